@@ -1,0 +1,30 @@
+// Reading the series records of the input file (unit 5).
+#pragma once
+
+#include "common/fixed.hpp"
+#include "common/text.hpp"
+
+namespace zevro {
+
+// GETSERIENAME: reads the title line and the count line of the next series record.
+//   title   out  the first 72 characters of the title line, blank-padded
+//   NZ      out  number of observations
+//   year    out  start year
+//   period  out  start period
+//   status  out  0 read; 1 the file ended before the title or within the count line
+// Whatever follows the third integer on its line is ignored; a count line with
+// fewer integers continues on the following lines. A count that is not an
+// integer is a fatal input error: the run stops with a console report naming
+// the input file.
+void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int& status);
+
+// GETSERIE: reads NZ values in free layout into x(1..NZ) (room for 625).
+//   status  out  0 read; 1 the file ended first or a value is not a number;
+//                2 read, but more than NZ/2 (integer division) values lie in [-1e-9, 1e-8]
+// Nothing is read when NZ is 0 or less.
+void GETSERIE(common::VecRef<double> x, int NZ, int& status);
+
+// The value as ZEVRO keeps it: anything within 1e-7 of -99999 becomes exactly -99999.0.
+double normalise_missing(double x);
+
+}  // namespace zevro

@@ -1,0 +1,26 @@
+// The outliers of the current model and their counts.
+#pragma once
+
+#include "common/fixed.hpp"
+#include "common/text.hpp"
+
+namespace zevro {
+
+inline constexpr int kMaxOutliers = 150;
+
+struct Outliers {
+    common::Vec<int, kMaxOutliers> IPER;            // period within the year
+    common::Vec<int, kMaxOutliers> IYEAR;           // calendar year
+    common::Vec<int, kMaxOutliers> IOBS;            // observation number 1 .. NZ
+    common::Vec<common::Text<2>, kMaxOutliers> ITYPE;  // "IO", "AO", "LS" or "TC"
+    int NOUTL = 0;       // entries in use
+    int NIO = 0;         // entries of type IO
+    int NPREDOUT = 0;    // NPRED as it stood when the search began
+    int NREGBEFORE = 0;  // regression variables in front of the outlier columns (besides the mean)
+    int IMEANOUT = 0;    // copy of IMEAN
+    int ICUMUL = 0;      // -1 once a series is cumulated (AGGR 1); never cleared
+    int IOUTNEG = 0;     // 1 once OUT -1 is given; never cleared
+};
+inline Outliers OUTLIERS;
+
+}  // namespace zevro
