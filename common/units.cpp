@@ -1,0 +1,184 @@
+#include "common/units.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "common/path.hpp"
+
+namespace common {
+
+// ---------------------------------------------------------------------------
+// Unit
+
+Unit::~Unit() {
+    close();
+    std::free(buf_);
+}
+
+void Unit::attach(std::FILE* f, Kind kind, bool writable) {
+    f_ = f;
+    kind_ = kind;
+    writable_ = writable;
+    last_ = LastOp::none;
+    dev_ = ino_ = 0;
+}
+
+bool Unit::next_line(std::string& line) {
+    if (kind_ != Kind::file && kind_ != Kind::scratch) return false;
+    // Between a write and a read a stdio stream must be repositioned.
+    if (last_ == LastOp::write) fseeko(f_, 0, SEEK_CUR);
+    last_ = LastOp::read;
+    ssize_t n = ::getline(&buf_, &cap_, f_);
+    if (n < 0) return false;
+    if (n > 0 && buf_[n - 1] == '\n') --n;
+    if (n > 0 && buf_[n - 1] == '\r') --n;
+    line.assign(buf_, static_cast<std::size_t>(n));
+    return true;
+}
+
+void Unit::write_line(std::string_view line) {
+    switch (kind_) {
+    case Kind::console:
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        return;
+    case Kind::file:
+    case Kind::scratch:
+        if (!writable_) return;
+        if (last_ != LastOp::write) {
+            // A sequential write makes this record the last one of the file:
+            // cut the file where the reading (or the opening) left it.
+            off_t pos = ftello(f_);
+            fseeko(f_, pos, SEEK_SET);
+            if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
+            last_ = LastOp::write;
+        }
+        std::fwrite(line.data(), 1, line.size(), f_);
+        std::fputc('\n', f_);
+        return;
+    case Kind::none:
+    case Kind::sink:
+        return;
+    }
+}
+
+void Unit::rewind() {
+    if (kind_ != Kind::file && kind_ != Kind::scratch) return;
+    fseeko(f_, 0, SEEK_SET);
+    last_ = LastOp::none;
+}
+
+void Unit::close() {
+    if (kind_ == Kind::file || kind_ == Kind::scratch)
+        std::fclose(f_);  // a scratch file from tmpfile() goes with it
+    else if (kind_ == Kind::console)
+        std::fflush(stdout);
+    f_ = nullptr;
+    kind_ = Kind::none;
+    writable_ = false;
+    last_ = LastOp::none;
+    dev_ = ino_ = 0;
+}
+
+// ---------------------------------------------------------------------------
+// UnitTable
+
+UnitTable::~UnitTable() { close_all(); }
+
+Unit& UnitTable::slot(int n) {
+    if (n < 0 || n > max_unit) {
+        std::fprintf(stderr, "unit table: unit %d outside 0..%d\n", n, max_unit);
+        std::abort();
+    }
+    return units_[n];
+}
+
+const Unit& UnitTable::slot(int n) const { return const_cast<UnitTable*>(this)->slot(n); }
+
+int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
+    Unit& u = slot(n);
+    const std::string path = resolve_path(name);
+
+    struct stat st {};
+    const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
+    if (exists && u.kind_ == Unit::Kind::file &&
+        u.dev_ == static_cast<unsigned long long>(st.st_dev) &&
+        u.ino_ == static_cast<unsigned long long>(st.st_ino))
+        return 0;
+    if (must_exist && !exists) return 2;
+
+    u.close();
+    if (path.empty()) return 1;
+
+    bool writable = true;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && exists) {
+        writable = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) return 1;
+
+    struct stat fst {};
+    if (::fstat(fd, &fst) != 0 || S_ISDIR(fst.st_mode)) {
+        ::close(fd);
+        return 1;
+    }
+    std::FILE* f = ::fdopen(fd, writable ? "r+" : "r");
+    if (!f) {
+        ::close(fd);
+        return 1;
+    }
+    u.attach(f, Unit::Kind::file, writable);
+    u.dev_ = static_cast<unsigned long long>(fst.st_dev);
+    u.ino_ = static_cast<unsigned long long>(fst.st_ino);
+    return 0;
+}
+
+void UnitTable::open_scratch(int n) {
+    Unit& u = slot(n);
+    u.close();
+    if (std::FILE* f = std::tmpfile()) u.attach(f, Unit::Kind::scratch, true);
+}
+
+void UnitTable::open_console(int n) {
+    Unit& u = slot(n);
+    u.close();
+    u.attach(nullptr, Unit::Kind::console, true);
+}
+
+void UnitTable::open_sink(int n) {
+    Unit& u = slot(n);
+    u.close();
+    u.attach(nullptr, Unit::Kind::sink, true);
+}
+
+void UnitTable::close(int n) { slot(n).close(); }
+
+void UnitTable::close_all() {
+    for (Unit& u : units_) u.close();
+    std::fflush(stdout);
+}
+
+bool UnitTable::is_open(int n) const { return slot(n).is_open(); }
+
+bool UnitTable::read_line(int n, std::string& line) { return slot(n).next_line(line); }
+
+void UnitTable::write_line(int n, std::string_view line) { slot(n).write_line(line); }
+
+void UnitTable::rewind(int n) { slot(n).rewind(); }
+
+Unit& UnitTable::unit(int n) { return slot(n); }
+
+UnitTable& units() {
+    static UnitTable table;
+    return table;
+}
+
+}  // namespace common

@@ -1,0 +1,85 @@
+// Resolution of the programs' file names against what exists on the host.
+#include "common/path.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a fresh folder under /tmp and removes it afterwards.
+class PathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char cwd[PATH_MAX];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_cwd_ = cwd;
+        char tmpl[] = "/tmp/path_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    static void touch(const std::string& p) { std::ofstream(p) << "x\n"; }
+
+    std::string old_cwd_;
+    std::string dir_;
+};
+
+TEST_F(PathTest, ComponentsMatchWithoutRegardToCase) {
+    fs::create_directories("Output");
+    fs::create_directories("Graph/Series");
+    touch("Output/List.zvr");
+    touch("data.TXT");
+    fs::create_directories("MIX");
+    fs::create_directories("mix");
+    touch("notes");                // a file whose name equals a folder's but for case
+    fs::create_directories("NOTES");
+
+    // Expected host paths follow from the entries created above: an exact
+    // match where there is one, else the entry that differs only in case; a
+    // component with no match and everything after it stay as written.
+    struct Case { const char* name; const char* expected; };
+    const Case cases[] = {
+        {"OUTPUT\\LIST.ZVR", "Output/List.zvr"},        // folder and file by case
+        {"output/list.zvr", "Output/List.zvr"},         // '/' separates too
+        {"OUTPUT\\\\LIST.ZVR", "Output/List.zvr"},      // doubled separator
+        {"OUTPUT\\NEW.T", "Output/NEW.T"},              // new file in an existing folder
+        {"GRAPH\\SERIES\\RESIDT.T", "Graph/Series/RESIDT.T"},
+        {"NOWHERE\\SUB\\X.T", "NOWHERE/SUB/X.T"},       // missing folder: kept as written
+        {"DATA.txt", "data.TXT"},
+        {"MIX\\a", "MIX/a"},                            // exact match preferred
+        {"mix\\a", "mix/a"},
+        {"Mix\\a", "MIX/a"},                            // two candidates: first in byte order
+        {"notes\\x", "NOTES/x"},                        // inside the name only a folder serves
+        {".\\OUTPUT\\LIST.ZVR", "./Output/List.zvr"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(common::resolve_path(c.name), c.expected) << c.name;
+}
+
+TEST_F(PathTest, NameFromTheRootAndNoFolderCreated) {
+    fs::create_directories("Output");
+    touch("Output/List.zvr");
+    std::string win = dir_;
+    for (char& ch : win)
+        if (ch == '/') ch = '\\';
+    EXPECT_EQ(common::resolve_path(win + "\\OUTPUT\\LIST.ZVR"), dir_ + "/Output/List.zvr");
+
+    EXPECT_EQ(common::resolve_path("NEWDIR\\X.T"), "NEWDIR/X.T");
+    EXPECT_FALSE(fs::exists("NEWDIR"));
+    EXPECT_FALSE(fs::exists("NEWDIR/X.T"));
+}
+
+}  // namespace
