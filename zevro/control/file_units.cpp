@@ -7,6 +7,7 @@
 
 #include "common/cmdline.hpp"
 #include "common/units.hpp"
+#include "zevro/control/shared_data.hpp"
 
 namespace zevro {
 
@@ -79,6 +80,11 @@ void GETCOMLI() {
     COMLINE.handover_len = common::length_to_first_blank(COMLINE.handover_name.view());
     COMLINE.input_len = common::length_to_first_blank(COMLINE.input_name.view());
     COMLINE.of_len = COMLINE.IOF == 1 ? common::length_to_first_blank(COMLINE.of_name.view()) : 0;
+
+    // The one-listing flag of the series record and the input file name that
+    // the forecast-error report names.
+    SERIESID.IOF = COMLINE.IOF;
+    ERRTEST.INFILE = COMLINE.input_name;
 }
 
 double seconds_of_day(int h, int m, int s, int hundredths) {
