@@ -1,0 +1,75 @@
+// Free-layout output (see free_write.hpp for the form of each item).
+#include "common/free_write.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <variant>
+
+namespace common {
+
+namespace {
+
+// Writes the real v at p in the free-layout form; returns the length (at
+// most 25 characters: sign, 17 digits, point, "E-324").
+int put_free_real(char* p, double v) {
+    if (std::isnan(v)) { std::memcpy(p, "NaN", 3); return 3; }
+    char* q = p;
+    if (std::signbit(v)) *q++ = '-';
+    double a = std::fabs(v);
+    if (std::isinf(a)) { std::memcpy(q, "Infinity", 8); return static_cast<int>(q - p) + 8; }
+    // 17 significant digits: "d.dddddddddddddddde+XX". The fixed form is
+    // laid out from the same digits, so both forms round alike.
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 16);
+    const char* e = buf + 18;  // the 'e'
+    int x = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);
+    char digits[17];
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 16);
+    if (x == -1) {
+        std::memcpy(q, "0.", 2);
+        std::memcpy(q + 2, digits, 17);
+        q += 19;
+    } else if (x >= 0 && x <= 14) {
+        std::memcpy(q, digits, static_cast<std::size_t>(x + 1));
+        q += x + 1;
+        *q++ = '.';
+        std::memcpy(q, digits + x + 1, static_cast<std::size_t>(16 - x));
+        q += 16 - x;
+    } else {
+        std::memcpy(q, buf, 18);
+        q += 18;
+        *q++ = 'E';
+        std::size_t ne = static_cast<std::size_t>(r.ptr - (e + 1));
+        std::memcpy(q, e + 1, ne);
+        q += ne;
+    }
+    return static_cast<int>(q - p);
+}
+
+}  // namespace
+
+std::string list_directed(std::initializer_list<FmtArg> items) {
+    std::string s;
+    s.reserve(1 + 26 * items.size());
+    for (const FmtArg& a : items) {
+        s += ' ';
+        const auto& v = a.value();
+        char buf[32];
+        if (const auto* i = std::get_if<long long>(&v)) {
+            auto r = std::to_chars(buf, buf + sizeof buf, *i);
+            s.append(buf, r.ptr);
+        } else if (const auto* x = std::get_if<double>(&v)) {
+            s.append(buf, static_cast<std::size_t>(put_free_real(buf, *x)));
+        } else {
+            s += std::get<std::string_view>(v);
+        }
+    }
+    return s;
+}
+
+void write_list(LineWriter& out, std::initializer_list<FmtArg> items) { out.write_line(list_directed(items)); }
+
+}  // namespace common
