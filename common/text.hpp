@@ -34,8 +34,10 @@ public:
     Text() { std::memset(c_, ' ', N); }
     Text(std::string_view s) { assign(s); }  // NOLINT: implicit on purpose, as a Fortran assignment
     Text(const char* s) { assign(s); }       // NOLINT
+    Text(const std::string& s) { assign(s); }  // NOLINT
     Text& operator=(std::string_view s) { assign(s); return *this; }
     Text& operator=(const char* s) { assign(s); return *this; }
+    Text& operator=(const std::string& s) { assign(s); return *this; }
     template <int M>
     Text& operator=(const Text<M>& t) { assign(t.view()); return *this; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "common/text.hpp"
 #include "zevro/control/input_keys.hpp"
 
 namespace zevro {
@@ -21,6 +22,8 @@ struct DriverState {
     int intd2_defaulted = 0;      // 1 when INTD2 was -1 and was set to NZ + NPRED
     int nmiss_regressors = 0;     // count of missing-observation regressors
     int path_cell = 0;            // cell handed to the modelling path, cleared for each series
+    common::Text<20> LSTNAME;     // listing file name without folder
+    int NNAME = 0;                // characters of the series name at the head of LSTNAME
     InputKeys keys;               // the INPUT keys kept by the driver
     common::Vec<double, 64> PHI0, BPHI0, TH0, BTH0;  // starting and fixed values
     common::Vec<double, 64> XPAR;                     // ARMA parameter vector of the series

@@ -1,0 +1,102 @@
+#include "zevro/control/series_files.hpp"
+
+#include <string>
+
+#include "common/units.hpp"
+#include "zevro/control/driver_state.hpp"
+#include "zevro/control/file_units.hpp"
+#include "zevro/control/run_stop.hpp"
+#include "zevro/control/shared_data.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kConsole = 6;
+constexpr int kListing = 7;
+constexpr int kHandOver = 10;
+constexpr int kSeriesList = 17;
+constexpr int kForecastList = 27;
+constexpr int kComparison = 44;
+
+[[noreturn]] void invalid_title() {
+    auto& u = common::units();
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "            ********** ERROR IN THE TITLE **********");
+    u.write_line(kConsole, "      THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS filename");
+    u.write_line(kConsole, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID");
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "");
+    stop_run("PROGRAM ABORTED", 1);
+}
+
+// Opens `unit` on the file that GRNAME names for `code` (no existence test).
+void open_named(int unit, int code, int index = 0) {
+    common::Text<80> name;
+    GRNAME(name, COMLINE.of_name, SERIESID.STITLE, DRIVER.LSTNAME, COMLINE.of_len, 0, index, code);
+    int status = 0;
+    OPENDEV(name, unit, 0, status);
+}
+
+}  // namespace
+
+void SEVFILES() {
+    SeriesId& id = SERIESID;
+    auto& u = common::units();
+    int status = 0;
+
+    // A run over several series or models writes no ordinary plot-data files;
+    // it lists its per-series files instead.
+    if (id.ITER != 0) {
+        DRIVER.keys.PG = 1;
+        if (id.IOF == 0) {
+            open_named(kSeriesList, 9);
+            common::Text<80> name = std::string(FOLDERS.GRAPHDIR.view().substr(0, FOLDERS.NGRAPHDIR)) + "\\FORECAST\\GRAPH.LST";
+            OPENDEV(name, kForecastList, 0, status);
+        }
+    }
+    // The series of the run follow one another in the hand-over file: opening
+    // it again leaves it where it is.
+    if (id.ITER > 0) {
+        common::Text<80> name = COMLINE.handover_name.view().substr(0, COMLINE.handover_len);
+        OPENDEV(name, kHandOver, 0, status);
+    }
+
+    if (id.ITER == 1) {
+        const std::string digits = std::to_string(id.ISERIE);
+        id.SNAME = "MODEL" + digits;
+        id.STITLE = id.SNAME.view();
+        DRIVER.LSTNAME = "MODEL" + digits + ".ZVR";
+    } else {
+        const std::string_view title = id.STITLE.view();
+        const auto first = title.find_first_not_of(' ');
+        std::string_view word = first == std::string_view::npos ? std::string_view() : title.substr(first);
+        word = word.substr(0, word.find(' '));
+        if (word.size() > 8) word = word.substr(0, 8);
+        DRIVER.NNAME = static_cast<int>(word.size());
+        DRIVER.LSTNAME = std::string(word) + ".ZVR";
+        id.SNAME = word;
+        if (id.ITER == 2 || id.ITER == 3) id.STITLE = id.SNAME.view();
+        if (word.find_first_of(kInvalidNameChars) != std::string_view::npos) invalid_title();
+    }
+
+    if (id.IOF == 0) {
+        if (PASSONKEYS.IOUTSAVE == 3)
+            u.open_scratch(kListing);
+        else if (id.ITER == 1)
+            open_named(kListing, 10);
+        else
+            open_named(kListing, 13, DRIVER.NNAME);
+    } else if (!DRIVER.banner_written) {
+        if (PASSONKEYS.IOUTSAVE == 3) {
+            u.open_scratch(kListing);
+            u.open_scratch(kComparison);
+        } else {
+            open_named(kListing, 11);
+            open_named(kComparison, 12);
+        }
+    }
+}
+
+}  // namespace zevro
