@@ -2,6 +2,8 @@
 #include "common/path.hpp"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.hpp"
 #include <unistd.h>
 
 #include <climits>
@@ -17,24 +19,10 @@ namespace fs = std::filesystem;
 // Runs each test in a fresh folder under /tmp and removes it afterwards.
 class PathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        char tmpl[] = "/tmp/path_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     static void touch(const std::string& p) { std::ofstream(p) << "x\n"; }
 
-    std::string old_cwd_;
-    std::string dir_;
+    test_support::TempFolder folder_;
+    const std::string dir_ = folder_.path().string();
 };
 
 TEST_F(PathTest, ComponentsMatchWithoutRegardToCase) {

@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.hpp"
 #include <unistd.h>
 
 #include <climits>
@@ -22,20 +24,8 @@ using common::units;
 // Each test runs in a fresh folder under /tmp; every unit is closed after it.
 class UnitsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        char tmpl[] = "/tmp/units_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-    }
     void TearDown() override {
         units().close_all();
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     static void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     static std::string get(const std::string& path) {
@@ -56,8 +46,8 @@ protected:
         return count;
     }
 
-    std::string old_cwd_;
-    std::string dir_;
+    test_support::TempFolder folder_;
+    const std::string dir_ = folder_.path().string();
 };
 
 using Records = std::vector<std::string>;

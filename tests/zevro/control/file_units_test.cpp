@@ -2,6 +2,8 @@
 #include "zevro/control/file_units.hpp"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.hpp"
 #include <unistd.h>
 
 #include <climits>
@@ -35,22 +37,12 @@ void set_args(const std::vector<std::string>& args) {
 class FileUnitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        char tmpl[] = "/tmp/file_units_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
         set_args({});
         zevro::GETCOMLI();
     }
     void TearDown() override {
         units().close_all();
         set_args({});
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
     static std::string get(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -59,8 +51,8 @@ protected:
         return s.str();
     }
 
-    std::string old_cwd_;
-    std::string dir_;
+    test_support::TempFolder folder_;
+    const std::string dir_ = folder_.path().string();
 };
 
 // ---------------------------------------------------------------------------
