@@ -5,6 +5,9 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
+#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/engine/work_matrix.hpp"
+#include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
@@ -30,6 +33,14 @@ void reset_blocks() {
     clear(FIXEDPARS);
     clear(ESTFLAGS);
     clear(OUTLIERS);
+    OUTLWORK = OutlWork{};
+    ARMAPOLY.IADMIS = 0;
+    ARMAPOLY.PHIFULL.fill(0.0);
+    ARMAPOLY.THFULL.fill(0.0);
+    ARMAPOLY.COV.fill(0.0);
+    POLYWORK.fill(0.0);
+    WORKMAT.fill(0.0);
+    TVALUES.fill(0.0);
     clear(FOLDERS);
     clear(RUNSTAMP);
     clear(COMLINE);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/free_read.hpp"
+#include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
@@ -50,6 +51,25 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     for (int t = 1; t <= NZ; ++t)
         if (x(t) >= -1e-9 && x(t) <= 1e-8) ++near_zero;
     if (near_zero > NZ / 2) status = 2;
+}
+
+void stop_series_too_long(const common::Text<72>& title) {
+    auto& u = common::units();
+    u.write_line(6, "");
+    u.write_line(6, "");
+    u.write_line(6, " SERIES LENGTH SHOULD NOT BE GREATER THAN ");
+    u.write_line(6, common::fmt_I(3, kMaxObs));
+    for (int i = 0; i < 3; ++i) u.write_line(6, "");
+    write_input_warning(title);
+    stop_run("", 1);
+}
+
+void write_input_warning(const common::Text<72>& title) {
+    auto& u = common::units();
+    u.write_line(6, "    WARNING : POSSIBLE ERROR IN INPUT FILE");
+    u.write_line(6, "              PLEASE CHECK SERIES LENGTH");
+    u.write_line(6, "              FOR THE SERIES :");
+    u.write_line(6, "              " + std::string(title.view()));
 }
 
 double normalise_missing(double x) {

@@ -24,6 +24,14 @@ void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int&
 // Nothing is read when NZ is 0 or less.
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
+// The console report of a series longer than the arrays hold (625
+// observations), followed by a plain stop of the run.
+[[noreturn]] void stop_series_too_long(const common::Text<72>& title);
+
+// The console warning about the input: "WARNING : POSSIBLE ERROR IN INPUT
+// FILE", "PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :" and the title.
+void write_input_warning(const common::Text<72>& title);
+
 // The value as ZEVRO keeps it: anything within 1e-7 of -99999 becomes exactly -99999.0.
 double normalise_missing(double x);
 

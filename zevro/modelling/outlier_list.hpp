@@ -23,4 +23,17 @@ struct Outliers {
 };
 inline Outliers OUTLIERS;
 
+// Work arrays of the outlier search and of the routines that borrow them; a
+// value is valid only until the next routine that uses the same array.
+struct OutlWork {
+    common::Vec<double, 689> WA;        // compacted residuals, AO filter weights, IO response (psi) weights
+    common::Vec<double, 689> WL;        // LS filter weights
+    common::Vec<double, 689> WT;        // TC filter weights
+    common::Vec<double, 150> PHIFULL;   // phi(B) delta(B), leading 1
+    common::Vec<double, 151> THPROD;    // theta(B) (1 - c B)
+    common::Vec<double, 2> CPOLY;       // (1, -c)
+    common::Vec<double, 2080> WORK;     // general work vector (packed triangle of a 64-column system)
+};
+inline OutlWork OUTLWORK;
+
 }  // namespace zevro
