@@ -17,8 +17,16 @@ test:
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
+# The example chain runs in a fresh working folder that holds the output
+# folders the programs expect (no program creates a folder).
+RUN_DIR := build/run
 run: release
-	@echo "No program of the chain is built yet."
+	rm -rf $(RUN_DIR)
+	mkdir -p $(RUN_DIR)/OUTPUT $(RUN_DIR)/GRAPH/SERIES $(RUN_DIR)/GRAPH/FORECAST \
+	         $(RUN_DIR)/GRAPH/ACF $(RUN_DIR)/GRAPH/REGOUTSE
+	cp examples/SERIE $(RUN_DIR)/
+	cd $(RUN_DIR) && ../release/zevro
+	@echo "Listings in $(RUN_DIR)/OUTPUT:"; ls $(RUN_DIR)/OUTPUT
 
 clean:
 	rm -rf build

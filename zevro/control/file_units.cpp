@@ -135,13 +135,21 @@ void OPCLO(int iof, int ioutsave) {
     }
 }
 
+std::string harmless_file_word(std::string_view word) {
+    std::string w(word);
+    for (char& c : w)
+        if (kInvalidNameChars.find(c) != std::string_view::npos) c = '_';
+    for (auto k = w.find(".."); k != std::string::npos; k = w.find("..", k)) w.replace(k, 2, "__");
+    return w;
+}
+
 int ISTRLEN(std::string_view text, int n) { return common::last_nonblank(text, n); }
 
 void GRNAME(common::Text<80>& fname, const common::Text<80>& ofname, const common::Text<72>& title,
             const common::Text<20>& lstname, int oflen, int ibase, int index, int code) {
     const std::string_view out = head(FOLDERS.OUTDIR.view(), FOLDERS.NOUTDIR);
     const std::string_view gr = head(FOLDERS.GRAPHDIR.view(), FOLDERS.NGRAPHDIR);
-    const std::string_view title8 = head(title.view(), 8);
+    const std::string title8 = harmless_file_word(head(title.view(), 8));
 
     std::string name;
     auto in_out = [&](std::string_view file) { name.append(out).append("\\").append(file); };

@@ -12,6 +12,7 @@
 // file (or a scratch file that discards it).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/text.hpp"
@@ -121,13 +122,22 @@ void OPCLO(int iof, int ioutsave);
 // characters of text (n at least 1), 0 when they are all blank.
 int ISTRLEN(std::string_view text, int n);
 
+// The 14 characters that a series name must not hold: \ " / [ ] < > + ; , * ? : =
+inline constexpr std::string_view kInvalidNameChars = "\\\"/[]<>+;,*?:=";
+
+// A part of a file name taken from the title, made harmless: each of the 14
+// invalid characters and each ".." become underscores, so that no title can
+// lead a file name into another folder.
+std::string harmless_file_word(std::string_view word);
+
 // GRNAME: the name of the output file of a numeric code, built from FOLDERS.
 //   fname    out  the file name, blank-padded and cut at 80 characters;
 //                 unchanged for a code outside the table, and for codes 21,
 //                 22 and 230 when the file number falls outside its table.
 //   ofname   in   the -OF name; oflen its length (codes 11 and 12).
 //   title    in   the series title; its first 8 characters, blanks included,
-//                 name the files of codes 15, 34 and 35.
+//                 name the files of codes 15, 34 and 35 (made harmless:
+//                 see harmless_file_word).
 //   lstname  in   the 20-character listing name built per series: code 10
 //                 takes all of it, code 13 its first index + 4 characters.
 //   ibase, index  in  for codes 21, 22 and 230 the file number is

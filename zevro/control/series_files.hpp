@@ -1,12 +1,9 @@
 // The files that receive the output of one series (or, under ITER 1, of one model).
 #pragma once
 
-#include <string_view>
+#include "zevro/control/file_units.hpp"
 
 namespace zevro {
-
-// The 14 characters that a series name must not hold.
-inline constexpr std::string_view kInvalidNameChars = "\\\"/[]<>+;,*?:=";
 
 // SEVFILES: names the series and opens its files, before anything is written
 // for it. Reads ITER, ISERIE, IOF (SERIESID), IOUTSAVE (PASSONKEYS), the

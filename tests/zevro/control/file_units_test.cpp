@@ -347,3 +347,27 @@ TEST_F(FileUnitsTest, ScratchUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names built from the first characters of a title can lead nowhere else: the
+// characters a series name may not hold and ".." become underscores.
+TEST(TitleFileNames, AreMadeHarmless) {
+    set_args({"-g", "G"});
+    zevro::GETCOMLI();
+    struct Case { const char* title; const char* name; };
+    const Case cases[] = {
+        {"GDP ITALY", "G\\SERIES\\GDP ITAL.SER"},
+        {"A ../../x", "G\\SERIES\\A ______.SER"},
+        {"A:B*C?D", "G\\SERIES\\A_B_C_D .SER"},
+        {"X.Y", "G\\SERIES\\X.Y     .SER"},
+    };
+    for (const Case& c : cases) {
+        Text<80> name;
+        zevro::GRNAME(name, Text<80>(), Text<72>(c.title), Text<20>(), 0, 0, 0, 34);
+        EXPECT_EQ(name.trimmed(), c.name) << c.title;
+    }
+    set_args({});
+}
+
+}  // namespace
