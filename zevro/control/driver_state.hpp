@@ -27,6 +27,14 @@ struct DriverState {
     InputKeys keys;               // the INPUT keys kept by the driver
     common::Vec<double, 64> PHI0, BPHI0, TH0, BTH0;  // starting and fixed values
     common::Vec<double, 64> XPAR;                     // ARMA parameter vector of the series
+    // Kept for the block in force by the presets and key checks.
+    int nerfa_inic_lowered = 0;     // INIC 4 lowered to 3 for NERFA; reported with the model parameters
+    int nerfa_aio_raised = 0;       // AIO 0 raised to 2 for NERFA; reported with the model parameters
+    int iconce_for_skipping = 0;    // ICONCE raised for outlier detection with skipped observations
+    int iconce_for_regressors = 0;  // ICONCE raised for missing observations as regressors
+    int npred_for_nback = 0;        // NPRED raised to |NBACK|; reported with the model parameters
+    int itrad_checked = 0;          // ITRAD after its range checks, before it is made non-negative
+    int ieast_checked = 0;          // IEAST after its range checks, before it is made non-negative
 };
 inline DriverState DRIVER;
 

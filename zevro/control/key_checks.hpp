@@ -1,0 +1,59 @@
+// The checks and corrections of the INPUT keys: keys that contradict each
+// other or the series are mended and each mend is reported in the listing
+// (unit 7), so that one run can treat many series; three combinations end
+// the run and a series too long for its forecasts stops the program.
+//
+// Each routine is one stage of the driver, called in the order declared here,
+// interleaved with the presets of presets.hpp and the short-series and
+// missing-observation rules. They work on the driver's keys (DRIVER.keys),
+// its run state (DRIVER) and the shared records.
+#pragma once
+
+namespace zevro {
+
+// Silent corrections before the listing is opened (the reports follow later,
+// from the flags they leave in DRIVER): ICONCE raised to 1 for outlier
+// detection with skipped observations and for missing observations as
+// regressors, NPRED raised to |NBACK| when NBACK is not 0, and M capped at
+// min(NZ - 8, 12) when it is not below NZ - 8.
+void corrections_before_listing();
+
+// The checks reported after the series title: IATIP above 1; QMAX by
+// frequency (preset_qmax); IEAST outside -1..1, IEAST and ITRAD with an
+// annual series; then ITRAD and IEAST made non-negative, their negative
+// values turned into the trading-day and Easter pretests (ITDTEST, IEATEST);
+// and, with an Easter regressor, IDUR 0 and a start year that is two-digit
+// (1900 added) or before 1900 (no Easter effect). DRIVER keeps ITRAD and
+// IEAST as they stand after the range checks (itrad_checked, ieast_checked).
+void checks_after_title();
+
+// The copies of the keys into the shared records (DIFFSPEC, MODELDIMS,
+// ESTSWITCH, AUTOSET, IGRAPH), IESTIM and the meaning of an unset INIC from
+// INIT, the starting values PHI0, BPHI0, TH0, BTH0, the seasonal model
+// dropped for an annual series, the fixed parameters of FIXEDPARS, and the
+// starting values of an AR and an MA polynomial that are equal (the MA one is
+// moved so that they do not cancel). A series that with its forecasts would
+// exceed the 689 rows of REGMAT stops the program after a report in the
+// listing and on the console.
+void copy_keys_into_records();
+
+// IMVX := 1 when every parameter of the model is fixed (the count of fixed
+// parameters equals NPARM).
+void check_all_parameters_fixed();
+
+// The reports of the two ICONCE corrections, written after the table of the
+// series.
+void report_iconce_changes();
+
+// The checks of the estimation keys INIT, INIC, IDIF and their companions
+// ICONCE, IESTIM, IMEAN, UBP; also stores IREG of the block in DRIVER.
+// Returns false, after the report in the listing, when the keys cannot be
+// mended and the run must end.
+bool checks_of_estimation_keys();
+
+// The reports deferred to the printing of the model parameters, written only
+// with the full listing: NPRED raised for NBACK, then the NERFA presets
+// (report_nerfa_presets).
+void report_deferred();
+
+}  // namespace zevro
