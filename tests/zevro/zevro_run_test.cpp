@@ -1,0 +1,193 @@
+// End-to-end runs of the built program: the series loop under each ITER, the
+// title check, the input errors and the stop texts, as a user sees them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::lines_of;
+
+// A series record: title, count line, n values (100, 101, ...), then the block.
+std::string record(const std::string& title, int n, const std::string& block = "", int year = 1990, int period = 1) {
+    std::string s = title + "\n" + std::to_string(n) + " " + std::to_string(year) + " " + std::to_string(period) + "\n";
+    for (int t = 0; t < n; ++t) s += std::to_string(100 + t % 17 + t / 3) + ((t % 10 == 9) ? "\n" : " ");
+    s += "\n";
+    if (!block.empty()) s += block + "\n";
+    return s;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+int count_of(const std::vector<std::string>& lines, const std::string& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+class ZevroRun : public ::testing::Test {
+protected:
+    ZevroRun() {
+        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
+            fs::create_directories(d);
+    }
+    test_support::RunResult run(const std::string& input, const std::vector<std::string>& args = {}) {
+        dir.write("SERIE", input);
+        return test_support::run_program(ZEVRO_EXE, args);
+    }
+    std::vector<std::string> listing(const std::string& name) { return lines_of(dir.read("OUTPUT/" + name)); }
+    bool exists(const std::string& name) { return fs::exists(dir.path() / name); }
+
+    test_support::TempFolder dir;
+};
+
+TEST_F(ZevroRun, Iter0TreatsTheFirstSeriesOnly) {
+    auto r = run(record("FIRST SERIES", 36, " $INPUT $") + record("SECOND SERIES", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    auto out = lines_of(r.output);
+    EXPECT_TRUE(contains(out, " FIRST SERIES" + std::string(72 - 12, ' ')));
+    EXPECT_EQ(r.output.find("SECOND"), std::string::npos);
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+    auto lst = listing("FIRST.ZVR");
+    EXPECT_TRUE(contains(lst, " ZEVRO: LINEAR MODELS WITH ARIMA NOISE FOR ECONOMIC TIME SERIES."));
+    EXPECT_TRUE(contains(lst, " SERIES TITLE=FIRST SERIES" + std::string(60, ' ')));
+    ASSERT_FALSE(lst.empty());
+    EXPECT_EQ(lst.back().substr(0, 18), "  ELAPSED TIME IS ");
+    EXPECT_EQ(lst.back().size(), 18u + 12u + 2u);
+    EXPECT_FALSE(exists("OUTPUT/SECOND.ZVR"));
+}
+
+TEST_F(ZevroRun, Iter1WritesOneListingPerModel) {
+    auto r = run(record("ONE SERIES", 36, " $INPUT ITER=1 $") + " $INPUT MQ=4 $\n $INPUT $\n");
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"MODEL1.ZVR", "MODEL2.ZVR", "MODEL3.ZVR"}) EXPECT_TRUE(exists(std::string("OUTPUT/") + name)) << name;
+    EXPECT_FALSE(exists("OUTPUT/MODEL4.ZVR"));
+    EXPECT_TRUE(contains(listing("MODEL2.ZVR"), " SERIES TITLE=MODEL2" + std::string(66, ' ')));
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+}
+
+TEST_F(ZevroRun, Iter2TreatsEverySeriesWithTheFirstBlockAsRead) {
+    // RSA 2 with MQ 6 is mended (and reported) for each series anew.
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=2, MQ=6, RSA=2 $") + record("BETA", 36) + record("GAMMA", 36));
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"ALPHA.ZVR", "BETA.ZVR", "GAMMA.ZVR"}) {
+        auto lst = listing(name);
+        EXPECT_TRUE(contains(lst, "   SERIES, RSA SET EQUAL TO 1")) << name;
+        EXPECT_TRUE(contains(lst, " SERIES TITLE=" + std::string(name).substr(0, std::string(name).find('.')) +
+                                      std::string(72 - std::string(name).find('.'), ' ')))
+            << name;
+    }
+}
+
+TEST_F(ZevroRun, Iter3KeepsIterWhenALaterBlockOmitsIt) {
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3 $") + record("BETA", 36, " $INPUT $") + record("GAMMA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"ALPHA.ZVR", "BETA.ZVR", "GAMMA.ZVR"}) EXPECT_TRUE(exists(std::string("OUTPUT/") + name)) << name;
+    EXPECT_TRUE(exists("GRAPH/SERIES/GRAPH.LST"));
+    EXPECT_TRUE(exists("GRAPH/FORECAST/GRAPH.LST"));
+    EXPECT_TRUE(exists("NERFA.ITR"));
+}
+
+TEST_F(ZevroRun, OtherIterValuesEndAfterTheFirstSeries) {
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=5 $") + record("BETA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(exists("OUTPUT/ALPHA.ZVR"));
+    EXPECT_FALSE(exists("OUTPUT/BETA.ZVR"));
+}
+
+TEST_F(ZevroRun, TitleWordsNameTheListing) {
+    auto r = run(record("  EXPORTSTOTAL OF GOODS", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(exists("OUTPUT/EXPORTST.ZVR"));
+}
+
+TEST_F(ZevroRun, AnInvalidTitleWordAbortsTheRun) {
+    for (const char* title : {"A/B SERIES", "AB/", "X:Y"}) {
+        auto r = run(record(title, 36, " $INPUT $"));
+        EXPECT_EQ(r.status, 1) << title;
+        auto out = lines_of(r.output);
+        EXPECT_TRUE(contains(out, "            ********** ERROR IN THE TITLE **********")) << title;
+        EXPECT_TRUE(contains(out, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID"));
+        EXPECT_EQ(out.back(), "PROGRAM ABORTED");
+    }
+    // The slash as ninth character of the word is not part of the name.
+    auto r = run(record("ABCDEFGH/", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(exists("OUTPUT/ABCDEFGH.ZVR"));
+}
+
+TEST_F(ZevroRun, ASeriesLongerThan625StopsWithTheInputWarning) {
+    auto r = run(record("LONG", 626, " $INPUT $"));
+    EXPECT_EQ(r.status, 1);
+    auto out = lines_of(r.output);
+    EXPECT_TRUE(contains(out, " SERIES LENGTH SHOULD NOT BE GREATER THAN "));
+    EXPECT_TRUE(contains(out, "625"));
+    EXPECT_TRUE(contains(out, "    WARNING : POSSIBLE ERROR IN INPUT FILE"));
+    EXPECT_TRUE(contains(out, "              PLEASE CHECK SERIES LENGTH"));
+    EXPECT_TRUE(contains(out, "              LONG" + std::string(68, ' ')));
+    EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
+    // 625 observations are accepted.
+    EXPECT_EQ(run(record("LONG", 625, " $INPUT $")).status, 0);
+}
+
+TEST_F(ZevroRun, ARecordThatEndsTheInputIsReported) {
+    // Ten values announced, five given: the input ends, with a warning.
+    auto r = run(record("FIRST", 36, " $INPUT ITER=3 $") + "SHORT\n10 1990 1\n1 2 3 4 5\n");
+    EXPECT_EQ(r.status, 0);
+    auto out = lines_of(r.output);
+    EXPECT_TRUE(contains(out, "    WARNING : POSSIBLE ERROR IN INPUT FILE"));
+    EXPECT_TRUE(contains(out, "              SHORT" + std::string(67, ' ')));
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+}
+
+TEST_F(ZevroRun, AnUnreadableBlockAbortsTheRun) {
+    auto r = run(record("ALPHA", 36, " $INPUT NOSERIE=1 $"));
+    EXPECT_EQ(r.status, 1);
+    auto out = lines_of(r.output);
+    EXPECT_TRUE(contains(out, "      ERROR IN THE NAMELIST \"INPUT\" "));
+    EXPECT_TRUE(contains(out, "      FOR THE SERIES : ALPHA" + std::string(67, ' ')));
+    EXPECT_EQ(out.back(), "PROGRAM ABORTED");
+}
+
+TEST_F(ZevroRun, AMissingInputFileEndsTheRunWithoutAListing) {
+    auto r = test_support::run_program(ZEVRO_EXE, {"-i", "NOSUCH"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+    EXPECT_TRUE(fs::is_empty("OUTPUT"));
+}
+
+TEST_F(ZevroRun, SwitchesNameTheFilesAndSilenceTheConsole) {
+    fs::create_directories("OUT2");
+    dir.write("MYDATA.TXT", record("ALPHA", 36, " $INPUT $"));
+    auto r = test_support::run_program(ZEVRO_EXE, {"-i", "MYDATA.TXT", "-o", "OUT2", "-s"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "PROCESSING COMPLETED\n");
+    EXPECT_TRUE(exists("OUT2/ALPHA.ZVR"));
+}
+
+TEST_F(ZevroRun, OneListingForTheRunWithOF) {
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3 $") + record("BETA", 36, " $INPUT $"), {"-OF", "RUN1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(exists("OUTPUT/RUN1.ZVR"));
+    EXPECT_TRUE(exists("OUTPUT/RUN1.CMP"));
+    EXPECT_FALSE(exists("OUTPUT/ALPHA.ZVR"));
+    auto lst = listing("RUN1.ZVR");
+    EXPECT_EQ(count_of(lst, " ZEVRO: LINEAR MODELS WITH ARIMA NOISE FOR ECONOMIC TIME SERIES."), 1);
+    EXPECT_TRUE(contains(lst, " SERIES TITLE=BETA" + std::string(68, ' ')));
+}
+
+TEST_F(ZevroRun, AListingThatCannotBeCreatedIsReported) {
+    auto r = run(record("ALPHA", 36, " $INPUT $"), {"-o", "NOFOLDER"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("WARNING: CANNOT OPEN FILE NOFOLDER\\ALPHA.ZVR"), std::string::npos);
+    EXPECT_FALSE(exists("NOFOLDER"));
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include "zevro/control/driver.hpp"
+
+#include <string>
+
+#include "common/free_write.hpp"
+#include "common/record.hpp"
+#include "common/units.hpp"
+#include "zevro/control/driver_state.hpp"
+#include "zevro/control/file_units.hpp"
+#include "zevro/control/input_keys.hpp"
+#include "zevro/control/key_checks.hpp"
+#include "zevro/control/presets.hpp"
+#include "zevro/control/result_files.hpp"
+#include "zevro/control/run_stop.hpp"
+#include "zevro/control/series_files.hpp"
+#include "zevro/control/series_input.hpp"
+#include "zevro/control/series_preparation.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/modelling/modelling_paths.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kTableUnit = 3;
+constexpr int kConsole = 6;
+constexpr int kListing = 7;
+constexpr int kNumres1 = 13;
+constexpr int kNumres2 = 14;
+constexpr int kSeriesList = 17;
+constexpr int kMatrixUnit = 21;
+constexpr int kVartable = 23;
+constexpr int kComparison = 44;
+
+// The series as the record gave it, so that every model of an ITER 1 run
+// starts from the same data whatever the previous model did to it.
+Vec<double, kMaxObs> series_as_read;
+
+// Result cells that the driver hands to the modelling path and never reads.
+Vec<double, kMaxObs> path_vector;
+int path_result = 0, path_work = 0, path_result2 = 0;
+double path_real = 0;
+
+enum class State { read_series, block, stages, loop_head, end_e1, end_e2, end_e3 };
+
+void listing(std::string_view text) { common::units().write_line(kListing, text); }
+
+void write_elapsed(int unit, double seconds) {
+    common::units().write_line(unit, "  ELAPSED TIME IS " + common::fmt_F(12, 4, seconds) + " \"");
+}
+
+// Program start: counters, switches, clocks; the input file on unit 5.
+bool start_run() {
+    ERRTEST.NE = 0;
+    ERRTEST.BLQT = 0;
+    ERRTEST.TMU = 0;
+    ERRTEST.IFIRST = 0;
+    DRIVER.banner_written = false;
+    common::units().open_console(kConsole);
+    GETCOMLI();
+    if (COMLINE.silent == 0) SETTIME();
+    DRIVER.start_time = SECNDS();
+    DRIVER.table_start_time = SECNDS();
+    SERIESID.ISERIE = 1;
+    DRIVER.series_read = 0;
+    DRIVER.block_saved = false;
+    DRIVER.run_tables = 0;
+    SERIESID.ITER = 0;
+    DRIVER.reader_status = 0;
+    OUTLIERS.IOUTNEG = 0;
+    OUTLIERS.ICUMUL = 0;
+    MODELDIMS.NXSTATE = 0;
+    MODELDIMS.NSTATE = 0;
+    int status = 0;
+    OPENINF(COMLINE.input_name, status);
+    return status == 0;
+}
+
+// Reads the title, count line and values of the next series record.
+State read_series() {
+    SeriesId& id = SERIESID;
+    ModelDims& md = MODELDIMS;
+    int status = 0;
+    GETSERIENAME(id.STITLE, md.NZ, id.NYEAR, id.NPER, status);
+    if (status != 0) return State::end_e2;
+    DRIVER.nz_read = md.NZ;
+    if (id.IOF == 1 && id.ISERIE > 1) {
+        for (int i = 0; i < 3; ++i) listing("");
+        listing(id.STITLE.view());
+        for (int i = 0; i < 3; ++i) listing("");
+    }
+    if (id.STITLE.view().substr(0, 3) == "***") return State::end_e3;
+    OUTLOPTS.NPERSTART = id.NPER;
+    if (md.NZ > kMaxObs) stop_series_too_long(id.STITLE);
+    md.NZEFF = md.NZ;
+    GETSERIE(SERIESBLK.XLEV, md.NZ, status);
+    if (status != 0) {
+        // The record ends the input; say so rather than end as if all were well.
+        write_input_warning(id.STITLE);
+        return State::end_e2;
+    }
+    for (int t = 1; t <= md.NZ; ++t) {
+        SERIESBLK.XLEV(t) = normalise_missing(SERIESBLK.XLEV(t));
+        id.XORIG(t) = SERIESBLK.XLEV(t);
+        series_as_read(t) = SERIESBLK.XLEV(t);
+    }
+    ++DRIVER.series_read;
+    INITVAL();
+    return State::block;
+}
+
+[[noreturn]] void unreadable_block() {
+    auto& u = common::units();
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "      ERROR IN THE NAMELIST \"INPUT\" ");
+    u.write_line(kConsole, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
+    u.write_line(kConsole, "");
+    u.write_line(kConsole, "");
+    stop_run("PROGRAM ABORTED", 1);
+}
+
+// The INPUT block of the series or model: defaults, then the block read from
+// the file or restored from the saved copy, then the KLUDAR presets.
+State read_block() {
+    SeriesId& id = SERIESID;
+    ModelDims& md = MODELDIMS;
+    InputKeys& k = DRIVER.keys;
+    int status = 0;
+    if (id.ITER == 1) {
+        // A further model of the one series starts from the series as read.
+        md.NZ = DRIVER.nz_read;
+        md.NZEFF = md.NZ;
+        for (int t = 1; t <= md.NZ; ++t) {
+            id.XORIG(t) = series_as_read(t);
+            SERIESBLK.XLEV(t) = series_as_read(t);
+        }
+    }
+    NMLST(k, md.NZ, kInputArraySize, 0, status);
+    if (id.ITER != 1 && id.ITER != 3 && !DRIVER.block_saved) id.ITER = 0;
+    if (id.ITER == 2) {
+        NMLST(k, md.NZ, kInputArraySize, 4, status);
+    } else {
+        NMLST(k, md.NZ, kInputArraySize, 1, status);
+        if (status == 1) return State::end_e2;
+        if (status == 2) unreadable_block();
+    }
+    preset_kludar();
+    if (k.SIMUL == 1) {
+        common::Text<80> name;
+        GRNAME(name, COMLINE.of_name, id.STITLE, DRIVER.LSTNAME, COMLINE.of_len, 0, 0, 1);
+        OPENDEV(name, kMatrixUnit, 0, status);
+        if (status != 0) return State::end_e2;
+    }
+    if (id.ITER == 2 && !DRIVER.block_saved) {
+        NMLST(k, md.NZ, kInputArraySize, 2, status);
+        DRIVER.block_saved = true;
+    }
+    return State::stages;
+}
+
+void write_banner() {
+    for (int i = 0; i < 2; ++i) listing("");
+    listing(" ZEVRO: LINEAR MODELS WITH ARIMA NOISE FOR ECONOMIC TIME SERIES.");
+    listing("");
+}
+
+// The stages of one series, in their fixed order.
+State run_stages() {
+    SeriesId& id = SERIESID;
+    ModelDims& md = MODELDIMS;
+    InputKeys& k = DRIVER.keys;
+
+    // Extra states belong to the block whose aggregation asks for them; a
+    // later block must not inherit them.
+    md.NXSTATE = 0;
+    presets_before_listing();
+    corrections_before_listing();
+    presets_for_nerfa();
+    SEVFILES();
+    if (COMLINE.silent == 0) common::units().write_line(kConsole, common::list_directed({id.STITLE}));
+    if (!DRIVER.banner_written) {
+        write_banner();
+        if (id.IOF == 1) DRIVER.banner_written = true;
+    }
+    listing(" SERIES TITLE=" + std::string(id.STITLE.view()));
+    listing("");
+
+    report_nerfa_and_rsa();
+    checks_after_title();
+    copy_keys_into_records();
+    switch (prepare_series()) {
+    case Preparation::ready: break;
+    case Preparation::next_series: return State::loop_head;
+    case Preparation::end_run: return State::end_e2;
+    }
+    check_all_parameters_fixed();
+    report_iconce_changes();
+    if (!checks_of_estimation_keys()) return State::end_e2;
+    switch (set_up_model()) {
+    case Preparation::ready: break;
+    case Preparation::next_series: return State::loop_head;
+    case Preparation::end_run: return State::end_e2;
+    }
+    report_deferred();
+
+    if (SERIESBLK.NBACK < 0) {
+        md.NZ += SERIESBLK.NBACK;
+        md.NZEFF += SERIESBLK.NBACK;
+        listing("");
+        listing(" NUMBER OF OBSERVATIONS CHANGED TO: " + common::fmt_I(3, md.NZ));
+        listing("");
+    }
+    int nmiss = md.NSKIP + md.NINIT;
+    if (md.IMISSR == 1) nmiss = 0;
+    EXEZEVRO(DRIVER.XPAR, path_result, path_vector, k.RG, k.INIC, k.VA, k.IATIP, k.IMVX, k.IGRBAR, path_work,
+             path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, nmiss, k.TOL, k.FULL,
+             path_real, k.IDIF);
+    if (md.INTERP == 1 && md.NSKIP == 0 && md.NINIT == 0) md.INTERP = 0;
+    ESFICH3(DRIVER.XPAR, kMaxCols, COMLINE.handover_name, COMLINE.handover_len);
+    return State::loop_head;
+}
+
+State loop_head() {
+    SeriesId& id = SERIESID;
+    write_run_table_rows();
+    switch (id.ITER) {
+    case 2:
+        if (PASSONKEYS.IOUTSAVE == 3) {
+            CLOSEDEV(kListing);
+            OPENDEVS(kListing);
+        }
+        ++id.ISERIE;
+        OPCLO(id.IOF, PASSONKEYS.IOUTSAVE);
+        return State::read_series;
+    case 1:
+        ++id.ISERIE;
+        OPCLO(id.IOF, PASSONKEYS.IOUTSAVE);
+        MODELDIMS.NZEFF = MODELDIMS.NZ;
+        return State::block;
+    case 3:
+        ++id.ISERIE;
+        OPCLO(id.IOF, PASSONKEYS.IOUTSAVE);
+        return State::read_series;
+    default:
+        return State::end_e1;
+    }
+}
+
+// The end of the run from its three entry points, each going on with the next.
+[[noreturn]] void end_run(State entry) {
+    auto& u = common::units();
+    SeriesId& id = SERIESID;
+    if (entry == State::end_e1 && DRIVER.block_saved) CLOSEDEV(kSavedBlockUnit);
+    if (entry != State::end_e3 && id.ITER == 0 && u.is_open(kListing)) {
+        listing("");
+        write_elapsed(kListing, elapsed_seconds(DRIVER.start_time, SECNDS()));
+        CLOSEDEV(kListing);
+    }
+    if (id.IOF == 1) {
+        CLOSEDEV(kListing);
+        CLOSEDEV(kComparison);
+    }
+    if (id.ITER != 0 && id.IOF == 0) CLOSEDEV(kSeriesList);
+    if (DRIVER.run_tables == 1) {
+        u.write_line(kTableUnit, "NUMBER OF SERIES TREATED: " + common::fmt_I(4, DRIVER.series_read));
+        const double e = elapsed_seconds(DRIVER.start_time, SECNDS());
+        if (e > 60) {
+            const int h = static_cast<int>(e / 3600);
+            const int m = static_cast<int>((e - 3600.0 * h) / 60);
+            const int s = static_cast<int>(e - 3600.0 * h - 60.0 * m);
+            u.write_line(kTableUnit, "HOURS=" + common::fmt_I(3, h) + " MINUTES=" + common::fmt_I(3, m) +
+                                         " SECONDS=" + common::fmt_I(3, s));
+        } else {
+            write_elapsed(kTableUnit, e);
+        }
+        CLOSEDEV(kTableUnit);
+        CLOSEDEV(kVartable);
+        CLOSEDEV(kNumres1);
+        CLOSEDEV(kNumres2);
+    }
+    if (ERRTEST.KLUDAR == 1) TRERROR();
+    if (DRIVER.keys.SIMUL == 1) CLOSEDEV(kMatrixUnit);
+    stop_run("PROCESSING COMPLETED", 0);
+}
+
+}  // namespace
+
+double elapsed_seconds(double start, double now) {
+    double e = now - start;
+    if (e < 0) e += 86400.0;
+    return e;
+}
+
+void EXEZEVRO(common::VecRef<double> XPAR, int& ires, common::VecRef<double> xres, common::VecRef<double> RG,
+              int& INIC, double& VA, int& IATIP, int& IMVX, int& IGRBAR, int& iwork, int& ires2,
+              common::VecRef<double> PHI0, common::VecRef<double> BPHI0, common::VecRef<double> TH0,
+              common::VecRef<double> BTH0, int& icell, int& nmiss, double& TOL, int& FULL, double& rres, int& IDIF) {
+    if (nmiss > 0) {
+        MISS(XPAR, AUTOSET.M, ires, xres, RG, INIC, VA, SERIESID.NPER, SERIESID.NYEAR, IATIP, SERIESBLK.NPRED, IMVX,
+             IGRBAR, iwork, ires2, PHI0, BPHI0, TH0, BTH0, icell, nmiss, TOL, FULL, SERIESID.NERFA);
+    } else {
+        int n625 = kMaxObs, n64 = kMaxCols;
+        NOMISS(XPAR, rres, SERIESID.NYEAR, SERIESID.NPER, AUTOSET.M, ires, xres, n625, n64, VA, IATIP, IMVX, IDIF,
+               IGRBAR, INIC, iwork, ires2, PHI0, BPHI0, TH0, BTH0, RG, icell, TOL, SERIESBLK.NPRED, FULL,
+               SERIESID.NERFA, PASSONKEYS.RSA);
+    }
+}
+
+void ZEVRO() {
+    State s = start_run() ? State::read_series : State::end_e2;
+    for (;;) {
+        switch (s) {
+        case State::read_series: s = read_series(); break;
+        case State::block: s = read_block(); break;
+        case State::stages: s = run_stages(); break;
+        case State::loop_head: s = loop_head(); break;
+        case State::end_e1:
+        case State::end_e2:
+        case State::end_e3: end_run(s);
+        }
+    }
+}
+
+}  // namespace zevro
