@@ -190,4 +190,32 @@ TEST_F(ZevroRun, AListingThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(exists("NOFOLDER"));
 }
 
+TEST_F(ZevroRun, EveryModelOfAnIter1RunStartsFromTheSeriesAsRead) {
+    // NBACK -1 holds back one observation of the 36 for each model, never two.
+    auto r = run(record("ONE", 36, " $INPUT ITER=1, NBACK=-1 $") + " $INPUT NBACK=-1 $\n $INPUT NBACK=-1 $\n");
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"MODEL1.ZVR", "MODEL2.ZVR", "MODEL3.ZVR"})
+        EXPECT_TRUE(contains(listing(name), " NUMBER OF OBSERVATIONS CHANGED TO:  35")) << name;
+}
+
+TEST_F(ZevroRun, KeyCombinationsThatCannotBeMendedEndTheRunNormally) {
+    // INIT 2 with IDIF 0 asks for INIC 1; the series gets no model.
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3, INIT=2, INIC=3 $") + record("BETA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+    auto lst = listing("ALPHA.ZVR");
+    EXPECT_TRUE(contains(lst, "IF INIT = 2, INIC SHOULD BE ONE"));
+    EXPECT_FALSE(exists("OUTPUT/BETA.ZVR"));
+}
+
+TEST_F(ZevroRun, TooManyForecastsForTheArraysStopTheRun) {
+    auto r = run(record("ALPHA", 600, " $INPUT NPRED=90 $"));
+    EXPECT_EQ(r.status, 1);
+    auto lst = listing("ALPHA.ZVR");
+    EXPECT_TRUE(contains(lst, " SERIES LENGTH PLUS NPRED SHOULD NOT BE GREATER THAN "));
+    EXPECT_TRUE(contains(lst, "689"));
+    EXPECT_TRUE(contains(lines_of(r.output), "    WARNING : POSSIBLE ERROR IN INPUT FILE"));
+    EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
+}
+
 }  // namespace
