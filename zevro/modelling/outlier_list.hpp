@@ -7,7 +7,16 @@
 namespace zevro {
 
 inline constexpr int kMaxOutliers = 150;
+// During a search entry 150 of IOBS and ITYPE holds the outlier removed last
+// by the in-search deletion and entry 149 the one removed before it, so the
+// list itself must stay within 148 entries.
+inline constexpr int kLastRemovedOutlier = 150;
+inline constexpr int kPreviousRemovedOutlier = 149;
+inline constexpr int kMaxListedOutliers = 148;
 
+// Entries 1 .. NOUTL in the order they entered the model; the first
+// AUTOSET.NOUTUSER of them are the user's. Nothing clears the list when a
+// search begins.
 struct Outliers {
     common::Vec<int, kMaxOutliers> IPER;            // period within the year
     common::Vec<int, kMaxOutliers> IYEAR;           // calendar year
@@ -16,7 +25,8 @@ struct Outliers {
     int NOUTL = 0;       // entries in use
     int NIO = 0;         // entries of type IO
     int NPREDOUT = 0;    // NPRED as it stood when the search began
-    int NREGBEFORE = 0;  // regression variables in front of the outlier columns (besides the mean)
+    int NREGBEFORE = 0;  // regression variables in front of the outlier columns (besides the mean):
+                         // entry i is REGMAT column IMEAN + NREGBEFORE + 1 + i
     int IMEANOUT = 0;    // copy of IMEAN
     int ICUMUL = 0;      // -1 once a series is cumulated (AGGR 1); never cleared
     int IOUTNEG = 0;     // 1 once OUT -1 is given; never cleared
