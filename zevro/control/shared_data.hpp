@@ -73,6 +73,7 @@ struct SeriesId {
     int IOF = 0;                     // 1 when the run writes one listing
     int NREGSAVE = 0, NINITSAVE = 0, NPREDSAVE = 0;  // counts kept by the estimation search
     int MISSWORK = 0;                // work cell of the skipping modelling path
+    Vec<int, kMaxInitial> IMISSMAPCOPY;  // copy of MISSREG.IMISSMAP (entries 1 .. d) kept by the skipping path
 };
 inline SeriesId SERIESID;
 

@@ -1,0 +1,191 @@
+// Cholesky factor of the state covariance, the running determinant and the
+// prediction variance of an aggregated observation.
+#include "zevro/engine/cholesky.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/zevro/engine/listing_capture.hpp"
+#include "zevro/control/reset_blocks.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/model_polynomials.hpp"
+
+namespace {
+
+using zevro::ARMAPOLY;
+
+const std::string kNotPd = " MATRIX U IS NOT POSITIVE DEFINITE";
+const std::string kProblems = " PROBLEMS IN CHOLES";
+
+class CholeskyTest : public ::testing::Test {
+protected:
+    void SetUp() override { zevro::reset_blocks(); }
+    // The upper triangle of a symmetric matrix given by rows.
+    static void load_upper(const std::vector<std::vector<double>>& p) {
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (std::size_t j = i; j < p.size(); ++j)
+                ARMAPOLY.COV(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = p[i][j];
+    }
+    test_support::ListingCapture cap_;
+};
+
+TEST_F(CholeskyTest, FactorsBySmallHandCases) {
+    load_upper({{4}});
+    EXPECT_EQ(zevro::CHOLES(1), zevro::kCholesOk);
+    EXPECT_EQ(ARMAPOLY.COV(1, 1), 2.0);
+
+    // [[4, 2], [2, 5]] = L L' with L = [[2, 0], [1, 2]]; the lower triangle is
+    // not read (a value there is overwritten).
+    ARMAPOLY.COV(2, 1) = -50.0;
+    load_upper({{4, 2}, {2, 5}});
+    EXPECT_EQ(zevro::CHOLES(2), zevro::kCholesOk);
+    EXPECT_EQ(ARMAPOLY.COV(1, 1), 2.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 1), 1.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 2), 2.0);
+    EXPECT_EQ(ARMAPOLY.COV(1, 2), 1.0);
+    EXPECT_TRUE(cap_.listing().empty());
+}
+
+TEST_F(CholeskyTest, FactorOfTheLargestOrder) {
+    // P = B B' + 64 I for a fixed B with entries (i*7 + j*3) mod 11 - 5: the
+    // factor must reproduce P, and the copy above the diagonal is L'.
+    const int n = 64;
+    std::vector<std::vector<double>> p(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double s = (i == j) ? 64.0 : 0.0;
+            for (int k = 0; k < n; ++k) s += ((i * 7 + k * 3) % 11 - 5) * ((j * 7 + k * 3) % 11 - 5);
+            p[i][j] = s;
+        }
+    load_upper(p);
+    ASSERT_EQ(zevro::CHOLES(n), zevro::kCholesOk);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            if (i < j) {
+                EXPECT_EQ(ARMAPOLY.COV(i, j), ARMAPOLY.COV(j, i));
+            }
+            double s = 0.0;
+            for (int k = 1; k <= std::min(i, j); ++k) s += ARMAPOLY.COV(i, k) * ARMAPOLY.COV(j, k);
+            ASSERT_NEAR(s, p[i - 1][j - 1], 1e-10 * p[i - 1][i - 1]) << i << "," << j;
+        }
+}
+
+TEST_F(CholeskyTest, SmallNegativePivotGoesOnWithItsModulus) {
+    // [[1, 0], [0, -1e-12]]: the second pivot -1e-12 lies in [-1e-10, -1e-20].
+    load_upper({{1, 3}, {3, 9 - 1e-12}});
+    const double t = (9 - 1e-12) - 3.0 * 3.0;  // the pivot as the routine forms it
+    ASSERT_LT(t, -1e-20);
+    ASSERT_GT(t, -1e-10);
+    EXPECT_EQ(zevro::CHOLES(2), zevro::kCholesOk);
+    EXPECT_EQ(ARMAPOLY.COV(2, 2), std::sqrt(-t));
+    EXPECT_EQ(ARMAPOLY.COV(1, 2), 3.0);
+    const auto lines = cap_.listing();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], kNotPd);
+}
+
+TEST_F(CholeskyTest, NotPositiveDefiniteStopsWithAFailure) {
+    struct Case {
+        const char* what;
+        double pivot;  // P(2,2) of the 3 x 3 diag-like matrix below
+    };
+    const Case cases[] = {{"-1e-25", -1e-25}, {"0 before the last column", 0.0}, {"-1e-9", -1e-9}, {"-1", -1.0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        zevro::reset_blocks();
+        load_upper({{4, 0, 2}, {0, k.pivot, 5}, {2, 5, 6}});
+        ARMAPOLY.COV(3, 2) = 123.0;  // the lower triangle beyond column 1 is not reached
+        EXPECT_EQ(zevro::CHOLES(3), zevro::kCholesFailed);
+        const auto lines = cap_.listing();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], kNotPd);
+        EXPECT_EQ(lines[1], kProblems);
+        // Column 1 of L stands; the rest is as given, and no copy was made.
+        EXPECT_EQ(ARMAPOLY.COV(1, 1), 2.0);
+        EXPECT_EQ(ARMAPOLY.COV(2, 1), 0.0);
+        EXPECT_EQ(ARMAPOLY.COV(3, 1), 1.0);
+        EXPECT_EQ(ARMAPOLY.COV(3, 2), 123.0);
+        EXPECT_EQ(ARMAPOLY.COV(1, 3), 2.0);
+        EXPECT_EQ(ARMAPOLY.COV(2, 3), 5.0);
+    }
+}
+
+TEST_F(CholeskyTest, ZeroLastPivotCompletesASingularFactor) {
+    // [[4, 2], [2, 1]] is positive semidefinite: L = [[2, 0], [1, 0]] with
+    // L L' = P exactly.
+    load_upper({{4, 2}, {2, 1}});
+    EXPECT_EQ(zevro::CHOLES(2), zevro::kCholesSingular);
+    EXPECT_EQ(ARMAPOLY.COV(1, 1), 2.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 1), 1.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 2), 0.0);
+    EXPECT_EQ(ARMAPOLY.COV(1, 2), 1.0);
+    const auto lines = cap_.listing();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], kNotPd);
+}
+
+TEST_F(CholeskyTest, OrderBeyondItsCapacity) {
+    // The routine holds 64 reciprocals; the state covariance has room for 150.
+    for (int i = 1; i <= 65; ++i) ARMAPOLY.COV(i, i) = 1.0;
+    EXPECT_EQ(zevro::CHOLES(65), zevro::kCholesTooLarge);
+    const auto lines = cap_.listing();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " CHECK MEMORY CONSTRAINTS ");
+    EXPECT_EQ(lines[1], " N IN CHOLES= 65  GT  64");
+    EXPECT_EQ(ARMAPOLY.COV(65, 65), 1.0);
+    EXPECT_EQ(ARMAPOLY.COV(1, 1), 1.0);
+}
+
+TEST_F(CholeskyTest, UpdateRenormalises) {
+    struct Case {
+        double f, d, e;  // factor on (1, 0) and the expected mantissa and exponent
+    };
+    // Hand calculation: 3/16 = 0.1875 with 2^4; 0.001 * 256 = 0.256 with 2^-8;
+    // 1 is not below 1, so 1/16 with 2^4; -2/16 with 2^4.
+    const Case cases[] = {{3, 0.1875, 4}, {0.001, 0.256, -8}, {1, 0.0625, 4}, {-2, -0.125, 4}, {0.0625, 0.0625, 0}};
+    for (const Case& k : cases) {
+        double d = 1.0, e = 0.0;
+        EXPECT_TRUE(zevro::UPDATE(d, e, k.f));
+        EXPECT_DOUBLE_EQ(d, k.d) << k.f;
+        EXPECT_EQ(e, k.e) << k.f;
+    }
+}
+
+TEST_F(CholeskyTest, UpdateKeepsProductsBeyondTheRangeOfDoubles) {
+    // 60 factors of 1e-20: the product 1e-1200 underflows a double, but
+    // log2(D) + E = -1200 log2(10).
+    double d = 1.0, e = 0.0;
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(zevro::UPDATE(d, e, 1e-20));
+    EXPECT_GE(std::fabs(d), 0.0625);
+    EXPECT_LT(std::fabs(d), 1.0);
+    EXPECT_EQ(std::fmod(e, 4.0), 0.0);
+    EXPECT_NEAR(std::log2(d) + e, -1200.0 * std::log2(10.0), 1e-9);
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(zevro::UPDATE(d, e, 1e20));
+    EXPECT_NEAR(std::log2(d) + e, 1200.0 * std::log2(10.0), 1e-9);
+}
+
+TEST_F(CholeskyTest, UpdateRefusesAZeroOrNonFiniteProduct) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double f : {0.0, -0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN(), 5e-324}) {
+        // 5e-324 (the least subnormal) times 1/16 underflows to 0.
+        double d = 0.0625, e = 12.0;
+        EXPECT_FALSE(zevro::UPDATE(d, e, f)) << f;
+        EXPECT_EQ(d, 0.0625);
+        EXPECT_EQ(e, 12.0);
+    }
+}
+
+TEST_F(CholeskyTest, HtsighSumsTheLeadingBlock) {
+    for (int j = 1; j <= 4; ++j)
+        for (int i = 1; i <= 4; ++i) ARMAPOLY.COV(i, j) = i * 10 + j;
+    EXPECT_EQ(zevro::HTSIGH(), 11.0);
+    zevro::MODELDIMS.NXSTATE = 2;
+    // 11+12+13 + 21+22+23 + 31+32+33
+    EXPECT_EQ(zevro::HTSIGH(), 198.0);
+}
+
+}  // namespace

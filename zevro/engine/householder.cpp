@@ -1,0 +1,157 @@
+#include "zevro/engine/householder.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/free_write.hpp"
+#include "common/units.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/estimation_params.hpp"
+#include "zevro/engine/work_matrix.hpp"
+#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+constexpr int kListing = 7;
+constexpr double kNegligible = 1e-30;
+constexpr double kTooLarge = 1e30;
+
+common::Vec<double, 150> solsah_qtb;
+
+// Position of R(i, j), i < j, in the packed triangle of an n-column factor.
+inline int packed(int i, int j, int n) {
+    const int d = j - i;
+    return i + d * n - d * (d - 1) / 2;
+}
+}  // namespace
+
+void HOUS(int m, int n, int mode, int& band) {
+    auto& W = WORKMAT;
+    auto& R = OUTLWORK.WORK;
+    auto& beta = TVALUES;
+    if (n < 1 || n > 64) common::fixed_index_fault("HOUS columns", n, 64);
+    if (m < n || m > 689) common::fixed_index_fault("HOUS rows", m, 689);
+
+    const int K = band;
+    band = 0;
+    // The last column of a square system has nothing below its diagonal.
+    const int nref = (m != n) ? n : n - 1;
+
+    for (int j = 1; j <= nref; ++j) {
+        const int L = std::min(j + K, m);
+        double amax = 0.0;
+        for (int i = j; i <= L; ++i) amax = std::max(amax, std::fabs(W(i, j)));
+        if (amax <= kNegligible) {
+            R(j) = 0.0;
+            beta(j) = 0.0;
+            band = 1;
+            continue;
+        }
+        if (amax >= kTooLarge) {
+            common::units().write_line(kListing, common::list_directed({"SCALE IN HOUSHOLDER: ", amax}));
+            band = 1;
+            return;
+        }
+        double sigma2 = 0.0;
+        for (int i = j; i <= L; ++i) sigma2 += W(i, j) * W(i, j);
+        const double a = W(j, j);
+        // s takes the sign opposite to a, so that a - s does not cancel.
+        const double s = (a >= 0.0) ? -std::sqrt(sigma2) : std::sqrt(sigma2);
+        const double bj = 1.0 / (s * a - sigma2);  // = -2 / (v'v)
+        R(j) = s;
+        beta(j) = bj;
+        W(j, j) = a - s;
+        for (int c = j + 1; c <= n; ++c) {
+            double g = 0.0;
+            for (int i = j; i <= L; ++i) g += W(i, j) * W(i, c);
+            g *= bj;
+            for (int i = j; i <= L; ++i) W(i, c) += g * W(i, j);
+        }
+    }
+
+    // Strict upper triangle, superdiagonal by superdiagonal.
+    int pos = n + 1;
+    for (int d = 1; d <= n - 1; ++d)
+        for (int i = 1; i <= n - d; ++i) R(pos++) = W(i, i + d);
+    if (m == n) R(n) = W(n, n);
+    if (mode == 0) return;
+
+    // Q = H_1 H_2 ... H_nref, first n columns, accumulated from the last
+    // reflection backwards over the rows its reflector occupies.
+    int k0;
+    if (m == n) {
+        if (std::fabs(R(n)) <= kNegligible) {
+            band = 1;
+            R(n) = 0.0;
+        }
+        if (n == 1) {
+            W(1, 1) = 1.0;
+            return;
+        }
+        const double u1 = W(n - 1, n - 1), u2 = W(n, n - 1), b = beta(n - 1);
+        W(n - 1, n - 1) = 1.0 + b * u1 * u1;
+        W(n, n) = 1.0 + b * u2 * u2;
+        W(n, n - 1) = W(n - 1, n) = b * u1 * u2;
+        k0 = n - 2;
+    } else {
+        const double u1 = W(n, n), b = beta(n);
+        W(n, n) = 1.0 + b * u1 * u1;
+        for (int i = n + 1; i <= m; ++i) W(i, n) = b * u1 * W(i, n);
+        k0 = n - 1;
+    }
+    for (int k = k0; k >= 1; --k) {
+        const double u1 = W(k, k), b = beta(k);
+        W(k, k) = 1.0 + b * u1 * u1;
+        // Row k of the columns built so far is 0, so v_k' col needs rows k+1 on.
+        for (int c = k + 1; c <= n; ++c) {
+            double t = 0.0;
+            for (int i = k + 1; i <= m; ++i) t += W(i, k) * W(i, c);
+            t *= b;
+            W(k, c) = t * u1;
+            for (int i = k + 1; i <= m; ++i) W(i, c) += t * W(i, k);
+        }
+        for (int i = k + 1; i <= m; ++i) W(i, k) = b * u1 * W(i, k);
+    }
+}
+
+void SOLSAH(int m, int n, common::VecRef<double> b) {
+    const auto& W = WORKMAT;
+    const auto& R = OUTLWORK.WORK;
+    auto& c = solsah_qtb;
+    if (n < 1 || n > 64) common::fixed_index_fault("SOLSAH columns", n, 64);
+    for (int k = 1; k <= n; ++k) {
+        double s = 0.0;
+        for (int i = 1; i <= m; ++i) s += W(i, k) * b(i);
+        c(k) = s;
+    }
+    // Back substitution R x = Q'b.
+    b(n) = c(n) / R(n);
+    for (int k = n - 1; k >= 1; --k) {
+        double t = c(k);
+        for (int j = n; j >= k + 1; --j) t -= R(packed(k, j, n)) * b(j);
+        b(k) = t / R(k);
+    }
+}
+
+void MULAAT() {
+    auto& W = WORKMAT;
+    const ModelDims& md = MODELDIMS;
+    int L = md.NZEFF - md.NSKIP - md.ICONCE;
+    if (ESTSWITCH.IFILT == 4) L -= md.NARDEG;
+    const int s = md.NSTATE;
+    const int npar = ESTSWITCH.NPARM;
+    const int c0 = std::max(npar, md.ICONCE + 1) + 1;
+    const int K = npar - FIXEDPARS.NFIXED;
+    for (int a = 1; a <= K; ++a) {
+        for (int b = 1; b <= a; ++b) {
+            double sum = 0.0;
+            for (int i = s + 2; i <= s + 1 + L; ++i) sum += W(i, c0 + a - 1) * W(i, c0 + b - 1);
+            W(a, b) = sum;
+            W(b, a) = sum;
+        }
+    }
+}
+
+}  // namespace zevro

@@ -1,0 +1,53 @@
+// Householder least squares on the shared work matrix: the triangular
+// factorisation of a system held in WORKMAT (HOUS), the solution for a
+// right-hand side (SOLSAH), and the cross product of the Jacobian that the
+// Gauss-Marquardt search leaves in WORKMAT (MULAAT).
+//
+// Where the factorisation is kept:
+//   - R, upper triangular n x n, packed in OUTLWORK.WORK: R(i,i) at position i;
+//     R(i,i+d) (d = 1 .. n-1) at position i + d*n - d*(d-1)/2, that is the
+//     first superdiagonal in positions n+1 .. 2n-1, then the second, and
+//     R(1,n) last at n(n+1)/2 (at most 2080 for 64 columns);
+//   - reflection j is H_j = I + beta_j v_j v_j' on rows j .. min(j+K, m):
+//     beta_j in TVALUES(j), v_j in column j of WORKMAT from the diagonal down
+//     (after a mode-0 call). Whatever TVALUES held before is lost.
+#pragma once
+
+#include "common/fixed.hpp"
+
+namespace zevro {
+
+// HOUS: Householder triangularisation of rows 1 .. m, columns 1 .. n of
+// WORKMAT (leading dimension 689).
+//   m     in      rows, 1 .. 689
+//   n     in      columns, 1 .. 64, n <= m
+//   mode  in      0 factorise only; any other value also builds the first n
+//                 columns of Q in WORKMAT (so that A = Q R), for SOLSAH
+//   band  in/out  in: K, the rows below the diagonal in which a column may be
+//                 nonzero (m or more for a full matrix); step j treats rows
+//                 j .. min(j+K, m). out: 0, or 1 when a column was negligible
+//                 (largest modulus <= 1e-30: R(j,j) = beta_j = 0, the column
+//                 is skipped), a column too large (>= 1e30: the listing record
+//                 "SCALE IN HOUSHOLDER: " with the value, and an immediate
+//                 return), or, in mode 1 with m = n, |R(n,n)| <= 1e-30 (R(n,n)
+//                 then set to 0).
+// A square system reflects only its first n-1 columns. The columns are not
+// rescaled; the largest modulus serves only the two tests.
+void HOUS(int m, int n, int mode, int& band);
+
+// SOLSAH: after HOUS in mode 1 on n columns, replaces b(1 .. n) by the least-
+// squares solution of A x = b; b(n+1 .. m) are unchanged. m may be smaller
+// than the rows factorised: b is then taken as 0 beyond row m. The diagonal of
+// R is used as it stands, without a test. WORKMAT and OUTLWORK are not
+// changed, so several right-hand sides can follow one factorisation.
+void SOLSAH(int m, int n, common::VecRef<double> b);
+
+// MULAAT: the K x K cross product J'J of the Jacobian of the search in
+// WORKMAT, written into WORKMAT rows and columns 1 .. K (both triangles).
+// The Jacobian rows are s+2 .. s+1+L and its columns c0 .. c0+K-1, with
+// s = NSTATE, L = NZEFF - NSKIP - ICONCE (less NARDEG when IFILT is 4),
+// c0 = max(NPARM, ICONCE + 1) + 1 and K = NPARM - NFIXED. Nothing is written
+// when K <= 0.
+void MULAAT();
+
+}  // namespace zevro
