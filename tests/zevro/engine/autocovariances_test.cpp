@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/zevro/engine/listing_capture.hpp"
+#include "tests/support/listing_capture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 
 namespace {

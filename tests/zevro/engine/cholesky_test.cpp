@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/zevro/engine/listing_capture.hpp"
+#include "tests/support/listing_capture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/model_polynomials.hpp"

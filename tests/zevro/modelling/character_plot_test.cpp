@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/record.hpp"
-#include "tests/zevro/modelling/listing_capture.hpp"
+#include "tests/support/listing_capture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"

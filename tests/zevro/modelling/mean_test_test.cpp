@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/zevro/modelling/listing_capture.hpp"
+#include "tests/support/listing_capture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"

@@ -10,7 +10,7 @@
 
 #include "common/fixed.hpp"
 #include "common/record.hpp"
-#include "tests/zevro/modelling/listing_capture.hpp"
+#include "tests/support/listing_capture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/modelling/model_statistics.hpp"

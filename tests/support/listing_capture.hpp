@@ -1,4 +1,4 @@
-// Connects the listing (unit 7) and the console (unit 6) to scratch files for
+// Connects ZEVRO's listing (unit 7) and console (unit 6) to scratch files for
 // one test and hands back the records written to them.
 #pragma once
 
@@ -22,22 +22,29 @@ public:
     ListingCapture(const ListingCapture&) = delete;
     ListingCapture& operator=(const ListingCapture&) = delete;
 
-    // The records written since the start or the last call; the unit is then
-    // connected to a fresh scratch file.
+    // The records written since the start or the last call of listing() or
+    // console(); the unit is then connected to a fresh scratch file.
     std::vector<std::string> listing() { return take(kListing); }
     std::vector<std::string> console() { return take(kConsole); }
+    // Every listing record written since the start or the last take, the
+    // capture going on.
+    std::vector<std::string> lines() { return read_all(kListing); }
 
 private:
     static constexpr int kConsole = 6;
     static constexpr int kListing = 7;
 
-    static std::vector<std::string> take(int unit) {
+    static std::vector<std::string> read_all(int unit) {
         auto& u = common::units();
         u.rewind(unit);
-        std::vector<std::string> lines;
+        std::vector<std::string> out;
         std::string line;
-        while (u.read_line(unit, line)) lines.push_back(line);
-        u.open_scratch(unit);
+        while (u.read_line(unit, line)) out.push_back(line);
+        return out;
+    }
+    static std::vector<std::string> take(int unit) {
+        auto lines = read_all(unit);
+        common::units().open_scratch(unit);
         return lines;
     }
 };
