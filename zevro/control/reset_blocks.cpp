@@ -8,6 +8,7 @@
 #include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/work_matrix.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
@@ -43,6 +44,7 @@ void reset_blocks() {
     WORKMAT.fill(0.0);
     TVALUES.fill(0.0);
     clear(ESTSTATS);
+    clear(UNITROOT);
     clear(FOLDERS);
     clear(RUNSTAMP);
     clear(COMLINE);
