@@ -190,14 +190,13 @@ State run_stages() {
     report_nerfa_and_rsa();
     checks_after_title();
     copy_keys_into_records();
-    switch (prepare_series()) {
-    case Preparation::ready: break;
-    case Preparation::next_series: return State::loop_head;
-    case Preparation::end_run: return State::end_e2;
-    }
+    short_series_rules();
     check_all_parameters_fixed();
+    scan_missing_observations();
     report_iconce_changes();
+    rules_of_missing_treatment();
     if (!checks_of_estimation_keys()) return State::end_e2;
+    if (treat_missing_observations() == Preparation::next_series) return State::loop_head;
     switch (set_up_model()) {
     case Preparation::ready: break;
     case Preparation::next_series: return State::loop_head;
@@ -212,10 +211,8 @@ State run_stages() {
         listing(" NUMBER OF OBSERVATIONS CHANGED TO: " + common::fmt_I(3, md.NZ));
         listing("");
     }
-    int nmiss = md.NSKIP + md.NINIT;
-    if (md.IMISSR == 1) nmiss = 0;
     EXEZEVRO(DRIVER.XPAR, path_result, path_vector, k.RG, k.INIC, k.VA, k.IATIP, k.IMVX, k.IGRBAR, path_work,
-             path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, nmiss, k.TOL, k.FULL,
+             path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, DRIVER.nmiss, k.TOL, k.FULL,
              path_real, k.IDIF);
     if (md.INTERP == 1 && md.NSKIP == 0 && md.NINIT == 0) md.INTERP = 0;
     ESFICH3(DRIVER.XPAR, kMaxCols, COMLINE.handover_name, COMLINE.handover_len);

@@ -202,6 +202,7 @@ void presets_before_listing() {
 
 void presets_for_nerfa() {
     SERIESID.NPRED0 = 0;
+    DRIVER.npred_raised_for_nerfa = 0;
     DRIVER.nerfa_inic_lowered = 0;
     DRIVER.nerfa_aio_raised = 0;
     if (SERIESID.NERFA <= 0) return;
@@ -226,6 +227,7 @@ void report_nerfa_and_rsa() {
         const int n = std::max(2 * k.MQ, 8);
         if (sb.NPRED <= n) {
             SERIESID.NPRED0 = sb.NPRED;
+            DRIVER.npred_raised_for_nerfa = 1;
             put("");
             put("  SINCE LONGER FORECAST FUNCTION IS REQUIRED");
             put("  BY NERFA, NPRED CHANGED TO (" + common::fmt_I(2, n) + ")");

@@ -1,9 +1,348 @@
 #include "zevro/control/series_preparation.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/free_write.hpp"
+#include "common/record.hpp"
+#include "common/units.hpp"
+#include "zevro/control/driver_state.hpp"
+#include "zevro/control/run_stop.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/modelling/series_table.hpp"
+
 namespace zevro {
 
-// Stand-in until the short-series rules and the missing-observation scan land.
-Preparation prepare_series() { return Preparation::ready; }
+namespace {
+
+constexpr int kListing = 7;
+constexpr double kMissing = -99999.0;
+constexpr int kMaxRegressors = 31;
+
+void put(std::string_view text) { common::units().write_line(kListing, text); }
+
+// What the model of the series needs: states, parameters and regressors.
+int observations_needed() {
+    const ModelDims& md = MODELDIMS;
+    return std::max(md.NMADEG, DIFFSPEC.NDEG + md.NARDEG) + ESTSWITCH.NPARM + md.IMEAN + md.ITRAD + md.IEAST +
+           md.IREG;
+}
+
+void drop_calendar_effects() {
+    ModelDims& md = MODELDIMS;
+    md.ITRAD = md.IEAST = md.ITDTEST = md.IEATEST = 0;
+    DRIVER.itrad_checked = DRIVER.ieast_checked = 0;
+}
+
+// One pass of the simplification of a model that is too large for the series.
+void simplify_once() {
+    ModelDims& md = MODELDIMS;
+    InputKeys& k = DRIVER.keys;
+    DiffSpec& ds = DIFFSPEC;
+
+    if (SERIESID.NERFA > 0) {
+        if (DRIVER.npred_raised_for_nerfa == 1) SERIESBLK.NPRED = SERIESID.NPRED0;
+        SERIESID.NERFA = 0;
+        put("");
+        put(" THIS IS A SHORT SERIES. THE NERFA ");
+        put(" PARAMETER HAS BEEN SET TO 0");
+    }
+    if (ds.MQ > 1) {
+        if (md.BP + md.BQ > 0) {
+            drop_calendar_effects();
+            md.IREG = 0;
+            md.BP = md.BQ = 0;
+            k.IDIF = 0;
+            k.INIC = 0;
+            md.NMADEG = md.Q;
+            md.NQBQ = md.Q;
+            md.NARDEG = md.P;
+            md.NPBP = md.P;
+            ESTSWITCH.NPARM = md.P + md.Q;
+            k.VA = 2.5;
+            put("");
+            put(" THIS IS A SHORT SERIES. THE FOLLOWING ");
+            put(" PARAMETERS HAVE BEEN SET TO 0:");
+            put(" ITRAD IEAST IREG IPS IQS IDIF INIC ");
+            put(" IN ADDITION VA HAS BEEN SET TO 2.5 ");
+            return;
+        }
+        // The seasonal period is halved.
+        const int f = std::max(ds.MQ / 2, 1);
+        if (f > 1) {
+            ds.NDEG = ds.D + ds.BD * f;
+            md.NARDEG = md.P + md.BP * f;
+            md.NMADEG = md.Q + md.BQ * f;
+        } else {
+            ds.NDEG = ds.D;
+            ds.BD = 0;
+            md.BP = md.BQ = 0;
+            md.NARDEG = md.P;
+            md.NMADEG = md.Q;
+        }
+        md.NPBP = md.P + md.BP;
+        md.NQBQ = md.Q + md.BQ;
+        ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
+        ds.MQ = f;
+        put("");
+        put(" THIS IS A SHORT SERIES. THE SERIES ");
+        put(" FREQUENCY HAS BEEN CHANGED TO " + common::fmt_I(2, f));
+        drop_calendar_effects();
+        if (std::fabs(k.VA - 2.5) > 0.001) {
+            k.VA = 2.5;
+            put(" IN ADDITION VA HAS BEEN SET TO 2.5 ");
+        }
+        return;
+    }
+    // A non-seasonal model loses its AR part, then its regressors, then its mean.
+    auto changed = [](const char* what) {
+        put("");
+        put(std::string(" THIS IS A SHORT SERIES. THE ") + what + " ");
+        put(" PARAMETER HAS BEEN CHANGED TO " + common::fmt_I(2, 0));
+    };
+    if (md.P > 0) {
+        ESTSWITCH.NPARM -= md.P;
+        md.NPBP -= md.P;
+        md.P = 0;
+        md.NARDEG = 0;
+        changed("IPR");
+    } else if (md.IREG > 0) {
+        md.IREG = 0;
+        changed("IREG");
+    } else if (md.IMEAN > 0) {
+        md.IMEAN = 0;
+        changed("IMEAN");
+    } else {
+        put("");
+        put(" TOO FEW OBSERVATIONS FOR ZEVRO: ");
+        put(" CHECK INPUT FILE.");
+        stop_run("", 1);
+    }
+}
+
+}  // namespace
+
+void short_series_rules() {
+    ModelDims& md = MODELDIMS;
+    DiffSpec& ds = DIFFSPEC;
+    ds.NDEG = ds.D + ds.BD * ds.MQ;
+    md.NARDEG = md.P + md.BP * ds.MQ;
+    md.NMADEG = md.Q + md.BQ * ds.MQ;
+    md.NPBP = md.P + md.BP;
+    md.NQBQ = md.Q + md.BQ;
+    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
+    while (md.NZ <= observations_needed()) simplify_once();
+}
+
+void scan_missing_observations() {
+    ModelDims& md = MODELDIMS;
+    MissReg& mr = MISSREG;
+    SeriesBlk& sb = SERIESBLK;
+    const int dd = DIFFSPEC.NDEG;
+    const bool report = OUTLIERS.ICUMUL == 0 && md.IOUT == 1 && md.INTERP >= 0;
+
+    md.NSKIP = 0;
+    md.NINIT = 0;
+    for (int t = 1; t <= md.NZ; ++t) {
+        REGMAT(t, 1) = sb.XLEV(t);
+        sb.XWORK(t) = sb.XLEV(t);
+        if (sb.XLEV(t) == kMissing) {
+            if (t <= dd) {
+                ++md.NINIT;
+                ++ESTSWITCH.NPARM;
+                mr.IMISSMAP(t) = md.NINIT;
+                mr.IMISSOBS(t) = 0;
+                if (report) {
+                    put("");
+                    put("INITIAL MISSING OBSERVATION NUMBER " + common::fmt_I(3, t));
+                }
+            } else {
+                ++md.NSKIP;
+                mr.IMISSOBS(t) = md.NSKIP;
+                if (report) {
+                    put("");
+                    put("MISSING OBSERVATION NUMBER " + common::fmt_I(3, t));
+                }
+            }
+        } else {
+            mr.IMISSOBS(t) = 0;
+            if (t <= dd) mr.IMISSMAP(t) = 0;
+        }
+    }
+    DRIVER.nmiss = md.NSKIP + md.NINIT;
+
+    // A negative IREG fixes that many regression coefficients, given in RG:
+    // those of the mean, of the missing-observation regressors, of trading day
+    // and Easter, and of the user variables. IREG becomes the user variables.
+    if (md.IREG < 0) {
+        AUTOSET.NRGFIX = -md.IREG;
+        if (DRIVER.nmiss > 0 && md.INTERP == 2) {
+            md.IREG = -md.IREG - md.IMEAN - DRIVER.nmiss - md.ITRAD - md.IEAST;
+        } else if (DRIVER.nmiss > 0) {
+            if (md.IOUT == 0 || md.IOUT == 1) put(common::list_directed({"WITH IREG < 0 INTERP SHOULD BE 1 "}));
+            stop_run("", 1);
+        } else {
+            md.IREG = -md.IREG - md.IMEAN - md.ITRAD - md.IEAST;
+        }
+        for (int i = 1; i <= AUTOSET.NRGFIX; ++i) AUTOSET.RGFIX(i) = DRIVER.keys.RG(i);
+    } else {
+        AUTOSET.NRGFIX = 0;
+    }
+
+    put("");
+    put(" ORIGINAL SERIES ");
+    if (md.IOUT == 1) {
+        put("");
+        put(" NUMBER OF OBSERVATIONS: " + common::fmt_I(3, md.NZ));
+        put("");
+        TABLA(sb.XLEV, 3, SERIESID.NYEAR, SERIESID.NPER, 0);
+    }
+}
+
+void rules_of_missing_treatment() {
+    ModelDims& md = MODELDIMS;
+    InputKeys& k = DRIVER.keys;
+    const int nmiss = DRIVER.nmiss;
+
+    auto forced = [](const char* first) {
+        put("");
+        put(std::string("  ") + first);
+        put("  MISSING OBSERV. TREATED AS ADDITIVE");
+        put("  OUTLIERS : INTERP CHANGED TO 2");
+        put("");
+    };
+    if (nmiss > 0 && md.INTERP <= 1 && (k.INIC > 1 || k.IDIF > 0)) {
+        forced("WITH AUTOMATIC MODEL IDENTIFICATION");
+        md.INTERP = 2;
+    }
+    if (nmiss > 0 && md.INTERP <= 1 && PASSONKEYS.RSA == 1) {
+        forced("WITH ROUTINE SEASONAL ADJUSTMENT");
+        md.INTERP = 2;
+    }
+
+    if (nmiss > 0 && md.INTERP <= 1) {
+        auto no_test = [](const char* what) {
+            put("");
+            put("WITH SKIPPING APPROACH, NO TEST FOR");
+            put(what);
+            put("INTERP CHANGED TO 2");
+        };
+        if (ESTSWITCH.LAM < 0) {
+            no_test("LOGARITHMIC TRANFORMATION IS ALLOWED.");
+            md.INTERP = 2;
+        }
+        if (DRIVER.ieast_checked < 0 && md.INTERP <= 1) {
+            no_test("EASTER EFFECT IS ALLOWED.");
+            md.INTERP = 2;
+        }
+        if (DRIVER.itrad_checked < 0 && md.INTERP <= 1) {
+            no_test("TRADING DAY EFFECT IS ALLOWED.");
+            md.INTERP = 2;
+        }
+        if (k.IATIP == 1 && k.IMVX == 0) {
+            put("");
+            put("WITH SKIPPING APPROACH, OUTLIER DETECTION");
+            put("IS PERFORMED BY MAXIMUM LIKELIHOOD.");
+            put("IMVX CHANGED TO " + common::fmt_I(1, 1));
+            k.IMVX = 1;
+        }
+        if (CHECKSET.AGGR > 1) {
+            // An extended series: the appended periods are skipped by the filter.
+            md.INTERP = 1;
+            md.NXSTATE = CHECKSET.AGGR - 1;
+            k.INIC = 1;
+            ESTSWITCH.IFILT = 3;
+            SERIESBLK.NPRED = 0;
+            AUTOSET.UBP = 1.0;
+        }
+    }
+}
+
+Preparation treat_missing_observations() {
+    ModelDims& md = MODELDIMS;
+    MissReg& mr = MISSREG;
+    SeriesBlk& sb = SERIESBLK;
+    const int dd = DIFFSPEC.NDEG;
+    int& K = DRIVER.nmiss_regressors;
+
+    if (md.NXSTATE > 0) {
+        // The missing observations of an extended series are skipped.
+    } else if (DRIVER.nmiss == 0) {
+        md.IMISSR = 0;
+        md.NMISSR = 0;
+        mr.IMISSMAP(1) = 0;
+        K = 0;
+    } else if (md.INTERP != 2) {
+        if (ESTSWITCH.IFILT != 1) ESTSWITCH.IFILT = 3;
+    } else {
+        if (md.IOUT == 1) {
+            put("");
+            put(" MISSING OBSERVATIONS TREATED ");
+            put(" AS ADDITIVE OUTLIERS ");
+            put("");
+        }
+        if (md.IMEAN + md.IREG + md.IEAST + md.NINIT + md.NSKIP > kMaxRegressors) {
+            put("");
+            put("CHECK MEMORY CONSTRAINTS ");
+            put("THE NUMBER OF REGRESSION VARIABLES ");
+            put("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegressors));
+            put("");
+            return Preparation::next_series;
+        }
+        for (int t = 1; t <= dd; ++t)
+            if (mr.IMISSMAP(t) > 0) mr.IMISSOBS(t) = mr.IMISSMAP(t);
+
+        // Each missing value takes the mean of its nearest observed neighbours
+        // (one of them at either end of the series).
+        for (int t = 1; t <= md.NZ; ++t) {
+            if (mr.IMISSOBS(t) <= 0) continue;
+            double sum = 0;
+            int found = 0;
+            for (int j = t - 1; j >= 1; --j)
+                if (mr.IMISSOBS(j) == 0) { sum += REGMAT(j, 1); ++found; break; }
+            for (int j = t + 1; j <= md.NZ; ++j)
+                if (mr.IMISSOBS(j) == 0) { sum += REGMAT(j, 1); ++found; break; }
+            // With no observed value at all the series keeps the missing code.
+            const double v = found > 0 ? sum / found : kMissing;
+            REGMAT(t, 1) = v;
+            sb.XWORK(t) = v;
+            sb.XLEV(t) = v;
+        }
+        // The list of their observation numbers: initial ones first, then in time order.
+        int k = 0;
+        for (int t = 1; t <= dd; ++t)
+            if (mr.IMISSMAP(t) > 0) {
+                mr.IMISSOBS(++k) = t;
+                mr.IMISSMAP(t) = 0;
+            }
+        for (int t = dd + 1; t <= md.NZ; ++t)
+            if (mr.IMISSOBS(t) > 0) mr.IMISSOBS(++k) = t;
+        for (int t = k + 1; t <= md.NZ; ++t) mr.IMISSOBS(t) = 0;
+        K = k;
+        // One indicator column per missing observation, the latest first.
+        md.NMISSR = 0;
+        for (int i = 1; i <= K; ++i) {
+            ++md.NMISSR;
+            const int c = md.IMEAN + K + 2 - i;
+            for (int t = 1; t <= md.NZ + sb.NPRED; ++t) REGMAT(t, c) = 0.0;
+            REGMAT(mr.IMISSOBS(i), c) = 1.0;
+        }
+        md.IREG += K;
+        md.IMISSR = 1;
+        md.NUSERREG = md.IREG;
+        OUTLIERS.NREGBEFORE = md.IREG;
+        ESTSWITCH.NPARM -= md.NINIT;
+        md.NINIT = 0;
+        md.NSKIP = 0;
+        DRIVER.nmiss = 0;
+    }
+    md.NRDIM = std::max(md.NMADEG + 1, dd + md.NARDEG);
+    md.NSTATE = md.NRDIM + md.NXSTATE;
+    return Preparation::ready;
+}
 
 // Stand-in until the regression matrix and the model set-up land.
 Preparation set_up_model() { return Preparation::ready; }
