@@ -202,7 +202,6 @@ State run_stages() {
     case Preparation::next_series: return State::loop_head;
     case Preparation::end_run: return State::end_e2;
     }
-    report_deferred();
 
     if (SERIESBLK.NBACK < 0) {
         md.NZ += SERIESBLK.NBACK;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -10,7 +11,10 @@
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
+#include "zevro/control/key_checks.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/series_table.hpp"
 
@@ -344,7 +348,118 @@ Preparation treat_missing_observations() {
     return Preparation::ready;
 }
 
-// Stand-in until the regression matrix and the model set-up land.
-Preparation set_up_model() { return Preparation::ready; }
+namespace {
+
+// "TH = " and the values, six to a record in fields of 12 with 2 decimals.
+void print_coefficients(const char* label, const common::Vec<double, 64>& c, int n) {
+    if (n <= 0) return;
+    put("");
+    std::vector<common::FmtArg> items;
+    items.emplace_back(label);
+    for (int i = 1; i <= std::min(n, 64); ++i) items.emplace_back(c(i));
+    common::write_format(common::units().unit(kListing), "(A,(6F12.2))", items);
+}
+
+// The records of the model parameters, at full listing; the filter-design
+// program reads MQ in columns 6-8, D in 48-50 and BD in 61-63 of the record
+// after " ----------------".
+void print_model_parameters() {
+    const ModelDims& md = MODELDIMS;
+    const InputKeys& k = DRIVER.keys;
+    const DiffSpec& ds = DIFFSPEC;
+    auto& out = common::units().unit(kListing);
+    put("");
+    put("");
+    put(" MODEL PARAMETERS            ");
+    put(" ----------------");
+    common::write_format(out, "(2X,'MQ=',I3,9X,'IMEAN=',I3,6X,'LAM=',I3,6X,'D=',I3,7X,'BD=',I3)",
+                         {ds.MQ, md.IMEAN, ESTSWITCH.LAM, ds.D, ds.BD});
+    common::write_format(out, "(2X,'P=',I3,10X,'BP=',I3,9X,'Q=',I3,8X,'BQ=',I3,6X,'IREG=',I3)",
+                         {md.P, md.BP, md.Q, md.BQ, md.IREG});
+    common::write_format(out, "(2X,'ITRAD=',I3,6X,'IEAST=',I3,6X,'IDUR=',I3,5X,'M=',I3,7X,'QM=',I3)",
+                         {md.ITRAD, md.IEAST, k.IDUR, AUTOSET.M, AUTOSET.IQM});
+    common::write_format(out, "(2X,'INCON=',I3,6X,'NBACK=',I3,6X,'NPRED=',I3,4X,'INTERP=',I3,2X,'INIT=',I3)",
+                         {ESTSWITCH.INCON, SERIESBLK.NBACK, SERIESBLK.NPRED, md.INTERP, k.INIT});
+    common::write_format(out, "(2X,'IFILT=',I3,6X,'IDENSC=',I3,5X,'IROOT=',I3,4X,'INIC=',I3,4X,'ICONCE=',I3)",
+                         {ESTSWITCH.IFILT, md.IDENSC, md.IROOT, k.INIC, std::min(md.ICONCE, 1)});
+    common::write_format(out, "(2X,'ICDET=',I3,6X,'IATIP=',I3,6X,'IMVX=',I3,5X,'IDIF=',I3,4X,'PG=',I3)",
+                         {ds.ICDET, k.IATIP, k.IMVX, k.IDIF, k.PG});
+    common::write_format(out, "(2X,'AIO=',I3,8X,'INT1=',I3,7X,'INT2=',I4,4X,'RSA=',I3,5X,'NERFA=',I3)",
+                         {AUTOSET.AIO, OUTLOPTS.INT1, OUTLOPTS.INT2, PASSONKEYS.RSA, SERIESID.NERFA});
+    common::write_format(out, "(2X,'VA=',F5.2,7X,'TOL=',E11.3,13X,'PC=',E11.3)", {k.VA, k.TOL, AUTOSET.PC});
+    common::write_format(out, "(2X,'NOADMISS=',I2,4X,'BIAS=',I2,8X,'SMTR=',I2)",
+                         {PASSONKEYS.NOADMISS, PASSONKEYS.BIAS, PASSONKEYS.SMTR});
+    common::write_format(out, "(2X,'THTR=',F7.3,3X,'RMOD=',F7.3,3X,'MAXBIAS=',F7.3)",
+                         {PASSONKEYS.THTR, PASSONKEYS.RMOD, PASSONKEYS.MAXBIAS});
+    put("");
+    put("");
+    print_coefficients("TH = ", DRIVER.TH0, md.Q);
+    print_coefficients("BTH = ", DRIVER.BTH0, md.BQ);
+    print_coefficients("PHI = ", DRIVER.PHI0, md.P);
+    print_coefficients("BPHI = ", DRIVER.BPHI0, md.BP);
+    if (ds.D + ds.BD > 0) {
+        put("");
+        put("NUMBER OF INITIAL OBS. = " + common::fmt_I(3, ds.D + ds.BD * ds.MQ));
+    }
+    if (md.NINIT > 0 && md.NXSTATE > 0) {
+        put("");
+        put("NUMBER OF INITIAL MISSING OBS. = " + common::fmt_I(3, md.NINIT));
+    }
+    if (md.NSKIP > 0 && md.NXSTATE > 0) {
+        put("");
+        put("NUMBER OF NON-INITIAL MISSING OBS. = " + common::fmt_I(3, md.NSKIP));
+    }
+}
+
+// Logarithms of the series when LAM asks for them and the data allow them.
+void take_logarithms() {
+    const ModelDims& md = MODELDIMS;
+    if (ESTSWITCH.LAM != 0 && ESTSWITCH.LAM != -1) return;
+    for (int t = 1; t <= md.NZ; ++t) {
+        const double x = SERIESBLK.XLEV(t);
+        if (x <= 0 && x != kMissing) {
+            ESTSWITCH.LAM = 1;
+            put("");
+            put("    LAM CHANGED TO 1: SERIES HAS NEGATIVE OR ZERO VALUES");
+            put("");
+            return;
+        }
+    }
+    if (ESTSWITCH.LAM == 0) {
+        TRLOG(md.NZ);
+        if (md.IOUT == 1) {
+            put("");
+            put("TRANSFORMED SERIES (LOGARITHMS OF THE DATA) ");
+            TABLA(SERIESBLK.XWORK, 3, SERIESID.NYEAR, SERIESID.NPER, 0);
+        }
+    }
+}
+
+}  // namespace
+
+Preparation set_up_model() {
+    ModelDims& md = MODELDIMS;
+    FIUNI();
+    if (md.IMEAN != 0) GENMED();
+
+    // The counts of regression columns and of parameters.
+    md.NREGCOL = md.IMEAN + md.IREG;
+    if (md.ICONCE > 0) {
+        md.ICONCE = md.NREGCOL + md.NINIT;
+        if (md.ICONCE == 0 && DRIVER.keys.IATIP > 0) {
+            md.ICONCE = 1;
+            ++ESTSWITCH.NPARM;
+        }
+    }
+    ESTSTATS.LBORD = AUTOSET.IQM;
+    ESTSWITCH.NPARM += md.NREGCOL - md.ICONCE;
+
+    if (md.IOUT == 1) {
+        report_deferred();
+        print_model_parameters();
+    }
+    take_logarithms();
+    return Preparation::ready;
+}
 
 }  // namespace zevro

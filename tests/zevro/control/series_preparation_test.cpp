@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,88 @@ TEST_F(SeriesPreparation, AnExtendedSeriesSkipsItsAppendedPeriods) {
     EXPECT_EQ(MODELDIMS.IMISSR, 0);
     EXPECT_EQ(MODELDIMS.NSTATE, MODELDIMS.NRDIM + 2);
     EXPECT_FALSE(contains(listing(), "MISSING OBSERVATION NUMBER  38"));
+}
+
+// The whole preparation of a complete series up to the model set-up.
+class ModelSetUp : public SeriesPreparation {
+protected:
+    template <class F>
+    Preparation prepare(int nz, F keys) {
+        series(nz, keys);
+        short_series_rules();
+        scan_missing_observations();
+        rules_of_missing_treatment();
+        treat_missing_observations();
+        capture.listing();  // only what the set-up writes is looked at
+        return set_up_model();
+    }
+};
+
+TEST_F(ModelSetUp, ModelParameterRecordsKeepTheColumnsThatReadersParse) {
+    ASSERT_EQ(prepare(60, [] {}), Preparation::ready);
+    auto lst = listing();
+    auto it = std::find(lst.begin(), lst.end(), " MODEL PARAMETERS            ");
+    ASSERT_NE(it, lst.end());
+    ASSERT_GE(std::distance(it, lst.end()), 13);
+    EXPECT_EQ(*(it + 1), " ----------------");
+    // Record 5 by the layout: 2X,'MQ=',I3,9X,'IMEAN=',I3,6X,'LAM=',I3,6X,'D=',I3,7X,'BD=',I3.
+    const std::string r5 = *(it + 2);
+    EXPECT_EQ(r5, "  MQ= 12         IMEAN=  1      LAM=  0      D=  1       BD=  1");
+    EXPECT_EQ(r5.substr(5, 3), " 12");
+    EXPECT_EQ(r5.substr(47, 3), "  1");
+    EXPECT_EQ(r5.substr(60, 3), "  1");
+    EXPECT_EQ(*(it + 3), "  P=  0          BP=  0         Q=  1        BQ=  1      IREG=  0");
+    EXPECT_EQ(*(it + 8), "  AIO=  2        INT1=  1       INT2=  60    RSA=  0     NERFA=  0");
+    EXPECT_EQ(*(it + 9), "  VA= 3.50       TOL=  0.100E-03             PC=  0.143E+00");
+    EXPECT_EQ(*(it + 10), "  NOADMISS= 1    BIAS= 1        SMTR= 0");
+    EXPECT_EQ(*(it + 11), "  THTR= -0.400   RMOD=  0.500   MAXBIAS=  0.500");
+    EXPECT_TRUE(contains(lst, "TH = " + std::string("       -0.10")));
+    EXPECT_TRUE(contains(lst, "NUMBER OF INITIAL OBS. =  13"));
+    // The mean column: zero over the first 13 rows, then the cumulated constant.
+    EXPECT_EQ(REGMAT(13, 2), 0.0);
+    EXPECT_EQ(REGMAT(14, 2), 1.0);
+}
+
+TEST_F(ModelSetUp, ConcentratedParameterCounts) {
+    // ICONCE 1 with the mean and no other regressor: one concentrated parameter.
+    prepare(60, [] {});
+    EXPECT_EQ(MODELDIMS.NREGCOL, 1);
+    EXPECT_EQ(MODELDIMS.ICONCE, 1);
+    EXPECT_EQ(ESTSWITCH.NPARM, 2);
+    // No regression column and outlier detection: ICONCE 1, NPARM unchanged.
+    prepare(60, [] { DRIVER.keys.IATIP = 1; MODELDIMS.IMEAN = 0; });
+    EXPECT_EQ(MODELDIMS.ICONCE, 1);
+    EXPECT_EQ(ESTSWITCH.NPARM, 2);
+    // Nothing concentrated: the mean is a parameter of the search.
+    prepare(60, [] { MODELDIMS.ICONCE = 0; });
+    EXPECT_EQ(ESTSWITCH.NPARM, 3);
+}
+
+TEST_F(ModelSetUp, LogarithmsOnlyOfPositiveData) {
+    prepare(60, [] {});
+    EXPECT_DOUBLE_EQ(SERIESBLK.XWORK(1), std::log(101.0));
+    EXPECT_DOUBLE_EQ(REGMAT(60, 1), std::log(160.0));
+    EXPECT_TRUE(contains(listing(), "TRANSFORMED SERIES (LOGARITHMS OF THE DATA) "));
+
+    // A zero value keeps the series in levels, with the message even in a reduced listing.
+    series(60, [] {});
+    SERIESBLK.XLEV(7) = 0.0;
+    short_series_rules();
+    scan_missing_observations();
+    treat_missing_observations();
+    MODELDIMS.IOUT = 0;
+    capture.listing();
+    set_up_model();
+    EXPECT_EQ(ESTSWITCH.LAM, 1);
+    auto lst = listing();
+    EXPECT_TRUE(contains(lst, "    LAM CHANGED TO 1: SERIES HAS NEGATIVE OR ZERO VALUES"));
+    EXPECT_FALSE(contains(lst, " MODEL PARAMETERS            "));
+    EXPECT_EQ(SERIESBLK.XWORK(1), 101.0);
+
+    // The test for a log/level choice transforms nothing here.
+    prepare(60, [] { DRIVER.keys.LAM = -1; });
+    EXPECT_EQ(ESTSWITCH.LAM, -1);
+    EXPECT_EQ(SERIESBLK.XWORK(1), 101.0);
 }
 
 }  // namespace
