@@ -6,6 +6,8 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/model_polynomials.hpp"
+#include "zevro/engine/modulus_minimiser.hpp"
+#include "zevro/engine/root_tables.hpp"
 #include "zevro/engine/work_matrix.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/differenced_regression.hpp"
@@ -45,6 +47,9 @@ void reset_blocks() {
     TVALUES.fill(0.0);
     clear(ESTSTATS);
     clear(UNITROOT);
+    clear(ROOTPOLY);
+    ROOTLIST.fill({0.0, 0.0});
+    MODELROOTS.fill({0.0, 0.0});
     clear(FOLDERS);
     clear(RUNSTAMP);
     clear(COMLINE);

@@ -8,6 +8,8 @@
 #include "common/free_write.hpp"
 #include "common/units.hpp"
 #include "zevro/control/shared_data.hpp"
+#include "zevro/engine/householder.hpp"
+#include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/work_matrix.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
@@ -35,12 +37,6 @@ void along(const Mat<double, 2, 2>& J, VecRef<const double> d, Vec<double, 2>& o
 // Product of two real polynomials of three coefficients (five result
 // coefficients), summed in the order of the general product routine.
 // To be replaced by CONV once the polynomial algebra is in the tree.
-void square_quadratic(const double q[3], double out[5]) {
-    for (int k = 0; k < 5; ++k) out[k] = 0.0;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) out[i + j] += q[i] * q[j];
-}
-
 // The quartic model of F(a + t D): each residual component is replaced by the
 // quadratic that matches its value at a and at b = a + D and its derivative at
 // a; the model is the sum of the squares of the two quadratics.
@@ -48,64 +44,15 @@ void quartic_model(const Vec<double, 2>& ra, const Vec<double, 2>& dra, const Ve
                    Vec<double, 5>& c) {
     c.fill(0.0);
     for (int k = 1; k <= 2; ++k) {
-        const double q[3] = {ra(k), D * dra(k), rb(k) - ra(k) - D * dra(k)};
-        double sq[5];
-        square_quadratic(q, sq);
-        for (int i = 1; i <= 5; ++i) c(i) += sq[i - 1];
+        Vec<double, 3> q;
+        q(1) = ra(k);
+        q(2) = D * dra(k);
+        q(3) = rb(k) - ra(k) - D * dra(k);
+        Vec<double, 5> sq;
+        int nsq = 0;
+        CONV(q, 3, q, 3, sq, nsq);
+        for (int i = 1; i <= 5; ++i) c(i) += sq(i);
     }
-}
-
-// The Newton system J d = -P of HIBMN, solved as the Householder least-squares
-// routines solve a 2-by-2 system in mode 1 with a full band: one reflection of
-// the first column, the orthogonal factor built in WORKMAT, then the solution
-// from Q'b and the packed triangle (R(1,1), R(2,2), R(1,2) at positions 1, 2, 3
-// of OUTLWORK.WORK). flag is 1 for a negligible or too large first column or a
-// negligible R(2,2). The arithmetic, the listing record and the effects on
-// WORKMAT, OUTLWORK.WORK and TVALUES are those of that pair of routines.
-// To be replaced by HOUS(2, 2, 1, flag) and SOLSAH(2, 2, b) once the
-// Householder routines are in the tree.
-void solve_newton_system(Vec<double, 2>& b, int& flag) {
-    auto& W = WORKMAT;
-    auto& R = OUTLWORK.WORK;
-    flag = 0;
-    bool stopped = false;
-    const double amax = std::max(std::abs(W(1, 1)), std::abs(W(2, 1)));
-    if (amax <= 1e-30) {
-        R(1) = 0.0;
-        TVALUES(1) = 0.0;
-        flag = 1;
-    } else if (amax >= 1e30) {
-        common::write_list(common::units().unit(kListing), {"SCALE IN HOUSHOLDER: ", amax});
-        flag = 1;
-        stopped = true;
-    } else {
-        const double sigma2 = W(1, 1) * W(1, 1) + W(2, 1) * W(2, 1);
-        const double a = W(1, 1);
-        const double s = a >= 0.0 ? -std::sqrt(sigma2) : std::sqrt(sigma2);
-        R(1) = s;
-        TVALUES(1) = 1.0 / (s * a - sigma2);
-        W(1, 1) = a - s;
-        const double g = TVALUES(1) * (W(1, 1) * W(1, 2) + W(2, 1) * W(2, 2));
-        W(1, 2) += g * W(1, 1);
-        W(2, 2) += g * W(2, 1);
-    }
-    if (!stopped) {
-        R(3) = W(1, 2);
-        R(2) = W(2, 2);
-        if (std::abs(R(2)) <= 1e-30) {
-            flag = 1;
-            R(2) = 0.0;
-        }
-        const double u1 = W(1, 1), u2 = W(2, 1), beta = TVALUES(1);
-        W(1, 1) = 1.0 + beta * u1 * u1;
-        W(2, 2) = 1.0 + beta * u2 * u2;
-        W(2, 1) = beta * u1 * u2;
-        W(1, 2) = beta * u1 * u2;
-    }
-    const double c1 = W(1, 1) * b(1) + W(2, 1) * b(2);
-    const double c2 = W(1, 2) * b(1) + W(2, 2) * b(2);
-    b(2) = c2 / R(2);
-    b(1) = (c1 - R(3) * b(2)) / R(1);
 }
 
 // The Newton direction d = -P/P' of HIBMN, through the real 2-by-2 system.
@@ -115,7 +62,8 @@ void newton_direction(const Mat<double, 2, 2>& J, const Vec<double, 2>& P, Vec<d
     d(1) = -P(1);
     d(2) = -P(2);
     status = 2;  // the band: every row of the 2-by-2 system takes part
-    solve_newton_system(d, status);
+    HOUS(2, 2, 1, status);
+    SOLSAH(2, 2, d);
 }
 
 }  // namespace

@@ -29,9 +29,6 @@ class RootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zevro::reset_blocks();
-        zevro::ROOTPOLY = zevro::RootPoly{};
-        zevro::ROOTLIST.fill({0.0, 0.0});
-        zevro::MODELROOTS.fill({0.0, 0.0});
         common::units().open_scratch(7);
         common::units().open_scratch(6);
     }
