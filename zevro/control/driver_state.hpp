@@ -27,6 +27,11 @@ struct DriverState {
     InputKeys keys;               // the INPUT keys kept by the driver
     common::Vec<double, 64> PHI0, BPHI0, TH0, BTH0;  // starting and fixed values
     common::Vec<double, 64> XPAR;                     // ARMA parameter vector of the series
+    // The REG part of the series (read_reg_blocks), valid for that series only.
+    int reg_counter = 0;     // placed-column counter: next user position, counted from the missing-observation columns
+    int regeff_count = 0;    // entries of SERIESID.REGEFF filled
+    int holiday_nser = 0;    // size of the holiday-count group (kind -2 or -3), 0 when there is none
+    int holiday_col = 0;     // its first REGMAT column
 };
 inline DriverState DRIVER;
 
