@@ -41,7 +41,7 @@ public:
 
     enum class Kind { value, empty, end_of_list, end_of_file, bad };
 
-    // The next value into text; quoted tells whether it was a quoted text.
+    // The next value into text (a quoted text without its quotes).
     Kind next(std::string& text) {
         if (repeat_ > 0) {
             --repeat_;
