@@ -37,6 +37,11 @@ struct DriverState {
     int npred_for_nback = 0;        // NPRED raised to |NBACK|; reported with the model parameters
     int itrad_checked = 0;          // ITRAD after its range checks, before it is made non-negative
     int ieast_checked = 0;          // IEAST after its range checks, before it is made non-negative
+    // The REG part of the series (read_reg_blocks), valid for that series only.
+    int reg_counter = 0;     // placed-column counter: next user position, counted from the missing-observation columns
+    int regeff_count = 0;    // entries of SERIESID.REGEFF filled
+    int holiday_nser = 0;    // size of the holiday-count group (kind -2 or -3), 0 when there is none
+    int holiday_col = 0;     // its first REGMAT column
 };
 inline DriverState DRIVER;
 

@@ -1,0 +1,702 @@
+// REG blocks, their data and the user outlier columns.
+#include "zevro/control/reg_blocks.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/free_read.hpp"
+#include "common/record.hpp"
+#include "common/units.hpp"
+#include "zevro/control/driver_state.hpp"
+#include "zevro/control/file_units.hpp"
+#include "zevro/control/holidays.hpp"
+#include "zevro/control/run_stop.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kInputUnit = 5;
+constexpr int kConsoleUnit = 6;
+constexpr int kListingUnit = 7;
+
+void listing(std::string_view text) { common::units().write_line(kListingUnit, text); }
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The values of one free-layout list whose items are numbers or texts: blanks,
+// commas and record ends separate; a comma after a comma (or first in the
+// list) is an empty value; r*v and r* repeat; a slash ends the list; a text
+// may be quoted with ' or " (a doubled quote standing for one). The rest of the
+// record of the last item is passed over.
+class FreeValues {
+public:
+    explicit FreeValues(common::LineReader& in) : in_(in) {}
+
+    enum class Kind { value, empty, end_of_list, end_of_file, bad };
+
+    // The next value into text (a quoted text without its quotes).
+    Kind next(std::string& text) {
+        if (repeat_ > 0) {
+            --repeat_;
+            text = repeat_text_;
+            return repeat_empty_ ? Kind::empty : Kind::value;
+        }
+        for (;;) {
+            while (pos_ < line_.size() && is_blank(line_[pos_])) ++pos_;
+            if (!have_line_ || pos_ >= line_.size()) {
+                if (!in_.next_line(line_)) return Kind::end_of_file;
+                have_line_ = true;
+                pos_ = 0;
+                continue;
+            }
+            const char c = line_[pos_];
+            if (c == '/') return Kind::end_of_list;
+            if (c == ',') {
+                ++pos_;
+                if (after_comma_) return Kind::empty;
+                after_comma_ = true;
+                continue;
+            }
+            after_comma_ = false;
+            if (c == '\'' || c == '"') return quoted(text);
+            std::size_t j = pos_;
+            while (j < line_.size() && !is_blank(line_[j]) && line_[j] != ',' && line_[j] != '/') ++j;
+            std::string_view token(line_.data() + pos_, j - pos_);
+            pos_ = j;
+            long long count = 1;
+            std::string_view value;
+            if (!common::split_repeat(token, count, value)) return Kind::bad;
+            if (count > 1 || token.find('*') != std::string_view::npos) {
+                repeat_text_.assign(value);
+                repeat_empty_ = value.empty();
+                repeat_ = count - 1;
+                text = repeat_text_;
+                return repeat_empty_ ? Kind::empty : Kind::value;
+            }
+            text.assign(value);
+            return Kind::value;
+        }
+    }
+
+private:
+    Kind quoted(std::string& text) {
+        const char q = line_[pos_++];
+        text.clear();
+        while (pos_ < line_.size()) {
+            if (line_[pos_] == q) {
+                if (pos_ + 1 < line_.size() && line_[pos_ + 1] == q) {
+                    text += q;
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return Kind::value;
+            }
+            text += line_[pos_++];
+        }
+        return Kind::value;  // an unclosed quote ends with its record
+    }
+
+    common::LineReader& in_;
+    std::string line_;
+    std::size_t pos_ = 0;
+    bool have_line_ = false;
+    bool after_comma_ = true;
+    long long repeat_ = 0;
+    std::string repeat_text_;
+    bool repeat_empty_ = false;
+};
+
+// Rows 1 .. rows of REGMAT columns first .. first+count-1 become 0.
+void clear_columns(int first, int count, int rows) {
+    for (int c = first; c < first + count; ++c)
+        for (int t = 1; t <= rows; ++t) REGMAT(t, c) = 0.0;
+}
+
+void lower(int& v, int by) { v = std::max(v - by, 0); }
+
+// The console records of the REG block error without the stop.
+void write_reg_block_error(std::string_view reason) {
+    auto& u = common::units();
+    u.write_line(kConsoleUnit, "");
+    u.write_line(kConsoleUnit, "");
+    u.write_line(kConsoleUnit, "      ERROR IN THE NAMELIST \"REG\" ");
+    u.write_line(kConsoleUnit, std::string("      FOR THE SERIES : ") + std::string(SERIESID.STITLE.view()));
+    if (!reason.empty()) u.write_line(kConsoleUnit, " " + std::string(reason));
+    u.write_line(kConsoleUnit, "");
+    u.write_line(kConsoleUnit, "");
+}
+
+[[noreturn]] void data_read_error() { reg_block_error("THE DATA AFTER A REG BLOCK CANNOT BE READ"); }
+
+// Differencing test of one variable: true when the variable, differenced as
+// the model differences the series, sums to at most 1e-15 in absolute value
+// over rows t0 .. ilong, that is, when it is zero (or, with a mean, constant)
+// after differencing and would make the regression singular. Differencing
+// orders that the test does not cover count as a pass (false).
+bool zero_after_differencing(int col, int ilong) {
+    const int mq = DIFFSPEC.MQ;
+    const int deg = DIFFSPEC.D + DIFFSPEC.BD * mq;
+    const bool mean = MODELDIMS.IMEAN != 0;
+    int regular = 0, seasonal = 0, t0 = 0;  // operator (1 - B)^regular (1 - B^mq)^seasonal from row t0
+    if (DRIVER.keys.IDIF == 3) {
+        regular = 1, seasonal = 1, t0 = mq + 2;
+    } else if (deg == 1) {
+        regular = mean ? 2 : 1, t0 = mean ? 3 : 2;
+    } else if (deg == mq) {
+        regular = mean ? 1 : 0, seasonal = 1, t0 = mean ? mq + 2 : mq + 1;
+    } else if (deg >= mq + 1) {
+        regular = mean ? 2 : 1, seasonal = 1, t0 = mean ? mq + 3 : deg + 1;
+    } else {
+        return false;
+    }
+    // The operator's coefficients, c(j) for B^j.
+    std::array<double, 2 * kMaxCols + 8> op{};
+    int degree = 0;
+    op[0] = 1.0;
+    auto times = [&](int lag) {  // op := op (1 - B^lag)
+        for (int j = degree; j >= 0; --j) op[j + lag] -= op[j];
+        degree += lag;
+    };
+    if (regular + seasonal * mq > static_cast<int>(op.size()) - 1) return false;
+    for (int i = 0; i < regular; ++i) times(1);
+    for (int i = 0; i < seasonal; ++i) times(mq);
+    double s = 0.0;
+    for (int t = t0; t <= ilong; ++t) {
+        double x = 0.0;
+        for (int j = 0; j <= degree; ++j) x += op[j] * REGMAT(t - j, col);
+        s += std::fabs(x);
+    }
+    return s <= 1e-15;
+}
+
+// The filters of a kind-0 variable in column c over rows 1 .. n, each only
+// when its key asks for it, in this order: 1/(1 - DELTA B), 1/(1 - DELTAS B^MQ),
+// then the sum 1/((1 - B)(1 - B^MQ)). Each recursion uses the updated rows.
+void filter_range_variable(const RegKeys& k, int c, int n, bool seasonal_filters) {
+    const int mq = DIFFSPEC.MQ;
+    if (k.DELTA != 0.0)
+        for (int t = 2; t <= n; ++t) REGMAT(t, c) += k.DELTA * REGMAT(t - 1, c);
+    if (!seasonal_filters) return;
+    if (k.DELTAS != 0.0)
+        for (int t = mq + 1; t <= n; ++t) REGMAT(t, c) += k.DELTAS * REGMAT(t - mq, c);
+    if (k.ID1DS > 0) {
+        for (int t = 2; t <= n; ++t) REGMAT(t, c) += REGMAT(t - 1, c);
+        for (int t = mq + 1; t <= n; ++t) REGMAT(t, c) += REGMAT(t - mq, c);
+    }
+}
+
+// Psi-weights psi(0) .. psi(n-1) of theta(B)Theta(B^s) / (phi(B)Phi(B^s)
+// (1 - B)^D (1 - B^s)^BD), s = MQ of DIFFSPEC, from the ARMA part of XPAR:
+// with c(B) the full denominator, psi(k) = theta(k) - sum_j c(j) psi(k - j).
+void io_psi_weights(int n, common::VecRef<double> psi) {
+    const ModelDims& md = MODELDIMS;
+    const common::Vec<double, 64>& x = DRIVER.XPAR;
+    const int s = DIFFSPEC.MQ;
+    // Terms of a power beyond n - 1 do not reach psi(0) .. psi(n-1): the
+    // products are cut at the length of the span, so any orders fit.
+    constexpr int kLen = kMaxRows;
+    // a := a * (1 + b(1) B^lag + ... + b(m) B^(m lag)), cut after B^(kLen-1); da its degree.
+    auto times = [](std::array<double, kLen>& a, int& da, const double* b, int m, int lag) {
+        std::array<double, kLen> r{};
+        for (int i = 0; i <= da; ++i) {
+            r[i] += a[i];
+            for (int j = 1; j <= m && i + j * lag < kLen; ++j) r[i + j * lag] += a[i] * b[j - 1];
+        }
+        da = std::min(da + m * lag, kLen - 1);
+        a = r;
+    };
+    std::array<double, kLen> ar{}, ma{};
+    ar[0] = ma[0] = 1.0;
+    int dar = 0, dma = 0;
+    std::array<double, 64> b{};
+    for (int i = 1; i <= md.P; ++i) b[i - 1] = x(i);
+    times(ar, dar, b.data(), md.P, 1);
+    for (int i = 1; i <= md.BP; ++i) b[i - 1] = x(md.P + i);
+    times(ar, dar, b.data(), md.BP, s);
+    const double minus_one = -1.0;
+    for (int i = 0; i < DIFFSPEC.D; ++i) times(ar, dar, &minus_one, 1, 1);
+    for (int i = 0; i < DIFFSPEC.BD; ++i) times(ar, dar, &minus_one, 1, s);
+    const int off = md.P + md.BP;
+    for (int i = 1; i <= md.Q; ++i) b[i - 1] = x(off + i);
+    times(ma, dma, b.data(), md.Q, 1);
+    for (int i = 1; i <= md.BQ; ++i) b[i - 1] = x(off + md.Q + i);
+    times(ma, dma, b.data(), md.BQ, s);
+
+    for (int k = 0; k < n; ++k) {
+        double v = k <= dma ? ma[k] : 0.0;
+        for (int j = 1; j <= std::min(k, dar); ++j) v -= ar[j] * psi(k - j + 1);
+        psi(k + 1) = v;
+    }
+}
+
+common::Vec<double, kMaxRows> g_psi;
+
+}  // namespace
+
+std::array<common::KeyEntry, kNumRegKeys> reg_key_table(RegKeys& k) {
+    return {{
+        common::real64_key("DELTA", k.DELTA),
+        common::real64_key("DELTAS", k.DELTAS),
+        common::int32_key("ID1DS", k.ID1DS),
+        common::int32_key("IUSER", k.IUSER),
+        common::int32_key("ISEQ", k.ISEQ),
+        common::int32_key("ILONG", k.ILONG),
+        common::int32_key("NSER", k.NSER),
+        common::int32_key("REGEFF", k.REGEFF),
+    }};
+}
+
+void INITVALR(RegKeys& k) { k = RegKeys{}; }
+
+void NMLSTR(RegKeys& k, int mode, int& status) {
+    status = 0;
+    if (mode != 1) return;
+    auto table = reg_key_table(k);
+    auto r = common::read_block(common::units().unit(kInputUnit), "REG", table, true);
+    if (r != common::BlockResult::read) status = 1;
+}
+
+void GETPAIR(common::VecRef<int> first, common::VecRef<int> length, int capacity, int n, int& status) {
+    status = 0;
+    if (n <= 0) return;
+    if (n > capacity) { status = 1; return; }
+    int v[2 * kMaxRegPairs] = {};
+    for (int i = 1; i <= n; ++i) {
+        v[2 * i - 2] = first(i);
+        v[2 * i - 1] = length(i);
+    }
+    auto r = common::read_free_ints(common::units().unit(kInputUnit), v, 2 * n);
+    for (int i = 1; i <= n; ++i) {
+        first(i) = v[2 * i - 2];
+        length(i) = v[2 * i - 1];
+    }
+    if (r != common::FreeStatus::ok) status = 1;
+}
+
+void GETMSER(int column, int n, int& status) {
+    status = 0;
+    if (n <= 0) return;
+    if (n > kMaxRows) { status = 1; return; }
+    auto r = common::read_free_reals(common::units().unit(kInputUnit), REGMAT.col(column).data(), n);
+    if (r != common::FreeStatus::ok) status = 1;
+}
+
+void GETMFILE(int c, int m, int n, int& status, std::string* why) {
+    status = 0;
+    auto fail = [&](const std::string& text) {
+        status = 1;
+        if (why) *why = text;
+    };
+    auto& u = common::units();
+    if (m > kMaxCols || n > kMaxRows || c < 1 || c + m - 1 > kMaxCols) {
+        fail("THE REGRESSION DATA FILE DOES NOT FIT THE REGRESSION MATRIX");
+        return;
+    }
+    std::string line;
+    if (!u.read_line(kInputUnit, line)) {
+        fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE");
+        return;
+    }
+    const common::Text<80> name(line);
+    const std::string shown(name.trimmed());
+    int open_status = 0;
+    OPENDEV(name, kRegDataUnit, 1, open_status);
+    if (open_status == 2) { fail("THE REGRESSION DATA FILE " + shown + " DOES NOT EXIST"); return; }
+    if (open_status != 0) { fail("THE REGRESSION DATA FILE " + shown + " CANNOT BE OPENED"); return; }
+    u.rewind(kRegDataUnit);
+    double row[kMaxCols];
+    for (int t = 1; t <= n; ++t) {
+        for (int j = 0; j < m; ++j) row[j] = REGMAT(t, c + j);
+        auto r = common::read_free_reals(u.unit(kRegDataUnit), row, m);
+        for (int j = 0; j < m; ++j) REGMAT(t, c + j) = row[j];
+        if (r != common::FreeStatus::ok) {
+            fail("THE REGRESSION DATA FILE " + shown + " CANNOT BE READ AT ROW " + std::to_string(t));
+            break;
+        }
+    }
+    CLOSEDEV(kRegDataUnit);
+}
+
+void REAMFILE(int& status) {
+    status = 0;
+    std::string line;
+    if (!common::units().read_line(kInputUnit, line)) {
+        status = 1;
+        return;
+    }
+    listing("");
+    listing(std::string(" THE NUMBER OF SERIES IN FILE ") + std::string(common::Text<80>(line).view()));
+}
+
+void GETMOUT(common::VecRef<int> obs, common::VecRef<common::Text<2>> type, int typelen, int capacity, int n,
+             int& status) {
+    status = 0;
+    if (n <= 0) return;
+    if (n > capacity) { status = 1; return; }
+    FreeValues values(common::units().unit(kInputUnit));
+    std::string text;
+    for (int i = 1; i <= n && status == 0; ++i) {
+        for (int part = 0; part < 2; ++part) {
+            auto kind = values.next(text);
+            if (kind == FreeValues::Kind::end_of_list) { i = n + 1; break; }
+            if (kind == FreeValues::Kind::end_of_file || kind == FreeValues::Kind::bad) { status = 1; break; }
+            if (kind == FreeValues::Kind::empty) continue;
+            if (part == 0) {
+                long long v = 0;
+                if (!common::parse_int(text, v) || v < -2147483647LL || v > 2147483647LL) { status = 1; break; }
+                obs(i) = static_cast<int>(v);
+            } else {
+                type(i) = std::string_view(text).substr(0, static_cast<std::size_t>(typelen));
+            }
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        auto& t = type(i);
+        if (t.view() == "ao") t = "AO";
+        else if (t.view() == "tc") t = "TC";
+        else if (t.view() == "ls") t = "LS";
+        else if (t.view() == "io") t = "IO";
+    }
+}
+
+void reg_block_error(std::string_view reason) {
+    write_reg_block_error(reason);
+    stop_run("PROGRAM ABORTED", 1);
+}
+
+void write_memory_constraint_message() {
+    listing("");
+    listing("CHECK MEMORY CONSTRAINTS ");
+    listing("THE NUMBER OF REGRESSION VARIABLES ");
+    listing("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables));
+    listing("");
+}
+
+Preparation read_reg_blocks() {
+    ModelDims& md = MODELDIMS;
+    const int N = md.NZ + SERIESBLK.NPRED;
+    // Missing-observation columns of this series; NMISSR keeps an earlier
+    // series' count when this one skips its missing observations.
+    const int K = md.IMISSR == 1 ? md.NMISSR : 0;
+
+    OUTLIERS.NOUTL = 0;
+    AUTOSET.NOUTUSER = 0;
+    OUTLIERS.NIO = 0;
+    DRIVER.regeff_count = 0;
+    DRIVER.reg_counter = K + 1;
+    DRIVER.holiday_nser = 0;
+    DRIVER.holiday_col = 0;
+
+    if (md.IMEAN + md.IREG + md.IEAST > kMaxRegVariables) {
+        write_memory_constraint_message();
+        return Preparation::next_series;
+    }
+    if (md.IREG - K < 1) return Preparation::ready;
+    md.NUSERREG = md.IREG;
+    OUTLIERS.NREGBEFORE = md.IREG;
+
+    int& counter = DRIVER.reg_counter;
+    auto too_many_columns = [&](int last_col) {
+        if (last_col > kMaxCols)
+            reg_block_error("THE REG BLOCKS DECLARE MORE VARIABLES THAN THE " + std::to_string(kMaxCols) +
+                            " COLUMNS OF THE REGRESSION MATRIX");
+    };
+    auto check_rows = [&](int rows) {
+        if (rows > kMaxRows)
+            reg_block_error("ILONG = " + std::to_string(rows) + " IS ABOVE " + std::to_string(kMaxRows));
+    };
+    auto ilong_message = [&](int kind) {
+        listing("");
+        listing("IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0");
+        return Preparation::end_run;
+    };
+    auto holiday_group_refused = [&](const RegKeys& k) {
+        return (k.NSER == 6 && md.ITRAD != 6 && md.ITRAD != 7) || (k.NSER != 1 && k.NSER != 6) ||
+               (k.NSER == 1 && md.ITRAD != 1 && md.ITRAD != 2);
+    };
+    auto nser_itrad_message = [&]() {
+        listing(md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7.");
+        return Preparation::end_run;
+    };
+
+    do {
+        const int c = counter + md.IMEAN + 1;
+        too_many_columns(c);
+        clear_columns(c, 1, N);
+
+        RegKeys k;
+        INITVALR(k);
+        int status = 0;
+        NMLSTR(k, 1, status);
+        if (status != 0) reg_block_error("");
+
+        int placed = 0;     // user variables of this block, for the component list
+        int rows = 0;       // last data row of the group, for the extension with zeros
+        bool extend = false;
+        bool test = false;  // elimination test of the block's columns
+        switch (k.IUSER) {
+        case 0: {
+            if (k.ISEQ <= 0) break;
+            if (k.ISEQ > kMaxRegPairs)
+                reg_block_error("ISEQ = " + std::to_string(k.ISEQ) + " IS ABOVE " + std::to_string(kMaxRegPairs));
+            common::Vec<int, kMaxRegPairs> first, length;
+            first.fill(0);
+            length.fill(0);
+            GETPAIR(first, length, kMaxRegPairs, k.ISEQ, status);
+            if (status != 0) data_read_error();
+            for (int i = 1; i <= k.ISEQ; ++i) {
+                if (length(i) <= 0) continue;
+                if (first(i) < 1 || first(i) > N)
+                    reg_block_error("THE OBSERVATION RANGE " + std::to_string(first(i)) + ", " +
+                                    std::to_string(length(i)) + " STARTS OUTSIDE THE " + std::to_string(N) +
+                                    " PERIODS OF THE SERIES AND ITS FORECASTS");
+                // A range that runs past the forecasts ends with them.
+                const long long end = static_cast<long long>(first(i)) + length(i) - 1;
+                const int last = static_cast<int>(std::min<long long>(end, N));
+                for (int t = first(i); t <= last; ++t) REGMAT(t, c) = 1.0;
+            }
+            filter_range_variable(k, c, N, true);
+            ++counter;
+            placed = 1;
+            break;
+        }
+        case -1: {
+            if (k.ILONG <= 0) return ilong_message(-1);
+            if (k.NSER <= 0) {
+                listing("");
+                listing("IF IUSER=-1, NSER SHOULD BE > 0");
+                return Preparation::end_run;
+            }
+            check_rows(k.ILONG);
+            too_many_columns(c + k.NSER - 1);
+            clear_columns(c, k.NSER, N);
+            std::string why;
+            GETMFILE(c, k.NSER, k.ILONG, status, &why);
+            if (status != 0) reg_block_error(why);
+            counter += k.NSER;
+            rows = k.ILONG;
+            extend = true;
+            test = true;
+            break;
+        }
+        case -2:
+        case -3: {
+            if (k.ILONG <= 0) return ilong_message(k.IUSER);
+            if (holiday_group_refused(k)) {
+                if (k.IUSER == -2) {
+                    REAMFILE(status);
+                } else {
+                    listing("");
+                    listing(" THE NSER PARAMETER ");
+                }
+                return nser_itrad_message();
+            }
+            check_rows(k.ILONG);
+            too_many_columns(c + k.NSER - 1);
+            clear_columns(c, k.NSER, N);
+            if (k.IUSER == -2) {
+                std::string why;
+                GETMFILE(c, k.NSER, k.ILONG, status, &why);
+                if (status != 0) reg_block_error(why);
+                rows = k.ILONG;
+                extend = true;
+            } else {
+                GENHLVAR(SERIESID.NYEAR, SERIESID.NPER, c, k.NSER, k.ILONG, status);
+                if (status == 1) reg_block_error("THE HOLIDAY LISTS AFTER A REG BLOCK CANNOT BE READ");
+                if (status != 0)
+                    reg_block_error("A HOLIDAY LIST HOLDS A COUNT ABOVE 150, A MOVABLE-HOLIDAY CODE OUTSIDE 1 TO 13, "
+                                    "A WEEKDAY OUTSIDE 1 TO 6 OR A DATE THAT DOES NOT EXIST");
+            }
+            lower(md.NUSERREG, k.NSER);
+            lower(OUTLIERS.NREGBEFORE, k.NSER);
+            counter += k.NSER;
+            DRIVER.holiday_nser = k.NSER;
+            DRIVER.holiday_col = c;
+            break;
+        }
+        case 2: {
+            if (k.NSER < 0 || k.NSER > kMaxOutliers)
+                reg_block_error("NSER = " + std::to_string(k.NSER) + " USER OUTLIERS: AT MOST " +
+                                std::to_string(kMaxOutliers));
+            GETMOUT(OUTLIERS.IOBS, OUTLIERS.ITYPE, 2, kMaxOutliers, k.NSER, status);
+            if (status != 0) data_read_error();
+            for (int i = 1; i <= k.NSER; ++i) {
+                const auto t = OUTLIERS.ITYPE(i).view();
+                if (t != "LS" && t != "TC" && t != "IO" && t != "AO") {
+                    listing("");
+                    listing("INPUT FOR OUTLIERS IS NOT");
+                    listing("WRITTEN CORRECTLY.");
+                    listing("PROGRAM STOPS.");
+                    stop_run("", 1);
+                }
+            }
+            for (int i = 1; i <= k.NSER; ++i)
+                if (OUTLIERS.IOBS(i) < 1 || OUTLIERS.IOBS(i) > md.NZ)
+                    reg_block_error("THE USER OUTLIER AT OBSERVATION " + std::to_string(OUTLIERS.IOBS(i)) +
+                                    " LIES OUTSIDE THE " + std::to_string(md.NZ) + " OBSERVATIONS");
+            AUTOSET.NOUTUSER = k.NSER;
+            OUTLIERS.NOUTL = k.NSER;
+            lower(md.IREG, k.NSER);
+            lower(md.NUSERREG, k.NSER);
+            OUTLIERS.NREGBEFORE = md.NUSERREG;
+            break;
+        }
+        default: {  // inline values: kind 1 and every value not listed
+            const int shift = CHECKSET.AGGR == 1 ? 1 : 0;
+            const int ilong = std::max(k.ILONG, 0);
+            check_rows(ilong + shift);
+            GETMSER(c, ilong, status);
+            if (status != 0) data_read_error();
+            if (shift == 1) {
+                // The cumulated series gained a first observation: the variable moves down one row.
+                for (int t = ilong + 1; t >= 2; --t) REGMAT(t, c) = REGMAT(t - 1, c);
+                REGMAT(1, c) = 0.0;
+            }
+            filter_range_variable(k, c, N, false);
+            ++counter;
+            placed = 1;
+            k.NSER = 1;
+            if (k.IUSER == 1) {  // the values not listed as kinds take no extension and no test
+                rows = ilong + shift;
+                extend = true;
+                test = true;
+            }
+            break;
+        }
+        }
+
+        if (extend && rows < N) {
+            if (md.IOUT == 1) {
+                listing("");
+                listing(" WARNING: ILONG<NZ+NPRED");
+                listing(" REGRESSION VARIABLE(S) EXTENDED WITH ZEROS");
+            }
+            const int ncols = k.IUSER == -1 || k.IUSER == -2 ? k.NSER : 1;
+            for (int j = 0; j < ncols; ++j)
+                for (int t = rows + 1; t <= N; ++t) REGMAT(t, c + j) = 0.0;
+        }
+
+        if (test && md.NXSTATE == 0) {
+            // An eliminated column of a file group gives way to the later
+            // columns of the group, which move one place left; the column
+            // then in its place is tested next.
+            const int span = std::min(std::max(N, k.ILONG), kMaxRows);
+            int j = 0;
+            while (j < k.NSER) {
+                const int col = c + j;
+                if (!zero_after_differencing(col, k.ILONG)) {
+                    ++j;
+                    continue;
+                }
+                std::vector<common::FmtArg> values;
+                for (int t = 1; t <= k.ILONG; ++t) values.emplace_back(REGMAT(t, col));
+                common::write_format(common::units().unit(kListingUnit), "(4F15.2)", values);
+                listing("");
+                listing(" SOME DIFFERENCING ORDER  OF THE ");
+                listing(" PREVIOUS VARIABLE IS ZERO OR CONSTANT.");
+                if (PASSONKEYS.RSA <= 0) {
+                    if (DRIVER.keys.IDIF == 3) {
+                        listing("");
+                        listing(" TRY IDIF=2 (D,BD AND IMEAN FIXED");
+                        listing(" BY THE USER)");
+                    }
+                    return Preparation::end_run;
+                }
+                listing(" THE VARIABLE HAS BEEN ELIMINATED");
+                listing(" FROM THE SET OF REGRESSION VARIABLES.");
+                --counter;
+                lower(md.NUSERREG, 1);
+                lower(OUTLIERS.NREGBEFORE, 1);
+                lower(md.IREG, 1);
+                const int last = c + k.NSER - 1;
+                for (int cc = col; cc < last; ++cc)
+                    for (int t = 1; t <= span; ++t) REGMAT(t, cc) = REGMAT(t, cc + 1);
+                clear_columns(last, 1, span);
+                lower(k.NSER, 1);
+            }
+        }
+        if (test) placed = k.NSER;  // file columns and the inline variable that remain
+
+        if (SERIESID.NERFA > 0) {
+            int code = k.REGEFF;
+            if (code < 0 || (code > 5 && code != 999)) {
+                listing("  VALUE OF REGEFF OUT OF RANGE");
+                listing("  REGEFF SET TO ZERO");
+                code = 0;
+            }
+            if (code == 999) code = k.IUSER == -2 ? 2 : 0;
+            for (int i = 0; i < placed && DRIVER.regeff_count < kMaxCols; ++i)
+                SERIESID.REGEFF(++DRIVER.regeff_count) = code;
+        }
+    } while (counter <= md.IREG);
+    return Preparation::ready;
+}
+
+void innovational_outlier_column(int col, int t0, int N) {
+    const ModelDims& md = MODELDIMS;
+    auto& x = DRIVER.XPAR;
+    int k = 0;
+    for (int i = 1; i <= md.P; ++i) x(++k) = DRIVER.PHI0(i);
+    for (int i = 1; i <= md.BP; ++i) x(++k) = DRIVER.BPHI0(i);
+    for (int i = 1; i <= md.Q; ++i) x(++k) = DRIVER.TH0(i);
+    for (int i = 1; i <= md.BQ; ++i) x(++k) = DRIVER.BTH0(i);
+    const int n = N - t0 + 1;
+    if (n <= 0) return;
+    io_psi_weights(n, g_psi);
+    for (int t = t0; t <= N; ++t) REGMAT(t, col) = g_psi(t - t0 + 1);
+}
+
+Preparation place_user_outliers() {
+    ModelDims& md = MODELDIMS;
+    const int count = OUTLIERS.NOUTL;
+    if (count <= 0) return Preparation::ready;
+    const int N = md.NZ + SERIESBLK.NPRED;
+    const int base = md.IMEAN + md.IREG + 1;
+    if (base + count > kMaxCols) {
+        write_memory_constraint_message();
+        return Preparation::next_series;
+    }
+    md.IREG += count;
+    for (int i = 1; i <= count; ++i) {
+        const int col = base + i;
+        const int t0 = OUTLIERS.IOBS(i);
+        clear_columns(col, 1, N);
+        const auto type = OUTLIERS.ITYPE(i).view();
+        if (type == "AO") {
+            REGMAT(t0, col) = 1.0;
+        } else if (type == "LS") {
+            for (int t = t0; t <= N; ++t) REGMAT(t, col) = 1.0;
+        } else if (type == "TC") {
+            REGMAT(t0, col) = 1.0;
+            double v = 1.0;
+            for (int t = t0 + 1; t <= N; ++t) {
+                v = 0.7 * std::max(v, 1e-20);
+                REGMAT(t, col) = v;
+            }
+        } else if (type == "IO") {
+            if (SERIESID.NERFA > 0) {
+                if (md.IOUT == 1) {
+                    listing("");
+                    listing("ERROR IN INPUT FILE:");
+                    listing("INNOVATIONAL OUTLIERS ");
+                    listing("CANNOT BE USED IN NERFA");
+                    listing("PROGRAM STOPS.");
+                }
+                stop_run("", 1);
+            }
+            ++OUTLIERS.NIO;
+            innovational_outlier_column(col, t0, N);
+        }
+    }
+    return Preparation::ready;
+}
+
+}  // namespace zevro
