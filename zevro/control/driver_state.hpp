@@ -29,6 +29,7 @@ struct DriverState {
     common::Vec<double, 64> XPAR;                     // ARMA parameter vector of the series
     // Kept for the block in force by the presets and key checks.
     int npred_raised_for_nerfa = 0; // NPRED raised for NERFA (NPRED0 holds the value before)
+    int diff_flag = 0;              // 1 when D was given negative: calendar regressors in first differences
     int nmiss = 0;                  // missing observations still to be skipped by the filter
     int nerfa_inic_lowered = 0;     // INIC 4 lowered to 3 for NERFA; reported with the model parameters
     int nerfa_aio_raised = 0;       // AIO 0 raised to 2 for NERFA; reported with the model parameters

@@ -132,6 +132,8 @@ void presets_before_listing() {
     ModelDims& md = MODELDIMS;
     auto& units = common::units();
 
+    // A negative D asks for -D-1 differences and for calendar regressors in first differences.
+    DRIVER.diff_flag = k.D < 0 ? 1 : 0;
     if (k.D < 0) k.D = -k.D - 1;
 
     if (CHECKSET.AGGR == 1)

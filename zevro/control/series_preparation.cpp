@@ -12,11 +12,14 @@
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/control/key_checks.hpp"
+#include "zevro/control/reg_blocks.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/series_table.hpp"
+#include "zevro/modelling/trading_day.hpp"
+#include "zevro/modelling/easter.hpp"
 
 namespace zevro {
 
@@ -437,10 +440,65 @@ void take_logarithms() {
 
 }  // namespace
 
+namespace {
+
+// The trading-day regressors after the user variables, the holiday-count
+// group taken off the working days and then removed.
+Preparation add_trading_day() {
+    ModelDims& md = MODELDIMS;
+    const int N = md.NZ + SERIESBLK.NPRED;
+    const int h = DRIVER.holiday_nser;
+    if (md.IMEAN + md.IREG - h + md.ITRAD + md.IEAST > kMaxRegressors) {
+        write_memory_constraint_message();
+        return Preparation::next_series;
+    }
+    int year = SERIESID.NYEAR, period = SERIESID.NPER, n = N, mq = DRIVER.keys.MQ;
+    int hcol = DRIVER.holiday_col, nser = h;
+    TRADE(year, period, n, md.IMEAN, md.IREG, md.ITRAD, nser, hcol, mq, DRIVER.diff_flag);
+    if (h > 0) {
+        const int last = md.IMEAN + md.IREG + md.ITRAD + 1;
+        for (int c = hcol + h; c <= last; ++c)
+            for (int t = 1; t <= N; ++t) REGMAT(t, c - h) = REGMAT(t, c);
+        md.IREG = std::max(md.IREG - h, 0);
+    }
+    // Outside the interval INTD1 .. INTD2 the regressors are zero.
+    for (int c = md.IMEAN + md.IREG + 2; c <= md.IMEAN + md.IREG + md.ITRAD + 1; ++c) {
+        for (int t = 1; t < DRIVER.keys.INTD1 && t <= N; ++t) REGMAT(t, c) = 0.0;
+        for (int t = std::max(DRIVER.keys.INTD2 + 1, 1); t <= N; ++t) REGMAT(t, c) = 0.0;
+    }
+    md.IREG += md.ITRAD;
+    OUTLIERS.NREGBEFORE += md.ITRAD;
+    DRIVER.reg_counter += md.ITRAD;
+    return Preparation::ready;
+}
+
+void add_easter() {
+    ModelDims& md = MODELDIMS;
+    if (md.IOUT == 1) {
+        put("");
+        put("DATES OF EASTER DURING THE REQUESTED TIME SPAN ");
+        put("");
+        put(" YEAR MONTH  DAY ");
+        put("");
+    }
+    int year = SERIESID.NYEAR, period = SERIESID.NPER, n = md.NZ + SERIESBLK.NPRED, mq = DRIVER.keys.MQ;
+    int print = md.IOUT;
+    EAST(year, period, n, md.IMEAN, md.IREG, DRIVER.keys.IDUR, print, mq, DRIVER.diff_flag);
+    ++md.IREG;
+    ++OUTLIERS.NREGBEFORE;
+}
+
+}  // namespace
+
 Preparation set_up_model() {
     ModelDims& md = MODELDIMS;
     FIUNI();
     if (md.IMEAN != 0) GENMED();
+    if (Preparation p = read_reg_blocks(); p != Preparation::ready) return p;
+    if (md.ITRAD > 0)
+        if (Preparation p = add_trading_day(); p != Preparation::ready) return p;
+    if (md.IEAST == 1) add_easter();
+    if (Preparation p = place_user_outliers(); p != Preparation::ready) return p;
 
     // The counts of regression columns and of parameters.
     md.NREGCOL = md.IMEAN + md.IREG;

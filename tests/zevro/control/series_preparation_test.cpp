@@ -308,5 +308,26 @@ TEST_F(ModelSetUp, LogarithmsOnlyOfPositiveData) {
     EXPECT_EQ(SERIESBLK.XWORK(1), 101.0);
 }
 
+TEST_F(ModelSetUp, TradingDayColumnsAfterTheMeanAndOutsideTheirIntervalZero) {
+    // Working days less 5/2 of the weekend days: January 1990 and 1991 have 23
+    // weekdays and 8 weekend days (3), February 1991 20 and 8 (0); counted by hand.
+    ASSERT_EQ(prepare(60, [] { MODELDIMS.ITRAD = 1; DRIVER.keys.INTD1 = 13; DRIVER.keys.INTD2 = 60; }),
+              Preparation::ready);
+    EXPECT_EQ(MODELDIMS.IREG, 1);
+    EXPECT_EQ(MODELDIMS.NREGCOL, 2);
+    for (int t = 1; t <= 12; ++t) EXPECT_EQ(REGMAT(t, 3), 0.0) << t;
+    EXPECT_EQ(REGMAT(13, 3), 3.0);
+    EXPECT_EQ(REGMAT(14, 3), 0.0);
+}
+
+TEST_F(ModelSetUp, EasterDatesAreListedAtFullListing) {
+    ASSERT_EQ(prepare(36, [] { MODELDIMS.IEAST = 1; DRIVER.keys.IDUR = 8; }), Preparation::ready);
+    auto lst = listing();
+    EXPECT_TRUE(contains(lst, "DATES OF EASTER DURING THE REQUESTED TIME SPAN "));
+    EXPECT_TRUE(contains(lst, " YEAR MONTH  DAY "));
+    EXPECT_TRUE(contains(lst, "   1990   APRIL   15"));   // Easter Sunday 1990: 15 April
+    EXPECT_EQ(MODELDIMS.IREG, 1);
+}
+
 }  // namespace
 }  // namespace zevro
