@@ -218,4 +218,20 @@ TEST_F(ZevroRun, TooManyForecastsForTheArraysStopTheRun) {
     EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
 }
 
+TEST_F(ZevroRun, RegBlocksOfASeriesWithoutRegressorsDoNotEndUpAsTheNextTitle) {
+    // A short series loses its regressors; a series with too many missing
+    // values is dropped. Their REG blocks must not be read as the next record.
+    const std::string reg = " $REG ISEQ=1 $\n 3 2\n";
+    std::string missing = "MISSING\n60 1990 1\n";
+    for (int t = 1; t <= 60; ++t) missing += (t >= 10 && t < 41) ? "-99999 " : "100 ";
+    missing += "\n $INPUT IREG=1 $\n" + reg;
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3 $") + record("SHORT", 15, " $INPUT IREG=1 $") + reg +
+                 missing + record("BETA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(contains(listing("SHORT.ZVR"), " THIS IS A SHORT SERIES. THE FOLLOWING "));
+    EXPECT_TRUE(contains(listing("MISSING.ZVR"), "CANNOT BE GREATER THAN  31"));
+    EXPECT_TRUE(exists("OUTPUT/BETA.ZVR"));
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+}
+
 }  // namespace

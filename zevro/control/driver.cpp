@@ -1,5 +1,6 @@
 #include "zevro/control/driver.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "common/free_write.hpp"
@@ -10,6 +11,7 @@
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/key_checks.hpp"
 #include "zevro/control/presets.hpp"
+#include "zevro/control/reg_blocks.hpp"
 #include "zevro/control/result_files.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/series_files.hpp"
@@ -190,16 +192,23 @@ State run_stages() {
     report_nerfa_and_rsa();
     checks_after_title();
     copy_keys_into_records();
+    DRIVER.reg_announced = std::max(md.IREG, 0);
+    DRIVER.reg_blocks_read = 0;
     short_series_rules();
     check_all_parameters_fixed();
     scan_missing_observations();
     report_iconce_changes();
     rules_of_missing_treatment();
     if (!checks_of_estimation_keys()) return State::end_e2;
-    if (treat_missing_observations() == Preparation::next_series) return State::loop_head;
+    // A series dropped for too many regressors leaves its REG blocks unread
+    // unless they are passed over here.
+    if (treat_missing_observations() == Preparation::next_series) {
+        discard_reg_blocks(DRIVER.reg_announced);
+        return State::loop_head;
+    }
     switch (set_up_model()) {
     case Preparation::ready: break;
-    case Preparation::next_series: return State::loop_head;
+    case Preparation::next_series: discard_reg_blocks(DRIVER.reg_announced); return State::loop_head;
     case Preparation::end_run: return State::end_e2;
     }
 

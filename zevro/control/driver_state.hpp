@@ -39,6 +39,8 @@ struct DriverState {
     int itrad_checked = 0;          // ITRAD after its range checks, before it is made non-negative
     int ieast_checked = 0;          // IEAST after its range checks, before it is made non-negative
     // The REG part of the series (read_reg_blocks), valid for that series only.
+    int reg_announced = 0;   // user variables that the block's REG blocks hold (IREG of the block when positive)
+    int reg_blocks_read = 0; // 1 once the REG blocks of the series have been read from the input
     int reg_counter = 0;     // placed-column counter: next user position, counted from the missing-observation columns
     int regeff_count = 0;    // entries of SERIESID.REGEFF filled
     int holiday_nser = 0;    // size of the holiday-count group (kind -2 or -3), 0 when there is none

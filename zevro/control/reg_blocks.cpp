@@ -400,6 +400,7 @@ Preparation read_reg_blocks() {
         return Preparation::next_series;
     }
     if (md.IREG - K < 1) return Preparation::ready;
+    DRIVER.reg_blocks_read = 1;
     md.NUSERREG = md.IREG;
     OUTLIERS.NREGBEFORE = md.IREG;
 
@@ -652,6 +653,30 @@ void innovational_outlier_column(int col, int t0, int N) {
     if (n <= 0) return;
     io_psi_weights(n, g_psi);
     for (int t = t0; t <= N; ++t) REGMAT(t, col) = g_psi(t - t0 + 1);
+}
+
+void discard_reg_blocks(int announced) {
+    if (announced < 1 || DRIVER.reg_blocks_read == 1) return;
+    // Read as the series would have read them, then forget what was read.
+    const ModelDims md_saved = MODELDIMS;
+    const Outliers outl_saved = OUTLIERS;
+    const int noutuser = AUTOSET.NOUTUSER;
+    const auto regeff = SERIESID.REGEFF;
+    const int nyear = SERIESID.NYEAR;
+    const DriverState drv_saved = DRIVER;
+    ModelDims& md = MODELDIMS;
+    md.IREG = announced;
+    md.IMISSR = 0;
+    md.IMEAN = 0;
+    md.IEAST = 0;
+    read_reg_blocks();
+    MODELDIMS = md_saved;
+    OUTLIERS = outl_saved;
+    AUTOSET.NOUTUSER = noutuser;
+    SERIESID.REGEFF = regeff;
+    SERIESID.NYEAR = nyear;
+    DRIVER = drv_saved;
+    DRIVER.reg_blocks_read = 1;
 }
 
 Preparation place_user_outliers() {

@@ -118,6 +118,15 @@ Preparation read_reg_blocks();
 // above 0 stops the program after its message (full listing).
 Preparation place_user_outliers();
 
+// Reads and forgets the REG blocks (and their data) of `announced` user
+// variables that a series will not use, because the short-series rules
+// removed its regressors or the series was dropped, so that the next read of
+// the input file starts at the next series record. Nothing when the blocks
+// of the series have been read already (DRIVER.reg_blocks_read). The records
+// and counts of the series are left as they were; REGMAT columns from 2 on
+// may be overwritten.
+void discard_reg_blocks(int announced);
+
 // The column of an innovational outlier at observation t0: rows t0 .. N of
 // REGMAT column col receive psi(0) .. psi(N - t0), the response of the model
 // to one innovation. XPAR of DRIVER is first filled with PHI0(1..P),

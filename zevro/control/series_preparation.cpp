@@ -492,6 +492,8 @@ void add_easter() {
 
 Preparation set_up_model() {
     ModelDims& md = MODELDIMS;
+    // Regressors removed for a short series still have their blocks in the input.
+    if (md.IREG - (md.IMISSR == 1 ? md.NMISSR : 0) < 1) discard_reg_blocks(DRIVER.reg_announced);
     FIUNI();
     if (md.IMEAN != 0) GENMED();
     if (Preparation p = read_reg_blocks(); p != Preparation::ready) return p;
