@@ -234,4 +234,65 @@ TEST_F(ZevroRun, RegBlocksOfASeriesWithoutRegressorsDoNotEndUpAsTheNextTitle) {
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
 }
 
+TEST_F(ZevroRun, OutMinus1WritesTheRunTables) {
+    // The modelling path gives no model yet, so the statistics are zero and both
+    // p-values 1. Orders (0,1,1)(0,1,1) and VA 3.00 are the key defaults for a
+    // monthly series of at most 50 observations.
+    auto r = run(record("ALPHA", 36, " $INPUT OUT=-1 $"));
+    EXPECT_EQ(r.status, 0);
+    for (const char* name : {"TABLE.ZVR", "NUMRES1.ZVR", "NUMRES2.ZVR"}) EXPECT_TRUE(exists(std::string("OUTPUT/") + name)) << name;
+    auto table = listing("TABLE.ZVR");
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0].substr(0, 28), "ALPHA (0,1,1)(0,1,1) REG=  0");
+    EXPECT_EQ(table[1], "    1 PLBOX= 1.000 PNT= 1.000 TVM=  0.00 DW=  0.00 RSD=     0.0000000");
+    EXPECT_EQ(table[2], "      NZ= 36 MQ= 12 VA=   3.00 IPASS=  0 IMARQ=  0");
+    EXPECT_EQ(table[3], "NUMBER OF SERIES TREATED:    1");
+    EXPECT_EQ(table[4], "");
+    EXPECT_EQ(table[5].substr(0, 18), "  ELAPSED TIME IS ");
+    EXPECT_EQ(table[5].size(), 18u + 12u + 2u);
+    EXPECT_EQ(table[5].substr(30), " \"");
+    auto numres1 = listing("NUMRES1.ZVR");
+    ASSERT_EQ(numres1.size(), 1u);
+    EXPECT_EQ(numres1[0].substr(0, 5), "    1");
+    EXPECT_EQ(numres1[0].substr(13, 5), "   36");
+    EXPECT_EQ(numres1[0].substr(numres1[0].size() - 30), "    0.0000    1.0000    1.0000");
+    EXPECT_EQ(listing("NUMRES2.ZVR"),
+              std::vector<std::string>({"    1   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000"}));
+    EXPECT_FALSE(exists("OUTPUT/MATRIX.M"));
+    EXPECT_FALSE(exists("OUTPUT/VARTABLE.ZVR"));
+}
+
+TEST_F(ZevroRun, EverySeriesAddsItsRowsToTheRunTables) {
+    // Two series under ITER 3, SIMUL 1 in both blocks, -t: one block of rows
+    // per series; MATRIX.M shows NZ as read, VARTABLE.ZVR a row per observation.
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3, OUT=-1, SIMUL=1 $") + record("BETA", 40, " $INPUT SIMUL=1 $"), {"-t"});
+    EXPECT_EQ(r.status, 0);
+    auto table = listing("TABLE.ZVR");
+    ASSERT_EQ(table.size(), 9u);
+    EXPECT_EQ(table[3].substr(0, 27), "BETA (0,1,1)(0,1,1) REG=  0");
+    EXPECT_EQ(table[4].substr(0, 5), "    2");
+    EXPECT_EQ(table[6], "NUMBER OF SERIES TREATED:    2");
+    EXPECT_EQ(listing("NUMRES1.ZVR").size(), 2u);
+    EXPECT_EQ(listing("NUMRES2.ZVR").size(), 2u);
+    auto matrix = listing("MATRIX.M");
+    ASSERT_EQ(matrix.size(), 2u);
+    EXPECT_EQ(matrix[0].substr(12, 5), "   36");
+    EXPECT_EQ(matrix[1].substr(12, 5), "   40");
+    EXPECT_EQ(listing("VARTABLE.ZVR").size(), 36u + 40u);
+}
+
+TEST_F(ZevroRun, TheForecastErrorTestEndsWithItsReport) {
+    // KLUDAR 1: every series with the saved first block; no forecast pass
+    // stores an error yet, so the report has none, under the thresholds of
+    // the default SENS 1 and the input file name.
+    auto r = run(record("ALPHA", 36, " $INPUT KLUDAR=1 $") + record("BETA", 40));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+    auto report = listing("LIST.ZVR");
+    ASSERT_EQ(report.size(), 20u);
+    EXPECT_EQ(report[0], "  SERIE" + std::string(75, ' '));
+    EXPECT_EQ(report[1], "     0  K1=         3.900      K2=         4.420    ");
+    EXPECT_EQ(report[18], "  NDP Exception = ");
+}
+
 }  // namespace

@@ -8,12 +8,14 @@
 #include "common/units.hpp"
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/file_units.hpp"
+#include "zevro/control/forecast_error_report.hpp"
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/key_checks.hpp"
 #include "zevro/control/presets.hpp"
 #include "zevro/control/reg_blocks.hpp"
 #include "zevro/control/result_files.hpp"
 #include "zevro/control/run_stop.hpp"
+#include "zevro/control/run_tables.hpp"
 #include "zevro/control/series_files.hpp"
 #include "zevro/control/series_input.hpp"
 #include "zevro/control/series_preparation.hpp"
@@ -269,17 +271,7 @@ State loop_head() {
     }
     if (id.ITER != 0 && id.IOF == 0) CLOSEDEV(kSeriesList);
     if (DRIVER.run_tables == 1) {
-        u.write_line(kTableUnit, "NUMBER OF SERIES TREATED: " + common::fmt_I(4, DRIVER.series_read));
-        const double e = elapsed_seconds(DRIVER.start_time, SECNDS());
-        if (e > 60) {
-            const int h = static_cast<int>(e / 3600);
-            const int m = static_cast<int>((e - 3600.0 * h) / 60);
-            const int s = static_cast<int>(e - 3600.0 * h - 60.0 * m);
-            u.write_line(kTableUnit, "HOURS=" + common::fmt_I(3, h) + " MINUTES=" + common::fmt_I(3, m) +
-                                         " SECONDS=" + common::fmt_I(3, s));
-        } else {
-            write_elapsed(kTableUnit, e);
-        }
+        write_table_closing_records(elapsed_seconds(DRIVER.start_time, SECNDS()));
         CLOSEDEV(kTableUnit);
         CLOSEDEV(kVartable);
         CLOSEDEV(kNumres1);
