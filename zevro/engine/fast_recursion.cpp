@@ -1,0 +1,294 @@
+#include "zevro/engine/fast_recursion.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/cholesky.hpp"
+#include "zevro/engine/conditional_residuals.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/engine/householder.hpp"
+#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/engine/seasonal_lag_sums.hpp"
+#include "zevro/engine/work_matrix.hpp"
+#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+// Where the recursion keeps its vectors.
+inline double& gain(int k) { return ARMAPOLY.PHIFULL(k); }
+inline double& second(int k) { return ARMAPOLY.THFULL(k); }
+inline double& gain_old(int k) { return OUTLWORK.WORK(k); }
+inline double& state(int k, int c) { return ARMAPOLY.COV(k, c); }
+
+inline int data_offset() { return std::max(MODELDIMS.ICONCE, MODELDIMS.NREGCOL) + 1; }
+inline int columns() { return MODELDIMS.ICONCE + 1; }
+
+// R(i, j), i <= j, of the n-column factor that HOUS packs by diagonals.
+inline double factor(int i, int j, int n) {
+    const int d = j - i;
+    return OUTLWORK.WORK(i + d * n - d * (d - 1) / 2);
+}
+
+common::Mat<double, 64, 64> indicator_factor;
+
+// Multiplies D1 * 2^D2 by |X'X|, X the standardised indicator columns of the
+// missing observations beyond the differencing degree d: with them as
+// regressors, |Sigma| |X'X| is the determinant of the covariance of the
+// observed values (those within the first d are parameters and add nothing).
+// Indicator i (concentrated column IMEAN + i) belongs to observation
+// IMISSOBS(nm+1-i). X'X is the Gram matrix of those columns of the factor R
+// of all nCon columns, which Givens rotations triangularise here. When the
+// indicators lead, this is the product of their squared pivots; with the mean
+// in front, neither the mean's pivot nor the pivots of the indicators after
+// it (the indicators with the mean projected out) give the determinant.
+bool missing_indicator_determinant(int nCon, double& D1, double& D2) {
+    const int nm = MODELDIMS.NMISSR;
+    const int k0 = MODELDIMS.IMEAN;
+    const int d = DIFFSPEC.NDEG;
+    auto& B = indicator_factor;
+    int ns = 0, rows = 0;
+    for (int i = 1; i <= nm; ++i) {
+        if (MISSREG.IMISSOBS(nm + 1 - i) <= d) continue;
+        const int j = k0 + i;  // its concentrated column
+        ++ns;
+        for (int row = 1; row <= nCon; ++row) B(row, ns) = row <= j ? factor(row, j, nCon) : 0.0;
+        rows = std::max(rows, j);
+    }
+    for (int s = 1; s <= ns; ++s)
+        for (int i = s + 1; i <= rows; ++i) {
+            const double a = B(s, s), b = B(i, s);
+            if (b == 0.0) continue;
+            const double h = std::hypot(a, b), c = a / h, sn = b / h;
+            for (int col = s; col <= ns; ++col) {
+                const double u = B(s, col), v = B(i, col);
+                B(s, col) = c * u + sn * v;
+                B(i, col) = c * v - sn * u;
+            }
+        }
+    for (int s = 1; s <= ns; ++s)
+        if (!UPDATE(D1, D2, B(s, s) * B(s, s))) return false;
+    return true;
+}
+
+// The moving-average loop (p = 0, r = q+1): the general step restricted to
+// the positions that the multiplicative structure theta(B) Theta(B^MQ) can
+// fill. Outside the ranges below g_old and l are zero (gain ranges) or g_old
+// is zero (innovation ranges), so the skipped updates would change nothing.
+bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
+    const ModelDims& md = MODELDIMS;
+    const int s = DIFFSPEC.MQ;
+    const int q = md.NMADEG, r = md.NRDIM, Q = md.Q;
+    const int nc = columns();
+    // top and prev: the seasonal boundary that the fill-in between the blocks
+    // has reached in this step and in the previous one.
+    int top = s, prev = s;
+    for (int t = 1; t <= tLast; ++t) {
+        const double L1 = second(1);
+        const double c0 = L1 / f;
+        for (int k = 1; k <= q; ++k) {
+            gain_old(k) = gain(k);
+            gain(k) = 0.0;
+            second(k) = second(k + 1);
+        }
+        for (int c = 1; c <= nc; ++c) {
+            WORKMAT(1, nc + c) = state(1, c);
+            for (int k = 1; k <= q; ++k) state(k, c) = state(k + 1, c);
+        }
+        gain_old(r) = 0.0;
+        BUCF(1, Q, c0);
+        BUCR(t, 1, Q, c0, f);
+        if (t + Q >= top) top += s;
+        for (int b = 0; b <= md.BQ - 1; ++b) {
+            const int j0 = b * s;
+            BUCF(std::max(Q + j0 + 1, top - t - Q + j0), std::min(s + j0 - 1, top - t + j0 - 1), c0);
+            BUCR(t, std::max(Q + j0 + 1, prev - t - Q + j0 + 1), std::min(s + j0 - 1, prev - t + j0), c0, f);
+            BUCF(j0 + s, j0 + s + Q, c0);
+            BUCR(t, j0 + s, j0 + s + Q, c0, f);
+        }
+        f -= c0 * L1;
+        prev = top;
+        ABUC(t, std::sqrt(f));
+        E(t + 1) = WORKMAT(t + 1, 1);
+        if (!UPDATE(D1, D2, f)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void BUCF(int K1, int K2, double c0) {
+    for (int k = K1; k <= K2; ++k) gain(k) = gain_old(k) - c0 * second(k);
+}
+
+void BUCR(int T, int K1, int K2, double c0, double f) {
+    if (K1 > K2) return;
+    const int nc = columns();
+    const int off = data_offset();
+    for (int k = K1; k <= K2; ++k) second(k) -= c0 * gain_old(k);
+    for (int c = 1; c <= nc; ++c) {
+        const double v = (REGMAT(T, off + c) - WORKMAT(1, nc + c)) / f;
+        for (int k = K1; k <= K2; ++k) state(k, c) += v * gain_old(k);
+    }
+}
+
+void ABUC(int T, double d) {
+    const int nc = columns();
+    const int off = data_offset();
+    for (int c = 1; c <= nc; ++c) WORKMAT(T + 1, c) = (REGMAT(T + 1, off + c) - state(1, c)) / d;
+}
+
+bool BUCL(int T1, int T2, common::VecRef<double> E, int NE, common::VecRef<const double> A, int NA, int M,
+          double& D1, double& D2, double& f) {
+    const ModelDims& md = MODELDIMS;
+    const auto e = E.part(1, NE);
+    const auto a = A.part(1, NA);
+    const int nc = columns();
+    const int off = data_offset();
+    for (int t = T1; t <= T2; ++t) {
+        const double L1 = second(1);
+        const double c0 = L1 / f;
+        // x_c := T x_c + g v / f; element M+1 is the AR part of the prediction
+        // of y_c(t+M+1): the new elements 1 .. M for the lags 1 .. M, the
+        // observations for the lags M+1 .. r.
+        for (int c = 1; c <= nc; ++c) {
+            const double v = REGMAT(t, off + c) - state(1, c);
+            for (int k = 1; k <= M; ++k) state(k, c) = state(k + 1, c) + v * gain(k) / f;
+            double s = 0.0;
+            ARPAQ(a, s, 3, c, md.BP, md.P, M);
+            ARPAP(a, s, t, c, md.BP, md.P, M);
+            state(M + 1, c) = s;
+        }
+        // g := g - c0 T l and l := T l - c0 g, both from the old vectors; the
+        // last element of the new l is the AR combination of its first M.
+        for (int k = 1; k <= M; ++k) {
+            const double g = gain(k);
+            gain(k) = g - c0 * second(k + 1);
+            second(k) = second(k + 1) - c0 * g;
+        }
+        double s = 0.0;
+        ARPAQ(a, s, 2, 0, md.BP, md.P, M);
+        second(M + 1) = s;
+        f -= c0 * L1;
+        ABUC(t, std::sqrt(f));
+        e(t + 1) = WORKMAT(t + 1, 1);
+        if (!UPDATE(D1, D2, f)) return false;
+    }
+    return true;
+}
+
+bool MOSIKA(common::VecRef<double> A, double& F, common::VecRef<double> E, double& S, double& FACT) {
+    const ModelDims& md = MODELDIMS;
+    const int p = md.NARDEG, q = md.NMADEG, r = md.NRDIM;
+    const int nEff = md.NZEFF;
+    const int nCon = md.ICONCE;
+    const int nc = nCon + 1;
+    const int K = std::max(nCon, md.NREGCOL);
+    const int s = DIFFSPEC.MQ;
+    const bool conditional = ESTSWITCH.IFILT == 4;
+    const bool with_determinant = !conditional && ESTSWITCH.INCON != 1;
+    if (md.NXSTATE != 0 || md.NSKIP != 0 || nEff < 1) return false;
+
+    double D1 = 1.0, D2 = 0.0;
+    int off = 0;
+    if (!conditional) {
+        auto& a = ARMAPOLY.PHIFULL;
+        const auto& V = ARMAPOLY.COV;
+        for (int k = p + 2; k <= r + 1; ++k) a(k) = 0.0;
+        for (int i = 1; i <= r; ++i) A(i) = -a(r + 2 - i);
+
+        // Stationary start: f = V(1,1), g = l = T V e_1.
+        double f = V(1, 1);
+        for (int k = 1; k <= r - 1; ++k) gain(k) = second(k) = V(1, k + 1);
+        double last = 0.0;
+        if (p > 0) ARPA(A, last, 1, 0, 0, 0, md.BP, md.P);
+        gain(r) = second(r) = last;
+        const double sd = std::sqrt(f);
+        for (int c = 1; c <= nc; ++c) {
+            for (int k = 1; k <= r; ++k) state(k, c) = 0.0;
+            WORKMAT(1, c) = REGMAT(1, K + 1 + c) / sd;
+        }
+        E(1) = WORKMAT(1, 1);
+        if (!UPDATE(D1, D2, f)) return false;
+
+        const int tLast = nEff - SERIESBLK.NBACK + SERIESBLK.NPRED - 1;
+        bool ok = true;
+        if (p > q) {
+            ok = BUCL(1, std::min(p - q, tLast), E, kMaxObs, A, kMaxPolyCoef, p - 1, D1, D2, f);
+            if (ok && q == 0) {
+                // After p steps of a pure autoregression the innovation is
+                // a(B) y(t) with variance 1.
+                for (int t = p + 2; t <= tLast + 1; ++t)
+                    for (int c = 1; c <= nc; ++c) {
+                        double sum = 0.0;
+                        ARPAP(A, sum, t - 1, c, md.BP, md.P, 0);
+                        WORKMAT(t, c) = REGMAT(t, K + 1 + c) - sum;
+                        if (c == 1) E(t) = WORKMAT(t, 1);
+                    }
+            } else if (ok) {
+                ok = BUCL(p - q + 1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
+            }
+        } else if (p == 0 && q > 0 && (md.BQ == 0 || md.Q < s - 1)) {
+            ok = moving_average_loop(tLast, E, D1, D2, f);
+        } else {
+            ok = BUCL(1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
+        }
+        if (!ok) return false;
+    } else {
+        auto& m = ARMAPOLY.THFULL;
+        for (int k = 2; k <= q + 1; ++k) m(k) = -m(k);
+        CONDIT(K);
+        for (int c = 1; c <= nc; ++c)
+            for (int t = 1; t <= nEff - p; ++t) WORKMAT(t, c) = WORKMAT(p + t, c);
+        for (int t = 1; t <= nEff - p; ++t) E(t) = WORKMAT(t, 1);
+        off = p;
+    }
+
+    const int nres = nEff - off;
+    int n = nres;
+    if (nCon > 0) {
+        if (nres < nCon) return false;
+        for (int j = 1; j <= nCon; ++j)
+            for (int t = 1; t <= nres; ++t) WORKMAT(t, j) = WORKMAT(t, j + 1);
+        int flag = nres;
+        HOUS(nres, nCon, 0, flag);
+        if (with_determinant && md.IMISSR == 1 && DIFFSPEC.ICDET == 1) {
+            if (!missing_indicator_determinant(nCon, D1, D2)) return false;
+            const int d = DIFFSPEC.NDEG;
+            int cnt = 0;
+            for (int i = 1; i <= std::min(d, kMaxObs); ++i) {
+                const int t = MISSREG.IMISSOBS(i);
+                if (t >= 1 && t <= d) ++cnt;
+            }
+            n = nEff - off - md.NMISSR + cnt;
+        }
+        // E := Q'E; a square system has no reflection for its last column.
+        const int nref = nres > nCon ? nCon : nCon - 1;
+        for (int j = 1; j <= nref; ++j) {
+            double sum = 0.0;
+            for (int t = j; t <= nres; ++t) sum += WORKMAT(t, j) * E(t);
+            sum *= TVALUES(j);
+            for (int t = j; t <= nres; ++t) E(t) += sum * WORKMAT(t, j);
+        }
+    } else {
+        double sum = 0.0;
+        for (int t = 1; t <= nres; ++t) sum += E(t) * E(t);
+        F = sum;
+    }
+
+    if (!with_determinant) {
+        S = 1.0;
+        return true;
+    }
+    if (n < 1 || !(D1 > 0.0)) return false;
+    const double fact = std::exp2(D2 / n) * std::pow(D1, 1.0 / n);
+    if (!std::isfinite(fact)) return false;
+    FACT = fact;
+    S = std::sqrt(fact);
+    return true;
+}
+
+}  // namespace zevro
