@@ -82,8 +82,8 @@ TEST_F(SeasonalLagSumsTest, BlockSumsEqualTheFullSumOfAProductRow) {
             zevro::ARPAQ(A, q, 2, 0, c.BP, c.P, M);
             zevro::ARPAP(A, p, T, COL, c.BP, c.P, M);
             EXPECT_NEAR(q + p, full, 1e-15);
-            if (M == 0) EXPECT_EQ(q, 0.0);
-            if (M == c.r) EXPECT_EQ(p, 0.0);
+            if (M == 0) { EXPECT_EQ(q, 0.0); }
+            if (M == c.r) { EXPECT_EQ(p, 0.0); }
         }
     }
 }
