@@ -4,6 +4,7 @@
 
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/work_matrix.hpp"
 
 namespace zevro {
@@ -20,13 +21,6 @@ common::Vec<double, kMaxInitial> corrected;
 
 // delta_i, the coefficient of B^i of the differencing polynomial.
 inline double delta(int i) { return DIFFSPEC.COEF(i + 1); }
-
-// The regression effect at observation t: sum_j x(offset + j) REGMAT(t, 1 + j).
-double regression_effect(common::VecRef<const double> x, int offset, int t) {
-    double s = 0.0;
-    for (int j = 1; j <= MODELDIMS.NREGCOL; ++j) s += x(offset + j) * REGMAT(t, 1 + j);
-    return s;
-}
 
 void overwrite_first_column(int t, double v) {
     if (!changed(t)) {
@@ -154,7 +148,10 @@ void VALIN(common::VecRef<double> x, int count) {
             if (MISSREG.IMISSMAP(t) != 0) overwrite_first_column(t, 0.0);
 
     // state(k) = sum_t (y(t) - regression effect at t) weight(t, k).
-    for (int t = 1; t <= d; ++t) corrected(t) = REGMAT(t, 1) - regression_effect(x, npq, t);
+    for (int t = 1; t <= d; ++t) {
+        corrected(t) = REGMAT(t, 1);
+        RESREG(corrected(t), x, npq, t, 1);
+    }
     for (int k = 1; k <= r; ++k) {
         double v = 0.0;
         for (int t = 1; t <= d; ++t) v += corrected(t) * REGMAT(t, wcol + k);

@@ -8,6 +8,7 @@
 #include "common/units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace zevro {
@@ -22,14 +23,6 @@ void listing(std::string_view line) { common::units().write_line(kListing, line)
 
 void report_lag_change(int nlag) {
     common::write_list(common::units().unit(kListing), {"M HAS BEEN MODIFIED TO ", nlag});
-}
-
-// The value of the differenced series at row t less the regression effect
-// sum_k COEF(off+k) * REGMAT(t, NREGCOL+2+k) of the differenced regressors.
-double without_regression(double v, common::VecRef<const double> coef, int off, int t) {
-    const int ncol = MODELDIMS.NREGCOL;
-    for (int k = 1; k <= ncol; ++k) v -= coef(off + k) * REGMAT(t, ncol + 2 + k);
-    return v;
 }
 
 // Lag target of the summary Ljung-Box test: two years of lags for the usual
@@ -94,7 +87,7 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
         for (int i = 1; i <= neff; ++i) {
             double v = REGMAT(i, md.NREGCOL + 2);
             if (v != kMissing) {
-                v = without_regression(v, COEF, npar, i);
+                RESREG(v, COEF, npar, i, md.NREGCOL + 2);
                 ss += v * v;
             }
             a(i) = v;
