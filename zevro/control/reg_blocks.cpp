@@ -16,6 +16,9 @@
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/engine/model_setup.hpp"
+#include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
@@ -193,51 +196,6 @@ void filter_range_variable(const RegKeys& k, int c, int n, bool seasonal_filters
     }
 }
 
-// Psi-weights psi(0) .. psi(n-1) of theta(B)Theta(B^s) / (phi(B)Phi(B^s)
-// (1 - B)^D (1 - B^s)^BD), s = MQ of DIFFSPEC, from the ARMA part of XPAR:
-// with c(B) the full denominator, psi(k) = theta(k) - sum_j c(j) psi(k - j).
-void io_psi_weights(int n, common::VecRef<double> psi) {
-    const ModelDims& md = MODELDIMS;
-    const common::Vec<double, 64>& x = DRIVER.XPAR;
-    const int s = DIFFSPEC.MQ;
-    // Terms of a power beyond n - 1 do not reach psi(0) .. psi(n-1): the
-    // products are cut at the length of the span, so any orders fit.
-    constexpr int kLen = kMaxRows;
-    // a := a * (1 + b(1) B^lag + ... + b(m) B^(m lag)), cut after B^(kLen-1); da its degree.
-    auto times = [](std::array<double, kLen>& a, int& da, const double* b, int m, int lag) {
-        std::array<double, kLen> r{};
-        for (int i = 0; i <= da; ++i) {
-            r[i] += a[i];
-            for (int j = 1; j <= m && i + j * lag < kLen; ++j) r[i + j * lag] += a[i] * b[j - 1];
-        }
-        da = std::min(da + m * lag, kLen - 1);
-        a = r;
-    };
-    std::array<double, kLen> ar{}, ma{};
-    ar[0] = ma[0] = 1.0;
-    int dar = 0, dma = 0;
-    std::array<double, 64> b{};
-    for (int i = 1; i <= md.P; ++i) b[i - 1] = x(i);
-    times(ar, dar, b.data(), md.P, 1);
-    for (int i = 1; i <= md.BP; ++i) b[i - 1] = x(md.P + i);
-    times(ar, dar, b.data(), md.BP, s);
-    const double minus_one = -1.0;
-    for (int i = 0; i < DIFFSPEC.D; ++i) times(ar, dar, &minus_one, 1, 1);
-    for (int i = 0; i < DIFFSPEC.BD; ++i) times(ar, dar, &minus_one, 1, s);
-    const int off = md.P + md.BP;
-    for (int i = 1; i <= md.Q; ++i) b[i - 1] = x(off + i);
-    times(ma, dma, b.data(), md.Q, 1);
-    for (int i = 1; i <= md.BQ; ++i) b[i - 1] = x(off + md.Q + i);
-    times(ma, dma, b.data(), md.BQ, s);
-
-    for (int k = 0; k < n; ++k) {
-        double v = k <= dma ? ma[k] : 0.0;
-        for (int j = 1; j <= std::min(k, dar); ++j) v -= ar[j] * psi(k - j + 1);
-        psi(k + 1) = v;
-    }
-}
-
-common::Vec<double, kMaxRows> g_psi;
 
 }  // namespace
 
@@ -651,8 +609,14 @@ void innovational_outlier_column(int col, int t0, int N) {
     for (int i = 1; i <= md.BQ; ++i) x(++k) = DRIVER.BTH0(i);
     const int n = N - t0 + 1;
     if (n <= 0) return;
-    io_psi_weights(n, g_psi);
-    for (int t = t0; t <= N; ++t) REGMAT(t, col) = g_psi(t - t0 + 1);
+    // psi(B) = theta(B) / (phi(B) delta(B)): the model's polynomials, the
+    // differencing, their product and its expansion, left in OUTLWORK.
+    SETUP(x, kMaxCols);
+    FIUNI();
+    int nc = 0;
+    CONV(ARMAPOLY.PHIFULL, md.NARDEG + 1, DIFFSPEC.COEF, DIFFSPEC.NDEG + 1, OUTLWORK.PHIFULL, nc);
+    DESRAC(ARMAPOLY.THFULL, md.NMADEG, OUTLWORK.PHIFULL, nc - 1, OUTLWORK.WA, n - 1);
+    for (int t = t0; t <= N; ++t) REGMAT(t, col) = OUTLWORK.WA(t - t0 + 1);
 }
 
 void discard_reg_blocks(int announced) {

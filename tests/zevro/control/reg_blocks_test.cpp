@@ -364,6 +364,11 @@ TEST_F(RegBlocks, InnovationalOutlierFollowsThePsiWeightsOfTheModel) {
     MODELDIMS.Q = 1;
     MODELDIMS.BQ = 1;
     DIFFSPEC.MQ = 4;
+    // The degrees and state dimension that the driver's set-up leaves.
+    DIFFSPEC.NDEG = 5;
+    MODELDIMS.NARDEG = 1;
+    MODELDIMS.NMADEG = 5;
+    MODELDIMS.NRDIM = 6;
     DRIVER.PHI0(1) = 0.3;
     DRIVER.TH0(1) = -0.4;
     DRIVER.BTH0(1) = -0.6;
