@@ -1,5 +1,5 @@
-// A constant that the documents give as "the single-precision value of a
-// decimal" is that decimal rounded to float and then used as a double:
+// Several thresholds of the methods are the single-precision values of
+// decimals: the decimal rounded to float, then used as a double:
 // f32(1.96) == 1.9600000381469727.
 #pragma once
 
