@@ -1,4 +1,4 @@
-// Fixed-capacity arrays indexed from 1, as the system's documents index them,
+// Fixed-capacity arrays indexed from 1, as the methods number their elements,
 // and non-owning views for routines that take "an array and its leading
 // dimension" or work on part of a shared work area.
 //
