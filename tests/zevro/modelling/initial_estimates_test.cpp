@@ -176,7 +176,9 @@ TEST_F(EstinTest, MovingAverageAndMixedModelsMatchAnIndependentComputation) {
         estimate();
         EXPECT_EQ(flag, 0);
         EXPECT_NEAR(x(1), c.x1, 1e-9);
-        if (c.p + c.bp + c.q + c.bq > 1) EXPECT_NEAR(x(2), c.x2, 1e-9);
+        if (c.p + c.bp + c.q + c.bq > 1) {
+            EXPECT_NEAR(x(2), c.x2, 1e-9);
+        }
         EXPECT_EQ(MODELDIMS.NZEFF, static_cast<int>(c.y.size()));
     }
     EXPECT_TRUE(capture.listing().empty());
