@@ -1,0 +1,332 @@
+#include "zevro/modelling/concentrated_regression.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "common/record.hpp"
+#include "common/units.hpp"
+#include "zevro/control/result_hook.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/engine/householder.hpp"
+#include "zevro/engine/work_matrix.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kListing = 7;
+constexpr int kWorkColumns = 64;
+
+void listing(std::string_view line) { common::units().write_line(kListing, line); }
+
+// The values, standard errors and t-values of one group of parameters as
+// they are handed to the result hook (the interpolations put their
+// observation numbers in the third array).
+common::Vec<double, kWorkColumns> group_value, group_se, group_t;
+
+void hand_over(int first, int last, int code_value, int code_se, int code_t) {
+    USRENTRY(group_value, first, last, code_value);
+    USRENTRY(group_se, first, last, code_se);
+    USRENTRY(group_t, first, last, code_t);
+}
+
+// Number of missing-observation regressors (NMISSR may hold another
+// series' count when the missing observations are not regressors).
+int missing_regressors() { return MODELDIMS.IMISSR == 1 ? MODELDIMS.NMISSR : 0; }
+
+// Position of R(i, j), i <= j, in the triangle packed by diagonals.
+int packed(int i, int j, int n) {
+    const int k = j - i;
+    return i + k * n - k * (k - 1) / 2;
+}
+
+// The heading of the table; its first text line is also how the filter-
+// design program finds the table in a listing.
+void table_heading() {
+    listing("");
+    listing(" ESTIMATES OF REGRESSION PARAMETERS ");
+    listing(" CONCENTRATED OUT OF THE LIKELIHOOD ");
+    listing("");
+    listing(" PARAMETER           VALUE          ST. ERROR     T VALUE");
+}
+
+// The record pieces shared by the rows of the table.
+void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
+
+// A row "label nn   value (se) t" (REG, TRAD, EAST, ZJ), or without the
+// standard error and t-value when coefficients are fixed.
+void numbered_row(std::string_view label, int k, double v, double se, double t, bool short_form) {
+    common::Record r;
+    r.X(1).A(label).I(2, k).X(9);
+    if (short_form) {
+        r.G(11, 5, v);
+    } else {
+        value_fields(r, v, se);
+        r.F(8, 2, t);
+    }
+    listing(r.str());
+}
+
+void outlier_row(int i, double v, double se, double t, bool short_form) {
+    const Outliers& o = OUTLIERS;
+    common::Record r;
+    r.X(1).A("OUT").I(2, i).A(" (").I(3, o.IOBS(i)).A(")").X(8);
+    if (short_form) {
+        r.G(11, 5, v).X(29);
+    } else {
+        value_fields(r, v, se);
+        r.F(8, 2, t).X(3);
+    }
+    r.A(2, o.ITYPE(i).view()).X(4).A("(").I(2, o.IPER(i)).X(1).I(4, o.IYEAR(i)).A(")");
+    listing(r.str());
+}
+
+// C = s2 (R'R)^-1 into WORKMAT rows and columns 1 .. nc, with R unpacked
+// from the work vector. With two or more parameters R'R is factorised once
+// and solved for each unit vector; the rows of C are gathered in columns
+// nc+1 .. 2nc while the factor still occupies columns 1 .. nc.
+void covariance(int nc, double s2) {
+    auto& W = WORKMAT;
+    const auto& R = OUTLWORK.WORK;
+    for (int j = 1; j <= nc; ++j)
+        for (int i = 1; i <= j; ++i) W(i, j) = R(packed(i, j, nc));
+    for (int j = 1; j <= nc; ++j)
+        for (int i = 1; i <= j; ++i) {
+            double s = 0.0;
+            for (int k = 1; k <= i; ++k) s += W(k, i) * W(k, j);
+            W(i, nc + j) = s;
+        }
+    for (int j = 1; j <= nc; ++j)
+        for (int i = 1; i <= nc; ++i) W(i, j) = i <= j ? W(i, nc + j) : W(j, nc + i);
+    if (nc == 1) {
+        W(1, 1) = s2 / W(1, 1);
+        return;
+    }
+    int band = nc;
+    HOUS(nc, nc, 1, band);
+    common::Vec<double, kWorkColumns> v;
+    for (int j = 1; j <= nc; ++j) {
+        v.fill(0.0);
+        v(j) = 1.0;
+        SOLSAH(nc, nc, v);
+        for (int c = 1; c <= nc; ++c) W(j, nc + c) = s2 * v(c);
+    }
+    for (int c = 1; c <= nc; ++c)
+        for (int i = 1; i <= nc; ++i) W(i, c) = W(i, nc + c);
+}
+
+}  // namespace
+
+void SHUFFLE() {
+    auto& W = WORKMAT;
+    const int n = MODELDIMS.ICONCE;
+    const int first = MODELDIMS.IMEAN + 1;
+    const int m = missing_regressors();
+    for (int k = 0; k < m / 2; ++k) {
+        const int a = first + k, b = first + m - 1 - k;
+        for (int c = 1; c <= n; ++c) std::swap(W(a, c), W(b, c));
+        for (int r = 1; r <= n; ++r) std::swap(W(r, a), W(r, b));
+    }
+}
+
+void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ, int MODE) {
+    ModelDims& md = MODELDIMS;
+    MissReg& mr = MISSREG;
+    const auto& C = WORKMAT;
+    const int nc = md.ICONCE;
+    const int npar = md.NPBP + md.NQBQ;
+    const int imisp = md.NINIT;
+    const int d = DIFFSPEC.NDEG;
+    const bool full = md.IOUT == 1;
+
+    if (MODE != 2) {
+        // Back substitution R b = y.
+        common::Vec<double, kWorkColumns> b;
+        const auto& R = OUTLWORK.WORK;
+        for (int i = nc; i >= 1; --i) {
+            double s = Y(i);
+            for (int j = i + 1; j <= nc; ++j) s -= b(j) * R(packed(i, j, nc));
+            b(i) = s / R(i);
+        }
+        for (int k = 1; k <= nc - imisp; ++k) X(npar + k) = b(imisp + k);
+        if (MODE == 1 && full) table_heading();
+        for (int i = 1; i <= d; ++i)
+            if (mr.IMISSMAP(i) > 0) REGMAT(i, 1) = b(mr.IMISSMAP(i));
+
+        if (2 * nc > kWorkColumns) {
+            listing("CHECK MEMORY CONSTRAINTS");
+            common::Record r;
+            r.A("2*ICONCE=").I(2, 2 * nc).A(" GT ").I(2, kWorkColumns);
+            listing(r.str());
+            return;
+        }
+        const int divisor = md.IDENSC == 0 ? md.NZEFF - md.NSKIP : md.NZEFF - md.NSKIP - ESTSWITCH.NPARM - nc;
+        covariance(nc, SSQ / divisor);
+
+        if (MODE == 0) {
+            if (imisp > 0)
+                for (int i = 1; i <= d; ++i) {
+                    mr.IMISSMAP(i) = 0;
+                    mr.IMISSOBS(i) = 0;
+                }
+            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = X(npar + k) / std::sqrt(C(imisp + k, imisp + k));
+            return;
+        }
+
+        // The initial missing observations, as estimated above.
+        if (imisp > 0)
+            for (int i = 1; i <= d; ++i) {
+                const int p = mr.IMISSMAP(i);
+                if (p <= 0) continue;
+                const double v = REGMAT(i, 1), se = std::sqrt(C(p, p));
+                if (full) numbered_row("ZJ      ", i, v, se, v / se, false);
+                mr.IMISSMAP(i) = 0;
+                mr.IMISSOBS(i) = 0;
+            }
+    } else if (full) {
+        table_heading();
+    }
+
+    const int nfix = AUTOSET.NRGFIX;
+    const bool fixed = nfix > 0;
+    for (int k = 1; k <= nfix; ++k) X(npar + k) = AUTOSET.RGFIX(k);
+
+    // Estimate, standard error and t-value of regression parameter j.
+    auto estimate = [&](int j, double& v, double& se, double& t) {
+        v = X(npar + j);
+        se = std::sqrt(C(imisp + j, imisp + j));
+        t = v / se;
+    };
+
+    int j = 0;  // regression parameters in column order
+    if (md.IMEAN > 0) {
+        ++j;
+        estimate(j, group_value(1), group_se(1), group_t(1));
+        ERRTEST.TMU = group_t(1);
+        if (full) {
+            common::Record r;
+            r.X(1).A("MU     ").X(12);
+            if (fixed) {
+                r.G(11, 5, group_value(1));
+            } else {
+                value_fields(r, group_value(1), group_se(1));
+                r.F(8, 2, group_t(1));
+            }
+            listing(r.str());
+        }
+        hand_over(1, 1, 60, 61, 62);
+    }
+
+    // User variables; the missing-observation regressors stand latest first
+    // in the model and are listed in time order.
+    const int nmiss = missing_regressors();
+    const int nuser = md.NUSERREG;
+    for (int k = 1; k <= nuser; ++k) {
+        const bool missing = k <= nmiss;
+        estimate(missing ? md.IMEAN + nmiss + 1 - k : md.IMEAN + k, group_value(k), group_se(k), group_t(k));
+        if (!full) continue;
+        if (missing) {
+            common::Record r;
+            r.X(1).A("MO-REG  ").I(2, k).X(9);
+            if (fixed) r.G(11, 5, group_value(k));
+            else value_fields(r, group_value(k), group_se(k));
+            listing(r.str());
+        } else {
+            numbered_row("REG     ", k - nmiss, group_value(k), group_se(k), group_t(k), fixed);
+        }
+    }
+    j += nuser;
+    hand_over(nmiss + 1, nuser, 72, 73, 74);
+    hand_over(1, nmiss, 75, 76, 77);
+
+    if (md.ITRAD > 0) {
+        for (int k = 1; k <= md.ITRAD; ++k) {
+            estimate(j + k, group_value(k), group_se(k), group_t(k));
+            if (full) numbered_row("TRAD    ", k, group_value(k), group_se(k), group_t(k), fixed);
+        }
+        j += md.ITRAD;
+        hand_over(1, md.ITRAD, 63, 64, 65);
+    }
+
+    for (int k = 1; k <= md.IEAST; ++k) {
+        estimate(j + k, group_value(k), group_se(k), group_t(k));
+        if (full) numbered_row("EAST    ", k, group_value(k), group_se(k), group_t(k), fixed);
+    }
+    j += std::max(md.IEAST, 0);
+    hand_over(1, md.IEAST, 66, 67, 68);
+
+    const int noutl = OUTLIERS.NOUTL;
+    if (noutl > 0) {
+        for (int i = 1; i <= noutl; ++i) {
+            estimate(j + i, group_value(i), group_se(i), group_t(i));
+            if (full) outlier_row(i, group_value(i), group_se(i), group_t(i), j + i <= nfix);
+        }
+        hand_over(1, noutl, 69, 70, 71);
+    }
+
+    if (md.IMISSR == 1) {
+        const bool logs = ESTSWITCH.LAM == 0;
+        if (full) {
+            listing("");
+            listing("INTERPOLATED VALUES ");
+            listing("");
+            listing(logs ? "PARAMETER           VALUE          ST. ERROR        LEVELS"
+                         : "PARAMETER           VALUE          ST. ERROR");
+            listing("");
+        }
+        for (int k = 1; k <= nmiss; ++k) {
+            const int o = mr.IMISSOBS(k);
+            const int q = md.IMEAN + nmiss + 1 - k;
+            const double v = REGMAT(o, 1) - X(npar + q);
+            const double se = std::sqrt(C(imisp + q, imisp + q));
+            group_value(k) = v;
+            group_se(k) = se;
+            group_t(k) = o;
+            if (!full) continue;
+            common::Record r;
+            r.X(1).A("INT ").I(3, o).X(9);
+            if (fixed) r.G(11, 5, v).X(18);
+            else value_fields(r, v, se);
+            if (logs) r.X(9).G(11, 5, std::exp(v));
+            listing(r.str());
+        }
+        if (nmiss > 0) {
+            USRENTRY(group_value, 1, nmiss, 78);
+            USRENTRY(group_se, 1, nmiss, 79);
+            USRENTRY(group_t, 1, nmiss, 81);
+        }
+    }
+
+    if (full) {
+        listing("");
+        listing(" COVARIANCE MATRIX OF ESTIMATORS ");
+        listing("");
+    }
+    // The matrix is printed with the missing-observation regressors in time
+    // order, as in the table, and put back into model order afterwards.
+    SHUFFLE();
+    if (full) {
+        constexpr int kPerRecord = 12;
+        common::Record r;
+        for (int row = nfix + 1; row <= nc; ++row) {
+            r.clear();
+            int in_record = 0;
+            for (int c = nfix + 1; c <= nc; ++c) {
+                if (in_record == kPerRecord) {
+                    listing(r.str());
+                    r.clear();
+                    in_record = 0;
+                }
+                r.E(10, 3, C(row, c)).X(2);
+                ++in_record;
+            }
+            listing(r.str());
+        }
+    }
+    SHUFFLE();
+}
+
+}  // namespace zevro
