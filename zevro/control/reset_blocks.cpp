@@ -13,6 +13,7 @@
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
+#include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
 
@@ -47,6 +48,7 @@ void reset_blocks() {
     TVALUES.fill(0.0);
     clear(ESTSTATS);
     clear(UNITROOT);
+    clear(GUARDTRIALS);
     clear(ROOTPOLY);
     ROOTLIST.fill({0.0, 0.0});
     MODELROOTS.fill({0.0, 0.0});
