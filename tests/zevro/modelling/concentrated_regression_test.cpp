@@ -104,9 +104,10 @@ TEST_F(ConcenTest, QuietModeLeavesEstimatesCovarianceAndTValues) {
             EXPECT_NEAR(x(1 + k), kB[k - 1], 1e-14) << k;
             EXPECT_NEAR(TVALUES(k), (idensc == 0 ? kT : kT115)[k - 1], 1e-12) << k;
         }
-        if (idensc == 0)
+        if (idensc == 0) {
             for (int i = 1; i <= 4; ++i)
                 for (int j = 1; j <= 4; ++j) EXPECT_NEAR(WORKMAT(i, j), kC[i - 1][j - 1], 1e-15) << i << j;
+        }
         EXPECT_TRUE(capture.listing().empty());
     }
 }
