@@ -25,17 +25,20 @@ std::string_view head(std::string_view s, int k) {
 }
 
 // Regression plot-data file names by number: REG1.T ... REG18.T (1-18),
-// TRAD1.T ... TRAD7.T (19-25), EAST.T (26). Empty outside 1 ... 26.
+// TRAD1.T ... TRAD7.T (19-25), EAST.T (26), and the user variables beyond the
+// 18th after them: REG19.T ... REG64.T (27-72). Empty outside 1 ... 72.
 std::string regression_file_name(int i) {
     if (i >= 1 && i <= 18) return "REG" + std::to_string(i) + ".T";
     if (i >= 19 && i <= 25) return "TRAD" + std::to_string(i - 18) + ".T";
     if (i == 26) return "EAST.T";
+    if (i >= 27 && i <= 72) return "REG" + std::to_string(i - 8) + ".T";
     return {};
 }
 
-// Outlier plot-data file names by number: OUTL1.T ... OUTL32.T. Empty outside.
+// Outlier plot-data file names by number: OUTL1.T ... OUTL150.T, one for
+// every entry the outlier list can hold. Empty outside.
 std::string outlier_file_name(int i) {
-    if (i >= 1 && i <= 32) return "OUTL" + std::to_string(i) + ".T";
+    if (i >= 1 && i <= 150) return "OUTL" + std::to_string(i) + ".T";
     return {};
 }
 

@@ -142,8 +142,10 @@ std::string harmless_file_word(std::string_view word);
 //                 takes all of it, code 13 its first index + 4 characters.
 //   ibase, index  in  for codes 21, 22 and 230 the file number is
 //                 index - ibase - 1: code 21 takes regression file name
-//                 number i, code 22 number i + 18 (REG1.T ... REG18.T,
-//                 TRAD1.T ... TRAD7.T, EAST.T), code 230 OUTLi.T (1 ... 32).
+//                 number i, code 22 number i + 18 (1 ... 18 REG1.T ...
+//                 REG18.T, 19 ... 25 TRAD1.T ... TRAD7.T, 26 EAST.T, then
+//                 27 ... 72 REG19.T ... REG64.T for user variables beyond the
+//                 18th), code 230 OUTLi.T (1 ... 150).
 //   code     in   the file code.
 // Folder and file names are joined by backslashes; the output folder is used
 // up to its first blank, except in MATRIX.M (code 1), which keeps it up to

@@ -188,12 +188,19 @@ TEST_F(FileUnitsTest, FileNamesOfEveryCode) {
         {36, 0, 0, "G\\ACF\\DAUTOT.T2"},
         {230, 0, 2, "G\\REGOUTSE\\OUTL1.T"},   // i = 1
         {230, 3, 36, "G\\REGOUTSE\\OUTL32.T"}, // i = 32
+        // user variables beyond the 18th follow the trading-day and Easter
+        // names: number 27 is REG19.T, 72 is REG64.T; outliers go on to 150
+        {21, 0, 28, "G\\REGOUTSE\\REG19.T"},   // i = 27
+        {22, 0, 10, "G\\REGOUTSE\\REG19.T"},   // i + 18 = 27
+        {21, 0, 73, "G\\REGOUTSE\\REG64.T"},   // i = 72
+        {230, 0, 34, "G\\REGOUTSE\\OUTL33.T"}, // i = 33
+        {230, 0, 151, "G\\REGOUTSE\\OUTL150.T"}, // i = 150
         // not in the table, or no file of that number: the name stays
         {0, 0, 0, "KEEP.ME"},
         {37, 0, 0, "KEEP.ME"},
-        {21, 0, 28, "KEEP.ME"},                // i = 27
-        {22, 0, 10, "KEEP.ME"},                // i + 18 = 27
-        {230, 0, 34, "KEEP.ME"},               // i = 33
+        {21, 0, 1, "KEEP.ME"},                 // i = 0
+        {21, 0, 74, "KEEP.ME"},                // i = 73
+        {230, 0, 152, "KEEP.ME"},              // i = 151
     };
     for (const Case& c : cases) {
         Text<80> fname = "KEEP.ME";
