@@ -276,13 +276,18 @@ Preparation treat_missing_observations() {
     int& K = DRIVER.nmiss_regressors;
 
     if (md.NXSTATE > 0) {
-        // The missing observations of an extended series are skipped.
+        // The missing observations of an extended series are skipped; no
+        // column of an earlier model of the series stands for them.
+        md.IMISSR = 0;
     } else if (DRIVER.nmiss == 0) {
         md.IMISSR = 0;
         md.NMISSR = 0;
         mr.IMISSMAP(1) = 0;
         K = 0;
     } else if (md.INTERP != 2) {
+        // Skipped by the filter: a later model of an ITER 1 run must not keep
+        // the regressor columns that an earlier model gave them.
+        md.IMISSR = 0;
         if (ESTSWITCH.IFILT != 1) ESTSWITCH.IFILT = 3;
     } else {
         if (md.IOUT == 1) {

@@ -184,9 +184,11 @@ TEST_F(SeriesPreparation, TheSkippingApproachAllowsNoLogLevelTest) {
     scan_missing_observations();
     rules_of_missing_treatment();
     EXPECT_EQ(MODELDIMS.INTERP, 1);
+    MODELDIMS.IMISSR = 1;  // as an earlier model of an ITER 1 run may leave it
     treat_missing_observations();
     EXPECT_EQ(ESTSWITCH.IFILT, 3);
     EXPECT_EQ(DRIVER.nmiss, 1);
+    EXPECT_EQ(MODELDIMS.IMISSR, 0);
 }
 
 TEST_F(SeriesPreparation, AutomaticIdentificationTurnsMissingObservationsIntoRegressors) {
