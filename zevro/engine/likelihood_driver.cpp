@@ -6,11 +6,11 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/fast_recursion.hpp"
-#include "zevro/engine/kalman_filter_standin.hpp"
+#include "zevro/engine/kalman_filter.hpp"
 #include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/square_root_filter_standin.hpp"
+#include "zevro/engine/square_root_filter.hpp"
 #include "zevro/engine/state_covariance.hpp"
 #include "zevro/engine/work_matrix.hpp"
 
