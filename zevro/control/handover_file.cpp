@@ -9,7 +9,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/forecast_store_standin.hpp"
+#include "zevro/engine/forecasts.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/series_results.hpp"

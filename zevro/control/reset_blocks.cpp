@@ -5,7 +5,9 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
+#include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/model_polynomials.hpp"
+#include "zevro/engine/skip_list.hpp"
 #include "zevro/engine/modulus_minimiser.hpp"
 #include "zevro/engine/root_tables.hpp"
 #include "zevro/engine/work_matrix.hpp"
@@ -48,6 +50,8 @@ void reset_blocks() {
     TVALUES.fill(0.0);
     clear(ESTSTATS);
     clear(UNITROOT);
+    clear(FCSTORE);
+    SKIPLIST.fill(0);
     clear(GUARDTRIALS);
     clear(ROOTPOLY);
     ROOTLIST.fill({0.0, 0.0});

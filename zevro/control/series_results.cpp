@@ -8,7 +8,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/forecast_store_standin.hpp"
+#include "zevro/engine/forecasts.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"

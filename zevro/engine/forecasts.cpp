@@ -145,6 +145,7 @@ void open_forecast_files() {
     if (pass.pred) open_one(kPredUnit, 16, false);
     if (pass.predl) open_one(kPredlUnit, 17, true);
     FCSTORE.IFSTORE = 1;
+    FCSTORE.NSTORED = 0;
 }
 
 void close_forecast_files() {
@@ -317,6 +318,7 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
         if (horizon <= kMaxStoredHorizons) {
             FCSTORE.FCST(horizon) = f;
             FCSTORE.FCSE(horizon) = se;
+            FCSTORE.NSTORED = std::max(FCSTORE.NSTORED, horizon);
         } else if (!pass.horizon_note) {
             note(" FORECASTS BEYOND HORIZON 64 ARE NOT STORED");
             pass.horizon_note = true;
@@ -330,6 +332,15 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
         if (pass.predl) common::write_list(u.unit(kPredlUnit), {f, se, f});
     }
     return true;
+}
+
+int stored_forecasts(common::VecRef<double> f, common::VecRef<double> se) {
+    const int n = std::min({FCSTORE.NSTORED, f.size(), se.size()});
+    for (int h = 1; h <= n; ++h) {
+        f(h) = FCSTORE.FCST(h);
+        se(h) = FCSTORE.FCSE(h);
+    }
+    return n;
 }
 
 }  // namespace zevro

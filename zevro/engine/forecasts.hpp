@@ -30,8 +30,17 @@ struct FcStore {
     common::Vec<double, kMaxStoredHorizons> FCST;  // forecast of the working series, horizon h - NZ
     common::Vec<double, kMaxStoredHorizons> FCSE;  // its standard error
     int IFSTORE = 0;  // 1 while the loop of a forecasting pass runs, else 0
+    int NSTORED = 0;  // horizons 1 .. NSTORED stored by the last forecasting pass
 };
 inline FcStore FCSTORE;
+
+// stored_forecasts: copies the forecasts of the working series (in logs when
+// LAM is 0) that the last forecasting pass kept, horizons 1, 2, ..., into
+// f(1 ...) and their standard errors into se(1 ...), at most as many as each
+// view holds, and returns how many horizons it copied. Entries after that
+// count are left as they were. The result writers treat a horizon beyond the
+// count as having no forecast.
+int stored_forecasts(common::VecRef<double> f, common::VecRef<double> se);
 
 // The innovation of observation t from the predicted state in POLYWORK:
 //   REGMAT(t,1) - sum_(i=1..k+1) [POLYWORK(i) + reg(t-i+1) + ini(t-i+1)],

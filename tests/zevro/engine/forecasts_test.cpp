@@ -174,6 +174,13 @@ TEST_F(ForecastsTest, ForecastPassWithObservationsHeldBack) {
     EXPECT_NEAR(FCSTORE.FCST(2), rows[4].f, 1e-13);
     EXPECT_EQ(FCSTORE.FCST(3), -1.0);
     EXPECT_EQ(FCSTORE.IFSTORE, 0);
+    // What the result files read back: the two stored horizons and no more.
+    common::Vec<double, 64> f, se;
+    f.fill(7.0);
+    EXPECT_EQ(zevro::stored_forecasts(f, se), 2);
+    EXPECT_EQ(f(2), FCSTORE.FCST(2));
+    EXPECT_EQ(se(1), FCSTORE.FCSE(1));
+    EXPECT_EQ(f(3), 7.0);
 
     // The files: header, the observations 12 .. 17, the 5 forecast rows; the
     // third column in the units of the observation rows.
