@@ -313,7 +313,7 @@ TEST_F(GaussMarquardtTest, QuietSearchWritesTheStoresButNoRecords) {
 }
 
 // The unit-root fixing armed: an AR(1) fitted to the undifferenced log
-// series drives phi towards -1 (R: ar1 0.993 by CSS); from the fourth
+// series drives phi towards -1 (R's ML: ar1 0.9997, R's CSS 0.963); from the fourth
 // evaluation on RFIX turns it into a difference and the search ends with
 // code 2, count 0 and the counts given back.
 TEST_F(GaussMarquardtTest, UnitRootFixingChangesTheModel) {
