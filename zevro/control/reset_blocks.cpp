@@ -38,6 +38,7 @@ void reset_blocks() {
     clear(ERRTEST);
     clear(DIFFSPEC);
     clear(FIXEDPARS);
+    STDERRS.fill(0.0);
     clear(ESTFLAGS);
     clear(OUTLIERS);
     OUTLWORK = OutlWork{};

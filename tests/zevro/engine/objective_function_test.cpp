@@ -308,7 +308,9 @@ TEST_F(ObjectiveFunctionTest, InnovationalOutlierColumns) {
 // tree yet and always fails) gives an infinite objective and zero residuals,
 // and a trial that fails gives a zero Jacobian column.
 TEST_F(ObjectiveFunctionTest, FailedPass) {
-    prepare(Orders{1, 1, 0, 0, 0, 0, 0}, shifted(kLh, -2.4), 3, 0);
+    // The fast recursion refuses a pass with extra states: a failed pass.
+    prepare(Orders{1, 1, 0, 0, 0, 0, 0}, shifted(kLh, -2.4), 2, 0);
+    MODELDIMS.NXSTATE = 1;
     x_(1) = -0.5;
     R_.fill(9.0);
     fun(x_);
