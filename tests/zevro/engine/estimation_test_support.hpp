@@ -1,6 +1,7 @@
 // Support for the tests of the estimation: two public data sets, the set-up
-// of a model of given orders on the differenced series (as a modelling path
-// prepares it before a search), and the listing records.
+// of a model of given orders (as a modelling path prepares it before a
+// search, for the fast recursion on the differenced series and for the
+// filters in levels), and the listing records.
 //
 // Data: the monthly airline passenger totals 1949-1960 (as in examples/SERIE
 // and R's AirPassengers) and R's lh (48 luteinizing hormone values).
@@ -18,6 +19,7 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
+#include "zevro/engine/starting_values.hpp"
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/outlier_list.hpp"
@@ -44,10 +46,18 @@ struct Orders {
 };
 
 // Sets the orders and counts of MODELDIMS, DIFFSPEC and ESTSWITCH for the
-// model (no regression unless `mean`), fills REGMAT column 1 and the working
-// series with y, builds the mean column when asked, and differences with
-// DIFRES (mode 2, no estimates), leaving NZEFF = NZ - degree. With `mean` the
-// mean is concentrated out (ICONCE 1). NPARM = NARMA.
+// model (no regression unless `mean`), the state dimension NSTATE = NXSTATE +
+// NRDIM before FIUNI, fills REGMAT column 1 and the working series with y,
+// builds the mean column when asked, and differences with DIFRES (mode 2, no
+// estimates), leaving NZEFF = NZ - degree, which is also the count of the
+// filters in levels (they start after the first d observations). With `mean`
+// the mean is concentrated out (ICONCE 1); for the filters in levels (IFILT 1
+// and 3) GENREG then builds the column with its initial-span part removed,
+// which they read. NPARM = NARMA.
+// The filters in levels also need their starting state, which VALIN builds
+// on the first evaluation of a search (count 0) and, with no regression column
+// in the search and no initial missing observation, on that one only: a
+// search must start with its evaluation count at 0.
 inline void prepare(const Orders& o, const std::vector<double>& y, int ifilt, int incon, bool mean = false) {
     using namespace zevro;
     ModelDims& md = MODELDIMS;
@@ -70,6 +80,7 @@ inline void prepare(const Orders& o, const std::vector<double>& y, int ifilt, in
     ds.BD = o.BD;
     ds.NDEG = o.D + o.BD * o.mq;
     md.NRDIM = std::max(ds.NDEG + md.NARDEG, md.NMADEG + 1);
+    md.NSTATE = md.NXSTATE + md.NRDIM;
     FIUNI();
     ESTSWITCH.IFILT = ifilt;
     ESTSWITCH.INCON = incon;
@@ -80,6 +91,7 @@ inline void prepare(const Orders& o, const std::vector<double>& y, int ifilt, in
     double xmean = 0.0;
     int rows = 0, mode = 2;
     DIFRES(scratch, xmean, rows, mode);
+    if ((ifilt == 1 || ifilt == 3) && md.ICONCE > 0) GENREG();
 }
 
 inline std::vector<double> logs(const std::vector<double>& y) {

@@ -96,6 +96,51 @@ TEST_F(GaussMarquardtTest, ExactMaximumLikelihoodOfTheAirlineModel) {
     EXPECT_EQ(it_, count_records(listing(), "  ITERATION, LAMBDA "));
 }
 
+TEST_F(GaussMarquardtTest, TheFiltersInLevelsGiveTheSameEstimates) {
+    // The same likelihood by the fast recursion on the differenced series,
+    // the Kalman filter and the square-root filter in levels, without and
+    // with a concentrated mean (its column vanishes over the first d
+    // observations, so it is its own column with the initial-span part
+    // removed). R as in the file header, with include.mean = TRUE for the
+    // mean: ma1 -0.402056331, sma1 -0.557715058, -2 log L = -489.420736202;
+    // F = 131 exp((-2 log L)/131 - 1 - ln 2 pi) as in the first test.
+    struct Case {
+        bool mean;
+        double ma1, sma1, F;
+    };
+    const Case cases[] = {{false, -0.401822968, -0.556935854, 0.18295702868},
+                          {true, -0.402056331, -0.557715058, 0.18291825912}};
+    const int filters[3] = {2, 3, 1};
+    for (const Case& c : cases) {
+        double est[3][2];
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(::testing::Message() << "mean " << c.mean << " IFILT " << filters[k]);
+            zevro::reset_blocks();
+            prepare(kAirlineModel, logs(kAirline), filters[k], 0, c.mean);
+            x_.fill(0.0);
+            x_(1) = -0.1;
+            x_(2) = -0.1;
+            // A new search counts its evaluations from 0: the filters in
+            // levels build their starting state on the first one only. A count
+            // carried over from the previous search left them the state that
+            // FIUNI leaves, and the search went to (0.661, -0.779).
+            count_ = 0;
+            run(1e-10);
+            EXPECT_EQ(code_, zevro::kSearchConverged);
+            EXPECT_NEAR(x_(1), c.ma1, 5e-5);
+            EXPECT_NEAR(x_(2), c.sma1, 5e-5);
+            EXPECT_NEAR(F_, c.F, 2e-9);
+            EXPECT_EQ(MODELDIMS.NZEFF, 131);
+            est[k][0] = x_(1);
+            est[k][1] = x_(2);
+        }
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_NEAR(est[k][0], est[0][0], 1e-6) << "mean " << c.mean << " IFILT " << filters[k];
+            EXPECT_NEAR(est[k][1], est[0][1], 1e-6) << "mean " << c.mean << " IFILT " << filters[k];
+        }
+    }
+}
+
 TEST_F(GaussMarquardtTest, ResultTableAndCriteriaOfTheAirlineModel) {
     prepare(kAirlineModel, logs(kAirline), 2, 0);
     x_(1) = -0.1;
