@@ -1,0 +1,86 @@
+// Tests of the check of the identified model against the default model.
+#include "zevro/modelling/default_model_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/estimation_test_support.hpp"
+#include "zevro/control/reset_blocks.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/modelling/model_statistics.hpp"
+
+namespace {
+
+using namespace zevro;
+
+class DefaultModelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_blocks();
+        estimation_test::prepare({12, 0, 0, 2, 1, 1, 1}, estimation_test::logs(estimation_test::kAirline), 2, 0,
+                                 true);
+        MODELDIMS.NZEFF = MODELDIMS.NZ;
+        for (int t = 1; t <= MODELDIMS.NZ; ++t) SERIESBLK.XLEV(t) = estimation_test::kAirline[t - 1];
+        AUTOSET.M = 36;
+        ESTSTATS.LBORD = 24;
+        // Default-model statistics as the log/level pretest leaves them.
+        ESTSTATS.TRAT1 = -4.48, ESTSTATS.TRAT2 = -7.62;
+        ESTSTATS.RSD = 0.0367, ESTSTATS.PLBDEF = 0.5, ESTSTATS.TVM = 0.0;
+    }
+    common::Vec<double, 64> X;
+    common::Vec<double, 625> E;
+    test_support::ListingCapture capture;
+};
+
+// No significant MA estimate in the default model, or the default model
+// itself: nothing is estimated, changed or listed.
+TEST_F(DefaultModelCheckTest, NothingToCheck) {
+    struct Case {
+        double t1, t2;
+        int mq, q, bq;
+    };
+    const std::vector<Case> cases = {{1.95, -1.95, 12, 2, 1}, {1.0, 3.0, 1, 2, 0}, {-3.0, -3.0, 12, 1, 1},
+                                     {-3.0, 0.0, 1, 1, 0}};
+    for (const Case& c : cases) {
+        ESTSTATS.TRAT1 = c.t1, ESTSTATS.TRAT2 = c.t2;
+        DIFFSPEC.MQ = c.mq;
+        DIFFSPEC.BD = c.mq == 1 ? 0 : 1;
+        MODELDIMS.Q = c.q, MODELDIMS.BQ = c.bq;
+        X(1) = 0.77;
+        TESTMOD1(X.ref(), 64, E.ref(), 625);
+        EXPECT_EQ(MODELDIMS.Q, c.q);
+        EXPECT_EQ(X(1), 0.77);
+        EXPECT_TRUE(capture.listing().empty());
+    }
+}
+
+// (0,1,2)(0,1,1) on the log airline series: the MA(2) coefficient is not
+// significant (R arima, exact ML on the differenced series: t = -0.47, the
+// other t-values -4.6 and -7.6), so it is dropped and the model becomes the
+// default model. Record layout of the orders: the system's free layout (a
+// leading blank, items separated by one blank, integers plainly).
+TEST_F(DefaultModelCheckTest, DropsTheOneInsignificantTerm) {
+    TESTMOD1(X.ref(), 64, E.ref(), 625);
+    EXPECT_EQ(MODELDIMS.Q, 1);
+    EXPECT_EQ(MODELDIMS.BQ, 1);
+    EXPECT_EQ(MODELDIMS.NQBQ, 2);
+    EXPECT_EQ(MODELDIMS.NMADEG, 13);
+    const auto lines = capture.listing();
+    const int at = estimation_test::find_record(lines, " MODEL CHANGED TO: ");
+    ASSERT_GE(at, 1);
+    EXPECT_EQ(lines[at - 1], "");
+    EXPECT_EQ(lines[at + 1], " ( 0 , 1 , 1 )");
+    EXPECT_EQ(lines[at + 2], " ( 0 , 1 , 1 )");
+    // The caller's regression set-up comes back.
+    EXPECT_EQ(MODELDIMS.IMEAN, 1);
+    EXPECT_EQ(MODELDIMS.NREGCOL, 1);
+    EXPECT_EQ(MODELDIMS.ICONCE, 1);
+    EXPECT_EQ(ESTSWITCH.IFILT, 2);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "zevro/modelling/calendar_pretests.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "common/units.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/modelling/mean_test.hpp"
+#include "zevro/modelling/model_statistics.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kListing = 7;
+constexpr double kNotFound = -99999.0;
+
+void write(const std::string& text) { common::units().write_line(kListing, text); }
+
+// Full-listing message: an empty record, then the lines.
+void report(std::initializer_list<const char*> lines) {
+    if (MODELDIMS.IOUT != 1) return;
+    write("");
+    for (const char* l : lines) write(l);
+}
+
+// Removes REGMAT columns first .. first+count-1: the columns after them, up to
+// `last`, move count places to the left (rows 1 .. rows).
+void drop_columns(int first, int count, int last, int rows) {
+    for (int j = first + count; j <= last; ++j)
+        for (int t = 1; t <= rows; ++t) REGMAT(t, j - count) = REGMAT(t, j);
+}
+
+}  // namespace
+
+void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES, int SECONDCALL, int IDIF,
+                            int IATIP, int IM) {
+    ModelDims& md = MODELDIMS;
+    md.IMEAN = IM;
+    if (md.ITDTEST == 0 && md.IEATEST == 0 && IDIF <= 2) return;
+
+    const bool first = SECONDCALL == 0;
+    const double T = first ? 1.96 : 1.6;
+    const int rows = md.NZ + SERIESBLK.NPRED;
+
+    // A mean column in front of the regressors for the tests.
+    if (IM == 0) {
+        for (int j = md.NREGCOL + 1; j >= 2; --j)
+            for (int t = 1; t <= rows; ++t) REGMAT(t, j + 1) = REGMAT(t, j);
+        if (!(md.NREGCOL == 0 && md.ICONCE == 1)) md.ICONCE += 1;
+        md.NREGCOL += 1;
+        md.IMEAN = 1;
+        GENMED();
+        double xm = 0.0, xs = 0.0, ssd = 0.0;
+        int mode = -2;
+        DIF(xm, xs, mode, ssd);
+    }
+    if (DIFFSPEC.NDEG == 0) {
+        const int n = md.NREGCOL;
+        for (int j = 2; j <= n + 1; ++j)
+            for (int t = 1; t <= md.NZEFF + SERIESBLK.NPRED; ++t) REGMAT(t, j + n + 1) = REGMAT(t, j);
+    }
+
+    md.IROOT = -1;
+    md.NZEFF = md.NZ;
+    {
+        double xmean = 0.0;
+        int nrows = 0, mode = 0;
+        DIFRES(X, xmean, nrows, mode);
+    }
+
+    // Generalised least squares with the regression concentrated out: the
+    // pass runs with the regression columns hidden and CONCEN reads the
+    // triangular system it leaves.
+    bool have_t = false;
+    if (md.ICONCE > 0) {
+        const int nreg = md.NREGCOL, interp = md.INTERP, nback = SERIESBLK.NBACK, npred = SERIESBLK.NPRED;
+        md.NREGCOL = md.INTERP = SERIESBLK.NBACK = SERIESBLK.NPRED = 0;
+        double F = 0.0, sqf = 0.0, ssq = 0.0, w = 0.0;
+        const bool ok = FRPRED(F, RES, sqf, ssq, X, w);
+        md.NREGCOL = nreg, md.INTERP = interp, SERIESBLK.NBACK = nback, SERIESBLK.NPRED = npred;
+        if (ok) {
+            CONCEN(X, RES, ssq, 0);
+            have_t = true;
+        }
+    }
+
+    if (have_t) {
+        ESTSTATS.TVM = TVALUES(1);
+        const int c = 1 + md.NUSERREG;
+        const int itrad = md.ITRAD;
+
+        if (md.ITDTEST > 0) {
+            int count = 0;
+            double last = kNotFound, before = kNotFound;
+            for (int k = c + 1; k <= c + itrad; ++k) {
+                const double a = std::fabs(TVALUES(k));
+                if (a >= T) {
+                    ++count;
+                    before = last;
+                    last = a;
+                }
+            }
+            // With the seasonal adjustment to follow, a six- or seven-day
+            // set needs a second clearly significant variable.
+            if (first && PASSONKEYS.RSA > 0 && ((itrad == 7 && before < 2.25) || (itrad == 6 && before < 2.0)))
+                count = 0;
+            if (count >= 1) {
+                report({" TRADING DAY CORRECTION IS SIGNIFICANT. "});
+            } else {
+                const int last_col = md.NREGCOL + 1;
+                md.NREGCOL -= itrad;
+                md.ICONCE -= itrad;
+                md.IREG -= itrad;
+                OUTLIERS.NREGBEFORE -= itrad;
+                drop_columns(c + 2, itrad, last_col, rows);
+                report({" TRADING DAY CORRECTION IS NOT SIGNIFICANT: ", " ITRAD CHANGED TO 0 "});
+                md.ITRAD = 0;
+                md.ITDTEST = 0;
+            }
+        }
+
+        if (md.IEATEST == 1) {
+            if (std::fabs(TVALUES(c + itrad + 1)) >= T) {
+                report({" EASTER CORRECTION IS SIGNIFICANT. "});
+            } else {
+                report({" EASTER CORRECTION IS NOT SIGNIFICANT: ", " IEAST CHANGED TO 0 "});
+                md.IEAST = 0;
+                md.IEATEST = 0;
+                const int last_col = md.NREGCOL + 1;
+                md.NREGCOL -= 1;
+                md.ICONCE -= 1;
+                md.IREG -= 1;
+                OUTLIERS.NREGBEFORE -= 1;
+                drop_columns(c + md.ITRAD + 2, 1, last_col, rows);
+            }
+        }
+    }
+
+    // The mean: IM says whether the model keeps it.
+    const double t = std::fabs(ESTSTATS.TVM);
+    bool remove = false;
+    if (!have_t) {
+        remove = IM == 0;
+    } else if (!first && t < 0.5 && IDIF != 2) {
+        remove = true;
+        if (IM == 1) report({" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 "});
+        IM = 0;
+    } else if (first && IM == 0) {
+        remove = true;
+    } else if (first && IM == 1 && t < T && IDIF == 3 && IATIP == 1) {
+        remove = true;
+        report({" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 "});
+        IM = 0;
+    } else if (!first && IDIF != 2 && t >= 1.96) {
+        if (IM == 0) report({" MEAN IS SIGNIFICANT: ", " IMEAN CHANGED TO 1 "});
+        IM = 1;
+    } else {
+        remove = IM == 0;
+    }
+    if (remove) {
+        md.NREGCOL -= 1;
+        md.ICONCE -= 1;
+        if (md.ICONCE == 0) md.ICONCE = 1;
+        drop_columns(2, 1, md.NREGCOL + 2, rows);
+        IM = 0;
+    }
+    md.IMEAN = IM;
+}
+
+}  // namespace zevro
