@@ -39,6 +39,24 @@ void drop_columns(int first, int count, int last, int rows) {
 
 }  // namespace
 
+bool trading_day_significant(common::VecRef<const double> t, double T, bool first, int rsa) {
+    const int itrad = t.size();
+    int count = 0;
+    double last = kNotFound, before = kNotFound;
+    for (int k = 1; k <= itrad; ++k) {
+        const double a = std::fabs(t(k));
+        if (a >= T) {
+            ++count;
+            before = last;
+            last = a;
+        }
+    }
+    // With the seasonal adjustment to follow, a six- or seven-day set needs
+    // a second clearly significant variable.
+    if (first && rsa > 0 && ((itrad == 7 && before < 2.25) || (itrad == 6 && before < 2.0))) count = 0;
+    return count >= 1;
+}
+
 void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES, int SECONDCALL, int IDIF,
                             int IATIP, int IM) {
     ModelDims& md = MODELDIMS;
@@ -97,21 +115,7 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
         const int itrad = md.ITRAD;
 
         if (md.ITDTEST > 0) {
-            int count = 0;
-            double last = kNotFound, before = kNotFound;
-            for (int k = c + 1; k <= c + itrad; ++k) {
-                const double a = std::fabs(TVALUES(k));
-                if (a >= T) {
-                    ++count;
-                    before = last;
-                    last = a;
-                }
-            }
-            // With the seasonal adjustment to follow, a six- or seven-day
-            // set needs a second clearly significant variable.
-            if (first && PASSONKEYS.RSA > 0 && ((itrad == 7 && before < 2.25) || (itrad == 6 && before < 2.0)))
-                count = 0;
-            if (count >= 1) {
+            if (trading_day_significant(TVALUES.from(c + 1).part(1, itrad), T, first, PASSONKEYS.RSA)) {
                 report({" TRADING DAY CORRECTION IS SIGNIFICANT. "});
             } else {
                 const int last_col = md.NREGCOL + 1;

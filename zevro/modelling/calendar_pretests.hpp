@@ -36,4 +36,10 @@ namespace zevro {
 void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES, int SECONDCALL, int IDIF,
                             int IATIP, int IM);
 
+// The decision of the trading-day pretest on the t-values t(1 .. ITRAD) of
+// the trading-day regressors: kept when one |t| reaches T; on the first call
+// with RSA above 0, a set of 6 (7) variables also needs the next-to-last
+// significant |t| at 2.0 (2.25) or more.
+bool trading_day_significant(common::VecRef<const double> t, double T, bool first, int rsa);
+
 }  // namespace zevro
