@@ -53,6 +53,14 @@ void list_orders(const char* head) {
 
 }  // namespace
 
+bool prefer_default_model(const ModelComparison& m) {
+    return (m.P == 0 && m.D == 1 && m.BD == 0 && m.BP == 1 && m.Q == 1 && m.BQ <= 1 && m.x <= -0.65) ||
+           (m.lb >= 0.95 && m.lb_def < 0.95 && m.s > m.s_def) ||
+           (m.lb_def < 0.75 && m.lb < 0.95 && m.s_def < m.s) ||
+           (m.lb_def < m.lb && m.lb_def < 0.75 && m.lb < 0.95 && 1.025 * m.s > m.s_def) ||
+           (m.P == 1 && m.D == 0 && m.BD == 1 && m.BP == 0 && m.Q <= 1 && m.BQ == 1 && m.x <= -0.82);
+}
+
 void TESTMOD1(common::VecRef<double> X, int /*NX*/, common::VecRef<double> E, int NE) {
     ModelDims& md = MODELDIMS;
     DiffSpec& ds = DIFFSPEC;
@@ -161,13 +169,9 @@ void TESTMOD1(common::VecRef<double> X, int /*NX*/, common::VecRef<double> E, in
         AUTCOR(AUTOSET.M, c0, ESTSTATS.LBORD, E, X, nrows, ipr);
         md.IOUT = iout;
     }
-    const double lb = ESTSTATS.PLBOX, lbd = ESTSTATS.PLBDEF, sd = ESTSTATS.RSD, x = X(1);
-    const bool to_default =
-        (md.P == 0 && ds.D == 1 && ds.BD == 0 && md.BP == 1 && md.Q == 1 && md.BQ <= 1 && x <= -0.65) ||
-        (lb >= 0.95 && lbd < 0.95 && s > sd) || (lbd < 0.75 && lb < 0.95 && sd < s) ||
-        (lbd < lb && lbd < 0.75 && lb < 0.95 && 1.025 * s > sd) ||
-        (md.P == 1 && ds.D == 0 && ds.BD == 1 && md.BP == 0 && md.Q <= 1 && md.BQ == 1 && x <= -0.82);
-    if (to_default) {
+    const ModelComparison cmp{md.P, ds.D, ds.BD, md.BP, md.Q, md.BQ, X(1),
+                              ESTSTATS.PLBOX, ESTSTATS.PLBDEF, s, ESTSTATS.RSD};
+    if (prefer_default_model(cmp)) {
         const int seas = ds.MQ > 1 ? 1 : 0;
         md.P = 0, md.BP = 0, ds.D = 1, md.Q = 1, ds.BD = seas, md.BQ = seas;
         ds.NDEG = ds.BD * ds.MQ + 1;

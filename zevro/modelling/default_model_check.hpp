@@ -24,4 +24,19 @@ namespace zevro {
 // iteration limit) at full listing and keeps the model as it stands.
 void TESTMOD1(common::VecRef<double> X, int NX, common::VecRef<double> E, int NE);
 
+// The comparison of the identified model with the default model: the orders
+// of the identified model, its first coefficient x, its Ljung-Box
+// probability lb and residual standard error s, and those of the default
+// model (lb_def, s_def).
+struct ModelComparison {
+    int P, D, BD, BP, Q, BQ;
+    double x, lb, lb_def, s, s_def;
+};
+
+// True when the identified model is not better than the default model by the
+// rules of the check: an AR root near the unit circle that the default
+// differencing would take ((0,1,1)(1,0,BQ<=1) with x <= -0.65, (1,0,Q<=1)(0,1,1)
+// with x <= -0.82), or worse Ljung-Box probabilities and residual errors.
+bool prefer_default_model(const ModelComparison& m);
+
 }  // namespace zevro

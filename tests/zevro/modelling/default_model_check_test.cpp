@@ -84,3 +84,30 @@ TEST_F(DefaultModelCheckTest, DropsTheOneInsignificantTerm) {
 }
 
 }  // namespace
+
+namespace zevro {
+namespace {
+
+// The rules of the switch to the default model, case by case at their
+// boundaries (expected values worked out by hand from the rules).
+TEST(DefaultModelRule, SwitchesAtTheBoundaries) {
+    struct Case { ModelComparison m; bool to_default; const char* why; };
+    const Case cases[] = {
+        {{0, 1, 0, 1, 1, 1, -0.65, 0.5, 0.5, 1.0, 1.0}, true, "seasonal AR near a unit root, x at -0.65"},
+        {{0, 1, 0, 1, 1, 1, -0.64, 0.5, 0.5, 1.0, 1.0}, false, "x above -0.65"},
+        {{0, 1, 0, 1, 1, 2, -0.9, 0.5, 0.5, 1.0, 1.0}, false, "BQ above 1"},
+        {{1, 0, 1, 0, 1, 1, -0.82, 0.5, 0.5, 1.0, 1.0}, true, "regular AR near a unit root, x at -0.82"},
+        {{1, 0, 1, 0, 1, 1, -0.81, 0.5, 0.5, 1.0, 1.0}, false, "x above -0.82"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.95, 0.94, 1.01, 1.0}, true, "LB at 0.95, the default's below, s larger"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.95, 0.95, 1.01, 1.0}, false, "the default's LB at 0.95 too"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.94, 0.74, 1.01, 1.0}, true, "LB_def below 0.75, s larger"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.94, 0.75, 1.01, 1.0}, false, "LB_def at 0.75"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.80, 0.70, 0.99, 1.0}, true, "LB_def < LB < 0.95 and 1.025 s > s_def"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.80, 0.70, 0.97, 1.0}, false, "1.025 s below s_def"},
+        {{0, 1, 1, 0, 2, 1, 0.0, 0.60, 0.70, 0.99, 1.0}, false, "the identified LB below the default's"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(prefer_default_model(c.m), c.to_default) << c.why;
+}
+
+}  // namespace
+}  // namespace zevro
