@@ -138,7 +138,7 @@ TEST_F(ArmaIdentificationTest, WhiteNoiseIsScoredByHandAndNeverChosen) {
     if (wn_at == 1) {
         const int second = find_record(lines, "  --- MODEL NUMBER  2 ");
         EXPECT_EQ(lines[chosen + 1], lines[second + 1]);
-        EXPECT_EQ(lines[chosen + 5], lines[second + 4]);
+        EXPECT_EQ(lines[chosen + 4], lines[second + 4]);
     }
 }
 
