@@ -1,0 +1,84 @@
+#include "zevro/modelling/regressor_pruning.hpp"
+
+#include <cmath>
+
+#include "common/units.hpp"
+#include "zevro/control/shared_data.hpp"
+#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/outlier_list.hpp"
+
+namespace zevro {
+
+namespace {
+
+constexpr int kListing = 7;
+
+// Columns first + by .. NREGCOL+1+by move to first .., rows 1 .. NZ + NPRED;
+// NREGCOL is the new count.
+void close_gap(int first, int by) {
+    const int rows = MODELDIMS.NZ + SERIESBLK.NPRED;
+    for (int j = first; j <= MODELDIMS.NREGCOL + 1; ++j)
+        for (int i = 1; i <= rows; ++i) REGMAT(i, j) = REGMAT(i, j + by);
+}
+
+void report(const char* what, const char* change) {
+    if (MODELDIMS.IOUT != 1) return;
+    auto& u = common::units();
+    u.write_line(kListing, "");
+    u.write_line(kListing, what);
+    u.write_line(kListing, change);
+}
+
+}  // namespace
+
+void PASS0(int& NDROP, common::VecRef<double> /*X*/, int /*NX*/, double& /*SSQ*/, common::VecRef<double> /*E*/,
+           int /*NE*/, int MODE, int& MEANDONE, int IDIF) {
+    ModelDims& md = MODELDIMS;
+    const int m = md.IMEAN + md.NUSERREG;
+    const int itrad0 = md.ITRAD;
+
+    if (md.ITDTEST > 0) {
+        bool significant = false;
+        for (int k = m + 1; k <= m + md.ITRAD; ++k)
+            if (std::abs(TVALUES(k)) >= 1.96) significant = true;
+        if (!significant) {
+            ++NDROP;
+            md.NREGCOL -= md.ITRAD;
+            md.ICONCE -= md.ITRAD;
+            md.IREG -= md.ITRAD;
+            OUTLIERS.NREGBEFORE -= md.ITRAD;
+            close_gap(m + 2, md.ITRAD);
+            report(" TRADING DAY EFFECT IS NOT SIGNIFICANT: ", " ITRAD CHANGED TO 0 ");
+            md.ITRAD = 0;
+            md.ITDTEST = 0;
+        }
+    }
+
+    if (md.IEATEST == 1 && std::abs(TVALUES(m + itrad0 + 1)) < 1.96) {
+        ++NDROP;
+        report(" EASTER EFFECT IS NOT SIGNIFICANT: ", " IEAST CHANGED TO 0 ");
+        md.IEAST = 0;
+        md.IEATEST = 0;
+        --md.NREGCOL;
+        --md.ICONCE;
+        --md.IREG;
+        --OUTLIERS.NREGBEFORE;
+        close_gap(m + md.ITRAD + 2, 1);
+    }
+
+    const double threshold = MODE == 1 ? CHECKSET.TSIG : 1.96;
+    if (MODE == 1 && MEANDONE != 0) return;
+    if (IDIF != 2 && md.IMEAN == 1 && std::abs(TVALUES(1)) < threshold) {
+        if (MODE == 1) MEANDONE = 1;
+        ++NDROP;
+        --md.NREGCOL;
+        --md.ICONCE;
+        if (md.ICONCE == 0) md.ICONCE = 1;
+        report(" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 ");
+        md.IMEAN = 0;
+        OUTLIERS.IMEANOUT = 0;
+        close_gap(2, 1);
+    }
+}
+
+}  // namespace zevro
