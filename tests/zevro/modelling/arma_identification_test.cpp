@@ -131,7 +131,7 @@ TEST_F(ArmaIdentificationTest, WhiteNoiseIsScoredByHandAndNeverChosen) {
     }
     ASSERT_EQ(bics.size(), 5u);
     for (int k = 1; k < 5; ++k) EXPECT_LE(bics[k - 1], bics[k]);
-    if (wn_at > 0) EXPECT_NEAR(bics[wn_at - 1], bic_wn, 1e-12);
+    if (wn_at > 0) { EXPECT_NEAR(bics[wn_at - 1], bic_wn, 1e-12); }
     const int chosen = find_record(lines, "  MODEL IS");
     ASSERT_GE(chosen, 0);
     // White noise at the top of the list gives way to entry 2.
