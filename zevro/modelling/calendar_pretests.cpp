@@ -39,6 +39,31 @@ void drop_columns(int first, int count, int last, int rows) {
 
 }  // namespace
 
+MeanDecision mean_decision(bool have_t, bool first, double t, int IDIF, int IATIP, int IM, double T) {
+    MeanDecision d;
+    d.keep = IM == 1;
+    if (!have_t) {
+        d.remove = IM == 0;
+    } else if (!first && t < 0.5 && IDIF != 2) {
+        d.remove = true;
+        d.report_removed = IM == 1;
+        d.keep = false;
+    } else if (first && IM == 0) {
+        d.remove = true;
+    } else if (first && IM == 1 && t < T && IDIF == 3 && IATIP == 1) {
+        d.remove = true;
+        d.report_removed = true;
+        d.keep = false;
+    } else if (!first && IDIF != 2 && t >= 1.96) {
+        d.report_added = IM == 0;
+        d.keep = true;
+    } else {
+        d.remove = IM == 0;
+    }
+    if (d.remove) d.keep = false;
+    return d;
+}
+
 bool trading_day_significant(common::VecRef<const double> t, double T, bool first, int rsa) {
     const int itrad = t.size();
     int count = 0;
@@ -148,26 +173,11 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
     }
 
     // The mean: IM says whether the model keeps it.
-    const double t = std::fabs(ESTSTATS.TVM);
-    bool remove = false;
-    if (!have_t) {
-        remove = IM == 0;
-    } else if (!first && t < 0.5 && IDIF != 2) {
-        remove = true;
-        if (IM == 1) report({" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 "});
-        IM = 0;
-    } else if (first && IM == 0) {
-        remove = true;
-    } else if (first && IM == 1 && t < T && IDIF == 3 && IATIP == 1) {
-        remove = true;
-        report({" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 "});
-        IM = 0;
-    } else if (!first && IDIF != 2 && t >= 1.96) {
-        if (IM == 0) report({" MEAN IS SIGNIFICANT: ", " IMEAN CHANGED TO 1 "});
-        IM = 1;
-    } else {
-        remove = IM == 0;
-    }
+    const MeanDecision m = mean_decision(have_t, first, std::fabs(ESTSTATS.TVM), IDIF, IATIP, IM, T);
+    if (m.report_removed) report({" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 "});
+    if (m.report_added) report({" MEAN IS SIGNIFICANT: ", " IMEAN CHANGED TO 1 "});
+    const bool remove = m.remove;
+    IM = m.keep ? 1 : 0;
     if (remove) {
         md.NREGCOL -= 1;
         md.ICONCE -= 1;

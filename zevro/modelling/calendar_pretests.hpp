@@ -42,4 +42,16 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
 // significant |t| at 2.0 (2.25) or more.
 bool trading_day_significant(common::VecRef<const double> t, double T, bool first, int rsa);
 
+// The decision of the mean test: remove the column added for the test (or
+// the model's mean), keep the mean in the model, and which report to write.
+struct MeanDecision {
+    bool remove = false;          // the mean column leaves REGMAT
+    bool keep = false;            // IMEAN of the model afterwards
+    bool report_removed = false;  // " MEAN IS NOT SIGNIFICANT: "
+    bool report_added = false;    // " MEAN IS SIGNIFICANT: "
+};
+// have_t: t-values were computed; first: the first call; t = |t| of the
+// mean; IM: the model's IMEAN on entry; T the threshold of the call.
+MeanDecision mean_decision(bool have_t, bool first, double t, int IDIF, int IATIP, int IM, double T);
+
 }  // namespace zevro
