@@ -115,8 +115,9 @@ void outlier_regressor(int type, int t0, int col);
 // outlier_ar_product): WA := NZ+NPRED weights of theta / (phi delta), and for
 // each list entry i = 1 .. NOUTL-1 of type IO, REGMAT column
 // IMEAN + NREGBEFORE + 1 + i takes WA(1), WA(2), ... from the row of its
-// observation on. The last entry is left out: the search calls this after
-// appending an outlier whose column has just been built.
+// observation on. The last entry is left out, also in a pass that added
+// nothing: it is the newest outlier, whose column a pass that adds one has
+// just built for the current model.
 void refresh_io_regressors();
 
 }  // namespace zevro
