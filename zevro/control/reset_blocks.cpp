@@ -15,6 +15,7 @@
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
+#include "zevro/modelling/outlier_search.hpp"
 #include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
@@ -54,6 +55,7 @@ void reset_blocks() {
     clear(FCSTORE);
     SKIPLIST.fill(0);
     clear(GUARDTRIALS);
+    clear(ATIPSTATE);
     clear(ROOTPOLY);
     ROOTLIST.fill({0.0, 0.0});
     MODELROOTS.fill({0.0, 0.0});

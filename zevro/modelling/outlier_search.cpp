@@ -9,7 +9,7 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_standin.hpp"
+#include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/starting_values.hpp"
@@ -217,7 +217,7 @@ bool OutlierSearch::estimate(Exit& failure) {
             md.NSTATE = md.NRDIM + md.NXSTATE;
             FIUNI();
             for (int calls = 1;; ++calls) {
-                MARQMN(X_, E_, iterations, F, TOL_, code, NEVAL_, SSQ_, variance, deviation, s);
+                OUTLIER_ESTIMATOR(X_, E_, iterations, F, TOL_, code, NEVAL_, SSQ_, variance, deviation, s);
                 if (code != 3) break;
                 // Out of iterations: least squares with a looser tolerance.
                 code = -1;

@@ -14,7 +14,7 @@
 //     t of a monthly series from 2000/1 is period 1 + (t-1) mod 12 of year
 //     2000 + (t-1) div 12).
 // The scenarios that need the Gauss-Marquardt search (IMVX 1) drive the
-// search's stand-in through MARQMN_STANDIN_HOOK: a scripted result code, or
+// search through OUTLIER_ESTIMATOR: a scripted result code, or
 // one evaluation at the current point (what the search does for a model with
 // nothing to estimate). They go with the stand-in when the search lands.
 #include "zevro/modelling/outlier_search.hpp"
@@ -30,7 +30,6 @@
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_standin.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
@@ -61,7 +60,9 @@ protected:
     void SetUp() override {
         reset_blocks();
         ATIPSTATE = OutlierSearchState{};
-        MARQMN_STANDIN_HOOK = nullptr;
+        // No estimation: every argument but the result code stays as it is.
+        OUTLIER_ESTIMATOR = [](common::VecRef<double>, common::VecRef<double>, int&, double&, double&, int& code,
+                               int&, double&, double&, double&, double&) { code = 0; };
         ModelDims& md = MODELDIMS;
         md.IOUT = 1;
         md.NRDIM = 1;
@@ -74,7 +75,8 @@ protected:
         OUTLOPTS.DELTATC = 0.7;
         AUTOSET.AIO = 2;
     }
-    void TearDown() override { MARQMN_STANDIN_HOOK = nullptr; }
+    void TearDown() override { OUTLIER_ESTIMATOR = saved_estimator_; }
+    const OutlierEstimator saved_estimator_ = OUTLIER_ESTIMATOR;
 
     void series(const std::vector<double>& y) {
         const int n = static_cast<int>(y.size());
@@ -104,7 +106,7 @@ protected:
     // otherwise (given the number of the call).
     template <class CodeOf>
     void evaluating_search(CodeOf code_of) {
-        MARQMN_STANDIN_HOOK = [this, code_of](common::VecRef<double> x, common::VecRef<double> E, int&, double& F,
+        OUTLIER_ESTIMATOR = [this, code_of](common::VecRef<double> x, common::VecRef<double> E, int&, double& F,
                                               double&, int& code, int&, double& SSQ, double&, double&, double& s) {
             ++calls_;
             ModelDims& md = MODELDIMS;
@@ -317,7 +319,7 @@ TEST_F(OutlierSearchTest, FourEstimationsOutOfIterationsEndTheSearch) {
     series(sine_noise(60, 0.5));
     std::vector<double> tols;
     std::vector<int> incons;
-    MARQMN_STANDIN_HOOK = [&](common::VecRef<double>, common::VecRef<double>, int&, double&, double& TOL, int& code,
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double>, common::VecRef<double>, int&, double&, double& TOL, int& code,
                               int&, double&, double&, double&, double&) {
         tols.push_back(TOL);
         incons.push_back(ESTSWITCH.INCON);
@@ -383,7 +385,7 @@ TEST_F(OutlierSearchTest, EveryExitRestoresTheSwitches) {
          0, 0, false},
         {"estimation out of iterations",
          [] {
-             MARQMN_STANDIN_HOOK = [](common::VecRef<double>, common::VecRef<double>, int&, double&, double&,
+             OUTLIER_ESTIMATOR = [](common::VecRef<double>, common::VecRef<double>, int&, double&, double&,
                                       int& code, int&, double&, double&, double&, double&) { code = 3; };
          },
          1, 0, false},
@@ -423,9 +425,9 @@ TEST_F(OutlierSearchTest, ThirtyThirdSearchThatAddsStopsTheSearch) {
     series(y);
     std::set<int> scripted = {5, 12, 20};
     evaluating_search([](int) { return 0; });
-    auto evaluate = MARQMN_STANDIN_HOOK;
+    auto evaluate = OUTLIER_ESTIMATOR;
     std::vector<int> removed_at;
-    MARQMN_STANDIN_HOOK = [&](common::VecRef<double> x, common::VecRef<double> E, int& it, double& F, double& TOL,
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double> x, common::VecRef<double> E, int& it, double& F, double& TOL,
                               int& code, int& count, double& SSQ, double& var, double& dev, double& s) {
         evaluate(x, E, it, F, TOL, code, count, SSQ, var, dev, s);
         if (scripted.erase(OUTLIERS.NOUTL) == 1) {
