@@ -279,4 +279,17 @@ TEST_F(ResidualDiagnosticsTest, LargeResidualsListedOnlyWithoutConcentrationAndI
     }
 }
 
+// Constant residuals have no variance: the statistics that divide by it are
+// 0 (not NaN), and so is the normality probability GAMMP(1, 0).
+TEST_F(ResidualDiagnosticsTest, ConstantResidualsGiveZeroStatistics) {
+    load(std::vector<double>(8, 0.5));
+    AUTOSET.M = 4;
+    AUTOSET.IQM = 4;
+    run();
+    EXPECT_EQ(ESTSTATS.TVM, 0.0);
+    EXPECT_EQ(ESTSTATS.SNORM, 0.0);
+    EXPECT_EQ(ESTSTATS.PNT, 0.0);
+    EXPECT_TRUE(contains(listing_.listing(), "       SKEWNESS=  0.0000"));
+}
+
 }  // namespace
