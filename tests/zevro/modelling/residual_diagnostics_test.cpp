@@ -106,6 +106,10 @@ TEST_F(ResidualDiagnosticsTest, StatisticsOfTheResidualsAreLeftForTheChecks) {
     EXPECT_TRUE(contains(lines, "       SKEWNESS=  0.2595          ( SE =  0.3873 )"));
     EXPECT_TRUE(contains(lines, "       KURTOSIS=  1.6063          ( SE =  0.7746 )"));
     EXPECT_TRUE(contains(lines, "  DURBIN-WATSON=  1.9980"));
+    // G12.4 of 3.686 is F8.3 and four blanks, then 4X; G16.7 of 64.02 is F12.5 and
+    // four blanks (the G rule by hand).
+    EXPECT_TRUE(contains(lines, " NORMALITY TEST=   3.686        ( CHI-SQUARED(2) )"));
+    EXPECT_TRUE(contains(lines, " SUM OF SQUARES=    64.02000    "));
     EXPECT_TRUE(contains(lines, " APPROXIMATE TEST OF RUNS ON RESIDUALS"));
     EXPECT_TRUE(contains(lines, " APPROXIMATE TEST OF RUNS ON AUTOCORRELATION FUNCTION"));
     EXPECT_TRUE(contains(lines, " SQUARED RESIDUALS:"));
