@@ -111,3 +111,72 @@ TEST(DefaultModelRule, SwitchesAtTheBoundaries) {
 
 }  // namespace
 }  // namespace zevro
+
+namespace {
+
+using namespace zevro;
+
+// After a switch to the default model, a significant mean of the default
+// model is added as regression column 2, whatever the output switch; the
+// columns already there move one to the right. The switch is forced by the
+// default model's statistics: LB_def 0.1 below 0.75 and s_def 1e-6 below any
+// real s, so the third rule holds when LB < 0.95 and the second when not.
+TEST_F(DefaultModelCheckTest, SignificantMeanIsInsertedAfterTheSwitch) {
+    for (int iout : {0, 1}) {
+        SCOPED_TRACE(iout);
+        SetUp();
+        MODELDIMS.IOUT = iout;
+        // One user regressor, a trend, in column 2; no mean.
+        const int rows = MODELDIMS.NZ + SERIESBLK.NPRED;
+        for (int t = 1; t <= rows; ++t) REGMAT(t, 2) = 0.01 * t;
+        MODELDIMS.IMEAN = 0, MODELDIMS.NREGCOL = 1, MODELDIMS.IREG = 1, MODELDIMS.NUSERREG = 1;
+        MODELDIMS.ICONCE = 1;
+        ESTSTATS.PLBDEF = 0.1, ESTSTATS.RSD = 1e-6, ESTSTATS.TVM = 2.5;
+        TESTMOD1(X.ref(), 64, E.ref(), 625);
+
+        // The default model (0,1,1)(0,1,1): degree 13, MA degree 13.
+        EXPECT_EQ(MODELDIMS.P, 0);
+        EXPECT_EQ(MODELDIMS.Q, 1);
+        EXPECT_EQ(MODELDIMS.BQ, 1);
+        EXPECT_EQ(DIFFSPEC.NDEG, 13);
+        EXPECT_EQ(MODELDIMS.NMADEG, 13);
+        EXPECT_EQ(ESTSWITCH.NPARM, 2);
+        const auto lines = capture.listing();
+        const int at = estimation_test::find_record(lines, "  MEAN IS SIGNIFICANT: ");
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines[at + 1], "  IMEAN CHANGED TO 1 ");
+        EXPECT_EQ(estimation_test::find_record(lines, " MODEL CHANGED TO DEFAULT: ") >= 0, iout == 1);
+        EXPECT_EQ(MODELDIMS.IMEAN, 1);
+        EXPECT_EQ(MODELDIMS.NREGCOL, 2);
+        EXPECT_EQ(MODELDIMS.ICONCE, 2);
+        // Column 2 the mean regressor of (1-B)(1-B^12), by hand: 0 up to
+        // t = 13, t - 13 for t = 14 .. 25, then (t - 13) + (t - 25).
+        EXPECT_EQ(REGMAT(13, 2), 0.0);
+        EXPECT_EQ(REGMAT(14, 2), 1.0);
+        EXPECT_EQ(REGMAT(25, 2), 12.0);
+        EXPECT_EQ(REGMAT(26, 2), 14.0);
+        // The trend has moved to column 3, every row.
+        for (int t = 1; t <= rows; ++t) ASSERT_EQ(REGMAT(t, 3), 0.01 * t) << t;
+    }
+}
+
+// A mean that is not significant in the default model (|t| 1.95), or a mean
+// already in the model, is not added after the switch.
+TEST_F(DefaultModelCheckTest, NoMeanInsertedWhenNotSignificantOrPresent) {
+    struct Case { int imean; double tvm; };
+    for (const Case c : {Case{0, 1.95}, Case{1, 3.0}}) {
+        SCOPED_TRACE(c.imean);
+        SetUp();
+        if (c.imean == 0) MODELDIMS.IMEAN = MODELDIMS.NREGCOL = MODELDIMS.ICONCE = 0;
+        ESTSTATS.PLBDEF = 0.1, ESTSTATS.RSD = 1e-6, ESTSTATS.TVM = c.tvm;
+        TESTMOD1(X.ref(), 64, E.ref(), 625);
+        EXPECT_EQ(MODELDIMS.Q, 1);
+        const auto lines = capture.listing();
+        EXPECT_GE(estimation_test::find_record(lines, " MODEL CHANGED TO DEFAULT: "), 0);
+        EXPECT_LT(estimation_test::find_record(lines, "  MEAN IS SIGNIFICANT: "), 0);
+        EXPECT_EQ(MODELDIMS.IMEAN, c.imean);
+        EXPECT_EQ(MODELDIMS.NREGCOL, c.imean);
+    }
+}
+
+}  // namespace

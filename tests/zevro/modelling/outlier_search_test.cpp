@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/estimation_test_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -185,6 +186,44 @@ TEST_F(OutlierSearchTest, SpikeBecomesAnAdditiveOutlier) {
     EXPECT_EQ(imvx_, 0);
     EXPECT_EQ(md.IROOT, 2);
     EXPECT_EQ(md.IDENSC, 0);
+}
+
+// The search with its real estimation, MARQMN, on the log airline series
+// 1949/1 .. 1960/12 with 0.3 added at observation 60 (1953/12), in the
+// airline model (0,1,1)(0,1,1)12 by exact maximum likelihood. Expected values
+// from R 4.2: arima(y, order = c(0,1,1), seasonal = c(0,1,1), xreg = AO at
+// 60, method = "ML"): theta -0.402, Theta -0.557, AO 0.2974 with t 10.94.
+// The row of the report by the layout (I4,1X,A2,4X,'(',I2,1X,I4,')').
+TEST_F(OutlierSearchTest, PlantedAdditiveOutlierInTheAirlineSeries) {
+    OUTLIER_ESTIMATOR = saved_estimator_;
+    std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
+    y[59] += 0.3;
+    estimation_test::prepare({12, 0, 0, 1, 1, 1, 1}, y, 2, 0);
+    OUTLOPTS.INT1 = 1;
+    OUTLOPTS.INT2 = MODELDIMS.NZ;
+    x_(1) = -0.4, x_(2) = -0.56;
+    imvx_ = 1;
+    // A tight tolerance, so that the last estimates are R's optimum to the
+    // accuracy of the forward-difference Jacobian.
+    tol_ = 1e-10;
+    ATIP(x_, xmean_, c0_, e_, 625, 64, va_, imvx_, 0, neval_, ssq_, tol_, ierr_, 1949, 1);
+    EXPECT_EQ(ierr_, 0);
+    EXPECT_EQ(capture_.listing(), report({"  60 AO    (12 1953)"}));
+    const Outliers& ol = OUTLIERS;
+    ASSERT_EQ(ol.NOUTL, 1);
+    EXPECT_EQ(ol.IOBS(1), 60);
+    EXPECT_EQ(ol.ITYPE(1).view(), "AO");
+    EXPECT_EQ(ol.IPER(1), 12);
+    EXPECT_EQ(ol.IYEAR(1), 1953);
+    const ModelDims& md = MODELDIMS;
+    EXPECT_EQ(md.NREGCOL, 1);
+    EXPECT_EQ(md.IREG, 1);
+    for (int t = 1; t <= md.NZ; ++t) ASSERT_EQ(REGMAT(t, 2), t == 60 ? 1.0 : 0.0) << t;
+    EXPECT_NEAR(x_(1), -0.402, 2e-3);
+    EXPECT_NEAR(x_(2), -0.557, 2e-3);
+    EXPECT_NEAR(x_(3), 0.2974, 2e-3);
+    EXPECT_NEAR(TVALUES(1), 10.94, 0.3);
+    EXPECT_EQ(imvx_, 1);
 }
 
 TEST_F(OutlierSearchTest, UserOutliersAreNeverRemoved) {
