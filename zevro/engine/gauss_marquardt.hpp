@@ -2,6 +2,8 @@
 // search on the sum of squares F(x) = R(x)'R(x) of the residual vector of FUN.
 #pragma once
 
+#include <functional>
+
 #include "common/fixed.hpp"
 
 namespace zevro {
@@ -51,5 +53,16 @@ inline constexpr int kSearchQuiet = -1;        // code on entry: no iteration re
 // WORKMAT rows 1 .. nres + npf and columns 1 .. npf hold the step system.
 void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations, double& F, double TOL, int& code,
             int& count, double& SSQ, double& variance, double& deviation, double& s);
+
+// The search that the automatic model building runs for each of its models:
+// MARQMN. Its tests put scripted results in its place to reach the paths that
+// a real estimate reaches only rarely (a singular system, too many iterations).
+using SearchFunction = std::function<void(common::VecRef<double>, common::VecRef<double>, int&, double&, double&,
+                                          int&, int&, double&, double&, double&, double&)>;
+inline SearchFunction MODEL_SEARCH = [](common::VecRef<double> x, common::VecRef<double> E, int& iterations,
+                                        double& F, double& TOL, int& code, int& count, double& SSQ, double& variance,
+                                        double& deviation, double& s) {
+    MARQMN(x, E, iterations, F, TOL, code, count, SSQ, variance, deviation, s);
+};
 
 }  // namespace zevro

@@ -128,12 +128,12 @@ void TESTMOD1(common::VecRef<double> X, int /*NX*/, common::VecRef<double> E, in
         set_dimension();
 
         int code = kSearchQuiet, count = 0;
-        MARQMN(X, E, iterations, F, tol, code, count, ssq, variance, s, sqf);
+        MODEL_SEARCH(X, E, iterations, F, tol, code, count, ssq, variance, s, sqf);
         for (int limits = 1; code == kSearchTooManyIterations && limits < 4; ++limits) {
             code = kSearchQuiet;
             tol *= 10.0;
             es.INCON = 1;
-            MARQMN(X, E, iterations, F, tol, code, count, ssq, variance, s, sqf);
+            MODEL_SEARCH(X, E, iterations, F, tol, code, count, ssq, variance, s, sqf);
         }
         if (code == kSearchSingular || code == kSearchTooManyIterations) {
             if (md.IOUT == 1)

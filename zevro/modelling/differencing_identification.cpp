@@ -247,12 +247,12 @@ void ESPDIF(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, in
             FIUNI();
             int iterations = 0, code = kSearchQuiet, count = 0;
             double F = 0, SSQ = 0, var = 0, dev = 0, s = 0;
-            MARQMN(X, RES, iterations, F, tol, code, count, SSQ, var, dev, s);
+            MODEL_SEARCH(X, RES, iterations, F, tol, code, count, SSQ, var, dev, s);
             for (int retry = 1; retry <= 3 && code == kSearchTooManyIterations; ++retry) {
                 tol *= 10.0;
                 ESTSWITCH.INCON = 1;
                 code = kSearchQuiet;
-                MARQMN(X, RES, iterations, F, tol, code, count, SSQ, var, dev, s);
+                MODEL_SEARCH(X, RES, iterations, F, tol, code, count, SSQ, var, dev, s);
             }
             if (code == kSearchSingular || code == kSearchTooManyIterations) {
                 if (md.IOUT == 1) units.write_line(kListing, "FAILURE IN UNIT ROOT ESTIMATION");

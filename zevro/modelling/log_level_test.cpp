@@ -235,7 +235,7 @@ void TESTLTE(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, i
 
             int iterations = 0, code = kSearchQuiet, count = 0;
             double F = 0.0, ssq = 0.0, variance = 0.0, sdev = 0.0, sqf = 0.0;
-            MARQMN(X, RES, iterations, F, tol, code, count, ssq, variance, sdev, sqf);
+            MODEL_SEARCH(X, RES, iterations, F, tol, code, count, ssq, variance, sdev, sqf);
             ESTSTATS.TRAT1 = FIXEDPARS.TVAL(1);
             ESTSTATS.TRAT2 = FIXEDPARS.TVAL(2);
             for (int retry = 1; retry <= 3 && code == kSearchTooManyIterations; ++retry) {
@@ -243,7 +243,7 @@ void TESTLTE(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, i
                 tol *= 10.0;
                 incon_fit = 1;
                 es.INCON = 1;
-                MARQMN(X, RES, iterations, F, tol, code, count, ssq, variance, sdev, sqf);
+                MODEL_SEARCH(X, RES, iterations, F, tol, code, count, ssq, variance, sdev, sqf);
                 ESTSTATS.TRAT1 = FIXEDPARS.TVAL(1);
                 ESTSTATS.TRAT2 = FIXEDPARS.TVAL(2);
             }

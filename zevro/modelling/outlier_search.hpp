@@ -18,16 +18,10 @@ struct OutlierSearchState {
 };
 inline OutlierSearchState ATIPSTATE;
 
-// The estimation that ATIP runs for every model of its search: the
-// Gauss-Marquardt search MARQMN. The search's own tests put scripted results
-// in its place to drive the paths that a real estimate reaches only rarely.
-using OutlierEstimator = std::function<void(common::VecRef<double>, common::VecRef<double>, int&, double&, double&,
-                                            int&, int&, double&, double&, double&, double&)>;
-inline OutlierEstimator OUTLIER_ESTIMATOR = [](common::VecRef<double> x, common::VecRef<double> E, int& iterations,
-                                               double& F, double& TOL, int& code, int& count, double& SSQ,
-                                               double& variance, double& deviation, double& s) {
-    MARQMN(x, E, iterations, F, TOL, code, count, SSQ, variance, deviation, s);
-};
+// The estimation that ATIP runs for every model of its search: the search
+// of the automatic model building (MODEL_SEARCH, that is MARQMN).
+using OutlierEstimator = SearchFunction;
+inline SearchFunction& OUTLIER_ESTIMATOR = MODEL_SEARCH;
 
 // ATIP: the iterative outlier search. Each pass (re)estimates the model,
 // drops the most recently added detected outlier whose |t| is the smallest

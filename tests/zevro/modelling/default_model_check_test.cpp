@@ -11,6 +11,7 @@
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
@@ -81,6 +82,36 @@ TEST_F(DefaultModelCheckTest, DropsTheOneInsignificantTerm) {
     EXPECT_EQ(MODELDIMS.NREGCOL, 1);
     EXPECT_EQ(MODELDIMS.ICONCE, 1);
     EXPECT_EQ(ESTSWITCH.IFILT, 2);
+}
+
+// A search that fails: a singular system (code 1) gives "FAILURE IN MODEL
+// TESTING.", the fourth "too many iterations" in a row "FAILURE IN MODEL
+// TESTING"; either way the orders stand and the caller's set-up comes back.
+TEST_F(DefaultModelCheckTest, AFailedSearchEndsTheCheckWithItsText) {
+    const SearchFunction saved = MODEL_SEARCH;
+    struct Case { int code; const char* text; int calls; };
+    const Case cases[] = {{kSearchSingular, "FAILURE IN MODEL TESTING.", 1},
+                          {kSearchTooManyIterations, "FAILURE IN MODEL TESTING", 4}};
+    for (const Case& c : cases) {
+        SetUp();
+        capture.listing();
+        int calls = 0;
+        MODEL_SEARCH = [&](common::VecRef<double>, common::VecRef<double>, int&, double&, double&, int& code, int&,
+                           double&, double&, double&, double&) {
+            ++calls;
+            code = c.code;
+        };
+        TESTMOD1(X.ref(), 64, E.ref(), 625);
+        MODEL_SEARCH = saved;
+        EXPECT_EQ(calls, c.calls) << c.text;
+        const auto lines = capture.listing();
+        EXPECT_GE(estimation_test::find_record(lines, c.text), 0) << c.text;
+        EXPECT_LT(estimation_test::find_record(lines, " MODEL CHANGED TO DEFAULT: "), 0);
+        EXPECT_EQ(MODELDIMS.Q, 2);
+        EXPECT_EQ(MODELDIMS.IMEAN, 1);
+        EXPECT_EQ(MODELDIMS.NREGCOL, 1);
+        EXPECT_EQ(ESTSWITCH.IFILT, 2);
+    }
 }
 
 }  // namespace
