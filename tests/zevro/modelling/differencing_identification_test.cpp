@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "zevro/engine/gauss_marquardt.hpp"
 
 namespace {
 
@@ -134,6 +135,39 @@ TEST_F(DifferencingIdentificationTest, RestoresTheCallersModelAndRegressors) {
     EXPECT_EQ(lines[at + 1].find('('), 1u);
     EXPECT_EQ(count_records(lines, " MEAN IS SIGNIFICANT") + count_records(lines, " MEAN IS NOT SIGNIFICANT"), 1);
     EXPECT_EQ(count_records(lines, "FAILURE IN UNIT ROOT ESTIMATION"), 0);
+}
+
+// A search that fails ends the identification with its text, and every item
+// saved on entry comes back as after a normal return.
+TEST_F(DifferencingIdentificationTest, AFailedSearchRestoresTheCallersModel) {
+    airline_with_regressor();
+    std::vector<double> reg(145);
+    for (int t = 1; t <= 144; ++t) reg[t] = REGMAT(t, 2);
+    const SearchFunction saved = MODEL_SEARCH;
+    MODEL_SEARCH = [](common::VecRef<double>, common::VecRef<double>, int&, double&, double&, int& code, int&,
+                      double&, double&, double&, double&) { code = kSearchSingular; };
+    // IMVX 2 asks for the exact estimation in every pass.
+    int idif = 3;
+    ESPDIF(x_, 64, res_, 625, 0, idif, 2);
+    MODEL_SEARCH = saved;
+    const ModelDims& md = MODELDIMS;
+    EXPECT_EQ(count_records(cap_.lines(), "FAILURE IN UNIT ROOT ESTIMATION"), 1);
+    EXPECT_EQ(md.P, 0);
+    EXPECT_EQ(md.BP, 0);
+    EXPECT_EQ(md.Q, 1);
+    EXPECT_EQ(md.BQ, 1);
+    EXPECT_EQ(md.NMADEG, 13);
+    EXPECT_EQ(ESTSWITCH.NPARM, 2);
+    EXPECT_EQ(ESTSWITCH.IFILT, 3);
+    EXPECT_EQ(ESTSWITCH.INCON, 0);
+    EXPECT_EQ(md.IREG, 1);
+    EXPECT_EQ(md.NREGCOL, 1);
+    EXPECT_EQ(md.ICONCE, 1);
+    EXPECT_EQ(md.IROOT, 1);
+    EXPECT_EQ(md.IMEAN, 0);
+    EXPECT_EQ(md.NZEFF, md.NZ);
+    EXPECT_EQ(DIFFSPEC.NDEG, DIFFSPEC.D + 12 * DIFFSPEC.BD);
+    for (int t = 1; t <= 144; ++t) ASSERT_EQ(REGMAT(t, 2), reg[t]) << t;
 }
 
 TEST_F(DifferencingIdentificationTest, ReducedListingWritesNothing) {
