@@ -27,16 +27,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kTableUnit = 3;
-constexpr int kConsole = 6;
-constexpr int kListing = 7;
-constexpr int kNumres1 = 13;
-constexpr int kNumres2 = 14;
-constexpr int kSeriesList = 17;
-constexpr int kMatrixUnit = 21;
-constexpr int kVartable = 23;
-constexpr int kComparison = 44;
-
 // The series as the record gave it, so that every model of an ITER 1 run
 // starts from the same data whatever the previous model did to it.
 Vec<double, kMaxObs> series_as_read;
@@ -48,7 +38,7 @@ double path_real = 0;
 
 enum class State { read_series, block, stages, loop_head, end_e1, end_e2, end_e3 };
 
-void listing(std::string_view text) { common::units().write_line(kListing, text); }
+void listing(std::string_view text) { common::units().write_line(unit::listing, text); }
 
 void write_elapsed(int unit, double seconds) {
     common::units().write_line(unit, "  ELAPSED TIME IS " + common::fmt_F(12, 4, seconds) + " \"");
@@ -61,7 +51,7 @@ bool start_run() {
     ERRTEST.TMU = 0;
     ERRTEST.IFIRST = 0;
     DRIVER.banner_written = false;
-    common::units().open_console(kConsole);
+    common::units().open_console(unit::console);
     GETCOMLI();
     if (COMLINE.silent == 0) SETTIME();
     DRIVER.start_time = SECNDS();
@@ -116,12 +106,12 @@ State read_series() {
 
 [[noreturn]] void unreadable_block() {
     auto& u = common::units();
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "      ERROR IN THE NAMELIST \"INPUT\" ");
-    u.write_line(kConsole, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "      ERROR IN THE NAMELIST \"INPUT\" ");
+    u.write_line(unit::console, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
     stop_run("PROGRAM ABORTED", 1);
 }
 
@@ -154,7 +144,7 @@ State read_block() {
     if (k.SIMUL == 1) {
         common::Text<80> name;
         GRNAME(name, COMLINE.of_name, id.STITLE, DRIVER.LSTNAME, COMLINE.of_len, 0, 0, 1);
-        OPENDEV(name, kMatrixUnit, 0, status);
+        OPENDEV(name, unit::matrix, 0, status);
         if (status != 0) return State::end_e2;
     }
     if (id.ITER == 2 && !DRIVER.block_saved) {
@@ -183,7 +173,7 @@ State run_stages() {
     corrections_before_listing();
     presets_for_nerfa();
     SEVFILES();
-    if (COMLINE.silent == 0) common::units().write_line(kConsole, common::list_directed({id.STITLE}));
+    if (COMLINE.silent == 0) common::units().write_line(unit::console, common::list_directed({id.STITLE}));
     if (!DRIVER.banner_written) {
         write_banner();
         if (id.IOF == 1) DRIVER.banner_written = true;
@@ -235,8 +225,8 @@ State loop_head() {
     switch (id.ITER) {
     case 2:
         if (PASSONKEYS.IOUTSAVE == 3) {
-            CLOSEDEV(kListing);
-            OPENDEVS(kListing);
+            CLOSEDEV(unit::listing);
+            OPENDEVS(unit::listing);
         }
         ++id.ISERIE;
         OPCLO(id.IOF, PASSONKEYS.IOUTSAVE);
@@ -260,25 +250,25 @@ State loop_head() {
     auto& u = common::units();
     SeriesId& id = SERIESID;
     if (entry == State::end_e1 && DRIVER.block_saved) CLOSEDEV(kSavedBlockUnit);
-    if (entry != State::end_e3 && id.ITER == 0 && u.is_open(kListing)) {
+    if (entry != State::end_e3 && id.ITER == 0 && u.is_open(unit::listing)) {
         listing("");
-        write_elapsed(kListing, elapsed_seconds(DRIVER.start_time, SECNDS()));
-        CLOSEDEV(kListing);
+        write_elapsed(unit::listing, elapsed_seconds(DRIVER.start_time, SECNDS()));
+        CLOSEDEV(unit::listing);
     }
     if (id.IOF == 1) {
-        CLOSEDEV(kListing);
-        CLOSEDEV(kComparison);
+        CLOSEDEV(unit::listing);
+        CLOSEDEV(unit::comparison);
     }
-    if (id.ITER != 0 && id.IOF == 0) CLOSEDEV(kSeriesList);
+    if (id.ITER != 0 && id.IOF == 0) CLOSEDEV(unit::series_list);
     if (DRIVER.run_tables == 1) {
         write_table_closing_records(elapsed_seconds(DRIVER.start_time, SECNDS()));
-        CLOSEDEV(kTableUnit);
-        CLOSEDEV(kVartable);
-        CLOSEDEV(kNumres1);
-        CLOSEDEV(kNumres2);
+        CLOSEDEV(unit::table);
+        CLOSEDEV(unit::vartable);
+        CLOSEDEV(unit::numres1);
+        CLOSEDEV(unit::numres2);
     }
     if (ERRTEST.KLUDAR == 1) TRERROR();
-    if (DRIVER.keys.SIMUL == 1) CLOSEDEV(kMatrixUnit);
+    if (DRIVER.keys.SIMUL == 1) CLOSEDEV(unit::matrix);
     stop_run("PROCESSING COMPLETED", 0);
 }
 

@@ -13,11 +13,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int console_unit = 6;
-constexpr int input_unit = 5;
-constexpr int listing_unit = 7;
-constexpr int comparison_unit = 44;
-
 // The first k characters of a text (k clamped to 0 ... its length).
 std::string_view head(std::string_view s, int k) {
     if (k <= 0) return {};
@@ -110,10 +105,10 @@ void OPENDEV(const common::Text<80>& name, int unit, int mode, int& status) {
     if (status == 1 && mode != 1) {
         // Unit 6 is the console; it is connected here when nothing has yet.
         common::UnitTable& u = common::units();
-        if (!u.is_open(console_unit)) u.open_console(console_unit);
+        if (!u.is_open(unit::console)) u.open_console(unit::console);
         std::string line = " WARNING: CANNOT OPEN FILE ";
         line += file;
-        u.write_line(console_unit, line);
+        u.write_line(unit::console, line);
     }
 }
 
@@ -121,20 +116,20 @@ void OPENDEVS(int unit) { common::units().open_scratch(unit); }
 
 void OPENDSC(int unit) { OPENDEVS(unit); }
 
-void OPENINF(const common::Text<80>& name, int& status) { OPENDEV(name, input_unit, 1, status); }
+void OPENINF(const common::Text<80>& name, int& status) { OPENDEV(name, unit::input, 1, status); }
 
 void CLOSEDEV(int unit) { common::units().close(unit); }
 
-void CLOSEINF() { CLOSEDEV(input_unit); }
+void CLOSEINF() { CLOSEDEV(unit::input); }
 
 void OPCLO(int iof, int ioutsave) {
     if (iof == 0) {
-        CLOSEDEV(listing_unit);
+        CLOSEDEV(unit::listing);
     } else if (iof == 1 && ioutsave == 3) {
-        CLOSEDEV(listing_unit);
-        CLOSEDEV(comparison_unit);
-        OPENDEVS(listing_unit);
-        OPENDEVS(comparison_unit);
+        CLOSEDEV(unit::listing);
+        CLOSEDEV(unit::comparison);
+        OPENDEVS(unit::listing);
+        OPENDEVS(unit::comparison);
     }
 }
 

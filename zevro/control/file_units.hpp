@@ -19,6 +19,27 @@
 
 namespace zevro {
 
+// ZEVRO's unit numbers.
+namespace unit {
+inline constexpr int regression_data = 2;  // data file of a REG block
+inline constexpr int table = 3;            // TABLE.ZVR
+inline constexpr int input = 5;            // the series input file
+inline constexpr int console = 6;          // standard output
+inline constexpr int listing = 7;          // the listing, or a scratch file that discards it
+inline constexpr int handover = 10;        // NERFA.ITR
+inline constexpr int numres1 = 13;         // NUMRES1.ZVR
+inline constexpr int numres2 = 14;         // NUMRES2.ZVR
+inline constexpr int series_list = 17;     // SERIES\GRAPH.LST
+inline constexpr int predl = 18;           // PREDL.T6
+inline constexpr int matrix = 21;          // MATRIX.M
+inline constexpr int error_report = 22;    // LIST.ZVR
+inline constexpr int vartable = 23;        // VARTABLE.ZVR
+inline constexpr int forecast_list = 27;   // FORECAST\GRAPH.LST
+inline constexpr int saved_block = 32;     // the saved INPUT block (scratch)
+inline constexpr int ftx = 39;             // the per-series forecast file
+inline constexpr int comparison = 44;      // the comparison file, or a scratch file
+}  // namespace unit
+
 // Output and graph folders of the run (switches -o and -g) and the number of
 // characters of each before its first blank.
 struct Folders {

@@ -15,8 +15,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kConsole = 6;
-constexpr int kReportUnit = 22;
 constexpr int kEntriesPerRecord = 4;
 
 // The value that marks an error as an exception rather than a forecast error.
@@ -35,7 +33,7 @@ ErrorClass classify(double e, double k1, double k2) {
 // blanks: "{" position "," value "}," with the value shown unless the class
 // is the exception list. An empty list still writes one (empty) record.
 void write_list(int n, ErrorClass which, double k1, double k2) {
-    common::LineWriter& report = common::units().unit(kReportUnit);
+    common::LineWriter& report = common::units().unit(unit::error_report);
     common::Record r;
     int in_record = 0, records = 0;
     for (int i = 1; i <= n; ++i) {
@@ -88,13 +86,13 @@ void TRERROR() {
     common::Text<80> name;
     GRNAME(name, COMLINE.of_name, SERIESID.STITLE, DRIVER.LSTNAME, COMLINE.of_len, 0, 0, 14);
     int status = 0;
-    OPENDEV(name, kReportUnit, 0, status);
+    OPENDEV(name, unit::error_report, 0, status);
     if (status != 0) {
-        u.write_line(kConsole, "        ERROR OPENING OUTPUT FILE :  " + name.str());
+        u.write_line(unit::console, "        ERROR OPENING OUTPUT FILE :  " + name.str());
         return;
     }
 
-    common::LineWriter& report = u.unit(kReportUnit);
+    common::LineWriter& report = u.unit(unit::error_report);
     auto blank_records = [&] {
         report.write_line("");
         report.write_line("");

@@ -9,12 +9,12 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/engine/forecasts.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/series_results.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/handover_roots.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
@@ -22,8 +22,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
-constexpr int kHandoverUnit = 10;
 constexpr int kEffectRows = 775;   // capacity of the effect columns
 constexpr int kComponents = 6;     // component codes 0 ... 5
 constexpr int kStoredForecasts = 64;
@@ -41,8 +39,8 @@ struct EffectColumns {
 };
 EffectColumns W;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
-void handover(std::string_view line) { common::units().write_line(kHandoverUnit, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
+void handover(std::string_view line) { common::units().write_line(unit::handover, line); }
 
 // The fields of the hand-over file, noting each key whose value does not fit
 // its field (asterisks, which NERFA cannot read).
@@ -272,7 +270,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
         if (own_unit) {
             const int len = std::clamp(handover_len, 0, 80);
             int status = 0;
-            OPENDEV(common::Text<80>(handover_name.view().substr(0, static_cast<std::size_t>(len))), kHandoverUnit, 0,
+            OPENDEV(common::Text<80>(handover_name.view().substr(0, static_cast<std::size_t>(len))), unit::handover, 0,
                     status);
         }
     }
@@ -370,7 +368,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
                               f);
             }
         }
-        if (own_unit) CLOSEDEV(kHandoverUnit);
+        if (own_unit) CLOSEDEV(unit::handover);
 
         if (!f.overflowed().empty()) {
             listing("");

@@ -4,6 +4,7 @@
 #include "common/free_read.hpp"
 #include "common/units.hpp"
 #include "zevro/control/driver_state.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/trading_day.hpp"
@@ -11,8 +12,6 @@
 namespace zevro {
 
 namespace {
-
-constexpr int kInputUnit = 5;
 
 int floor_mod(int a, int m) {
     int r = a % m;
@@ -109,7 +108,7 @@ void GENHLVAR(int& start_year, int start_period, int first_col, int NSER, int IL
         }
     };
 
-    auto& in = common::units().unit(kInputUnit);
+    auto& in = common::units().unit(unit::input);
     int n[4] = {0, 0, 0, 0};
     if (common::read_free_ints(in, n, 4) != common::FreeStatus::ok) { status = 1; return; }
     for (int c : n)

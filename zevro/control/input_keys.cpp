@@ -19,8 +19,6 @@ namespace {
 using common::KeyEntry;
 using common::KeyType;
 
-constexpr int kInputUnit = 5;
-
 KeyEntry scalar(const char* name, int& v) { return {name, KeyType::int32, 1, &v}; }
 KeyEntry scalar(const char* name, double& v) { return {name, KeyType::real64, 1, &v}; }
 KeyEntry array(const char* name, common::Vec<double, 64>& v) { return {name, KeyType::real64_array, 64, v.data()}; }
@@ -177,7 +175,7 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
         // The block is taken only when it was read completely.
         std::string why;
         const bool iter1 = SERIESID.ITER == 1;
-        auto r = common::read_block(u.unit(kInputUnit), "INPUT", table, true, &why);
+        auto r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why);
         if (r == common::BlockResult::read) return;
         if (!iter1) { status = 2; return; }
         if (r == common::BlockResult::end_of_file) { status = 1; return; }

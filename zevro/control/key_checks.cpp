@@ -9,6 +9,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/driver_state.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/presets.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/series_input.hpp"
@@ -20,9 +21,7 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
-
-void put(std::string_view line) { common::units().write_line(kListing, line); }
+void put(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // A mend as the listing reports it: an empty record, the rule, and the key
 // with its new value in a field of `width`.

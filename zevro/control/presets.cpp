@@ -16,10 +16,9 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kMissing = -99999.0;
 
-void put(std::string_view line) { common::units().write_line(kListing, line); }
+void put(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // Opens `unit` on the file that GRNAME names for `code`, without the
 // existence test; the status is not acted on (a failed open shows at the
@@ -192,7 +191,7 @@ void presets_before_listing() {
         k.IGRBAR = 0;
         SERIESID.IOF = 1;
         open_run_tables();
-        units.open_scratch(kListing);
+        units.open_scratch(unit::listing);
         PASSONKEYS.IOUTSAVE = 3;
     }
     if (md.IOUT == 3) PASSONKEYS.IOUTSAVE = 3;

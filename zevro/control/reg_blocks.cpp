@@ -25,11 +25,7 @@ namespace zevro {
 
 namespace {
 
-constexpr int kInputUnit = 5;
-constexpr int kConsoleUnit = 6;
-constexpr int kListingUnit = 7;
-
-void listing(std::string_view text) { common::units().write_line(kListingUnit, text); }
+void listing(std::string_view text) { common::units().write_line(unit::listing, text); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -128,13 +124,13 @@ void lower(int& v, int by) { v = std::max(v - by, 0); }
 // The console records of the REG block error without the stop.
 void write_reg_block_error(std::string_view reason) {
     auto& u = common::units();
-    u.write_line(kConsoleUnit, "");
-    u.write_line(kConsoleUnit, "");
-    u.write_line(kConsoleUnit, "      ERROR IN THE NAMELIST \"REG\" ");
-    u.write_line(kConsoleUnit, std::string("      FOR THE SERIES : ") + std::string(SERIESID.STITLE.view()));
-    if (!reason.empty()) u.write_line(kConsoleUnit, " " + std::string(reason));
-    u.write_line(kConsoleUnit, "");
-    u.write_line(kConsoleUnit, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "      ERROR IN THE NAMELIST \"REG\" ");
+    u.write_line(unit::console, std::string("      FOR THE SERIES : ") + std::string(SERIESID.STITLE.view()));
+    if (!reason.empty()) u.write_line(unit::console, " " + std::string(reason));
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
 }
 
 [[noreturn]] void data_read_error() { reg_block_error("THE DATA AFTER A REG BLOCK CANNOT BE READ"); }
@@ -196,7 +192,6 @@ void filter_range_variable(const RegKeys& k, int c, int n, bool seasonal_filters
     }
 }
 
-
 }  // namespace
 
 std::array<common::KeyEntry, kNumRegKeys> reg_key_table(RegKeys& k) {
@@ -218,7 +213,7 @@ void NMLSTR(RegKeys& k, int mode, int& status) {
     status = 0;
     if (mode != 1) return;
     auto table = reg_key_table(k);
-    auto r = common::read_block(common::units().unit(kInputUnit), "REG", table, true);
+    auto r = common::read_block(common::units().unit(unit::input), "REG", table, true);
     if (r != common::BlockResult::read) status = 1;
 }
 
@@ -231,7 +226,7 @@ void GETPAIR(common::VecRef<int> first, common::VecRef<int> length, int capacity
         v[2 * i - 2] = first(i);
         v[2 * i - 1] = length(i);
     }
-    auto r = common::read_free_ints(common::units().unit(kInputUnit), v, 2 * n);
+    auto r = common::read_free_ints(common::units().unit(unit::input), v, 2 * n);
     for (int i = 1; i <= n; ++i) {
         first(i) = v[2 * i - 2];
         length(i) = v[2 * i - 1];
@@ -243,7 +238,7 @@ void GETMSER(int column, int n, int& status) {
     status = 0;
     if (n <= 0) return;
     if (n > kMaxRows) { status = 1; return; }
-    auto r = common::read_free_reals(common::units().unit(kInputUnit), REGMAT.col(column).data(), n);
+    auto r = common::read_free_reals(common::units().unit(unit::input), REGMAT.col(column).data(), n);
     if (r != common::FreeStatus::ok) status = 1;
 }
 
@@ -259,7 +254,7 @@ void GETMFILE(int c, int m, int n, int& status, std::string* why) {
         return;
     }
     std::string line;
-    if (!u.read_line(kInputUnit, line)) {
+    if (!u.read_line(unit::input, line)) {
         fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE");
         return;
     }
@@ -286,7 +281,7 @@ void GETMFILE(int c, int m, int n, int& status, std::string* why) {
 void REAMFILE(int& status) {
     status = 0;
     std::string line;
-    if (!common::units().read_line(kInputUnit, line)) {
+    if (!common::units().read_line(unit::input, line)) {
         status = 1;
         return;
     }
@@ -299,7 +294,7 @@ void GETMOUT(common::VecRef<int> obs, common::VecRef<common::Text<2>> type, int 
     status = 0;
     if (n <= 0) return;
     if (n > capacity) { status = 1; return; }
-    FreeValues values(common::units().unit(kInputUnit));
+    FreeValues values(common::units().unit(unit::input));
     std::string text;
     for (int i = 1; i <= n && status == 0; ++i) {
         for (int part = 0; part < 2; ++part) {
@@ -557,7 +552,7 @@ Preparation read_reg_blocks() {
                 }
                 std::vector<common::FmtArg> values;
                 for (int t = 1; t <= k.ILONG; ++t) values.emplace_back(REGMAT(t, col));
-                common::write_format(common::units().unit(kListingUnit), "(4F15.2)", values);
+                common::write_format(common::units().unit(unit::listing), "(4F15.2)", values);
                 listing("");
                 listing(" SOME DIFFERENCING ORDER  OF THE ");
                 listing(" PREVIOUS VARIABLE IS ZERO OR CONSTANT.");

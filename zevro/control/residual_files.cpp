@@ -17,7 +17,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kResidualUnit = 9;
 constexpr int kAcfUnit = 8;
 constexpr int kFresid = 18, kAutos = 19;
@@ -62,9 +61,9 @@ void ESFICH1(common::VecRef<double> x, int capacity) {
     for (int i = 1; i <= n; ++i) x(i) -= m2;
 
     if (md.IOUT == 1) {
-        for (int k = 0; k < 3; ++k) u.write_line(kListing, "");
-        u.write_line(kListing, " SQUARED RESIDUALS:");
-        u.write_line(kListing, " ------------------");
+        for (int k = 0; k < 3; ++k) u.write_line(unit::listing, "");
+        u.write_line(unit::listing, " SQUARED RESIDUALS:");
+        u.write_line(unit::listing, " ------------------");
     }
     // AUTCOR turns the mode -1 into 1; the word is put back afterwards.
     const int former = mode;

@@ -17,11 +17,8 @@ namespace zevro {
 
 namespace {
 
-constexpr int kTableUnit = 3;
 constexpr int kNumres1Unit = 13;
 constexpr int kNumres2Unit = 14;
-constexpr int kMatrixUnit = 21;
-constexpr int kVartableUnit = 23;
 
 constexpr int kOutliersPerRecord = 10;
 constexpr int kVartableValuesPerRecord = 32;
@@ -56,7 +53,7 @@ void write_matrix_row(double now) {
     const double e = elapsed_seconds(DRIVER.start_time, now);
     DRIVER.start_time = now;
     const OutlierCounts c = count_outliers();
-    common::write_format(out(kMatrixUnit),
+    common::write_format(out(unit::matrix),
                          "(F12.4,2X,I3,2X,I1,2X,I1,2X,I1,2X,I1,2X,I1,2X,I1,2X,I1,2X,I1,2X,I3,2X,I3,2X,I3,"
                          "2X,G16.8,2X,G16.8,2X,G16.8)",
                          {e, DRIVER.nz_read, ESTSWITCH.LAM, md.IMEAN, md.P, DIFFSPEC.D, md.Q, md.BP, DIFFSPEC.BD,
@@ -67,7 +64,7 @@ void write_table_records() {
     const ModelDims& md = MODELDIMS;
     const int nname = std::clamp(DRIVER.NNAME, 0, static_cast<int>(DRIVER.LSTNAME.view().size()));
     const std::string_view name = DRIVER.LSTNAME.view().substr(0, nname);
-    common::LineWriter& table = out(kTableUnit);
+    common::LineWriter& table = out(unit::table);
     common::write_format(table, "(A,1X,A,I1,A,I1,A,I1,A,A,I1,A,I1,A,I1,A,A,I3,A,I2,A,I2,A,I2,A,I2,A,I2)",
                          {name, "(", md.P, ",", DIFFSPEC.D, ",", md.Q, ")", "(", md.BP, ",", DIFFSPEC.BD, ",", md.BQ,
                           ")", " REG=", md.IREG, " MEAN=", md.IMEAN, " LAM=", ESTSWITCH.LAM, " TRAD=", md.ITRAD,
@@ -116,7 +113,7 @@ void write_table_outliers() {
         r.X(5);
         for (int i = first; i <= std::min(n, first + kOutliersPerRecord - 1); ++i)
             r.X(1).A(OUTLIERS.ITYPE(i).view()).I(4, OUTLIERS.IOBS(i));
-        out(kTableUnit).write_line(r.str());
+        out(unit::table).write_line(r.str());
     }
 }
 
@@ -129,7 +126,7 @@ void write_vartable_rows() {
         for (int j = 1; j <= cols; ++j) {
             r.G(18, 8, REGMAT(i, j));
             if (j % kVartableValuesPerRecord == 0 || j == cols) {
-                out(kVartableUnit).write_line(r.str());
+                out(unit::vartable).write_line(r.str());
                 r.clear();
             }
         }
@@ -148,7 +145,7 @@ void write_run_table_rows() {
 }
 
 void write_table_closing_records(double elapsed) {
-    common::LineWriter& table = out(kTableUnit);
+    common::LineWriter& table = out(unit::table);
     common::write_format(table, "(A,I4)", {"NUMBER OF SERIES TREATED: ", DRIVER.series_read});
     if (elapsed > 60) {
         const int h = static_cast<int>(elapsed / 3600);

@@ -12,22 +12,15 @@ namespace zevro {
 
 namespace {
 
-constexpr int kConsole = 6;
-constexpr int kListing = 7;
-constexpr int kHandOver = 10;
-constexpr int kSeriesList = 17;
-constexpr int kForecastList = 27;
-constexpr int kComparison = 44;
-
 [[noreturn]] void invalid_title() {
     auto& u = common::units();
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "            ********** ERROR IN THE TITLE **********");
-    u.write_line(kConsole, "      THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS filename");
-    u.write_line(kConsole, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID");
-    u.write_line(kConsole, "");
-    u.write_line(kConsole, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "            ********** ERROR IN THE TITLE **********");
+    u.write_line(unit::console, "      THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS filename");
+    u.write_line(unit::console, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID");
+    u.write_line(unit::console, "");
+    u.write_line(unit::console, "");
     stop_run("PROGRAM ABORTED", 1);
 }
 
@@ -51,16 +44,16 @@ void SEVFILES() {
     if (id.ITER != 0) {
         DRIVER.keys.PG = 1;
         if (id.IOF == 0) {
-            open_named(kSeriesList, 9);
+            open_named(unit::series_list, 9);
             common::Text<80> name = std::string(FOLDERS.GRAPHDIR.view().substr(0, FOLDERS.NGRAPHDIR)) + "\\FORECAST\\GRAPH.LST";
-            OPENDEV(name, kForecastList, 0, status);
+            OPENDEV(name, unit::forecast_list, 0, status);
         }
     }
     // The series of the run follow one another in the hand-over file: opening
     // it again leaves it where it is.
     if (id.ITER > 0) {
         common::Text<80> name = COMLINE.handover_name.view().substr(0, COMLINE.handover_len);
-        OPENDEV(name, kHandOver, 0, status);
+        OPENDEV(name, unit::handover, 0, status);
     }
 
     if (id.ITER == 1) {
@@ -83,18 +76,18 @@ void SEVFILES() {
 
     if (id.IOF == 0) {
         if (PASSONKEYS.IOUTSAVE == 3)
-            u.open_scratch(kListing);
+            u.open_scratch(unit::listing);
         else if (id.ITER == 1)
-            open_named(kListing, 10);
+            open_named(unit::listing, 10);
         else
-            open_named(kListing, 13, DRIVER.NNAME);
+            open_named(unit::listing, 13, DRIVER.NNAME);
     } else if (!DRIVER.banner_written) {
         if (PASSONKEYS.IOUTSAVE == 3) {
-            u.open_scratch(kListing);
-            u.open_scratch(kComparison);
+            u.open_scratch(unit::listing);
+            u.open_scratch(unit::comparison);
         } else {
-            open_named(kListing, 11);
-            open_named(kComparison, 12);
+            open_named(unit::listing, 11);
+            open_named(unit::comparison, 12);
         }
     }
 }

@@ -6,24 +6,24 @@
 #include "common/free_read.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 
 namespace zevro {
 
 namespace {
-constexpr int kInputUnit = 5;
 }
 
 void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int& status) {
     auto& u = common::units();
     std::string line;
     status = 1;
-    if (!u.read_line(kInputUnit, line)) return;
+    if (!u.read_line(unit::input, line)) return;
     title = line;
 
     int counts[3] = {NZ, year, period};
-    switch (common::read_free_ints(u.unit(kInputUnit), counts, 3)) {
+    switch (common::read_free_ints(u.unit(unit::input), counts, 3)) {
     case common::FreeStatus::ok:
         break;
     case common::FreeStatus::end_of_file:
@@ -43,7 +43,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     status = 0;
     if (NZ <= 0) return;
     if (NZ > x.size()) { status = 1; return; }  // the caller rejects such a count before
-    if (common::read_free_reals(common::units().unit(kInputUnit), x.data(), NZ) != common::FreeStatus::ok) {
+    if (common::read_free_reals(common::units().unit(unit::input), x.data(), NZ) != common::FreeStatus::ok) {
         status = 1;
         return;
     }

@@ -9,27 +9,27 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/driver_state.hpp"
-#include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/key_checks.hpp"
 #include "zevro/control/reg_blocks.hpp"
+#include "zevro/control/run_stop.hpp"
+#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/series_table.hpp"
 #include "zevro/modelling/trading_day.hpp"
-#include "zevro/modelling/easter.hpp"
 
 namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kMissing = -99999.0;
 constexpr int kMaxRegressors = 31;
 
-void put(std::string_view text) { common::units().write_line(kListing, text); }
+void put(std::string_view text) { common::units().write_line(unit::listing, text); }
 
 // What the model of the series needs: states, parameters and regressors.
 int observations_needed() {
@@ -365,7 +365,7 @@ void print_coefficients(const char* label, const common::Vec<double, 64>& c, int
     std::vector<common::FmtArg> items;
     items.emplace_back(label);
     for (int i = 1; i <= std::min(n, 64); ++i) items.emplace_back(c(i));
-    common::write_format(common::units().unit(kListing), "(A,(6F12.2))", items);
+    common::write_format(common::units().unit(unit::listing), "(A,(6F12.2))", items);
 }
 
 // The records of the model parameters, at full listing; the filter-design
@@ -375,7 +375,7 @@ void print_model_parameters() {
     const ModelDims& md = MODELDIMS;
     const InputKeys& k = DRIVER.keys;
     const DiffSpec& ds = DIFFSPEC;
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
     put("");
     put("");
     put(" MODEL PARAMETERS            ");

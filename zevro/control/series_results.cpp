@@ -8,28 +8,24 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/engine/forecasts.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/forecasts.hpp"
 #include "zevro/modelling/series_table.hpp"
 
 namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kPlotUnit = 9;
-constexpr int kSeriesList = 17;
-constexpr int kForecastList = 27;
-constexpr int kComparison = 44;
 constexpr int kXorigt = 33, kSerCopy = 34, kLinCopy = 35;
 constexpr int kStoredForecasts = 64;
 
 // The work series of the tables and files, filled afresh for each.
 common::Vec<double, kMaxObs> XX;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // A plot-data file of a series in levels: NZ (I4), LAM (I2), 0.0 (G16.4),
 // the title records, then values(1 ... NZ) in F18.8.
@@ -76,9 +72,9 @@ void ESFICH4(common::VecRef<double> X, int /*NX*/) {
 
     if (md.IGRAPH == 1) write_series_file(kXorigt, "ORIGINAL SERIES", id.XORIG.ref());
     if (copies) {
-        u.write_line(kSeriesList, name8 + ".SER");
+        u.write_line(unit::series_list, name8 + ".SER");
         write_series_file(kSerCopy, "ORIGINAL SERIES", id.XORIG.ref());
-        u.write_line(kForecastList, name8 + ".FTX");
+        u.write_line(unit::forecast_list, name8 + ".FTX");
     }
 
     if (md.INTERP == 1) {
@@ -96,7 +92,7 @@ void ESFICH4(common::VecRef<double> X, int /*NX*/) {
     if (md.NREGCOL > md.IMEAN) {
         print_table(" LINEAR SERIES");
         if (copies) {
-            u.write_line(kSeriesList, name8 + ".LIN");
+            u.write_line(unit::series_list, name8 + ".LIN");
             write_series_file(kLinCopy, "LINEAR SERIES", XX.ref());
         }
     }
@@ -106,18 +102,18 @@ void ESFICH4(common::VecRef<double> X, int /*NX*/) {
         fc.fill(0.0), fse.fill(0.0);
         const int nstored = std::min(stored_forecasts(fc.ref(), fse.ref()), kStoredForecasts);
         const int nf = std::max(2 * DIFFSPEC.MQ, 8);
-        u.write_line(kComparison, "");
-        u.write_line(kComparison, "");
-        u.write_line(kComparison, "  " + name8);
-        u.write_line(kComparison, "");
-        u.write_line(kComparison, "");
-        u.write_line(kComparison, "   ORIG. SERIES + FORECAST" + std::string(8, ' ') + "LINEAR SERIES");
-        u.write_line(kComparison, "");
+        u.write_line(unit::comparison, "");
+        u.write_line(unit::comparison, "");
+        u.write_line(unit::comparison, "  " + name8);
+        u.write_line(unit::comparison, "");
+        u.write_line(unit::comparison, "");
+        u.write_line(unit::comparison, "   ORIG. SERIES + FORECAST" + std::string(8, ' ') + "LINEAR SERIES");
+        u.write_line(unit::comparison, "");
         for (int t = 1; t <= nz; ++t)
-            u.write_line(kComparison, "    " + common::fmt_F(11, 6, id.XORIG(t)) + "    " + common::fmt_F(11, 6, XX(t)));
+            u.write_line(unit::comparison, "    " + common::fmt_F(11, 6, id.XORIG(t)) + "    " + common::fmt_F(11, 6, XX(t)));
         for (int j = 1; j <= nf; ++j) {
             const double v = j <= nstored ? in_levels(fc(j)) : kNoForecast;
-            u.write_line(kComparison, "    " + common::fmt_F(11, 6, v));
+            u.write_line(unit::comparison, "    " + common::fmt_F(11, 6, v));
         }
     }
 

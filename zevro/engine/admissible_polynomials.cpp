@@ -3,6 +3,7 @@
 #include <complex>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/model_polynomials.hpp"
@@ -11,7 +12,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 constexpr int kTries = 4;
 }  // namespace
 
@@ -54,10 +54,10 @@ void CONIN(int offset, int n, VecRef<double> x) {
 
     if (MODELDIMS.IOUT == 1) {
         common::UnitTable& u = common::units();
-        u.write_line(kListing, "");
-        u.write_line(kListing, " SOME INITIAL VALUES CANNOT BE OBTAINED");
-        u.write_line(kListing, "    DEFAULT VALUES USED  ");
-        u.write_line(kListing, "");
+        u.write_line(unit::listing, "");
+        u.write_line(unit::listing, " SOME INITIAL VALUES CANNOT BE OBTAINED");
+        u.write_line(unit::listing, "    DEFAULT VALUES USED  ");
+        u.write_line(unit::listing, "");
     }
     const int nar = MODELDIMS.NPBP;
     const int nma = MODELDIMS.NQBQ;

@@ -5,6 +5,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/work_matrix.hpp"
@@ -12,7 +13,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 
 // theta(z) theta(1/z), then the solution x.
 common::Vec<double, 300> fugaut_work;
@@ -58,7 +58,7 @@ void FUGAUT(common::VecRef<double> theta, int q, common::VecRef<double> phi, int
     }
     int flag = n;
     HOUS(n, n, 1, flag);
-    if (flag == 1) common::units().write_line(kListing, common::list_directed({"IFLAG = 1 IN FUGAUT "}));
+    if (flag == 1) common::units().write_line(unit::listing, common::list_directed({"IFLAG = 1 IN FUGAUT "}));
 
     MPZIZ(theta, M, theta, M, w);  // w(i): coefficient of z^(M+1-i), the right-hand side of row i
     SOLSAH(n, n, w);

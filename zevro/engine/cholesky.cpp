@@ -5,13 +5,13 @@
 #include "common/fixed.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/model_polynomials.hpp"
 
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 constexpr int kCholesCapacity = 64;
 
 common::Vec<double, kCholesCapacity> inv_diag;
@@ -21,8 +21,8 @@ int CHOLES(int n) {
     auto& S = ARMAPOLY.COV;
     auto& u = common::units();
     if (n > kCholesCapacity) {
-        u.write_line(kListing, common::list_directed({"CHECK MEMORY CONSTRAINTS "}));
-        u.write_line(kListing, common::list_directed({"N IN CHOLES=", n, " GT ", kCholesCapacity}));
+        u.write_line(unit::listing, common::list_directed({"CHECK MEMORY CONSTRAINTS "}));
+        u.write_line(unit::listing, common::list_directed({"N IN CHOLES=", n, " GT ", kCholesCapacity}));
         return kCholesTooLarge;
     }
 
@@ -36,7 +36,7 @@ int CHOLES(int n) {
                 continue;
             }
             if (t <= 0.0) {
-                u.write_line(kListing, common::list_directed({"MATRIX U IS NOT POSITIVE DEFINITE"}));
+                u.write_line(unit::listing, common::list_directed({"MATRIX U IS NOT POSITIVE DEFINITE"}));
                 if (t == 0.0 && i == n) {
                     // Positive semidefinite with a zero last pivot: L(n,n) = 0
                     // still gives P = L L' exactly.
@@ -45,7 +45,7 @@ int CHOLES(int n) {
                     break;
                 }
                 if (t < -1e-10 || t > -1e-20) {
-                    u.write_line(kListing, common::list_directed({"PROBLEMS IN CHOLES"}));
+                    u.write_line(unit::listing, common::list_directed({"PROBLEMS IN CHOLES"}));
                     return kCholesFailed;
                 }
                 t = std::fabs(t);  // a rounding error of a semidefinite matrix

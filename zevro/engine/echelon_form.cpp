@@ -6,6 +6,7 @@
 #include "common/fixed.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/work_matrix.hpp"
 #include "zevro/modelling/outlier_list.hpp"
@@ -13,8 +14,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kConsole = 6;
-constexpr int kListing = 7;
 constexpr double kFreeColumn = 1e-25;
 
 common::Vec<int, 64> element_row;
@@ -41,7 +40,7 @@ void ESCAL(int m, int n, int& rank, int print) {
                 diag(c) = 0.0;
             }
             if (printing)
-                u.write_line(kListing, common::list_directed({"REGRESSION VARIABLE NUMBER ", c, " IS A FREE PARAMETER "}));
+                u.write_line(unit::listing, common::list_directed({"REGRESSION VARIABLE NUMBER ", c, " IS A FREE PARAMETER "}));
             continue;
         }
         const double a = W(p + 1, c);
@@ -70,13 +69,13 @@ void ESCAL(int m, int n, int& rank, int print) {
     }
 
     if (printing) {
-        u.write_line(kListing, common::list_directed({"MATRIX IN ECHELON FORM IS "}));
+        u.write_line(unit::listing, common::list_directed({"MATRIX IN ECHELON FORM IS "}));
         std::string row;
         for (int i = 1; i <= rank; ++i) {
             row.clear();
             for (int j = 1; j <= n; ++j) row += common::list_directed({W(i, j)});
-            u.write_line(kConsole, row);
-            u.write_line(kListing, row);
+            u.write_line(unit::console, row);
+            u.write_line(unit::listing, row);
         }
     }
 }

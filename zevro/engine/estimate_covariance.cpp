@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -20,7 +21,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kLn2Pi = 1.8378770664093453;
 constexpr double kNearUnit = 0.9;
 
@@ -297,8 +297,8 @@ void finish_search(common::VecRef<double> x, common::VecRef<const double> XT, co
         int band = npf;
         HOUS(npf, npf, 1, band);
         if (band == 1) {
-            u.write_line(kListing, "  MATRIX X'X SINGULAR ");
-            u.write_line(kListing, "");
+            u.write_line(unit::listing, "  MATRIX X'X SINGULAR ");
+            u.write_line(unit::listing, "");
             // Fixed at their estimates from here on.
             for (int i = 1; i <= npar; ++i) {
                 if (FIXEDPARS.IFIX(i) == 0) FIXEDPARS.XFIX(i) = x(i);

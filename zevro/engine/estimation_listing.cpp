@@ -7,6 +7,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
@@ -17,10 +18,9 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kLn2Pi = 1.8378770664093453;
 
-void write(const std::string& record) { common::units().write_line(kListing, record); }
+void write(const std::string& record) { common::units().write_line(unit::listing, record); }
 
 // A free-layout record of texts: one blank, then the texts as they stand.
 void write_text(std::string_view text) { write(" " + std::string(text)); }
@@ -74,7 +74,7 @@ void write_mean_row(std::string_view name, double estimate, double se, double t)
 void write_closing_records(common::MatRef<const double> C, int n, int w, int d, double aic,
                            std::string_view aic_format, double bic, double objective, int iterations,
                            int evaluations) {
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
     write_text("");
     write_text("CORRELATIONS OF THE ESTIMATES ");
     write_text("");

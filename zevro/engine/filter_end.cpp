@@ -5,6 +5,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/cholesky.hpp"
@@ -18,7 +19,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 
 common::Mat<double, 64, 64> indicator_columns;
 
@@ -67,7 +67,7 @@ bool indicator_determinant(int nc, double& D1, double& D2) {
     return true;
 }
 
-void message(const char* text) { common::units().write_line(kListing, common::list_directed({text})); }
+void message(const char* text) { common::units().write_line(unit::listing, common::list_directed({text})); }
 
 // The observations that cannot be estimated without the free parameters
 // among the first ki concentrated columns (the initial missing
@@ -92,7 +92,7 @@ void message(const char* text) { common::units().write_line(kListing, common::li
             int rank = 0;
             ESCAL(rho + 1, ki, rank, 0);
             if (rank <= rho) continue;
-            common::units().write_line(kListing, common::list_directed({" OBSERVATION NUMBER ", idx}));
+            common::units().write_line(unit::listing, common::list_directed({" OBSERVATION NUMBER ", idx}));
             message(idx <= inside ? " CANNOT BE INTERPOLATED " : " CANNOT BE PREDICTED ");
             message(" WITHOUT DEPENDENCE ON  ");
             message(" THE FREE PARAMETER(S)  ");

@@ -20,10 +20,7 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
-constexpr int kFtxUnit = 39;
 constexpr int kPredUnit = 8;
-constexpr int kPredlUnit = 18;
 constexpr double kMissing = kMissingValue;
 constexpr double kFloor = 1e-20;
 
@@ -106,7 +103,7 @@ void open_one(int unit, int code, bool logs) {
     head_forecast_file(unit, logs);
 }
 
-void note(const char* text) { common::units().write_line(kListing, text); }
+void note(const char* text) { common::units().write_line(unit::listing, text); }
 
 }  // namespace
 
@@ -121,15 +118,15 @@ void TITPRE() {
     if (MODELDIMS.IOUT != 1) return;
     auto& u = common::units();
     const int origin = MODELDIMS.NZEFF + DIFFSPEC.NDEG - SERIESBLK.NBACK;
-    u.write_line(kListing, common::list_directed({" "}));
-    u.write_line(kListing, common::list_directed({"FORECASTS: "}));
-    u.write_line(kListing, common::list_directed({" "}));
-    u.write_line(kListing, common::list_directed({"ORIGIN: ", origin, " NUMBER: ", SERIESBLK.NPRED}));
-    u.write_line(kListing, common::list_directed({" "}));
-    u.write_line(kListing, "OBS       FORECAST        STD ERROR "
+    u.write_line(unit::listing, common::list_directed({" "}));
+    u.write_line(unit::listing, common::list_directed({"FORECASTS: "}));
+    u.write_line(unit::listing, common::list_directed({" "}));
+    u.write_line(unit::listing, common::list_directed({"ORIGIN: ", origin, " NUMBER: ", SERIESBLK.NPRED}));
+    u.write_line(unit::listing, common::list_directed({" "}));
+    u.write_line(unit::listing, "OBS       FORECAST        STD ERROR "
                            "          ACTUAL             RESIDUAL "
                            "      FORECAST          STD ERROR ");
-    u.write_line(kListing, "        (TR. SERIES)                    "
+    u.write_line(unit::listing, "        (TR. SERIES)                    "
                            "                                     ("
                            "ORIGINAL SERIES)");
 }
@@ -141,17 +138,17 @@ void open_forecast_files() {
     pass.ftx = id.ITER > 0 && id.ITER != 4 && id.IOF == 0;
     pass.pred = MODELDIMS.IGRAPH == 1;
     pass.predl = pass.pred && ESTSWITCH.LAM == 0;
-    if (pass.ftx) open_one(kFtxUnit, 15, false);
+    if (pass.ftx) open_one(unit::ftx, 15, false);
     if (pass.pred) open_one(kPredUnit, 16, false);
-    if (pass.predl) open_one(kPredlUnit, 17, true);
+    if (pass.predl) open_one(unit::predl, 17, true);
     FCSTORE.IFSTORE = 1;
     FCSTORE.NSTORED = 0;
 }
 
 void close_forecast_files() {
-    if (pass.ftx) CLOSEDEV(kFtxUnit);
+    if (pass.ftx) CLOSEDEV(unit::ftx);
     if (pass.pred) CLOSEDEV(kPredUnit);
-    if (pass.predl) CLOSEDEV(kPredlUnit);
+    if (pass.predl) CLOSEDEV(unit::predl);
     pass.ftx = pass.pred = pass.predl = false;
     FCSTORE.IFSTORE = 0;
 }
@@ -305,7 +302,7 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
     }
 
     if (md.IOUT == 1) {
-        auto& out = common::units().unit(kListing);
+        auto& out = common::units().unit(unit::listing);
         if (t + 1 <= md.NZEFF)
             common::write_format(out, "(1X,I3,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6)",
                                  {h, f, se, a, a - f, F0, S0});
@@ -327,9 +324,9 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
 
     if (h <= md.NZ - sb.NBACK + sb.NPRED) {
         auto& u = common::units();
-        if (pass.ftx) common::write_list(u.unit(kFtxUnit), {f, se, F0});
+        if (pass.ftx) common::write_list(u.unit(unit::ftx), {f, se, F0});
         if (pass.pred) common::write_list(u.unit(kPredUnit), {f, se, F0});
-        if (pass.predl) common::write_list(u.unit(kPredlUnit), {f, se, f});
+        if (pass.predl) common::write_list(u.unit(unit::predl), {f, se, f});
     }
     return true;
 }

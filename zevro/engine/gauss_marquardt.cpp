@@ -7,6 +7,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
@@ -24,7 +25,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kMaxIterations = 51;
 constexpr double kNegligible = 1e-30;
 
@@ -74,7 +74,7 @@ void give_back() {
     }
 }
 
-void write_free(const std::string& text) { common::units().write_line(kListing, " " + text); }
+void write_free(const std::string& text) { common::units().write_line(unit::listing, " " + text); }
 
 // The first step found the least-squares system singular: the likelihood does
 // not depend on some parameters. Names them, advises on the initial missing
@@ -94,9 +94,9 @@ void write_free(const std::string& text) { common::units().write_line(kListing, 
         write_free("  THE LIKELIHOOD DOES NOT ");
         write_free("  DEPEND ON PARAMETER ");
         if (i >= npar - ni + 1)
-            u.write_line(kListing, common::list_directed({"  (MISSING INITIAL OBS.) NUMBER ", ni + i - npar}));
+            u.write_line(unit::listing, common::list_directed({"  (MISSING INITIAL OBS.) NUMBER ", ni + i - npar}));
         else
-            u.write_line(kListing, common::list_directed({"  NUMBER ", i}));
+            u.write_line(unit::listing, common::list_directed({"  NUMBER ", i}));
     }
     write_free("  THESE MISSING INITIAL OBS. ");
     write_free("  SHOULD BE ASSIGNED VALUES ACCORDING ");
@@ -159,10 +159,10 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
         const double fold = F;
         iterations = k;
         if (trace) {
-            u.write_line(kListing, "");
+            u.write_line(unit::listing, "");
             common::Record r;
             r.X(2).A("ITERATION, LAMBDA ").I(3, k).X(2).G(11, 5, lambda);
-            u.write_line(kListing, r.str());
+            u.write_line(unit::listing, r.str());
         }
 
         const int npf = npar - FIXEDPARS.NFIXED;
@@ -172,10 +172,10 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
         bool trial_evaluated = true;
         if (npf <= 0) {
             if (md.IOUT == 1) {
-                u.write_line(kListing, "");
-                u.write_line(kListing, "");
-                u.write_line(kListing, "ALL PARAMETERS FIXED ");
-                u.write_line(kListing, "");
+                u.write_line(unit::listing, "");
+                u.write_line(unit::listing, "");
+                u.write_line(unit::listing, "ALL PARAMETERS FIXED ");
+                u.write_line(unit::listing, "");
             }
             if (k == 1)
                 for (int i = 1; i <= nx; ++i) XT(i) = x(i);
@@ -236,10 +236,10 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
         if (k == kMaxIterations) {
             code = kSearchTooManyIterations;
             if (md.IOUT == 1) {
-                u.write_line(kListing, "");
-                u.write_line(kListing, " TOO MANY ITERATIONS IN GAUSS-MARQUARDT");
-                u.write_line(kListing, " THE PARAMETERS MAY NOT HAVE CONVERGED");
-                u.write_line(kListing, "");
+                u.write_line(unit::listing, "");
+                u.write_line(unit::listing, " TOO MANY ITERATIONS IN GAUSS-MARQUARDT");
+                u.write_line(unit::listing, " THE PARAMETERS MAY NOT HAVE CONVERGED");
+                u.write_line(unit::listing, "");
             }
             finish_search(x, XT, method, quiet, iterations, count, F, SSQ, s, variance, deviation,
                           kept.concentrated);
@@ -257,10 +257,10 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
         if (trace) {
             common::Record r;
             r.X(2).A("F0 FP ").X(2).G(11, 5, fold).X(2).G(11, 5, F);
-            u.write_line(kListing, r.str());
+            u.write_line(unit::listing, r.str());
             r.clear();
             r.X(2).A("F0-FP SUM S").X(2).G(11, 5, fold - F).X(2).G(11, 5, spred).X(2).G(11, 5, gain);
-            u.write_line(kListing, r.str());
+            u.write_line(unit::listing, r.str());
         }
         if (gain < 0.25)
             raise_lambda();

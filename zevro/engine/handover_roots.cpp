@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 
 namespace zevro {
 
 namespace {
 
-constexpr int kConsole = 6;
 constexpr int kMaxBlock = 3;  // the private work storage holds three coefficients
 
 void check_block(const char* routine, int k) {
@@ -42,9 +42,9 @@ void check_cubic_root(double a, double b, double c) {
     }
     if (!settled) {
         common::UnitTable& u = common::units();
-        if (!u.is_open(kConsole)) u.open_console(kConsole);
-        u.write_line(kConsole, "");
-        u.write_line(kConsole, "  CUBIC ITERATIONS EXCEEDED");
+        if (!u.is_open(unit::console)) u.open_console(unit::console);
+        u.write_line(unit::console, "");
+        u.write_line(unit::console, "  CUBIC ITERATIONS EXCEEDED");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/work_matrix.hpp"
@@ -14,7 +15,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 constexpr double kNegligible = 1e-30;
 constexpr double kTooLarge = 1e30;
 
@@ -50,7 +50,7 @@ void HOUS(int m, int n, int mode, int& band) {
             continue;
         }
         if (amax >= kTooLarge) {
-            common::units().write_line(kListing, common::list_directed({"SCALE IN HOUSHOLDER: ", amax}));
+            common::units().write_line(unit::listing, common::list_directed({"SCALE IN HOUSHOLDER: ", amax}));
             band = 1;
             return;
         }

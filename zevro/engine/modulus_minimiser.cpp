@@ -7,6 +7,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
@@ -21,8 +22,6 @@ namespace {
 using common::Mat;
 using common::Vec;
 using Complex = std::complex<double>;
-
-constexpr int kListing = 7;
 
 Complex coefficient(int k) { return {ROOTPOLY.RE(k), ROOTPOLY.IM(k)}; }
 
@@ -356,7 +355,7 @@ void HIBMN(VecRef<double> point, int& iterations, double& value, double toleranc
         }
     }
     status = 1;
-    common::write_list(common::units().unit(kListing), {"TOO MANY ITERATIONS IN HIBMN"});
+    common::write_list(common::units().unit(unit::listing), {"TOO MANY ITERATIONS IN HIBMN"});
 }
 
 }  // namespace zevro

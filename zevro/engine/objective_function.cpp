@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -23,7 +24,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 // sqrt(1.19e-7): the relative step of the forward differences, the square
 // root of (an approximation of) the single-precision machine epsilon.
 constexpr double kRelativeStep = 0.0003449637662132068;
@@ -48,10 +48,10 @@ int residual_count() {
 
 void print_initial_values(common::VecRef<const double> x) {
     auto& u = common::units();
-    u.write_line(kListing, " ");
-    u.write_line(kListing, "   INITIAL PARAMETER VALUES: ");
-    for (int i = 1; i <= ESTSWITCH.NPARM; ++i) common::write_format(u.unit(kListing), "(10X,G11.5)", {x(i)});
-    u.write_line(kListing, " ");
+    u.write_line(unit::listing, " ");
+    u.write_line(unit::listing, "   INITIAL PARAMETER VALUES: ");
+    for (int i = 1; i <= ESTSWITCH.NPARM; ++i) common::write_format(u.unit(unit::listing), "(10X,G11.5)", {x(i)});
+    u.write_line(unit::listing, " ");
 }
 
 // The regressors of the innovational outliers: outlier k at t0 is the

@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/model_polynomials.hpp"
@@ -12,7 +13,6 @@
 namespace zevro {
 
 namespace {
-constexpr int kListing = 7;
 }
 
 void RESPRE(common::VecRef<const double> x) {
@@ -38,7 +38,7 @@ void RESPRE(common::VecRef<const double> x) {
         }
         const double g = (ESTSWITCH.LAM == 0) ? std::exp(f) : f;
         if (md.IOUT == 1)
-            common::write_format(common::units().unit(kListing), "(1X,I3,2X,G16.6,2X,54X,G16.6)", {t, f, g});
+            common::write_format(common::units().unit(unit::listing), "(1X,I3,2X,G16.6,2X,54X,G16.6)", {t, f, g});
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 
 namespace zevro {
@@ -13,7 +14,6 @@ namespace {
 using common::Vec;
 using Complex = std::complex<double>;
 
-constexpr int kListing = 7;
 constexpr int kMaxProduct = 300;
 constexpr int kMaxRejected = 10;
 
@@ -57,8 +57,8 @@ void NEWRAP(VecRef<const Complex> coef, int m, Complex& z, double tolerance, int
         }
         if (modulus(d) <= 1e-12) {
             common::UnitTable& u = common::units();
-            common::write_list(u.unit(kListing), {"DERIVATIVE SHOULD NOT BE ZERO IN NEWRAP"});
-            common::write_list(u.unit(kListing), {"ITERATIONS = ", it});
+            common::write_list(u.unit(unit::listing), {"DERIVATIVE SHOULD NOT BE ZERO IN NEWRAP"});
+            common::write_list(u.unit(unit::listing), {"ITERATIONS = ", it});
             status = 1;
             return;
         }

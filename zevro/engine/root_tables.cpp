@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/modulus_minimiser.hpp"
 #include "zevro/engine/polynomial_roots.hpp"
@@ -13,7 +14,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kTries = 4;
 constexpr double kNone = -9999.0;
 constexpr double kPi = 3.141592653589793;
@@ -22,7 +22,7 @@ constexpr double kTwoPi = 6.283185307179586;
 bool full_listing() { return MODELDIMS.IOUT == 1; }
 
 // A record in free layout holding texts: one blank, then the texts as they stand.
-void write_free_text(const std::string& text) { common::units().write_line(kListing, " " + text); }
+void write_free_text(const std::string& text) { common::units().write_line(unit::listing, " " + text); }
 
 }  // namespace
 
@@ -74,11 +74,11 @@ void ROOTPR(VecRef<const double> A, int offset, int n, int& count, int print, do
                 if (std::abs(t) <= 1e-8 || std::abs(y) <= 1e-8) {
                     // A real root has no period; a negative one alternates.
                     const char* text = x < 0.0 ? "2.0 " : " -  ";
-                    common::write_format(common::units().unit(kListing), "(I3,1X,4F12.7,3X,A6)",
+                    common::write_format(common::units().unit(unit::listing), "(I3,1X,4F12.7,3X,A6)",
                                          {i, x, y, r, degrees, text});
                 } else {
                     const double period = kTwoPi / t;
-                    common::write_format(common::units().unit(kListing), "(I3,1X,5F12.7)",
+                    common::write_format(common::units().unit(unit::listing), "(I3,1X,5F12.7)",
                                          {i, x, y, r, degrees, period});
                 }
             }
@@ -123,7 +123,7 @@ void PROOT(VecRef<const double> A, int print) {
             const double degrees = c == 0.0 ? 90.0 : (x < 0.0 ? 180.0 : 0.0);
             const char* text = x < 0.0 ? "2.0 " : " -  ";
             if (full_listing()) {
-                common::write_format(common::units().unit(kListing), "(I3,5X,4(G11.5,1X),4X,A6)",
+                common::write_format(common::units().unit(unit::listing), "(I3,5X,4(G11.5,1X),4X,A6)",
                                      {1, x, 0.0, std::abs(c), degrees, text});
             }
         } else {

@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
@@ -17,8 +18,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
-
 // The positions removed from the parameter vector by the last RFIX call, in
 // the order of removal; carry_over_fixed_model repeats them on another vector.
 struct Removals {
@@ -29,7 +28,7 @@ Removals removals;
 
 bool full_listing() { return MODELDIMS.IOUT == 1; }
 
-void write(const std::string& record) { common::units().write_line(kListing, record); }
+void write(const std::string& record) { common::units().write_line(unit::listing, record); }
 
 // Entry p leaves v: v(k) := v(k + 1) for k = p .. size - 1, the last entry
 // becomes 0.
