@@ -6,6 +6,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
@@ -21,11 +22,10 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kNoScore = 9999999.0;
 
 void write_list(std::initializer_list<common::FmtArg> items) {
-    common::write_list(common::units().unit(kListing), items);
+    common::write_list(common::units().unit(unit::listing), items);
 }
 
 void set_orders(int P, int BP, int Q, int BQ) {
@@ -43,7 +43,7 @@ void model_lines(const ModelScore& e, int n) {
     write_list({" --- MODEL NUMBER ", n, " IS"});
     write_list({"(", e.P, ",", DIFFSPEC.D, ",", e.Q, ")"});
     write_list({"(", e.BP, ",", DIFFSPEC.BD, ",", e.BQ, ")"});
-    common::units().write_line(kListing, " ");
+    common::units().write_line(unit::listing, " ");
 }
 
 }  // namespace
@@ -242,20 +242,20 @@ void ESPAUT(common::VecRef<double> X, int /*NX*/, common::VecRef<double> A, int 
         for (int n = 1; n <= 5; ++n) {
             model_lines(best(n), n);
             write_list({" BIC IS ", best(n).bic});
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
         }
         const ModelScore& c = best(star);
         write_list({" MODEL IS"});
         write_list({"(", c.P + (UNITROOT.IPAIR == 1 ? 2 : 0), ",", DIFFSPEC.D, ",", c.Q, ")"});
         write_list({"(", c.BP, ",", bd, ",", c.BQ, ")"});
-        units.write_line(kListing, " ");
+        units.write_line(unit::listing, " ");
         write_list({" BIC IS ", c.bic});
-        units.write_line(kListing, " ");
+        units.write_line(unit::listing, " ");
         if (ma1) write_list({"MA(1) TERM ADDED "});
         if (UNITROOT.IPAIR == 1) {
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
             write_list({" THERE IS A PAIR OF COMPLEX UNIT ROOTS "});
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -15,14 +16,13 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kMissing = kMissingValue;
 constexpr int kLagsPerRecord = 12;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 void report_lag_change(int nlag) {
-    common::write_list(common::units().unit(kListing), {"M HAS BEEN MODIFIED TO ", nlag});
+    common::write_list(common::units().unit(unit::listing), {"M HAS BEEN MODIFIED TO ", nlag});
 }
 
 // Lag target of the summary Ljung-Box test: two years of lags for the usual
@@ -187,7 +187,7 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
     }
     ERRTEST.BLQT = q;
     if (full)
-        common::write_format(common::units().unit(kListing),
+        common::write_format(common::units().unit(unit::listing),
                              "(/,'  LJUNG-BOX Q VALUE OF ORDER',I3,' IS',F9.2,' AND IF RESIDUALS',"
                              "' ARE RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED(',I2,')')",
                              {nlag, q, df});

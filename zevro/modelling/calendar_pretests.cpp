@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -18,10 +19,9 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kNotFound = -99999.0;
 
-void write(const std::string& text) { common::units().write_line(kListing, text); }
+void write(const std::string& text) { common::units().write_line(unit::listing, text); }
 
 // Full-listing message: an empty record, then the lines.
 void report(std::initializer_list<const char*> lines) {

@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
@@ -12,11 +13,10 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kWidth = 101;   // plot positions
 constexpr int kCentre = 51;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // Position of x on the scale: nearest integer, halves away from zero, plus 1.
 int position(double x, double lo, double step) {
@@ -50,7 +50,7 @@ void AUTGR(int N, int KIND, int COL, int SECOL) {
     const double mid = (lo + hi) / 2.0;
     const double step = (hi - lo) / 100.0;
 
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
     listing(" ");
     common::write_format(out, "(16X,'GRAPHIC INTERVAL IS ',F10.4)", {step});
     listing("");

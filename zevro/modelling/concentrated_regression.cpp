@@ -6,6 +6,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -17,10 +18,9 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kWorkColumns = 64;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // The values, standard errors and t-values of one group of parameters as
 // they are handed to the result hook (the interpolations put their

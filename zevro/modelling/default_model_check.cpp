@@ -6,6 +6,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -22,9 +23,7 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
-
-void write(const std::string& text) { common::units().write_line(kListing, text); }
+void write(const std::string& text) { common::units().write_line(unit::listing, text); }
 
 // Trailing coefficients of one polynomial with |t| < 1.8, from the highest lag.
 int trailing_insignificant(int offset, int order) {

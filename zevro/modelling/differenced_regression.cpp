@@ -2,6 +2,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
@@ -12,7 +13,6 @@ namespace zevro {
 namespace {
 
 constexpr double kMissing = -99999.0;
-constexpr int kListing = 7;
 
 // One differencing pass w(i) := w(i+lag) - w(i), i = 1 .. NZEFF - lag, over the
 // series (missing where either value is missing) and the regressors; the
@@ -96,11 +96,11 @@ void DIFRES(common::VecRef<double> X, double& XMEAN, int& NROWS, int& MODE) {
             HOUS(count, nreg, 1, band);
             if (band == 1) {
                 if (md.IOUT == 1) {
-                    u.write_line(kListing, "");
-                    u.write_line(kListing, " DESIGN MATRIX NOT OF FULL COLUMN RANK:");
-                    u.write_line(kListing, " INITIAL ESTIMATES OF REGRESSION PARAMETERS");
-                    u.write_line(kListing, " CANNOT BE OBTAINED");
-                    u.write_line(kListing, "");
+                    u.write_line(unit::listing, "");
+                    u.write_line(unit::listing, " DESIGN MATRIX NOT OF FULL COLUMN RANK:");
+                    u.write_line(unit::listing, " INITIAL ESTIMATES OF REGRESSION PARAMETERS");
+                    u.write_line(unit::listing, " CANNOT BE OBTAINED");
+                    u.write_line(unit::listing, "");
                 }
                 MODE = -1;
             } else {
@@ -108,20 +108,20 @@ void DIFRES(common::VecRef<double> X, double& XMEAN, int& NROWS, int& MODE) {
                 for (int k = 1; k <= nreg; ++k) X(narma + k) = w(k);
                 if (md.IMEAN != 0) XMEAN = X(narma + 1);
                 if (md.IOUT == 1 && MODE == 1) {
-                    u.write_line(kListing, " ");
-                    u.write_line(kListing, common::list_directed({"INITIAL ESTIMATES OF REGRESSION PARAMETERS: "}));
+                    u.write_line(unit::listing, " ");
+                    u.write_line(unit::listing, common::list_directed({"INITIAL ESTIMATES OF REGRESSION PARAMETERS: "}));
                     std::string rec = " ";
                     for (int k = 1; k <= nreg; ++k) {
                         const std::string item = common::list_directed({X(narma + k)});
                         if (rec.size() + item.size() > 80 && rec.size() > 1) {
-                            u.write_line(kListing, rec);
+                            u.write_line(unit::listing, rec);
                             rec = " ";
                         }
                         rec += item.substr(1) + " ";
                     }
                     rec.pop_back();
-                    u.write_line(kListing, rec);
-                    u.write_line(kListing, " ");
+                    u.write_line(unit::listing, rec);
+                    u.write_line(unit::listing, " ");
                 }
             }
         }

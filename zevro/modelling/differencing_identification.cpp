@@ -6,6 +6,7 @@
 #include "common/f32.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
@@ -25,11 +26,10 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kNoRoot = -9999.0;
 
 void write_list(std::initializer_list<common::FmtArg> items) {
-    common::write_list(common::units().unit(kListing), items);
+    common::write_list(common::units().unit(unit::listing), items);
 }
 
 // Installs the ARMA orders with their derived degrees and the parameter count.
@@ -255,7 +255,7 @@ void ESPDIF(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, in
                 MODEL_SEARCH(X, RES, iterations, F, tol, code, count, SSQ, var, dev, s);
             }
             if (code == kSearchSingular || code == kSearchTooManyIterations) {
-                if (md.IOUT == 1) units.write_line(kListing, "FAILURE IN UNIT ROOT ESTIMATION");
+                if (md.IOUT == 1) units.write_line(unit::listing, "FAILURE IN UNIT ROOT ESTIMATION");
                 // The state of the last completed pass, restored as a normal
                 // return restores it, so that the caller goes on from there.
                 move_columns(5, 2, nreg0);
@@ -442,19 +442,19 @@ void ESPDIF(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, in
     }
 
     if (md.IOUT == 1) {
-        units.write_line(kListing, " ");
+        units.write_line(unit::listing, " ");
         write_list({" DIFFERENCE ORDERS ARE "});
         write_list({"(", ds.D, ",", ds.BD, ")"});
         if (UNITROOT.IPAIR == 1) {
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
             write_list({"THERE IS A PAIR OF COMPLEX UNIT ROOTS "});
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
         }
     }
     if (significant) {
         if (md.IOUT == 1) {
             write_list({"MEAN IS SIGNIFICANT "});
-            units.write_line(kListing, " ");
+            units.write_line(unit::listing, " ");
         }
         if (md.NREGCOL < 31) {
             move_columns(2, 3, md.NREGCOL);
@@ -472,7 +472,7 @@ void ESPDIF(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, in
         }
     } else if (md.IOUT == 1) {
         write_list({"MEAN IS NOT SIGNIFICANT "});
-        units.write_line(kListing, " ");
+        units.write_line(unit::listing, " ");
     }
 
     int d = ds.D, bd = ds.BD;

@@ -3,13 +3,12 @@
 #include "common/fixed.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 
 namespace zevro {
 
 namespace {
-
-constexpr int kListingUnit = 7;
 
 // Periods of the span, and one more for the differenced input.
 common::Vec<double, kMaxRows + 1> g_periods;
@@ -80,7 +79,7 @@ void EAST(int& YEAR, int& PERIOD, int& N, int& IMEAN, int& IREG, int& IDUR, int&
         if (OUTSW == 1) {
             common::Record r;
             r.X(3).I(4, y).X(3).A(m == 3 ? "MARCH" : "APRIL").X(3).I(2, d);
-            common::units().write_line(kListingUnit, r.str());
+            common::units().write_line(unit::listing, r.str());
         }
         // A year whose Easter month lies before the first month of the span adds nothing.
         if (y == first_year && first_month - first_year * 12 + 1 > m) continue;

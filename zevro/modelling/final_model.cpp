@@ -2,6 +2,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/model_polynomials.hpp"
@@ -9,14 +10,10 @@
 
 namespace zevro {
 
-namespace {
-constexpr int kListing = 7;
-}  // namespace
-
 void FINMOD(int IATIP, int PERIOD, int YEAR) {
     const ModelDims& md = MODELDIMS;
     const DiffSpec& ds = DIFFSPEC;
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
     if (ds.MQ > 1)
         common::write_format(out, "(/,' MODEL FINALLY CHOSEN:',/,/,'  (',I1,',',I1,',',I1,')(',I1,',',I1,',',I1,')',/)",
                              {md.P, ds.D, md.Q, md.BP, ds.BD, md.BQ});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
@@ -18,18 +19,17 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kMaxLag = 150;
 constexpr int kWorkColumns = 64;
 constexpr double kDivergent = 1e10;
 
 void failure_lines() {
     common::UnitTable& u = common::units();
-    u.write_line(kListing, "");
-    u.write_line(kListing, "SOME INITIAL ESTIMATES CANNOT BE OBTAINED ");
-    u.write_line(kListing, "");
-    u.write_line(kListing, "          DEFAULT VALUES USED             ");
-    u.write_line(kListing, "");
+    u.write_line(unit::listing, "");
+    u.write_line(unit::listing, "SOME INITIAL ESTIMATES CANNOT BE OBTAINED ");
+    u.write_line(unit::listing, "");
+    u.write_line(unit::listing, "          DEFAULT VALUES USED             ");
+    u.write_line(unit::listing, "");
 }
 
 // Number of coefficients of the expanded multiplicative model when every

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -22,7 +23,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kCloseToZero = 0.2;
 constexpr double kTooLarge = 99999.0;
 
@@ -37,7 +37,7 @@ struct SavedSeries {
 };
 SavedSeries saved;
 
-void write(const std::string& text) { common::units().write_line(kListing, text); }
+void write(const std::string& text) { common::units().write_line(unit::listing, text); }
 
 // A LAM decision: the text indented by four blanks between empty records.
 void lam_line(const char* text) {

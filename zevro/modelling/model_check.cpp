@@ -5,6 +5,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -22,11 +23,10 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kTcDecay = 0.7;   // decay of a rebuilt TC regressor
 constexpr double kVaFloor = 2.8;   // VA is not lowered below this
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // The degrees, parameter counts and state dimension of the orders in
 // MODELDIMS and DIFFSPEC.
@@ -110,7 +110,7 @@ void PASS2(int& ISKIP, double& XMEAN, int& ISAME, common::VecRef<double> X, comm
     DiffSpec& ds = DIFFSPEC;
     CheckSet& cs = CHECKSET;
     Outliers& ol = OUTLIERS;
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
     const int L = md.NZ + SERIESBLK.NPRED;
 
     // 1. The Ljung-Box probability of the current residuals.

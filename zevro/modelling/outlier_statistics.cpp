@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -18,12 +19,11 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr double kMissing = kMissingValue;
 constexpr double kMadFactor = 1.483;  // the median absolute deviation as a normal standard deviation
 constexpr double kTcDecay = 0.7;      // decay of the TC regressor
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // Degree of phi(B) delta(B) in OUTLWORK.PHIFULL.
 int ar_product_degree() { return MODELDIMS.NARDEG + DIFFSPEC.NDEG; }

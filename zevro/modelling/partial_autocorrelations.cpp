@@ -5,6 +5,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
@@ -12,10 +13,9 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kLagsPerRecord = 12;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 void pacf_record(const char* label, common::VecRef<const double> v, int first, int last) {
     common::Record r;
@@ -90,7 +90,7 @@ void RACES(common::VecRef<const double> X, int N, double REF, int IFT, double& T
     const int nneg = N - npos;
     const bool full = MODELDIMS.IOUT == 1;
     if (full) {
-        auto& out = common::units().unit(kListing);
+        auto& out = common::units().unit(unit::listing);
         common::write_format(out, "(2X,'NUM.DATA=',I4)", {N});
         common::write_format(out, "(3X,'NUM.(+)=',I4)", {npos});
         common::write_format(out, "(3X,'NUM.(-)=',I4)", {nneg});
@@ -109,7 +109,7 @@ void RACES(common::VecRef<const double> X, int N, double REF, int IFT, double& T
     double sd = std::sqrt(var);
     if (sd < 1e-9) sd = 1e-9;
     T = (runs - e) / sd;
-    if (full) common::write_format(common::units().unit(kListing), "(3X,'T-VALUE=',F8.4)", {T});
+    if (full) common::write_format(common::units().unit(unit::listing), "(3X,'T-VALUE=',F8.4)", {T});
 }
 
 void MDIAN(common::VecRef<double> X, int N, double& XMED) {

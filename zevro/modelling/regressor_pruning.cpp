@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
@@ -10,8 +11,6 @@
 namespace zevro {
 
 namespace {
-
-constexpr int kListing = 7;
 
 // Columns first + by .. NREGCOL+1+by move to first .., rows 1 .. NZ + NPRED;
 // NREGCOL is the new count.
@@ -24,9 +23,9 @@ void close_gap(int first, int by) {
 void report(const char* what, const char* change) {
     if (MODELDIMS.IOUT != 1) return;
     auto& u = common::units();
-    u.write_line(kListing, "");
-    u.write_line(kListing, what);
-    u.write_line(kListing, change);
+    u.write_line(unit::listing, "");
+    u.write_line(unit::listing, what);
+    u.write_line(unit::listing, change);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kPlotUnit = 8;
 constexpr int kPacfUnit = 9;
 
@@ -31,7 +30,7 @@ constexpr int kAcfFile = 7;
 constexpr int kPacfFile = 8;
 
 void format(std::string_view fmt, std::initializer_list<common::FmtArg> items) {
-    common::write_format(common::units().unit(kListing), fmt, items);
+    common::write_format(common::units().unit(unit::listing), fmt, items);
 }
 
 // Hands one value to the result hook.

@@ -10,13 +10,12 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 
 namespace zevro {
 
 namespace {
-
-constexpr int kListing = 7;
 
 // Row layout, filled for each row: the blanks after the year (N2, columns
 // 9-12), the values to a record (N1, 17-20) and the decimals (ND, 25-28).
@@ -42,7 +41,7 @@ void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int M
     const int n = MODE == 0 ? md.NZ : md.NZEFF;
     const int col = md.NREGCOL + MODE + 1;
     auto value = [&](int j) { return MODE == 0 ? X(j) : REGMAT(j, col); };
-    auto& out = common::units().unit(kListing);
+    auto& out = common::units().unit(unit::listing);
 
     // Power-of-ten scale for very small or very large series; a series that
     // may hold the missing-value code -99999 is printed as it stands.

@@ -6,6 +6,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
+#include "zevro/control/file_units.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 
@@ -13,14 +14,13 @@ namespace zevro {
 
 namespace {
 
-constexpr int kListing = 7;
 constexpr int kWorkColumns = 64;
 constexpr int kMaxLongArLag = 150;
 
-void listing(std::string_view line) { common::units().write_line(kListing, line); }
-void memory_heading() { common::write_list(common::units().unit(kListing), {"CHECK MEMORY CONSTRAINTS "}); }
+void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
+void memory_heading() { common::write_list(common::units().unit(unit::listing), {"CHECK MEMORY CONSTRAINTS "}); }
 void listing_pair(std::string_view name, int value) {
-    common::write_list(common::units().unit(kListing), {name, value});
+    common::write_list(common::units().unit(unit::listing), {name, value});
 }
 
 // The two AUTLAR evaluations of a guard: the model fitted to NOBS values,
