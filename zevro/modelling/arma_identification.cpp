@@ -16,6 +16,7 @@
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/differencing_identification.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
+#include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
@@ -26,17 +27,6 @@ constexpr double kNoScore = 9999999.0;
 
 void write_list(std::initializer_list<common::FmtArg> items) {
     common::write_list(common::units().unit(unit::listing), items);
-}
-
-void set_orders(int P, int BP, int Q, int BQ) {
-    ModelDims& md = MODELDIMS;
-    const int mq = DIFFSPEC.MQ;
-    md.P = P, md.BP = BP, md.Q = Q, md.BQ = BQ;
-    md.NARDEG = P + BP * mq;
-    md.NMADEG = Q + BQ * mq;
-    md.NPBP = P + BP;
-    md.NQBQ = Q + BQ;
-    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
 }
 
 void model_lines(const ModelScore& e, int n) {

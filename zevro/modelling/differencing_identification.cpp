@@ -21,6 +21,7 @@
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/mean_test.hpp"
+#include "zevro/modelling/model_orders.hpp"
 
 namespace zevro {
 
@@ -30,18 +31,6 @@ constexpr double kNoRoot = -9999.0;
 
 void write_list(std::initializer_list<common::FmtArg> items) {
     common::write_list(common::units().unit(unit::listing), items);
-}
-
-// Installs the ARMA orders with their derived degrees and the parameter count.
-void set_orders(int P, int BP, int Q, int BQ) {
-    ModelDims& md = MODELDIMS;
-    const int mq = DIFFSPEC.MQ;
-    md.P = P, md.BP = BP, md.Q = Q, md.BQ = BQ;
-    md.NARDEG = P + BP * mq;
-    md.NMADEG = Q + BQ * mq;
-    md.NPBP = P + BP;
-    md.NQBQ = Q + BQ;
-    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
 }
 
 void set_differencing(int D, int BD) {
