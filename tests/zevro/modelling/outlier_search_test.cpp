@@ -395,6 +395,72 @@ TEST_F(OutlierSearchTest, LeastSquaresAfterARetryStaysOnANormalReturn) {
     EXPECT_EQ(capture_.listing(), kNoOutliers);
 }
 
+TEST_F(OutlierSearchTest, ModelChangedDuringTheEstimationLetsThePassGoOn) {
+    // Code 2 (the search changed the model by fixing a unit root) is neither
+    // a retry nor a failure: one estimation per pass, the tolerance, INCON
+    // and IMVX as they were, no failure lines. Expected: the two passes of
+    // the spike at 37 (the numpy scan of SpikeBecomesAnAdditiveOutlier), and
+    // the t-value of the indicator by hand, y(37) / s with s2 the other
+    // squares over 60 - 1 (22.349 by a Python sum).
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    evaluating_search([](int) { return 2; });
+    imvx_ = 1;
+    run();
+    EXPECT_EQ(calls_, 2);
+    EXPECT_EQ(tol_, 1e-3);
+    EXPECT_EQ(ESTSWITCH.INCON, 0);
+    EXPECT_EQ(imvx_, 1);
+    EXPECT_EQ(capture_.listing(), report({"  37 AO    ( 1 2003)"}));
+    EXPECT_NEAR(TVALUES(1), 22.349276, 1e-5);
+}
+
+TEST_F(OutlierSearchTest, LaterPassesEstimateTheModelThatTheUnitRootFixingLeft) {
+    // An AR(2) without differencing whose first estimation turns the second
+    // AR root into a regular difference (as the unit-root fixing does: P 2 ->
+    // 1, D 0 -> 1, the polynomial 1 - B) and returns code 2. The next pass
+    // estimates the new model: its state dimension is max(pd + d, qd + 1) =
+    // max(1 + 1, 0 + 1) = 2 with the new degree d = 1, by hand.
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    ModelDims& md = MODELDIMS;
+    md.P = md.NPBP = md.NARDEG = 2;
+    ESTSWITCH.NPARM = 2;
+    x_(1) = -0.5, x_(2) = 0.1;
+    evaluating_search([](int) { return 0; });
+    auto evaluate = OUTLIER_ESTIMATOR;
+    std::vector<int> nrdim, nstate, ndeg;
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double> x, common::VecRef<double> E, int& it, double& F, double& TOL,
+                            int& code, int& count, double& SSQ, double& var, double& dev, double& s) {
+        nrdim.push_back(md.NRDIM);
+        nstate.push_back(md.NSTATE);
+        ndeg.push_back(DIFFSPEC.NDEG);
+        if (nrdim.size() == 1) {
+            md.P = md.NPBP = md.NARDEG = 1;
+            ESTSWITCH.NPARM = 1;
+            DIFFSPEC.D = DIFFSPEC.NDEG = 1;
+            md.NZEFF = md.NZ;
+            md.NRDIM = std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG + 1);
+            md.NSTATE = md.NRDIM + md.NXSTATE;
+            FIUNI();
+            x(1) = -0.3;
+            x(2) = 0.0;
+        }
+        evaluate(x, E, it, F, TOL, code, count, SSQ, var, dev, s);
+        if (nrdim.size() == 1) code = 2;
+    };
+    imvx_ = 1;
+    run();
+    ASSERT_GE(nrdim.size(), 2u);
+    EXPECT_EQ(nrdim[0], 2);  // max(2 + 0, 0 + 1)
+    EXPECT_EQ(ndeg[1], 1);
+    EXPECT_EQ(nrdim[1], 2);
+    EXPECT_EQ(nstate[1], 2);
+    EXPECT_EQ(DIFFSPEC.COEF(2), -1.0);
+}
+
 // Every way out of the search gives the caller back IROOT, IDENSC and NPRED.
 TEST_F(OutlierSearchTest, EveryExitRestoresTheSwitches) {
     struct Case {
