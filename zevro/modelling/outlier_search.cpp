@@ -427,7 +427,12 @@ Exit OutlierSearch::run() {
                 continue;
             }
         }
-        if (!final_deletion()) return Exit::report;
+        if (!final_deletion()) {
+            // The forward search's filter passes use TVALUES as work space:
+            // the caller gets the t-values of the last estimation back.
+            for (int j = 1; j <= MODELDIMS.NREGCOL; ++j) TVALUES(j) = tval_(j);
+            return Exit::report;
+        }
         mode_ = 2;
     }
 }

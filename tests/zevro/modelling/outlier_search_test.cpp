@@ -32,6 +32,7 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/outlier_statistics.hpp"
@@ -459,6 +460,64 @@ TEST_F(OutlierSearchTest, LaterPassesEstimateTheModelThatTheUnitRootFixingLeft) 
     EXPECT_EQ(nrdim[1], 2);
     EXPECT_EQ(nstate[1], 2);
     EXPECT_EQ(DIFFSPEC.COEF(2), -1.0);
+}
+
+TEST_F(OutlierSearchTest, InadmissibleInitialEstimatesFallBackToThoseOfTheLastAddition) {
+    // An AR(1) fitted to y(t) = 1.03 y(t-1) + 0.5 sin(1.7 t), y(0) = 1,
+    // t = 1 .. 60, with +8 at 37, IMVX 0. The initial estimate is the
+    // least-squares regression of y(t) on -y(t-1), t = 2 .. 60 (Python sums):
+    // on the series as given -0.9595795 (admissible), so the first pass only
+    // evaluates and adds AO 37 with omega = (e37 - phi e38) / (1 + phi2) =
+    // 7.7729984 from the AR(1) residuals e; on the series less omega at 37 it
+    // is -1.0270831 (not admissible). The second pass therefore takes the AR
+    // estimate of the last addition, -0.9595795, and only evaluates it: the
+    // estimation is never called. The t-value of AO 37 at that AR estimate,
+    // by generalised least squares in Python (Prais-Winsten rows, s2 = SSR /
+    // (60 - NPARM - ICONCE)): 24.510496.
+    std::vector<double> y(60);
+    double level = 1.0;
+    for (int t = 1; t <= 60; ++t) y[t - 1] = level = 1.03 * level + 0.5 * std::sin(1.7 * t);
+    y[36] += 8.0;
+    series(y);
+    ModelDims& md = MODELDIMS;
+    md.P = md.NPBP = md.NARDEG = 1;
+    md.NRDIM = 1;
+    ESTSWITCH.NPARM = 1;
+    OUTLIER_ESTIMATOR = [this](common::VecRef<double>, common::VecRef<double>, int&, double&, double&, int& code,
+                               int&, double&, double&, double&, double&) {
+        ++calls_;
+        code = 0;
+    };
+    run();
+    EXPECT_EQ(calls_, 0);
+    EXPECT_NEAR(x_(1), -0.9595795148, 1e-9);
+    EXPECT_NEAR(ATIPSTATE.XBACKUP(1), -0.9595795148, 1e-9);
+    EXPECT_NEAR(x_(2), 7.7729984470, 1e-8);
+    EXPECT_NEAR(TVALUES(1), 24.510496, 1e-5);
+    EXPECT_EQ(capture_.listing(), report({"  37 AO    ( 1 2003)"}));
+
+    // With IMVX 1 there is no fall-back: the inadmissible estimate goes to
+    // the estimation of the second pass.
+    reset_blocks();
+    SetUp();
+    series(y);
+    md.P = md.NPBP = md.NARDEG = 1;
+    md.NRDIM = 1;
+    ESTSWITCH.NPARM = 1;
+    x_.fill(0.0);
+    std::vector<double> started_at;
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double> x, common::VecRef<double>, int&, double&, double&, int& code,
+                            int&, double&, double&, double&, double&) {
+        started_at.push_back(x(1));
+        // Lands on the admissible estimate of the first pass every time.
+        x(1) = -0.9595795147924494;
+        code = 0;
+    };
+    imvx_ = 1;
+    run();
+    ASSERT_GE(started_at.size(), 2u);
+    EXPECT_NEAR(started_at[0], -0.9595795148, 1e-9);
+    EXPECT_NEAR(started_at[1], -1.0270831172, 1e-9);
 }
 
 // Every way out of the search gives the caller back IROOT, IDENSC and NPRED.
