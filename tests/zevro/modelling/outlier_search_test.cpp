@@ -520,6 +520,53 @@ TEST_F(OutlierSearchTest, InadmissibleInitialEstimatesFallBackToThoseOfTheLastAd
     EXPECT_NEAR(started_at[1], -1.0270831172, 1e-9);
 }
 
+TEST_F(OutlierSearchTest, OutliersThatLoseSignificanceAreRemovedOneAtATime) {
+    // The list on entry: a user AO at 10 and AOs at 20 and 30 kept by an
+    // earlier search (none of the three dates carries an effect), with a
+    // spike of +8 at 37. t-values of indicators of white noise by hand
+    // (Python sums): t(t0) = y(t0) / s, s2 = the squares outside the
+    // indicator dates over 60 - (number of indicators).
+    //   pass 1: 10, 20, 30 in: -0.43, 0.24, 0.30; AO 37 is added (numpy scan
+    //           of SpikeBecomesAnAdditiveOutlier);
+    //   pass 2: t(20) 0.74, t(30) 0.93, t(37) 22.4: the in-search deletion
+    //           takes the smallest, AO 20, and records it in entry 150;
+    //   pass 3: t(30) 0.94, t(37) 22.5, nothing new: the final deletion takes
+    //           AO 30, without recording it (entry 149 stays empty);
+    //   pass 4: t(10) -1.3464, t(37) 22.5027: nothing left to remove.
+    // The user AO is never a candidate, although |t| is the smallest.
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    user_outlier(10, kOutlierAO);
+    user_outlier(20, kOutlierAO);
+    user_outlier(30, kOutlierAO);
+    AUTOSET.NOUTUSER = 1;
+    run();
+    EXPECT_EQ(capture_.listing(), report({"  10 AO    (10 2000)", "  37 AO    ( 1 2003)"}));
+    const Outliers& ol = OUTLIERS;
+    ASSERT_EQ(ol.NOUTL, 2);
+    EXPECT_EQ(ol.IOBS(1), 10);
+    EXPECT_EQ(ol.IOBS(2), 37);
+    EXPECT_EQ(ol.ITYPE(2).view(), "AO");
+    EXPECT_EQ(ol.IPER(2), 1);
+    EXPECT_EQ(ol.IYEAR(2), 2003);
+    EXPECT_EQ(ol.IOBS(kLastRemovedOutlier), 20);
+    EXPECT_EQ(ol.ITYPE(kLastRemovedOutlier).view(), "AO");
+    EXPECT_EQ(ol.IOBS(kPreviousRemovedOutlier), 0);
+    const ModelDims& md = MODELDIMS;
+    EXPECT_EQ(md.NREGCOL, 2);
+    EXPECT_EQ(md.IREG, 2);
+    EXPECT_EQ(md.ICONCE, 2);
+    for (int t = 1; t <= 60; ++t) {
+        ASSERT_EQ(REGMAT(t, 2), t == 10 ? 1.0 : 0.0) << t;
+        ASSERT_EQ(REGMAT(t, 3), t == 37 ? 1.0 : 0.0) << t;
+    }
+    EXPECT_NEAR(TVALUES(1), -1.3463968372, 1e-8);
+    EXPECT_NEAR(TVALUES(2), 22.502691537, 1e-7);
+    EXPECT_NEAR(x_(1), y[9], 1e-10);
+    EXPECT_NEAR(x_(2), y[36], 1e-10);
+}
+
 // Every way out of the search gives the caller back IROOT, IDENSC and NPRED.
 TEST_F(OutlierSearchTest, EveryExitRestoresTheSwitches) {
     struct Case {
