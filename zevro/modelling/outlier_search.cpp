@@ -77,7 +77,7 @@ private:
     // Switches and counts saved on entry.
     int ifilt0_ = 0, incon0_ = 0, iroot0_ = 0, idensc0_ = 0, nback0_ = 0, npred0_ = 0;
     int nmiss_ = 0;  // skipped plus initial missing observations
-    int d_ = 0;      // degree of the differencing polynomial
+    int d_ = 0;      // degree of the differencing polynomial on entry (the span of the map)
 
     common::Vec<int, kMaxInitial> span_;  // initial-span map m(1 .. d)
     common::Vec<double, 64> tval_;        // t-values of the regression parameters of the last pass
@@ -128,7 +128,9 @@ void OutlierSearch::enter() {
 void OutlierSearch::prepare_pass() {
     ModelDims& md = MODELDIMS;
     md.NZEFF = md.NZ;
-    if (d_ == 0 && md.NREGCOL > 0) {
+    // The degree as it stands now: a unit-root fixing in an earlier pass may
+    // have added a difference.
+    if (DIFFSPEC.NDEG == 0 && md.NREGCOL > 0) {
         const int rows = md.NZ + SERIESBLK.NPRED;
         for (int c = 2; c <= md.NREGCOL + 1; ++c)
             for (int t = 1; t <= rows; ++t) REGMAT(t, c + md.NREGCOL + 1) = REGMAT(t, c);
@@ -213,7 +215,7 @@ bool OutlierSearch::estimate(Exit& failure) {
             int code = -1, iterations = 0;
             double F = 0, variance = 0, deviation = 0, s = 0;
             md.IROOT = -1;
-            md.NRDIM = std::max(md.NARDEG + d_, md.NMADEG + 1);
+            md.NRDIM = std::max(md.NARDEG + DIFFSPEC.NDEG, md.NMADEG + 1);
             md.NSTATE = md.NRDIM + md.NXSTATE;
             FIUNI();
             for (int calls = 1;; ++calls) {
@@ -425,7 +427,12 @@ Exit OutlierSearch::run() {
                 continue;
             }
         }
-        if (!final_deletion()) return Exit::report;
+        if (!final_deletion()) {
+            // The forward search's filter passes use TVALUES as work space:
+            // the caller gets the t-values of the last estimation back.
+            for (int j = 1; j <= MODELDIMS.NREGCOL; ++j) TVALUES(j) = tval_(j);
+            return Exit::report;
+        }
         mode_ = 2;
     }
 }

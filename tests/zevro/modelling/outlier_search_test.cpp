@@ -32,6 +32,7 @@
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/outlier_statistics.hpp"
@@ -393,6 +394,177 @@ TEST_F(OutlierSearchTest, LeastSquaresAfterARetryStaysOnANormalReturn) {
     EXPECT_EQ(ESTSWITCH.INCON, 1);
     EXPECT_DOUBLE_EQ(tol_, 1e-2);
     EXPECT_EQ(capture_.listing(), kNoOutliers);
+}
+
+TEST_F(OutlierSearchTest, ModelChangedDuringTheEstimationLetsThePassGoOn) {
+    // Code 2 (the search changed the model by fixing a unit root) is neither
+    // a retry nor a failure: one estimation per pass, the tolerance, INCON
+    // and IMVX as they were, no failure lines. Expected: the two passes of
+    // the spike at 37 (the numpy scan of SpikeBecomesAnAdditiveOutlier), and
+    // the t-value of the indicator by hand, y(37) / s with s2 the other
+    // squares over 60 - 1 (22.349 by a Python sum).
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    evaluating_search([](int) { return 2; });
+    imvx_ = 1;
+    run();
+    EXPECT_EQ(calls_, 2);
+    EXPECT_EQ(tol_, 1e-3);
+    EXPECT_EQ(ESTSWITCH.INCON, 0);
+    EXPECT_EQ(imvx_, 1);
+    EXPECT_EQ(capture_.listing(), report({"  37 AO    ( 1 2003)"}));
+    EXPECT_NEAR(TVALUES(1), 22.349276, 1e-5);
+}
+
+TEST_F(OutlierSearchTest, LaterPassesEstimateTheModelThatTheUnitRootFixingLeft) {
+    // An AR(2) without differencing whose first estimation turns the second
+    // AR root into a regular difference (as the unit-root fixing does: P 2 ->
+    // 1, D 0 -> 1, the polynomial 1 - B) and returns code 2. The next pass
+    // estimates the new model: its state dimension is max(pd + d, qd + 1) =
+    // max(1 + 1, 0 + 1) = 2 with the new degree d = 1, by hand.
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    ModelDims& md = MODELDIMS;
+    md.P = md.NPBP = md.NARDEG = 2;
+    ESTSWITCH.NPARM = 2;
+    x_(1) = -0.5, x_(2) = 0.1;
+    evaluating_search([](int) { return 0; });
+    auto evaluate = OUTLIER_ESTIMATOR;
+    std::vector<int> nrdim, nstate, ndeg;
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double> x, common::VecRef<double> E, int& it, double& F, double& TOL,
+                            int& code, int& count, double& SSQ, double& var, double& dev, double& s) {
+        nrdim.push_back(md.NRDIM);
+        nstate.push_back(md.NSTATE);
+        ndeg.push_back(DIFFSPEC.NDEG);
+        if (nrdim.size() == 1) {
+            md.P = md.NPBP = md.NARDEG = 1;
+            ESTSWITCH.NPARM = 1;
+            DIFFSPEC.D = DIFFSPEC.NDEG = 1;
+            md.NZEFF = md.NZ;
+            md.NRDIM = std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG + 1);
+            md.NSTATE = md.NRDIM + md.NXSTATE;
+            FIUNI();
+            x(1) = -0.3;
+            x(2) = 0.0;
+        }
+        evaluate(x, E, it, F, TOL, code, count, SSQ, var, dev, s);
+        if (nrdim.size() == 1) code = 2;
+    };
+    imvx_ = 1;
+    run();
+    ASSERT_GE(nrdim.size(), 2u);
+    EXPECT_EQ(nrdim[0], 2);  // max(2 + 0, 0 + 1)
+    EXPECT_EQ(ndeg[1], 1);
+    EXPECT_EQ(nrdim[1], 2);
+    EXPECT_EQ(nstate[1], 2);
+    EXPECT_EQ(DIFFSPEC.COEF(2), -1.0);
+}
+
+TEST_F(OutlierSearchTest, InadmissibleInitialEstimatesFallBackToThoseOfTheLastAddition) {
+    // An AR(1) fitted to y(t) = 1.03 y(t-1) + 0.5 sin(1.7 t), y(0) = 1,
+    // t = 1 .. 60, with +8 at 37, IMVX 0. The initial estimate is the
+    // least-squares regression of y(t) on -y(t-1), t = 2 .. 60 (Python sums):
+    // on the series as given -0.9595795 (admissible), so the first pass only
+    // evaluates and adds AO 37 with omega = (e37 - phi e38) / (1 + phi2) =
+    // 7.7729984 from the AR(1) residuals e; on the series less omega at 37 it
+    // is -1.0270831 (not admissible). The second pass therefore takes the AR
+    // estimate of the last addition, -0.9595795, and only evaluates it: the
+    // estimation is never called. The t-value of AO 37 at that AR estimate,
+    // by generalised least squares in Python (Prais-Winsten rows, s2 = SSR /
+    // (60 - NPARM - ICONCE)): 24.510496.
+    std::vector<double> y(60);
+    double level = 1.0;
+    for (int t = 1; t <= 60; ++t) y[t - 1] = level = 1.03 * level + 0.5 * std::sin(1.7 * t);
+    y[36] += 8.0;
+    series(y);
+    ModelDims& md = MODELDIMS;
+    md.P = md.NPBP = md.NARDEG = 1;
+    md.NRDIM = 1;
+    ESTSWITCH.NPARM = 1;
+    OUTLIER_ESTIMATOR = [this](common::VecRef<double>, common::VecRef<double>, int&, double&, double&, int& code,
+                               int&, double&, double&, double&, double&) {
+        ++calls_;
+        code = 0;
+    };
+    run();
+    EXPECT_EQ(calls_, 0);
+    EXPECT_NEAR(x_(1), -0.9595795148, 1e-9);
+    EXPECT_NEAR(ATIPSTATE.XBACKUP(1), -0.9595795148, 1e-9);
+    EXPECT_NEAR(x_(2), 7.7729984470, 1e-8);
+    EXPECT_NEAR(TVALUES(1), 24.510496, 1e-5);
+    EXPECT_EQ(capture_.listing(), report({"  37 AO    ( 1 2003)"}));
+
+    // With IMVX 1 there is no fall-back: the inadmissible estimate goes to
+    // the estimation of the second pass.
+    reset_blocks();
+    SetUp();
+    series(y);
+    md.P = md.NPBP = md.NARDEG = 1;
+    md.NRDIM = 1;
+    ESTSWITCH.NPARM = 1;
+    x_.fill(0.0);
+    std::vector<double> started_at;
+    OUTLIER_ESTIMATOR = [&](common::VecRef<double> x, common::VecRef<double>, int&, double&, double&, int& code,
+                            int&, double&, double&, double&, double&) {
+        started_at.push_back(x(1));
+        // Lands on the admissible estimate of the first pass every time.
+        x(1) = -0.9595795147924494;
+        code = 0;
+    };
+    imvx_ = 1;
+    run();
+    ASSERT_GE(started_at.size(), 2u);
+    EXPECT_NEAR(started_at[0], -0.9595795148, 1e-9);
+    EXPECT_NEAR(started_at[1], -1.0270831172, 1e-9);
+}
+
+TEST_F(OutlierSearchTest, OutliersThatLoseSignificanceAreRemovedOneAtATime) {
+    // The list on entry: a user AO at 10 and AOs at 20 and 30 kept by an
+    // earlier search (none of the three dates carries an effect), with a
+    // spike of +8 at 37. t-values of indicators of white noise by hand
+    // (Python sums): t(t0) = y(t0) / s, s2 = the squares outside the
+    // indicator dates over 60 - (number of indicators).
+    //   pass 1: 10, 20, 30 in: -0.43, 0.24, 0.30; AO 37 is added (numpy scan
+    //           of SpikeBecomesAnAdditiveOutlier);
+    //   pass 2: t(20) 0.74, t(30) 0.93, t(37) 22.4: the in-search deletion
+    //           takes the smallest, AO 20, and records it in entry 150;
+    //   pass 3: t(30) 0.94, t(37) 22.5, nothing new: the final deletion takes
+    //           AO 30, without recording it (entry 149 stays empty);
+    //   pass 4: t(10) -1.3464, t(37) 22.5027: nothing left to remove.
+    // The user AO is never a candidate, although |t| is the smallest.
+    std::vector<double> y = sine_noise(60, 0.5);
+    y[36] += 8.0;
+    series(y);
+    user_outlier(10, kOutlierAO);
+    user_outlier(20, kOutlierAO);
+    user_outlier(30, kOutlierAO);
+    AUTOSET.NOUTUSER = 1;
+    run();
+    EXPECT_EQ(capture_.listing(), report({"  10 AO    (10 2000)", "  37 AO    ( 1 2003)"}));
+    const Outliers& ol = OUTLIERS;
+    ASSERT_EQ(ol.NOUTL, 2);
+    EXPECT_EQ(ol.IOBS(1), 10);
+    EXPECT_EQ(ol.IOBS(2), 37);
+    EXPECT_EQ(ol.ITYPE(2).view(), "AO");
+    EXPECT_EQ(ol.IPER(2), 1);
+    EXPECT_EQ(ol.IYEAR(2), 2003);
+    EXPECT_EQ(ol.IOBS(kLastRemovedOutlier), 20);
+    EXPECT_EQ(ol.ITYPE(kLastRemovedOutlier).view(), "AO");
+    EXPECT_EQ(ol.IOBS(kPreviousRemovedOutlier), 0);
+    const ModelDims& md = MODELDIMS;
+    EXPECT_EQ(md.NREGCOL, 2);
+    EXPECT_EQ(md.IREG, 2);
+    EXPECT_EQ(md.ICONCE, 2);
+    for (int t = 1; t <= 60; ++t) {
+        ASSERT_EQ(REGMAT(t, 2), t == 10 ? 1.0 : 0.0) << t;
+        ASSERT_EQ(REGMAT(t, 3), t == 37 ? 1.0 : 0.0) << t;
+    }
+    EXPECT_NEAR(TVALUES(1), -1.3463968372, 1e-8);
+    EXPECT_NEAR(TVALUES(2), 22.502691537, 1e-7);
+    EXPECT_NEAR(x_(1), y[9], 1e-10);
+    EXPECT_NEAR(x_(2), y[36], 1e-10);
 }
 
 // Every way out of the search gives the caller back IROOT, IDENSC and NPRED.
