@@ -28,7 +28,7 @@ void put_field(int first, std::string_view s) {
 }
 
 void put_number(int first, int v) {
-    char buf[8];
+    char buf[8] = {};
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     put_field(first, std::string_view(buf, res.ptr - buf));
 }
