@@ -44,9 +44,10 @@ void TESTLOG(common::VecRef<double> X, int NX, common::VecRef<double> RES, int N
 // rebuilt; IMEAN and the regression counts are those the pretests leave. When
 // the levels/logs comparison ran (or the 99999 rule set LAM 0) the series is
 // handed back in levels and the caller takes the logarithms when LAM is 0.
-// A fit that fails lists "FAILURE IN LOG-LEVEL SPECIFICATION." (no step
-// accepted; LAM becomes 1) or "...SPECIFICATION" (no convergence after three
-// retries; LAM kept) at full listing and returns without the pretests.
+// A fit that fails writes its failure record at full listing (the text with
+// a final full stop when no step was accepted, LAM becoming 1; without it when
+// the search did not converge after three retries, LAM kept) and returns
+// without the pretests.
 // The saved copies of the series are kept outside REGMAT, whose columns the
 // differencing of a large regression may reach.
 void TESTLTE(common::VecRef<double> X, int NX, common::VecRef<double> RES, int NRES, int SECONDCALL, int IDIF,

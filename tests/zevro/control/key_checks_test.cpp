@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/units.hpp"
+#include "tests/support/listing_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/input_keys.hpp"
@@ -28,6 +28,7 @@ namespace zevro {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test_support::lines_of;
 
 // A series of 120 observations from 1990 with the default keys (as the
 // INITVAL reset leaves a series), the listing on a file of a fresh folder.
@@ -48,22 +49,9 @@ protected:
         ASSERT_EQ(status, 0);
         open_listing();
     }
-    // Connects the listing to a new, empty file.
-    void open_listing() {
-        common::units().close(7);
-        std::filesystem::remove("LISTING.TXT");
-        ASSERT_EQ(common::units().open_file(7, "LISTING.TXT", false), 0);
-    }
-    Lines listing() {
-        common::units().close(7);
-        return lines_of(dir.read("LISTING.TXT"));
-    }
-    static Lines lines_of(const std::string& text) {
-        Lines out;
-        std::istringstream in(text);
-        for (std::string s; std::getline(in, s);) out.push_back(s);
-        return out;
-    }
+    void open_listing() { test_support::open_listing_file(); }
+    // The records written into the listing so far.
+    Lines listing() { return test_support::read_listing_file(); }
 
     test_support::TempFolder dir;
     InputKeys& k = DRIVER.keys;

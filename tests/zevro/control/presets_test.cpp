@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/units.hpp"
+#include "tests/support/listing_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/file_units.hpp"
@@ -27,6 +27,7 @@ namespace zevro {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test_support::lines_of;
 constexpr double kMiss = -99999.0;
 
 // A series of 120 observations with the default keys, the first series of
@@ -48,23 +49,10 @@ protected:
     }
     void TearDown() override { common::units().close_all(); }
 
-    // Connects the listing to a new, empty file.
-    void open_listing() {
-        common::units().close(7);
-        std::filesystem::remove("LISTING.TXT");
-        ASSERT_EQ(common::units().open_file(7, "LISTING.TXT", false), 0);
-    }
+    void open_listing() { test_support::open_listing_file(); }
     // The records written into the listing so far.
-    Lines listing() {
-        common::units().close(7);
-        return lines_of(dir.read("LISTING.TXT"));
-    }
-    static Lines lines_of(const std::string& text) {
-        Lines out;
-        std::istringstream in(text);
-        for (std::string s; std::getline(in, s);) out.push_back(s);
-        return out;
-    }
+    // The records written into the listing so far.
+    Lines listing() { return test_support::read_listing_file(); }
     // The series x(1..n) as read: XLEV and XORIG, NZ and NZEFF.
     static void series(const std::vector<double>& x) {
         MODELDIMS.NZ = MODELDIMS.NZEFF = static_cast<int>(x.size());

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(UnitRootFixingTest, RegularAutoregressiveBlock) {
-    const double a = -2.0 * 0.99 * std::cos(0.1), b = 0.99 * 0.99;  // pair 0.99 e^(+-0.1i), imaginary part 0.099
+    const double a = -2.0 * 0.99 * std::cos(0.1), b = 0.99 * 0.99;  // roots 0.99 e^(+-0.1i): imaginary component 0.099
     struct Case {
         const char* what;
         int P, D;

@@ -10,6 +10,7 @@
 #include "common/fixed.hpp"
 #include "common/record.hpp"
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/modelling/residual_fixture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -18,20 +19,7 @@
 namespace {
 
 using namespace zevro;
-
-// Fixture residuals: 60 integers from the generator x <- (69069 x + 1) mod 65536,
-// x0 = 12345, value (x mod 21) - 10, followed by their negatives, so that the
-// 120 values have mean exactly 0 (R's Box.test removes the mean, AUTCOR does not).
-std::vector<double> fixture_residuals() {
-    std::vector<double> e;
-    long long x = 12345;
-    for (int t = 1; t <= 60; ++t) {
-        x = (69069 * x + 1) % 65536;
-        e.push_back(static_cast<double>(x % 21) - 10.0);
-    }
-    for (int t = 0; t < 60; ++t) e.push_back(-e[t]);
-    return e;
-}
+using test_support::fixture_residuals;
 
 // Reference values for fixture_residuals(), from R 4.2.2:
 //   acf(e, lag.max=36, demean=FALSE, plot=FALSE)$acf[2:37]

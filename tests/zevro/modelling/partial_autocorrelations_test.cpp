@@ -11,6 +11,7 @@
 #include "common/fixed.hpp"
 #include "common/record.hpp"
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/modelling/residual_fixture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/modelling/model_statistics.hpp"
@@ -31,20 +32,7 @@ protected:
     }
     test_support::ListingCapture listing_;
 };
-
-// The fixture residuals of the autocorrelation tests: 60 values of
-// x <- (69069 x + 1) mod 65536 from x0 = 12345, (x mod 21) - 10, then their
-// negatives.
-std::vector<double> fixture_residuals() {
-    std::vector<double> e;
-    long long x = 12345;
-    for (int t = 1; t <= 60; ++t) {
-        x = (69069 * x + 1) % 65536;
-        e.push_back(static_cast<double>(x % 21) - 10.0);
-    }
-    for (int t = 0; t < 60; ++t) e.push_back(-e[t]);
-    return e;
-}
+using test_support::fixture_residuals;
 
 TEST_F(PartialAutocorrelationsTest, MatchesReference) {
     // Autocovariances about zero, divisor n, formed here from their definition.
