@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/reset_blocks.hpp"
@@ -93,10 +94,7 @@ protected:
     }
     void TearDown() override { common::units().close_all(); }
 
-    void input(const std::string& text) {
-        dir.write("SERIE", text);
-        ASSERT_EQ(common::units().open_file(5, "SERIE", true), 0);
-    }
+    void input(const std::string& text) { test_support::connect_input_file(dir, text); }
     // Rows 1 .. n of column c with a 1.0 (and every other row 0.0).
     std::string ones(int c, int n) {
         std::string s;

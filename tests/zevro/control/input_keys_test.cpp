@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
@@ -40,10 +41,7 @@ protected:
     void SetUp() override { reset_blocks(); }
     void TearDown() override { common::units().close_all(); }
 
-    void input(const std::string& text) {
-        dir.write("SERIE", text);
-        ASSERT_EQ(common::units().open_file(5, "SERIE", true), 0);
-    }
+    void input(const std::string& text) { test_support::connect_input_file(dir, text); }
 
     test_support::TempFolder dir;
     InputKeys k;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/driver_state.hpp"
 #include "zevro/control/reset_blocks.hpp"
@@ -43,11 +44,7 @@ protected:
     void TearDown() override { common::units().close_all(); }
 
     void open_console(const std::string& name) { ASSERT_EQ(common::units().open_file(6, name, false), 0); }
-    void input(const std::string& text) {
-        common::units().close(5);
-        dir.write("SERIE", text);
-        ASSERT_EQ(common::units().open_file(5, "SERIE", true), 0);
-    }
+    void input(const std::string& text) { test_support::connect_input_file(dir, text); }
     std::string listing() {
         common::units().close(7);
         return dir.read("LIST");

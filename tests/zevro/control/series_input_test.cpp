@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
@@ -21,10 +22,7 @@ protected:
     void TearDown() override { common::units().close_all(); }
 
     // Connects the input unit to a file holding text.
-    void input(const std::string& text) {
-        dir.write("SERIE", text);
-        ASSERT_EQ(common::units().open_file(5, "SERIE", true), 0);
-    }
+    void input(const std::string& text) { test_support::connect_input_file(dir, text); }
     std::string next_line() {
         std::string s;
         EXPECT_TRUE(common::units().read_line(5, s));
