@@ -33,7 +33,11 @@ Vec<double, kMaxObs> series_as_read;
 
 // Result cells that the driver hands to the modelling path and never reads.
 Vec<double, kMaxObs> path_vector;
-int path_result = 0, path_work = 0, path_result2 = 0;
+// Cells the modelling path keeps between its stages: the lag-0 autocovariance
+// of the differenced series, the evaluation count and the residual sum of
+// squares of the last search, and the mean of the differenced series.
+double path_result = 0, path_result2 = 0;
+int path_work = 0;
 double path_real = 0;
 
 enum class State { read_series, block, stages, loop_head, end_e1, end_e2, end_e3 };
@@ -280,8 +284,8 @@ double elapsed_seconds(double start, double now) {
     return e;
 }
 
-void EXEZEVRO(common::VecRef<double> XPAR, int& ires, common::VecRef<double> xres, common::VecRef<double> RG,
-              int& INIC, double& VA, int& IATIP, int& IMVX, int& IGRBAR, int& iwork, int& ires2,
+void EXEZEVRO(common::VecRef<double> XPAR, double& ires, common::VecRef<double> xres, common::VecRef<double> RG,
+              int& INIC, double& VA, int& IATIP, int& IMVX, int& IGRBAR, int& iwork, double& ires2,
               common::VecRef<double> PHI0, common::VecRef<double> BPHI0, common::VecRef<double> TH0,
               common::VecRef<double> BTH0, int& icell, int& nmiss, double& TOL, int& FULL, double& rres, int& IDIF) {
     if (nmiss > 0) {

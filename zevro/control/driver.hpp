@@ -17,8 +17,8 @@ namespace zevro {
 // observations remain to be skipped by the filter (nmiss above 0), NOMISS
 // otherwise. The arguments are passed on as they are; the driver reads none
 // of the result cells afterwards.
-void EXEZEVRO(common::VecRef<double> XPAR, int& ires, common::VecRef<double> xres, common::VecRef<double> RG,
-              int& INIC, double& VA, int& IATIP, int& IMVX, int& IGRBAR, int& iwork, int& ires2,
+void EXEZEVRO(common::VecRef<double> XPAR, double& ires, common::VecRef<double> xres, common::VecRef<double> RG,
+              int& INIC, double& VA, int& IATIP, int& IMVX, int& IGRBAR, int& iwork, double& ires2,
               common::VecRef<double> PHI0, common::VecRef<double> BPHI0, common::VecRef<double> TH0,
               common::VecRef<double> BTH0, int& icell, int& nmiss, double& TOL, int& FULL, double& rres, int& IDIF);
 
