@@ -17,16 +17,23 @@ test:
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
-# The example chain runs in a fresh working folder that holds the output
-# folders the programs expect (no program creates a folder).
+# The example chain runs in fresh working folders that hold the output
+# folders the programs expect (no program creates a folder): the two series
+# of examples/SERIE with their listings, hand-over file and run tables; the
+# airline series alone with every plot-data file (examples/SINGLE); and the
+# forecast-error test over both series (examples/ERRORS).
 RUN_DIR := build/run
+RUN_SETS := series:SERIE single:SINGLE errors:ERRORS
+
 run: release
 	rm -rf $(RUN_DIR)
-	mkdir -p $(RUN_DIR)/OUTPUT $(RUN_DIR)/GRAPH/SERIES $(RUN_DIR)/GRAPH/FORECAST \
-	         $(RUN_DIR)/GRAPH/ACF $(RUN_DIR)/GRAPH/REGOUTSE
-	cp examples/SERIE $(RUN_DIR)/
-	cd $(RUN_DIR) && ../release/zevro
-	@echo "Listings in $(RUN_DIR)/OUTPUT:"; ls $(RUN_DIR)/OUTPUT
+	for set in $(RUN_SETS); do \
+	    dir=$(RUN_DIR)/$${set%%:*}; \
+	    mkdir -p $$dir/OUTPUT $$dir/GRAPH/SERIES $$dir/GRAPH/FORECAST $$dir/GRAPH/ACF $$dir/GRAPH/REGOUTSE; \
+	    cp examples/$${set#*:} $$dir/SERIE; \
+	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t) || exit 1; \
+	done
+	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:
 	rm -rf build
