@@ -97,6 +97,10 @@ void interpolated_values(AutomaticPath& p) {
 Stage diagnostics(AutomaticPath& p) {
     auto& a = p.a;
     ModelDims& md = MODELDIMS;
+    // The sum of squares of the final model for the out-of-sample test: the
+    // model check may have gone back to the model of an earlier pass after
+    // the last search.
+    p.ssq_copy = a.SSQ;
     CHERES(a.E, a.NYEAR, kMaxObs, a.VA, p.SE, p.variance, a.SSQ, a.M, p.ndiff, a.IGRBAR, a.IATIP);
     if (!p.estimated) return Stage::forecasts;
     if (a.IDIF == 2 || p.inic0 <= 1 || p.mean_reinserted || md.IMEAN != 0 || std::fabs(ESTSTATS.TVM) <= 2.5)
