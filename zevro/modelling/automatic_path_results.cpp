@@ -19,7 +19,7 @@
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
-#include "zevro/modelling/automatic_path_files.hpp"
+#include "zevro/control/residual_files.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
@@ -316,7 +316,7 @@ Stage full_residuals(AutomaticPath& p) {
         STURES(a.E, a.NYEAR, kMaxObs, a.VA, p.SE);
     }
     md.NZ = nz;
-    if (a.FULL == 1 && FULL_RESIDUAL_FILES) FULL_RESIDUAL_FILES(a.E, kMaxObs);
+    if (a.FULL == 1) ESFICH1(a.E, kMaxObs);
     return Stage::span_search;
 }
 
