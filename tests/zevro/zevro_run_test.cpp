@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -235,9 +236,11 @@ TEST_F(ZevroRun, RegBlocksOfASeriesWithoutRegressorsDoNotEndUpAsTheNextTitle) {
 }
 
 TEST_F(ZevroRun, OutMinus1WritesTheRunTables) {
-    // The modelling path gives no model yet, so the statistics are zero and both
-    // p-values 1. Orders (0,1,1)(0,1,1) and VA 3.00 are the key defaults for a
-    // monthly series of at most 50 observations.
+    // One search of the key-default model (0,1,1)(0,1,1), VA 3.00 for a monthly
+    // series of at most 50 observations. 23 differenced values are too few
+    // residuals for the diagnostics (at most 2 MQ - 1), so the statistics stay
+    // zero and both p-values 1. The estimates themselves are tested with the
+    // estimation; here only the layout of their row matters.
     auto r = run(record("ALPHA", 36, " $INPUT OUT=-1 $"));
     EXPECT_EQ(r.status, 0);
     for (const char* name : {"TABLE.ZVR", "NUMRES1.ZVR", "NUMRES2.ZVR"}) EXPECT_TRUE(exists(std::string("OUTPUT/") + name)) << name;
@@ -245,7 +248,7 @@ TEST_F(ZevroRun, OutMinus1WritesTheRunTables) {
     ASSERT_EQ(table.size(), 6u);
     EXPECT_EQ(table[0].substr(0, 28), "ALPHA (0,1,1)(0,1,1) REG=  0");
     EXPECT_EQ(table[1], "    1 PLBOX= 1.000 PNT= 1.000 TVM=  0.00 DW=  0.00 RSD=     0.0000000");
-    EXPECT_EQ(table[2], "      NZ= 36 MQ= 12 VA=   3.00 IPASS=  0 IMARQ=  0");
+    EXPECT_EQ(table[2], "      NZ= 36 MQ= 12 VA=   3.00 IPASS=  0 IMARQ=  1");
     EXPECT_EQ(table[3], "NUMBER OF SERIES TREATED:    1");
     EXPECT_EQ(table[4], "");
     EXPECT_EQ(table[5].substr(0, 18), "  ELAPSED TIME IS ");
@@ -256,8 +259,11 @@ TEST_F(ZevroRun, OutMinus1WritesTheRunTables) {
     EXPECT_EQ(numres1[0].substr(0, 5), "    1");
     EXPECT_EQ(numres1[0].substr(13, 5), "   36");
     EXPECT_EQ(numres1[0].substr(numres1[0].size() - 30), "    0.0000    1.0000    1.0000");
-    EXPECT_EQ(listing("NUMRES2.ZVR"),
-              std::vector<std::string>({"    1   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000   0.0000"}));
+    auto numres2 = listing("NUMRES2.ZVR");
+    ASSERT_EQ(numres2.size(), 1u);
+    // I5 and eight F9.4 fields: no AR coefficients, the two MA estimates.
+    EXPECT_TRUE(std::regex_match(numres2[0], std::regex("    1(   0\\.0000){4}  -?0\\.\\d{4}(   0\\.0000){2}  -?0\\.\\d{4}")))
+        << numres2[0];
     EXPECT_FALSE(exists("OUTPUT/MATRIX.M"));
     EXPECT_FALSE(exists("OUTPUT/VARTABLE.ZVR"));
 }
@@ -282,17 +288,18 @@ TEST_F(ZevroRun, EverySeriesAddsItsRowsToTheRunTables) {
 }
 
 TEST_F(ZevroRun, TheForecastErrorTestEndsWithItsReport) {
-    // KLUDAR 1: every series with the saved first block; no forecast pass
-    // stores an error yet, so the report has none, under the thresholds of
-    // the default SENS 1 and the input file name.
+    // KLUDAR 1: every series with the saved first block, the last observation
+    // of each held back and forecast: two standardised errors under the
+    // thresholds of the default SENS 1, headed by the input file name.
     auto r = run(record("ALPHA", 36, " $INPUT KLUDAR=1 $") + record("BETA", 40));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
     auto report = listing("LIST.ZVR");
-    ASSERT_EQ(report.size(), 20u);
+    ASSERT_GE(report.size(), 20u);
     EXPECT_EQ(report[0], "  SERIE" + std::string(75, ' '));
-    EXPECT_EQ(report[1], "     0  K1=         3.900      K2=         4.420    ");
-    EXPECT_EQ(report[18], "  NDP Exception = ");
+    EXPECT_EQ(report[1], "     2  K1=         3.900      K2=         4.420    ");
+    EXPECT_EQ(report[4], "  Likely = ");
+    EXPECT_TRUE(contains(report, "  NDP Exception = "));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "zevro/modelling/moment_estimates.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/outlier_search.hpp"
+#include "zevro/control/residual_files.hpp"
 #include "zevro/modelling/partial_autocorrelations.hpp"
 #include "zevro/modelling/residual_diagnostics.hpp"
 #include "zevro/modelling/series_table.hpp"
@@ -35,19 +36,10 @@
 
 namespace zevro {
 
-// ESFICH1 belongs to the run control's library, which the program links
-// before this one, so a call from here does not by itself bring it into the
-// program. The reference is weak until the build links the run control after
-// the modelling library too: where the residual files are not linked in, the
-// path writes none.
-[[gnu::weak]] void ESFICH1(common::VecRef<double> x, int capacity);
-
 namespace {
 
 // The residual plot-data files and the correlations of the squared residuals.
-void residual_files(VecRef<double> E) {
-    if (&ESFICH1 != nullptr) ESFICH1(E, kMaxObs);
-}
+void residual_files(VecRef<double> E) { ESFICH1(E, kMaxObs); }
 
 constexpr double kMissing = kMissingValue;
 
