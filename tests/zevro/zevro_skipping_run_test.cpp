@@ -48,21 +48,22 @@ TEST_F(ZevroSkippingRun, AirlineWithMissingObservationsIsInterpolated) {
     std::string input = "AIRLINE MISSING\n144 1949 1\n";
     for (int t = 0; t < 144; ++t) input += std::to_string(static_cast<int>(y[t])) + (t % 12 == 11 ? "\n" : " ");
     input += " $INPUT LAM=0, INTERP=1, IFILT=3, IDENSC=0, P=0, D=1, Q=1, BP=0, BD=1, BQ=1, IMEAN=0, NPRED=12,"
-             " INIC=0, IDIF=0, IATIP=0 $\n";
+             " INIC=0, IDIF=0, IATIP=0, TOL=1.0E-7 $\n";
     dir.write("SERIE", input);
     const auto r = test_support::run_program(ZEVRO_EXE, {});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto lst = lines_of(dir.read("OUTPUT/AIRLINE.ZVR"));
 
-    // The estimation, within the search's tolerance of R's optimum.
+    // The estimation: with TOL 1e-7 the search stops within 2e-4 of R's optimum
+    // (the default tolerance stops it about 2e-3 away on this flat surface).
     const int method = find_record(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD");
     ASSERT_GE(method, 0);
     const int ma1 = find_record(lst, " MA1  1", method);
     const int ma2 = find_record(lst, " MA2  1", method);
     ASSERT_GE(ma1, 0);
     ASSERT_GE(ma2, 0);
-    EXPECT_NEAR(field(lst[ma1], 17, 27), -0.3896007, 2e-3);
-    EXPECT_NEAR(field(lst[ma2], 17, 27), -0.5609147, 3e-3);
+    EXPECT_NEAR(field(lst[ma1], 17, 27), -0.3896007, 2e-4);
+    EXPECT_NEAR(field(lst[ma2], 17, 27), -0.5609147, 2e-4);
 
     // The residual statistics and their Ljung-Box test.
     const int stats = find_record(lst, " TEST-STATISTICS ON RESIDUALS", ma2);
@@ -70,7 +71,7 @@ TEST_F(ZevroSkippingRun, AirlineWithMissingObservationsIsInterpolated) {
     EXPECT_GE(find_record(lst, " AUTOCORRELATIONS", stats), 0);
     const int lb = find_record(lst, "  LJUNG-BOX Q VALUE OF ORDER 24 IS", stats);
     ASSERT_GE(lb, 0);
-    EXPECT_NEAR(field(lst[lb], 35, 43), 21.7057, 0.05);
+    EXPECT_NEAR(field(lst[lb], 35, 43), 21.7057, 0.01);
     EXPECT_NE(lst[lb].find("CHI-SQUARED(22)"), std::string::npos);
 
     // The forecasts, then the interpolated values.
@@ -90,9 +91,9 @@ TEST_F(ZevroSkippingRun, AirlineWithMissingObservationsIsInterpolated) {
         const std::string& row = lst[head + 4 + k];
         ASSERT_GE(row.size(), 58u);
         EXPECT_EQ(std::stoi(row.substr(1, 3)), ref.t);
-        EXPECT_NEAR(field(row, 10, 24), ref.value, 1e-3);
-        EXPECT_NEAR(field(row, 27, 41), ref.se, 2e-4);
-        EXPECT_NEAR(field(row, 44, 58), ref.level, 0.2);
+        EXPECT_NEAR(field(row, 10, 24), ref.value, 6e-4);  // G15.4: four digits
+        EXPECT_NEAR(field(row, 27, 41), ref.se, 2e-5);
+        EXPECT_NEAR(field(row, 44, 58), ref.level, 0.06);
     }
 
     // The completed series in levels (the working series, exp when LAM 0):
