@@ -4,7 +4,9 @@
 // final model, the re-insertion of a significant mean, the rebuilding of the
 // innovational-outlier columns from the psi-weights, the restart of a search
 // whose model the unit-root fixing changed, and the pass over a model whose
-// coefficients are given and held fixed.
+// coefficients are given and held fixed. Also: too few residuals for their
+// statistics must not let a stale t-value of the residual mean put a mean
+// back (a fault found here).
 //
 // Where the searches only need to report a result, MODEL_SEARCH is replaced
 // by a script. Reference numbers for the airline model (0,1,1)(0,1,1)12 with
@@ -320,6 +322,192 @@ TEST_F(AutomaticPathBranches, ANonSignificantMeanLeavesTheModelForSomeRsaOnly) {
             EXPECT_EQ(md.ICONCE, 2);
         }
     }
+}
+
+// The residuals after a search show a mean: it is put back into the model
+// and the search repeated, once per call.
+TEST_F(AutomaticPathBranches, ASignificantResidualMeanIsPutBackOnce) {
+    airline(144, {12, 0, 0, 1, 1, 1, 1}, 3, false);
+    ModelDims& md = MODELDIMS;
+    md.ICONCE = 0;
+    idif_ = 3;
+    // E(t) = 0.5 + (-1)^t over the 131 residuals: mean 0.5 - 1/131, the
+    // population variance 1 - 1/131^2, so the t-value of the mean is
+    // (0.5 - 1/131) / sqrt((1 - 1/131^2) / 131) = 5.636 (by hand), above 2.5.
+    for (int t = 1; t <= 131; ++t) e_(t) = 0.5 + (t % 2 == 0 ? 1.0 : -1.0);
+    AutomaticPath p(args());
+    automatic_path::set_differenced_start(p);
+    p.inic0 = 3;
+    p.estimated = true;
+    p.variance = p.SE = 1.0;
+    capture_.listing();
+    EXPECT_EQ(automatic_path::results_plain(p), Stage::search);
+    const Lines lst = capture_.listing();
+    EXPECT_NEAR(ESTSTATS.TVM, (0.5 - 1.0 / 131) / std::sqrt((1.0 - 1.0 / (131.0 * 131.0)) / 131), 1e-12);
+    const int i = find_record(lst, " MEAN IS SIGNIFICANT: ");
+    ASSERT_GE(i, 1);
+    EXPECT_EQ(lst[i - 1], "");
+    EXPECT_EQ(lst[i + 1], " IMEAN CHANGED TO 1 ");
+    EXPECT_EQ(lst[i + 2], "");
+    EXPECT_EQ(md.IMEAN, 1);
+    EXPECT_EQ(OUTLIERS.IMEANOUT, 1);
+    EXPECT_EQ(md.NREGCOL, 1);
+    EXPECT_EQ(md.ICONCE, 1);
+    EXPECT_EQ(CHECKSET.IPASS, 3);
+    EXPECT_EQ(md.NZEFF, 131);
+    // The mean column for D = BD = 1 (by hand: 0 over the first 13, then
+    // 1, 2, ..., 12, 14, 16, ... as in the mean column of the header).
+    for (int t = 1; t <= 13; ++t) EXPECT_EQ(REGMAT(t, 2), 0.0) << t;
+    for (int t = 14; t <= 25; ++t) EXPECT_EQ(REGMAT(t, 2), t - 13.0) << t;
+    EXPECT_EQ(REGMAT(26, 2), 14.0);
+
+    // Taken out again (as the mean test of the final model would), the same
+    // residuals do not bring it back a second time.
+    md.IMEAN = 0;
+    md.NREGCOL = 0;
+    md.ICONCE = 0;
+    md.NZEFF = 131;
+    EXPECT_EQ(automatic_path::results_plain(p), Stage::forecasts);
+    EXPECT_EQ(find_record(capture_.listing(), " MEAN IS SIGNIFICANT: "), -1);
+    EXPECT_EQ(md.IMEAN, 0);
+}
+
+// Too few residuals for their statistics give no evidence for a mean: the
+// t-value of the residual mean left by an earlier fit must not put a mean
+// back into this model.
+TEST_F(AutomaticPathBranches, TooFewResidualsDoNotPutAMeanBack) {
+    // 30 observations, D = BD = 1: 17 residuals, fewer than 2 x 12.
+    airline(30, {12, 0, 0, 1, 1, 1, 1}, 3, false);
+    ModelDims& md = MODELDIMS;
+    md.ICONCE = 0;
+    idif_ = 3;
+    ESTSTATS.TVM = 4.0;  // from the fit of an earlier model
+    for (int t = 1; t <= 17; ++t) e_(t) = 0.01 * t;
+    AutomaticPath p(args());
+    automatic_path::set_differenced_start(p);
+    p.inic0 = 3;
+    p.estimated = true;
+    p.variance = p.SE = 1.0;
+    capture_.listing();
+    EXPECT_EQ(automatic_path::results_plain(p), Stage::forecasts);
+    const Lines lst = capture_.listing();
+    EXPECT_GE(find_record(lst, "  TOO FEW RESIDUALS TO "), 0);
+    EXPECT_EQ(find_record(lst, " MEAN IS SIGNIFICANT: "), -1);
+    EXPECT_EQ(md.IMEAN, 0);
+    EXPECT_EQ(md.NREGCOL, 0);
+    EXPECT_FALSE(p.mean_reinserted);
+}
+
+// After each search the columns of the innovational outliers hold the
+// psi-weights of theta(B) / (phi(B) (1 - B) (1 - B^12)) from the outlier on.
+TEST_F(AutomaticPathBranches, InnovationalOutlierColumnsFollowThePsiWeights) {
+    // (1,1,1)(0,1,0)12 with the search returning phi(B) = 1 - 0.5 B and
+    // theta(B) = 1 - 0.3 B; an IO at 20 and an AO at 30 (whose indicator
+    // column stays). R: c(1, ARMAtoMA(ar = -c(full AR polynomial)[-1],
+    // ma = -0.3, lag.max = 40)) with the full AR polynomial the product
+    // (1 - 0.5B)(1 - B)(1 - B^12).
+    const double psi[] = {1, 1.2, 1.3, 1.35, 1.375, 1.3875, 1.39375, 1.396875, 1.3984375, 1.39921875,
+                          1.399609375, 1.3998046875, 2.39990234375, 2.59995117187, 2.69997558594,
+                          2.74998779297, 2.77499389648, 2.78749694824, 2.79374847412, 2.79687423706,
+                          2.79843711853, 2.79921855927, 2.79960927963, 2.79980463982, 3.79990231991,
+                          3.99995115995, 4.09997557998, 4.14998778999, 4.17499389499, 4.1874969475,
+                          4.19374847375, 4.19687423687, 4.19843711844, 4.19921855922, 4.19960927961,
+                          4.1998046398, 5.1999023199, 5.39995115995, 5.49997557998, 5.54998778999,
+                          5.57499389499};
+    airline(48, {12, 1, 0, 1, 0, 1, 1}, 2, false);
+    ModelDims& md = MODELDIMS;
+    Outliers& ol = OUTLIERS;
+    SERIESBLK.NPRED = ol.NPREDOUT = 12;
+    ol.NOUTL = 2;
+    ol.NIO = 1;
+    ol.ITYPE(1) = "IO";
+    ol.IOBS(1) = 20;
+    ol.ITYPE(2) = "AO";
+    ol.IOBS(2) = 30;
+    md.NREGCOL = md.IREG = 2;
+    md.ICONCE = 2;
+    for (int t = 1; t <= 60; ++t) {
+        REGMAT(t, 2) = t == 20 ? 1.0 : 0.0;
+        REGMAT(t, 3) = t == 30 ? 1.0 : 0.0;
+    }
+    int searches = 0;
+    MODEL_SEARCH = [&](common::VecRef<double> x, common::VecRef<double>, int&, double&, double&, int& code, int&,
+                       double&, double&, double&, double&) {
+        ++searches;
+        x(1) = -0.5;
+        x(2) = -0.3;
+        code = kSearchConverged;
+    };
+    AutomaticPath p(args());
+    p.ndeg_noted = DIFFSPEC.NDEG;
+    EXPECT_EQ(automatic_path::search(p), Stage::model_check);
+    EXPECT_EQ(searches, 1);
+    for (int t = 1; t <= 19; ++t) EXPECT_EQ(REGMAT(t, 2), 0.0) << t;
+    for (int t = 20; t <= 60; ++t) EXPECT_NEAR(REGMAT(t, 2), psi[t - 20], 1e-10) << t;
+    for (int t = 1; t <= 60; ++t) EXPECT_EQ(REGMAT(t, 3), t == 30 ? 1.0 : 0.0) << t;
+    // The differenced columns for the next search, and the count of in-use
+    // observations, rebuilt with them.
+    EXPECT_EQ(md.NZEFF, 48 - 13);
+    EXPECT_EQ(md.IROOT, 1);
+}
+
+// A search whose model the unit-root fixing changed (code 2): the regression
+// counts are rebuilt from the outlier list and the model is estimated again
+// from new starting values.
+TEST_F(AutomaticPathBranches, AModelChangedDuringTheSearchIsEstimatedAgainFromNewStartingValues) {
+    airline(144, {12, 1, 0, 1, 1, 1, 1}, 2, true);
+    ModelDims& md = MODELDIMS;
+    Outliers& ol = OUTLIERS;
+    // The mean, one regressor before the outliers, two outliers.
+    ol.NREGBEFORE = 1;
+    ol.NOUTL = 2;
+    ol.IMEANOUT = 1;
+    for (int t = 1; t <= 144; ++t) {
+        REGMAT(t, 3) = t == 40 ? 1.0 : 0.0;
+        REGMAT(t, 4) = t == 60 ? 1.0 : 0.0;
+        REGMAT(t, 5) = t == 80 ? 1.0 : 0.0;
+    }
+    md.NREGCOL = 4;
+    md.IREG = 3;
+    md.ICONCE = 4;
+    ESTSWITCH.NPARM = 3;
+    inic_ = 0;
+    int searches = 0;
+    double start[2][3] = {};
+    MODEL_SEARCH = [&](common::VecRef<double> x, common::VecRef<double>, int&, double&, double&, int& code, int&,
+                       double&, double&, double&, double&) {
+        for (int i = 0; i < 3; ++i) start[searches][i] = x(i + 1);
+        ++searches;
+        if (searches == 1) {
+            // What a changed model leaves behind: counts out of step with
+            // the outlier list, and estimates of the old layout.
+            md.NREGCOL = md.IREG = 0;
+            x(1) = x(2) = x(3) = 0.987;
+            code = kSearchModelChanged;
+        } else {
+            code = kSearchConverged;
+        }
+    };
+    AutomaticPath p(args());
+    automatic_path::difres(p, 0);  // the differenced columns, as the stages before leave them
+    p.ndeg_noted = DIFFSPEC.NDEG;
+    p.inic_noted = 0;
+    EXPECT_EQ(run(p, Stage::new_start, Stage::model_check), Stage::model_check);
+    ASSERT_EQ(searches, 2);
+    // IREG = regressors before the outliers + outliers; NREGCOL = the mean
+    // copy + IREG.
+    EXPECT_EQ(md.IREG, 3);
+    EXPECT_EQ(md.NREGCOL, 4);
+    // The second search starts from the initial estimates again (the same
+    // data and model give the first start), not from what the changed
+    // search returned.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(start[1][i], 0.987) << i;
+        EXPECT_DOUBLE_EQ(start[1][i], start[0][i]) << i;
+        EXPECT_NE(start[0][i], 0.0) << i;  // obtained by the initial estimation
+        EXPECT_LT(std::fabs(start[0][i]), 1.0) << i;
+    }
+    EXPECT_EQ(CHECKSET.IMARQ, 2);
 }
 
 }  // namespace
