@@ -2,7 +2,8 @@
 // passengers (examples/SERIE, R's AirPassengers) through the built program:
 // the model chosen, its estimates and forecasts, the test of the one-step-
 // ahead forecasts of held-back observations, the outlier search over the last
-// observations, and the fall-back of the ARMA identification on a short series.
+// observations, the fall-back of the ARMA identification on a short series,
+// and a series too short for the statistics of its residuals.
 //
 // Reference values come from R 4 (stats::arima, method "ML") on the model
 // the procedure chooses, (0,1,1)(0,1,1)12 on log(AirPassengers) with the
@@ -226,6 +227,20 @@ TEST_F(ZevroAutomaticRun, AShortSeriesLowersInicStepByStep) {
     const int chosen = find(lst, " MODEL FINALLY CHOSEN:");
     ASSERT_GT(chosen, first);
     EXPECT_EQ(lst[chosen + 2], "  (0,1,1)(0,1,1)");
+}
+
+TEST_F(ZevroAutomaticRun, TooFewResidualsForTheirStatisticsLeaveTheModelWithoutAMean) {
+    // 30 observations: the final model (0,1,1)(0,1,1) leaves 30 - 13 = 17
+    // residuals, fewer than 2 x 12, so the residual diagnostics compute no
+    // statistics. The t-value of the residual mean that an earlier fit of
+    // this series left (the log/level test) is no evidence for a mean: the
+    // mean is not put back, and the run ends normally.
+    const Lines lst = run(series_file(30, "LAM=-1, IDIF=3, INIC=3, IATIP=1, NPRED=12"));
+    const int too_few = find(lst, "  TOO FEW RESIDUALS TO ");
+    ASSERT_GT(too_few, 0);
+    EXPECT_EQ(lst[too_few + 1], "  COMPUTE STATISTICS ON THEM");
+    EXPECT_EQ(count(lst, " MEAN IS SIGNIFICANT: "), 0);
+    EXPECT_EQ(count(lst, " IMEAN CHANGED TO 1 "), 0);
 }
 
 }  // namespace

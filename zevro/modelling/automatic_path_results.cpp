@@ -92,6 +92,14 @@ void interpolated_values(AutomaticPath& p) {
     }
 }
 
+// Whether CHERES computes the statistics of the residuals of the current
+// model: it needs at least 2 MQ white-noise residuals and otherwise returns
+// leaving ESTSTATS as an earlier model left it.
+bool residual_statistics_computed() {
+    const ModelDims& md = MODELDIMS;
+    return md.NZEFF - md.NSKIP - md.ICONCE >= 2 * DIFFSPEC.MQ;
+}
+
 // Stage 13 C and D: the residual diagnostics and, after a search, the mean
 // put back into the model when the residuals show it.
 Stage diagnostics(AutomaticPath& p) {
@@ -101,9 +109,13 @@ Stage diagnostics(AutomaticPath& p) {
     // model check may have gone back to the model of an earlier pass after
     // the last search.
     p.ssq_copy = a.SSQ;
+    const bool computed = residual_statistics_computed();
     CHERES(a.E, a.NYEAR, kMaxObs, a.VA, p.SE, p.variance, a.SSQ, a.M, p.ndiff, a.IGRBAR, a.IATIP);
     if (!p.estimated) return Stage::forecasts;
-    if (a.IDIF == 2 || p.inic0 <= 1 || p.mean_reinserted || md.IMEAN != 0 || std::fabs(ESTSTATS.TVM) <= 2.5)
+    // Too few residuals give no evidence for a mean: the t-value of the
+    // residual mean is then that of another model (or another series).
+    if (a.IDIF == 2 || p.inic0 <= 1 || p.mean_reinserted || md.IMEAN != 0 || !computed ||
+        std::fabs(ESTSTATS.TVM) <= 2.5)
         return Stage::forecasts;
     p.mean_reinserted = true;
     for (int t = 1; t <= md.NZ + SERIESBLK.NPRED; ++t)
