@@ -243,4 +243,20 @@ TEST_F(ZevroAutomaticRun, TooFewResidualsForTheirStatisticsLeaveTheModelWithoutA
     EXPECT_EQ(count(lst, " IMEAN CHANGED TO 1 "), 0);
 }
 
+TEST_F(ZevroAutomaticRun, TheDifferencingIdentificationStartsWithoutTheMeanColumn) {
+    // 30 observations with IMEAN 1: the outlier search is switched off for
+    // too few observations, so the series is not freed of its outliers and
+    // the mean column is still in the model when the differencing orders are
+    // identified. That identification decides the mean itself; the mean
+    // column taken out before it leaves the chosen model without mean and
+    // without any regression column: no regression table, no stale column.
+    const Lines lst = run(series_file(30, "LAM=-1, IDIF=3, INIC=3, IATIP=1, IMEAN=1, NPRED=12"));
+    ASSERT_GT(find(lst, " IATIP CHANGED TO 0."), 0);
+    const int chosen = find(lst, " MODEL FINALLY CHOSEN");
+    ASSERT_GT(chosen, 0);
+    EXPECT_GT(find(lst, " WITHOUT MEAN", chosen), chosen);
+    EXPECT_EQ(count(lst, " CONCENTRATED OUT OF THE LIKELIHOOD "), 0);
+    EXPECT_EQ(find(lst, " FORECASTS: ") > chosen, true);
+}
+
 }  // namespace

@@ -232,6 +232,17 @@ Stage start_identification(AutomaticPath& p) {
     return Stage::outlier_search;
 }
 
+// Takes the mean out of the regression model: the columns after it move one
+// place to the left over the whole span with the forecasts.
+void remove_mean_column() {
+    ModelDims& md = MODELDIMS;
+    for (int t = 1; t <= md.NZ + OUTLIERS.NPREDOUT; ++t)
+        for (int j = 3; j <= md.NREGCOL + 1; ++j) REGMAT(t, j - 1) = REGMAT(t, j);
+    --md.NREGCOL;
+    md.IMEAN = 0;
+    lower_iconce(1);
+}
+
 // Stage 3: the identification of the differencing orders, on the series
 // freed of the outliers of the model.
 Stage differencing(AutomaticPath& p) {
@@ -251,13 +262,7 @@ Stage differencing(AutomaticPath& p) {
             for (int k = 1; k <= ol.NOUTL; ++k) v -= a.X(narma + before + k) * REGMAT(t, 1 + before + k);
             REGMAT(t, 1) = SERIESBLK.XWORK(t) = SERIESBLK.XLEV(t) = v;
         }
-        if (ds.NDEG < ds.MQ + 2 && md.IMEAN == 1 && (ol.NOUTL > 0 || p.stage != 2)) {
-            for (int t = 1; t <= md.NZ + ol.NPREDOUT; ++t)
-                for (int j = 3; j <= md.NREGCOL + 1; ++j) REGMAT(t, j - 1) = REGMAT(t, j);
-            --md.NREGCOL;
-            md.IMEAN = 0;
-            lower_iconce(1);
-        }
+        if (ds.NDEG < ds.MQ + 2 && md.IMEAN == 1 && (ol.NOUTL > 0 || p.stage != 2)) remove_mean_column();
     }
 
     if (a.IDIF == 2) {
@@ -282,6 +287,13 @@ Stage differencing(AutomaticPath& p) {
                 identify = false;
             }
             if (identify) {
+                // The identification decides the mean itself and takes every
+                // regression column it finds for one other than the mean. A
+                // mean column left in (the outlier search was switched off for
+                // a short series, so the series was not freed) would stay as a
+                // second mean beside the one it may add, and the regression
+                // becomes singular.
+                if (md.IMEAN == 1) remove_mean_column();
                 const double ubp = AUTOSET.UBP;
                 AUTOSET.UBP = 1.0;
                 ESPDIF(a.X, 64, a.E, kMaxObs, a.IGRBAR, a.IDIF, a.IMVX);
