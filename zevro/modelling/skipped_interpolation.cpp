@@ -19,6 +19,9 @@ namespace zevro {
 
 namespace {
 
+// The entries of the initial-missing map of MISSREG around a starting-state
+// call.
+common::Vec<int, 150> kept_map;
 
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
@@ -78,7 +81,21 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
         md.NREGCOL = md.ICONCE - id.NINITSAVE;
         const int k = md.ICONCE;
         md.ICONCE = 0;
+        // With extra states and no regressors the starting state leaves out
+        // the initial missing observations by the map of MISSREG, which
+        // CONCEN has cleared while it put their estimates into column 1; those
+        // estimates enter through the indicator columns, so the state takes
+        // the map back from its copy for the call.
+        const int d = DIFFSPEC.NDEG;
+        const bool map_from_copy = md.NXSTATE > 0 && md.NREGCOL == 0;
+        if (map_from_copy)
+            for (int t = 1; t <= d; ++t) {
+                kept_map(t) = MISSREG.IMISSMAP(t);
+                MISSREG.IMISSMAP(t) = id.IMISSMAPCOPY(t);
+            }
         VALIN(X, 0);
+        if (map_from_copy)
+            for (int t = 1; t <= d; ++t) MISSREG.IMISSMAP(t) = kept_map(t);
         md.ICONCE = k;
     }
     sb.NBACK = 0;

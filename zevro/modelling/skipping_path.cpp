@@ -360,6 +360,9 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
             ESTFLAGS.IURFIX = 1;
             md.IROOT = 1;
         }
+        // The filter passes count the skipped observations of the span only,
+        // with fixed coefficients as well.
+        if (s > 0) md.NSKIP = skip_aggregated;
         if (!estimated) break;
         if (INIC == 0) {
             int ifail = 0;

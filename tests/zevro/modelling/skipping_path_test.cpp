@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,150 @@ TEST_F(SkippingPathTest, ModelChangedBySearchRebuildsTheMissingCountsAndTheSkipL
     const int i = find_record(lst, "  14 ", head);
     ASSERT_GE(i, 0);
     EXPECT_NEAR(REGMAT(14, 1), std::log(115.0), 0.1);
+}
+
+TEST_F(SkippingPathTest, NegativeNbackForecastsFromTheHeldOutSpan) {
+    // The driver has lowered NZ to 142 for NBACK -2; observations 143 and 144
+    // stay in REGMAT. The forecast pass runs over NZ 144 with NBACK 2, so its
+    // forecasts start at 143; afterwards NZ, NZEFF and NBACK are back (0).
+    // Reference: R 4, predict(arima(log(AirPassengers)[1:142] with NA at 30,
+    // 31, 100, (0,1,1)(0,1,1)12, fixed = c(-0.3896050, -0.5609235), kappa =
+    // 1e9), n.ahead = 3): 5.9935447042, 6.0999571619, 6.1356634297.
+    airline(144, {30, 31, 100});
+    MODELDIMS.IOUT = 1;
+    MODELDIMS.IESTIM = 0;
+    MODELDIMS.NZ = 142;
+    SERIESBLK.NBACK = -2;
+    SERIESBLK.NPRED = 3;
+    run();
+    EXPECT_EQ(SERIESBLK.NBACK, 0);
+    EXPECT_EQ(MODELDIMS.NZ, 142);
+    EXPECT_EQ(MODELDIMS.NZEFF, 142 - 13);
+    const Lines lst = capture_.listing();
+    const int fc = find_record(lst, " FORECASTS: ");
+    ASSERT_GE(fc, 0);
+    EXPECT_EQ(lst[fc + 2], " ORIGIN:  142  NUMBER:  3");
+    // Rows: observation, forecast, standard error, and for the held-out
+    // observations the actual value (the log of the passengers).
+    const double forecast[3] = {5.9935447042, 6.0999571619, 6.1356634297};
+    const std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
+    for (int h = 0; h < 3; ++h) {
+        SCOPED_TRACE(h);
+        std::istringstream row(lst[fc + 6 + h]);
+        int t = 0;
+        double f = 0, se = 0, actual = 0;
+        row >> t >> f >> se >> actual;
+        EXPECT_EQ(t, 143 + h);
+        EXPECT_NEAR(f, forecast[h], 1e-5);
+        if (h < 2) {
+            EXPECT_NEAR(actual, y[142 + h], 1e-5);
+        }
+    }
+}
+
+TEST_F(SkippingPathTest, InnovationalOutlierColumnFollowsTheEstimatedModel) {
+    // (1,1,0)(0,1,1)12 with a user IO outlier at 130, concentrated out. The
+    // search is scripted to return phi(B) = 1 - 0.3B, Theta(B^12) = 1 -
+    // 0.56B^12 wherever it runs (the outlier set-up and the estimation).
+    // The column from 130 on: the psi-weights of Theta / (phi (1 - B)(1 -
+    // B^12)), from R 4: c(1, ARMAtoMA(ar = -(coefficients after the first of
+    // the product polynomial), ma = c(rep(0, 11), -0.56), lag.max = 14)).
+    const double psi[15] = {1.0,         1.3,         1.39,        1.417,          1.4251,
+                            1.42753,     1.428259,    1.4284777,   1.42854331,     1.428562993,
+                            1.4285688979, 1.42857066937, 1.868571200811, 2.000571360243, 2.040171408073};
+    std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
+    for (int t : {30, 100}) y[t - 1] = kMissingValue;
+    estimation_test::prepare({12, 1, 0, 0, 1, 1, 1}, y, 3, 0);
+    ModelDims& md = MODELDIMS;
+    md.INTERP = 1;
+    md.IESTIM = 1;
+    md.IDENSC = 0;
+    md.IROOT = 1;
+    md.IOUT = 0;
+    ESTSWITCH.LAM = 0;
+    AUTOSET.M = 36;
+    AUTOSET.IQM = 24;
+    OUTLOPTS.MQROW = 12;
+    OUTLOPTS.NPERSTART = 1;
+    MISSREG.IMISSOBS(30) = 1, MISSREG.IMISSOBS(100) = 2;
+    md.NSKIP = 2;
+    a.nmiss = 2;
+    Outliers& ol = OUTLIERS;
+    ol.NOUTL = 1;
+    ol.NIO = 1;
+    ol.IOBS(1) = 130;
+    ol.ITYPE(1) = "IO";
+    ol.IPER(1) = 10;
+    ol.IYEAR(1) = 1959;
+    for (int t = 1; t <= 144; ++t) REGMAT(t, 2) = 0.0;
+    a.PHI0(1) = -0.3;
+    a.BTH0(1) = -0.56;
+    MODEL_SEARCH = [](common::VecRef<double> x, common::VecRef<double>, int&, double&, double&, int& code, int&,
+                      double&, double&, double&, double&) {
+        x(1) = -0.3;
+        x(2) = -0.56;
+        code = 0;
+    };
+    run();
+    ASSERT_EQ(ol.NOUTL, 1);
+    const int c = ol.NREGBEFORE + ol.IMEANOUT + 1 + 1;
+    EXPECT_EQ(c, 2);
+    for (int t = 130; t <= 144; ++t) EXPECT_NEAR(REGMAT(t, c), psi[t - 130], 1e-12) << t;
+}
+
+TEST_F(SkippingPathTest, CumulatedSeriesIsDecumulatedAtTheEnd) {
+    // AGGR 1 as the driver leaves it: the running sums of the present values
+    // of x (a missing x(30) adds nothing), moved down a row behind a 0, so NZ
+    // 61, D raised to 2; the sum at 31 missing and skipped. At the end NZ is
+    // 60 and column 1 holds the differences of the completed sums (by hand):
+    // x(t) where x(t) and x(t-1) are present, and at 30 and 31 two values
+    // whose sum is x(31), the first the interpolated sum less the sum to 29.
+    std::vector<double> x = estimation_test::logs(estimation_test::kAirline);
+    x.resize(60);
+    x[29] = kMissingValue;
+    std::vector<double> c(61, 0.0);
+    double sum = 0.0;
+    for (int t = 1; t <= 60; ++t) {
+        if (x[t - 1] == kMissingValue) {
+            c[t] = kMissingValue;
+            continue;
+        }
+        sum += x[t - 1];
+        c[t] = sum;
+    }
+    estimation_test::prepare({12, 0, 0, 1, 1, 2, 1}, c, 3, 0);
+    ModelDims& md = MODELDIMS;
+    md.INTERP = 1;
+    md.IESTIM = 0;
+    md.IDENSC = 0;
+    md.IROOT = 1;
+    md.IOUT = 1;
+    ESTSWITCH.LAM = 1;
+    AUTOSET.M = 12;
+    AUTOSET.IQM = 12;
+    OUTLOPTS.MQROW = 12;
+    OUTLOPTS.NPERSTART = 1;
+    OUTLIERS.ICUMUL = -1;
+    MISSREG.IMISSOBS(31) = 1;
+    md.NSKIP = 1;
+    a.nmiss = 1;
+    a.TH0(1) = kTh;
+    a.BTH0(1) = kBth;
+    run();
+    EXPECT_EQ(md.NZ, 60);
+    for (int t = 1; t <= 60; ++t)
+        if (t != 30 && t != 31) {
+            EXPECT_NEAR(REGMAT(t, 1), x[t - 1], 1e-9) << t;
+        }
+    EXPECT_NEAR(REGMAT(30, 1) + REGMAT(31, 1), x[30], 1e-9);
+    const Lines lst = capture_.listing();
+    const int head = find_record(lst, "INTERPOLATED VALUES ");
+    ASSERT_GE(head, 0);
+    const int i = find_record(lst, "  31 ", head);
+    ASSERT_GE(i, 0);
+    double s29 = 0.0;
+    for (int t = 1; t <= 29; ++t) s29 += x[t - 1];
+    EXPECT_NEAR(REGMAT(30, 1), field(lst[i], 10, 24) - s29, 0.05);  // G15.4 of a sum near 150
 }
 
 }  // namespace
