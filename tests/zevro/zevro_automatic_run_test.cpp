@@ -23,6 +23,7 @@
 
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/zevro/engine/estimation_test_support.hpp"
 
 namespace {
 
@@ -30,22 +31,14 @@ namespace fs = std::filesystem;
 using test_support::lines_of;
 using Lines = std::vector<std::string>;
 
-const std::vector<int> kAirline = {
-    112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118, 115, 126, 141, 135, 125, 149, 170, 170,
-    158, 133, 114, 140, 145, 150, 178, 163, 172, 178, 199, 199, 184, 162, 146, 166, 171, 180, 193, 181,
-    183, 218, 230, 242, 209, 191, 172, 194, 196, 196, 236, 235, 229, 243, 264, 272, 237, 211, 180, 201,
-    204, 188, 235, 227, 234, 264, 302, 293, 259, 229, 203, 229, 242, 233, 267, 269, 270, 315, 364, 347,
-    312, 274, 237, 278, 284, 277, 317, 313, 318, 374, 413, 405, 355, 306, 271, 306, 315, 301, 356, 348,
-    355, 422, 465, 467, 404, 347, 305, 336, 340, 318, 362, 348, 363, 435, 491, 505, 404, 359, 310, 337,
-    360, 342, 406, 396, 420, 472, 548, 559, 463, 407, 362, 405, 417, 391, 419, 461, 472, 535, 622, 606,
-    508, 461, 390, 432};
+using estimation_test::kAirline;
 
 // The automatic procedure on the log/level test and both calendar pretests.
 const std::string kAutomatic = "LAM=-1, IDIF=3, INIC=3, IATIP=1, ITRAD=-1, IEAST=-1, NPRED=12, TOL=1.0E-7";
 
 std::string series_file(int n, const std::string& keys) {
     std::string s = "AIRLINE PASSENGERS\n" + std::to_string(n) + " 1949 1\n";
-    for (int t = 0; t < n; ++t) s += std::to_string(kAirline[t]) + ((t % 12 == 11) ? "\n" : " ");
+    for (int t = 0; t < n; ++t) s += std::to_string(static_cast<int>(kAirline[t])) + ((t % 12 == 11) ? "\n" : " ");
     return s + "\n $INPUT " + keys + " $\n";
 }
 
