@@ -45,12 +45,7 @@ protected:
     // number (+ NARDEG for IFILT 4), and the estimates.
     void model(int P, int BP, int Q, int BQ, int mq, const Matrix& J, std::vector<double> x, int ifilt = 2) {
         auto& md = MODELDIMS;
-        md.P = P, md.BP = BP, md.Q = Q, md.BQ = BQ;
-        md.NPBP = P + BP;
-        md.NQBQ = Q + BQ;
-        md.NARDEG = P + BP * mq;
-        md.NMADEG = Q + BQ * mq;
-        zevro::DIFFSPEC.MQ = mq;
+        orders_support::set_arma_orders(mq, P, BP, Q, BQ);
         md.NSTATE = 1;
         md.IDENSC = 1;
         md.IOUT = 1;

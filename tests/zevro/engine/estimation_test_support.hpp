@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -61,11 +62,7 @@ struct Orders {
 inline void prepare(const Orders& o, const std::vector<double>& y, int ifilt, int incon, bool mean = false) {
     using namespace zevro;
     ModelDims& md = MODELDIMS;
-    md.P = o.P, md.BP = o.BP, md.Q = o.Q, md.BQ = o.BQ;
-    md.NPBP = o.P + o.BP;
-    md.NQBQ = o.Q + o.BQ;
-    md.NARDEG = o.P + o.BP * o.mq;
-    md.NMADEG = o.Q + o.BQ * o.mq;
+    orders_support::set_arma_orders(o.mq, o.P, o.BP, o.Q, o.BQ);
     md.NZ = md.NZEFF = static_cast<int>(y.size());
     md.IMEAN = mean ? 1 : 0;
     md.NREGCOL = md.IMEAN;
@@ -74,12 +71,7 @@ inline void prepare(const Orders& o, const std::vector<double>& y, int ifilt, in
     md.IROOT = 1;
     md.IOUT = 1;
     OUTLIERS.IMEANOUT = md.IMEAN;
-    DiffSpec& ds = DIFFSPEC;
-    ds.MQ = o.mq;
-    ds.D = o.D;
-    ds.BD = o.BD;
-    ds.NDEG = o.D + o.BD * o.mq;
-    md.NRDIM = std::max(ds.NDEG + md.NARDEG, md.NMADEG + 1);
+    orders_support::set_differencing(o.D, o.BD);
     md.NSTATE = md.NXSTATE + md.NRDIM;
     FIUNI();
     ESTSWITCH.IFILT = ifilt;

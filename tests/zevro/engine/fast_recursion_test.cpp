@@ -14,6 +14,7 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/dense_gaussian_reference.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -66,12 +67,7 @@ protected:
     void load(const Model& m, const Vector& w, const std::vector<Vector>& X, int ifilt) {
         zevro::reset_blocks();
         auto& md = MODELDIMS;
-        zevro::DIFFSPEC.MQ = m.mq;
-        md.P = m.P, md.BP = m.BP, md.Q = m.Q, md.BQ = m.BQ;
-        md.NARDEG = m.P + m.mq * m.BP;
-        md.NMADEG = m.Q + m.mq * m.BQ;
-        md.NPBP = m.P + m.BP;
-        md.NQBQ = m.Q + m.BQ;
+        orders_support::set_arma_orders(m.mq, m.P, m.BP, m.Q, m.BQ);
         md.NZ = md.NZEFF = static_cast<int>(w.size());
         md.ICONCE = static_cast<int>(X.size());
         md.NRDIM = md.NSTATE = std::max(md.NARDEG, md.NMADEG + 1);

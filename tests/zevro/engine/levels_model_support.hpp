@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/zevro/engine/dense_gaussian_reference.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -75,16 +76,8 @@ inline void load_levels(const Model& m, const Vector& y, const std::vector<Vecto
     auto& md = MODELDIMS;
     const int d = m.degree();
     const int n = static_cast<int>(y.size());
-    DIFFSPEC.MQ = m.mq;
-    DIFFSPEC.D = m.D;
-    DIFFSPEC.BD = m.BD;
-    DIFFSPEC.NDEG = d;
-    md.P = m.P, md.BP = m.BP, md.Q = m.Q, md.BQ = m.BQ;
-    md.NARDEG = m.P + m.mq * m.BP;
-    md.NMADEG = m.Q + m.mq * m.BQ;
-    md.NPBP = m.P + m.BP;
-    md.NQBQ = m.Q + m.BQ;
-    md.NRDIM = std::max(d + md.NARDEG, md.NMADEG + 1);
+    orders_support::set_arma_orders(m.mq, m.P, m.BP, m.Q, m.BQ);
+    orders_support::set_differencing(m.D, m.BD);
     md.NXSTATE = extra;
     md.NSTATE = extra + md.NRDIM;
     md.NZ = n;

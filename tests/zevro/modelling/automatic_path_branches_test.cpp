@@ -31,6 +31,7 @@
 #include "common/fixed.hpp"
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "tests/zevro/modelling/path_fixture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -47,7 +48,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using automatic_path::AutomaticPath;
-using automatic_path::PathArgs;
 using automatic_path::Stage;
 using estimation_test::find_record;
 
@@ -55,19 +55,15 @@ using estimation_test::find_record;
 constexpr double kTh = -0.4;
 constexpr double kBth = -0.6;
 
-class AutomaticPathBranches : public ::testing::Test {
+class AutomaticPathBranches : public ::testing::Test, protected path_fixture::PathArguments {
 protected:
+    AutomaticPathBranches() : PathArguments(1949, 0, 1) {}
     void SetUp() override {
         reset_blocks();
         saved_search_ = MODEL_SEARCH;
         CHECKSET.TSIG = 1.0;
     }
     void TearDown() override { MODEL_SEARCH = saved_search_; }
-
-    PathArgs args() {
-        return PathArgs{x_, xmean_, year_, period_, m_, c0_, e_, va_, iatip_, imvx_, idif_, igrbar_, inic_,
-                        nfe_, ssq_, phi_, bphi_, th_, bth_, rg_, tol_, full_, nerfa_, rsa_};
-    }
 
     // The first n log airline values with the model of the given orders
     // prepared for the filter; IFILT 3 is the Kalman filter in levels with
@@ -79,6 +75,17 @@ protected:
         ESTSWITCH.LAM = 1;
         MODELDIMS.IESTIM = 1;
         OUTLOPTS.MQROW = o.mq;  // periods to a row of the series tables, as the driver sets it
+    }
+
+    // The path as the differencing stage and an estimated search with unit
+    // variance leave it (the start switch noted as 3), the listing so far
+    // discarded: ready for the results of the fit.
+    void after_an_estimated_search(AutomaticPath& p) {
+        automatic_path::set_differenced_start(p);
+        p.inic0 = 3;
+        p.estimated = true;
+        p.variance = p.SE = 1.0;
+        capture_.listing();
     }
 
     // Runs the stages from `s` until `stop` or the end, and returns the
@@ -105,11 +112,6 @@ protected:
 
     SearchFunction saved_search_;
     test_support::ListingCapture capture_;
-    common::Vec<double, 64> x_, phi_, bphi_, th_, bth_, rg_;
-    common::Vec<double, 625> e_;
-    double xmean_ = 0, c0_ = 0, va_ = 3.0, ssq_ = 0, tol_ = 1e-4;
-    int year_ = 1949, period_ = 1, m_ = 24, iatip_ = 0, imvx_ = 0, idif_ = 0, igrbar_ = 0, inic_ = 1;
-    int nfe_ = 0, full_ = 0, nerfa_ = 0, rsa_ = 0;
 };
 
 // After the first pass with outliers, a search whose small and not
@@ -336,11 +338,7 @@ TEST_F(AutomaticPathBranches, ASignificantResidualMeanIsPutBackOnce) {
     // (0.5 - 1/131) / sqrt((1 - 1/131^2) / 131) = 5.636 (by hand), above 2.5.
     for (int t = 1; t <= 131; ++t) e_(t) = 0.5 + (t % 2 == 0 ? 1.0 : -1.0);
     AutomaticPath p(args());
-    automatic_path::set_differenced_start(p);
-    p.inic0 = 3;
-    p.estimated = true;
-    p.variance = p.SE = 1.0;
-    capture_.listing();
+    after_an_estimated_search(p);
     EXPECT_EQ(automatic_path::results_plain(p), Stage::search);
     const Lines lst = capture_.listing();
     EXPECT_NEAR(ESTSTATS.TVM, (0.5 - 1.0 / 131) / std::sqrt((1.0 - 1.0 / (131.0 * 131.0)) / 131), 1e-12);
@@ -384,11 +382,7 @@ TEST_F(AutomaticPathBranches, TooFewResidualsDoNotPutAMeanBack) {
     ESTSTATS.TVM = 4.0;  // from the fit of an earlier model
     for (int t = 1; t <= 17; ++t) e_(t) = 0.01 * t;
     AutomaticPath p(args());
-    automatic_path::set_differenced_start(p);
-    p.inic0 = 3;
-    p.estimated = true;
-    p.variance = p.SE = 1.0;
-    capture_.listing();
+    after_an_estimated_search(p);
     EXPECT_EQ(automatic_path::results_plain(p), Stage::forecasts);
     const Lines lst = capture_.listing();
     EXPECT_GE(find_record(lst, "  TOO FEW RESIDUALS TO "), 0);

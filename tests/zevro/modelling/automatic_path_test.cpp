@@ -19,6 +19,7 @@
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "tests/zevro/modelling/path_fixture.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -30,11 +31,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using automatic_path::AutomaticPath;
-using automatic_path::PathArgs;
 using automatic_path::Stage;
 
-class AutomaticPathTest : public ::testing::Test {
+class AutomaticPathTest : public ::testing::Test, protected path_fixture::PathArguments {
 protected:
+    AutomaticPathTest() : PathArguments(2000, 3, 3) {}
     void SetUp() override {
         reset_blocks();
         // A monthly series of 13 values with a mean, AR(1) noise, the
@@ -46,16 +47,6 @@ protected:
         MODELDIMS.IOUT = 1;
         MODELDIMS.IESTIM = 1;
     }
-    PathArgs args() {
-        return PathArgs{x_, xmean_, year_, period_, m_, c0_, e_, va_, iatip_, imvx_, idif_, igrbar_, inic_,
-                        nfe_, ssq_, phi_, bphi_, th_, bth_, rg_, tol_, full_, nerfa_, rsa_};
-    }
-
-    common::Vec<double, 64> x_, phi_, bphi_, th_, bth_, rg_;
-    common::Vec<double, 625> e_;
-    double xmean_ = 0, c0_ = 0, va_ = 3.0, ssq_ = 0, tol_ = 1e-4;
-    int year_ = 2000, period_ = 1, m_ = 24, iatip_ = 0, imvx_ = 0, idif_ = 3, igrbar_ = 0, inic_ = 3;
-    int nfe_ = 0, full_ = 0, nerfa_ = 0, rsa_ = 0;
 };
 
 TEST_F(AutomaticPathTest, TooFewObservationsForTheDifferencingTakeTheDefaultOrders) {

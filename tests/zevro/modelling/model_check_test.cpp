@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -76,17 +77,9 @@ public:  // the rule table sets the fixture up through a reference
     }
     // The orders of the current model (P, D, Q)(BP, BD, BQ), with its counts.
     void current(int p, int d, int q, int bp, int bd, int bq) {
-        ModelDims& md = MODELDIMS;
-        DiffSpec& ds = DIFFSPEC;
-        md.P = p, md.Q = q, md.BP = bp, md.BQ = bq;
-        ds.D = d, ds.BD = bd;
-        ds.NDEG = d + bd * ds.MQ;
-        md.NARDEG = p + bp * ds.MQ;
-        md.NMADEG = q + bq * ds.MQ;
-        md.NPBP = p + bp;
-        md.NQBQ = q + bq;
-        ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
-        md.NRDIM = std::max(md.NARDEG + ds.NDEG, md.NMADEG + 1);
+        orders_support::set_arma_orders(DIFFSPEC.MQ, p, bp, q, bq);
+        orders_support::set_differencing(d, bd);
+        ESTSWITCH.NPARM = MODELDIMS.NPBP + MODELDIMS.NQBQ;
         FIUNI();
     }
     void reference(int p, int d, int q, int bp, int bd, int bq) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -21,11 +22,7 @@ protected:
         MODELDIMS.IOUT = 1;
     }
     static void orders(int p, int bp, int q, int bq, int mq) {
-        ModelDims& md = MODELDIMS;
-        DIFFSPEC.MQ = mq;
-        md.P = p; md.BP = bp; md.Q = q; md.BQ = bq;
-        md.NPBP = p + bp; md.NQBQ = q + bq;
-        md.NARDEG = p + bp * mq; md.NMADEG = q + bq * mq;
+        orders_support::set_arma_orders(mq, p, bp, q, bq);
     }
     // Autocovariances c(1), c(2), ... into the correlation work area and
     // their ratios to c0 as autocorrelations.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -27,11 +28,8 @@ protected:
     }
     // The current model (P, D, Q)(BP, BD, BQ) with period 12.
     static void model(int nz, int p, int d, int q, int bp, int bd, int bq) {
-        ModelDims& md = MODELDIMS;
-        md.NZ = nz;
-        md.P = p; md.BP = bp; md.Q = q; md.BQ = bq;
-        md.NPBP = p + bp; md.NQBQ = q + bq;
-        md.NARDEG = p + 12 * bp; md.NMADEG = q + 12 * bq;
+        MODELDIMS.NZ = nz;
+        orders_support::set_arma_orders(12, p, bp, q, bq);
         DIFFSPEC.D = d; DIFFSPEC.BD = bd; DIFFSPEC.NDEG = d + 12 * bd;
     }
     test_support::ListingCapture capture;

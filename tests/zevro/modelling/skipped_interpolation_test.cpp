@@ -30,6 +30,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
+#include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/control/reset_blocks.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -185,16 +186,10 @@ protected:
     // skipped.
     void load(const ls::Model& m, int s, const Vector& y) {
         ModelDims& md = MODELDIMS;
-        DiffSpec& ds = DIFFSPEC;
         const int d = m.degree();
         const int nz = static_cast<int>(y.size());
-        ds.MQ = m.mq, ds.D = m.D, ds.BD = m.BD, ds.NDEG = d;
-        md.P = m.P, md.BP = m.BP, md.Q = m.Q, md.BQ = m.BQ;
-        md.NARDEG = m.P + m.mq * m.BP;
-        md.NMADEG = m.Q + m.mq * m.BQ;
-        md.NPBP = m.P + m.BP;
-        md.NQBQ = m.Q + m.BQ;
-        md.NRDIM = std::max(d + md.NARDEG, md.NMADEG + 1);
+        orders_support::set_arma_orders(m.mq, m.P, m.BP, m.Q, m.BQ);
+        orders_support::set_differencing(m.D, m.BD);
         md.NXSTATE = s;
         md.NSTATE = s + md.NRDIM;
         md.NZ = md.NZEFF = nz;

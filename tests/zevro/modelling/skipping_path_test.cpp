@@ -71,15 +71,14 @@ protected:
     }
     void TearDown() override { MODEL_SEARCH = saved_search_; }
 
-    // The first nz log airline values with `missing` observations set to
-    // -99999, the airline model set up for the Kalman filter in levels, the
-    // missing-observation map and counts as the driver leaves them for
-    // INTERP 1, and the given coefficients TH0 and BTH0 from R.
-    void airline(int nz, const std::vector<int>& missing, bool mean = false) {
-        std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
-        y.resize(nz);
+    // The monthly series y with the `missing` observations set to -99999 and
+    // the model of orders o set up for the Kalman filter in levels (exact
+    // likelihood, estimation on, logs), the missing-observation map and
+    // counts as the driver leaves them for INTERP 1.
+    void load(const estimation_test::Orders& o, std::vector<double> y, const std::vector<int>& missing,
+              bool mean = false) {
         for (int t : missing) y[t - 1] = kMissingValue;
-        estimation_test::prepare({12, 0, 0, 1, 1, 1, 1}, y, 3, 0, mean);
+        estimation_test::prepare(o, y, 3, 0, mean);
         ModelDims& md = MODELDIMS;
         md.INTERP = 1;
         md.IESTIM = 1;
@@ -90,12 +89,20 @@ protected:
         AUTOSET.IQM = 24;
         OUTLOPTS.MQROW = 12;
         OUTLOPTS.NPERSTART = 1;
-    OUTLOPTS.MQROW = 12;
-    OUTLOPTS.NPERSTART = 1;
-        for (int t = 1; t <= nz; ++t) MISSREG.IMISSOBS(t) = 0;
+        for (int t = 1; t <= md.NZ; ++t) MISSREG.IMISSOBS(t) = 0;
         for (int t : missing) MISSREG.IMISSOBS(t) = ++md.NSKIP;
-        for (int t = 1; t <= nz; ++t) SERIESBLK.XLEV(t) = y[t - 1] == kMissingValue ? y[t - 1] : std::exp(y[t - 1]);
         a.nmiss = md.NSKIP;
+    }
+
+    // The first nz log airline values with `missing` observations set to
+    // -99999, the airline model loaded as above, the series in levels, and
+    // the given coefficients TH0 and BTH0 from R.
+    void airline(int nz, const std::vector<int>& missing, bool mean = false) {
+        std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
+        y.resize(nz);
+        for (int t : missing) y[t - 1] = kMissingValue;
+        load({12, 0, 0, 1, 1, 1, 1}, y, missing, mean);
+        for (int t = 1; t <= nz; ++t) SERIESBLK.XLEV(t) = y[t - 1] == kMissingValue ? y[t - 1] : std::exp(y[t - 1]);
         a.TH0(1) = kTh;
         a.BTH0(1) = kBth;
     }
@@ -334,23 +341,9 @@ TEST_F(SkippingPathTest, ModelChangedBySearchRebuildsTheMissingCountsAndTheSkipL
     // skipped until then, becomes an initial missing observation, concentrated
     // out (k = nreg + nm = 1). SKIPLIST(1) must then be 14: the filters take
     // REGMAT(SKIPLIST(1), 1) as its value (row 0, out of range, when stale).
-    std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
-    for (int t : {14, 30, 100}) y[t - 1] = kMissingValue;
-    estimation_test::prepare({12, 1, 0, 0, 1, 1, 1}, y, 3, 0);
+    load({12, 1, 0, 0, 1, 1, 1}, estimation_test::logs(estimation_test::kAirline), {14, 30, 100});
     ModelDims& md = MODELDIMS;
-    md.INTERP = 1;
-    md.IESTIM = 1;
-    md.IDENSC = 0;
-    md.IROOT = 1;
     md.IOUT = 1;
-    ESTSWITCH.LAM = 0;
-    AUTOSET.M = 36;
-    AUTOSET.IQM = 24;
-    OUTLOPTS.MQROW = 12;
-    OUTLOPTS.NPERSTART = 1;
-    MISSREG.IMISSOBS(14) = 1, MISSREG.IMISSOBS(30) = 2, MISSREG.IMISSOBS(100) = 3;
-    md.NSKIP = 3;
-    a.nmiss = 3;
     a.INIC = 1;
     a.PHI0(1) = -0.9;
     a.BTH0(1) = kBth;
@@ -440,23 +433,8 @@ TEST_F(SkippingPathTest, InnovationalOutlierColumnFollowsTheEstimatedModel) {
     const double psi[15] = {1.0,         1.3,         1.39,        1.417,          1.4251,
                             1.42753,     1.428259,    1.4284777,   1.42854331,     1.428562993,
                             1.4285688979, 1.42857066937, 1.868571200811, 2.000571360243, 2.040171408073};
-    std::vector<double> y = estimation_test::logs(estimation_test::kAirline);
-    for (int t : {30, 100}) y[t - 1] = kMissingValue;
-    estimation_test::prepare({12, 1, 0, 0, 1, 1, 1}, y, 3, 0);
-    ModelDims& md = MODELDIMS;
-    md.INTERP = 1;
-    md.IESTIM = 1;
-    md.IDENSC = 0;
-    md.IROOT = 1;
-    md.IOUT = 0;
-    ESTSWITCH.LAM = 0;
-    AUTOSET.M = 36;
-    AUTOSET.IQM = 24;
-    OUTLOPTS.MQROW = 12;
-    OUTLOPTS.NPERSTART = 1;
-    MISSREG.IMISSOBS(30) = 1, MISSREG.IMISSOBS(100) = 2;
-    md.NSKIP = 2;
-    a.nmiss = 2;
+    load({12, 1, 0, 0, 1, 1, 1}, estimation_test::logs(estimation_test::kAirline), {30, 100});
+    MODELDIMS.IOUT = 0;
     Outliers& ol = OUTLIERS;
     ol.NOUTL = 1;
     ol.NIO = 1;
@@ -500,22 +478,14 @@ TEST_F(SkippingPathTest, CumulatedSeriesIsDecumulatedAtTheEnd) {
         sum += x[t - 1];
         c[t] = sum;
     }
-    estimation_test::prepare({12, 0, 0, 1, 1, 2, 1}, c, 3, 0);
+    load({12, 0, 0, 1, 1, 2, 1}, c, {31});
     ModelDims& md = MODELDIMS;
-    md.INTERP = 1;
     md.IESTIM = 0;
-    md.IDENSC = 0;
-    md.IROOT = 1;
     md.IOUT = 1;
     ESTSWITCH.LAM = 1;
     AUTOSET.M = 12;
     AUTOSET.IQM = 12;
-    OUTLOPTS.MQROW = 12;
-    OUTLOPTS.NPERSTART = 1;
     OUTLIERS.ICUMUL = -1;
-    MISSREG.IMISSOBS(31) = 1;
-    md.NSKIP = 1;
-    a.nmiss = 1;
     a.TH0(1) = kTh;
     a.BTH0(1) = kBth;
     run();
