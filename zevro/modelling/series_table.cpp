@@ -53,6 +53,9 @@ void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int M
         double max_u = 0.0;
         for (int j = 1; j <= n; ++j) {
             const double u = std::log10(std::fabs(value(j) + 1e-10));
+            // A value that is not a number (a diverged fit) is printed as it
+            // stands and takes no part in the scale.
+            if (!std::isfinite(u)) continue;
             if (u > 0.0) {
                 any_above_one = true;
                 max_u = std::max(max_u, u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,22 @@ TEST_F(SeriesTableTest, PowerOfTenScale) {
         expected.push_back(" 1990      " + cells(c.printed, 3));
         EXPECT_EQ(table(4, c.x, 3, 1), expected);
     }
+}
+
+TEST_F(SeriesTableTest, ValuesThatAreNotNumbersTakeNoPartInTheScale) {
+    // The scale comes from the finite values alone (largest 123456: e = 3, as
+    // above); NaN and infinity are printed as they stand (F10.3 of them by
+    // gfortran: "       NaN", "  Infinity").
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::string> expected = {"    X  10.0D3", "", kQuarters, "",
+                                               " 1990      " + cells({123.456, 0, 0, 1.0}, 3)};
+    auto lines = table(4, {123456, nan, inf, 1000}, 3, 1);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+    EXPECT_EQ(lines.back().substr(0, 21), expected.back().substr(0, 21));
+    EXPECT_EQ(lines.back().substr(21, 20), "       NaN  Infinity");
+    EXPECT_EQ(lines.back().substr(41), expected.back().substr(41));
 }
 
 TEST_F(SeriesTableTest, NoScaleWhenObservationsMayBeMissing) {
