@@ -235,6 +235,22 @@ TEST_F(ZevroRun, RegBlocksOfASeriesWithoutRegressorsDoNotEndUpAsTheNextTitle) {
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
 }
 
+TEST_F(ZevroRun, RegBlocksAnnouncedByANegativeIregArePassedOverToo) {
+    // IREG -32 fixes 32 coefficients (RG, 0.1 each): with IMEAN 0 and INTERP 2
+    // those of the 31 missing-observation regressors and of one user variable,
+    // whose REG block follows. The series is dropped for too many missing
+    // values; its REG block must still not be read as the next title.
+    std::string missing = "MISSING\n60 1990 1\n";
+    for (int t = 1; t <= 60; ++t) missing += (t >= 10 && t < 41) ? "-99999 " : "100 ";
+    missing += "\n $INPUT IREG=-32, IMEAN=0, INTERP=2 $\n $REG ISEQ=1 $\n 3 2\n";
+    auto r = run(record("ALPHA", 36, " $INPUT ITER=3 $") + missing + record("BETA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(contains(listing("MISSING.ZVR"), "CANNOT BE GREATER THAN  31"));
+    EXPECT_TRUE(exists("OUTPUT/BETA.ZVR"));
+    EXPECT_EQ(r.output.find(" $REG"), std::string::npos);
+    EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+}
+
 TEST_F(ZevroRun, OutMinus1WritesTheRunTables) {
     // One search of the key-default model (0,1,1)(0,1,1), VA 3.00 for a monthly
     // series of at most 50 observations. 23 differenced values are too few

@@ -188,7 +188,7 @@ State run_stages() {
     report_nerfa_and_rsa();
     checks_after_title();
     copy_keys_into_records();
-    DRIVER.reg_announced = std::max(md.IREG, 0);
+    DRIVER.reg_announced = std::max(md.IREG, 0);  // a negative IREG is counted when it is converted
     DRIVER.reg_blocks_read = 0;
     short_series_rules();
     check_all_parameters_fixed();

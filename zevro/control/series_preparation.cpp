@@ -195,6 +195,9 @@ void scan_missing_observations() {
             md.IREG = -md.IREG - md.IMEAN - md.ITRAD - md.IEAST;
         }
         for (int i = 1; i <= AUTOSET.NRGFIX; ++i) AUTOSET.RGFIX(i) = DRIVER.keys.RG(i);
+        // The user variables whose REG blocks follow the series: a series
+        // dropped later must still pass over them.
+        DRIVER.reg_announced = std::max(md.IREG, 0);
     } else {
         AUTOSET.NRGFIX = 0;
     }
