@@ -114,6 +114,45 @@ TEST_F(CholeskyTest, NotPositiveDefiniteStopsWithAFailure) {
     }
 }
 
+TEST_F(CholeskyTest, SemidefiniteRowsGiveZeroColumnsOfTheFactor) {
+    // A zero row and column inside: L = [[2, 0, 0], [0, 0, 0], [1, 0, 2]]
+    // (by hand: 4 = 2^2, 2 = 2 x 1, 5 = 1 + 4). A rank-one matrix v v' with
+    // v = (1, 0.3, 0.7) formed in floating point: L's first column is v and
+    // the other pivots are zero to rounding. Neither is a failure; U'U gives
+    // the matrix back. Only a last pivot at or below zero is still reported
+    // (as for the zero last pivot below); a pivot inside is not.
+    const std::vector<std::vector<double>> zero_row = {{4, 0, 2}, {0, 0, 0}, {2, 0, 5}};
+    const double v[3] = {1.0, 0.3, 0.7};
+    std::vector<std::vector<double>> rank_one(3, std::vector<double>(3));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) rank_one[i][j] = v[i] * v[j];
+    using Matrix = std::vector<std::vector<double>>;
+    const Matrix* matrices[] = {&zero_row, &rank_one};
+    for (const Matrix* m : matrices) {
+        zevro::reset_blocks();
+        load_upper(*m);
+        const std::size_t before = cap_.listing().size();
+        EXPECT_EQ(zevro::CHOLES(3), zevro::kCholesSingular);
+        const auto lines = cap_.listing();
+        if (m == &zero_row) EXPECT_EQ(lines.size(), before);
+        EXPECT_LE(lines.size(), before + 1);
+        for (std::size_t k = before; k < lines.size(); ++k) EXPECT_EQ(lines[k], kNotPd);
+        for (int i = 1; i <= 3; ++i)
+            for (int j = i; j <= 3; ++j) {
+                double s = 0.0;
+                for (int k = 1; k <= i; ++k) s += ARMAPOLY.COV(k, i) * ARMAPOLY.COV(k, j);
+                EXPECT_NEAR(s, (*m)[i - 1][j - 1], 1e-15) << i << "," << j;
+            }
+    }
+    load_upper(zero_row);
+    zevro::CHOLES(3);
+    EXPECT_EQ(ARMAPOLY.COV(1, 1), 2.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 2), 0.0);
+    EXPECT_EQ(ARMAPOLY.COV(3, 3), 2.0);
+    EXPECT_EQ(ARMAPOLY.COV(1, 3), 1.0);
+    EXPECT_EQ(ARMAPOLY.COV(2, 3), 0.0);
+}
+
 TEST_F(CholeskyTest, ZeroLastPivotCompletesASingularFactor) {
     // [[4, 2], [2, 1]] is positive semidefinite: L = [[2, 0], [1, 0]] with
     // L L' = P exactly.

@@ -95,6 +95,11 @@ TEST_F(KalmanFilterTest, CompleteDataGiveTheSameLikelihoodWithEveryFilter) {
         {"(1,1,1)(0,1,1)_4, mean and wave", {4, 1, 1, 1, 0, 1, 1, {-0.5, 0.4, -0.6}}, 40, 2},
         {"(0,1,1)(0,1,1)_12, wave", {12, 1, 1, 0, 0, 1, 1, {-0.4, -0.55}}, 60, 1},
         {"(0,3,1): pure MA with d above q+1", {1, 3, 0, 0, 0, 1, 0, {0.5}}, 25, 0},
+        // The state covariance of the ARMA part is semidefinite with zero rows
+        // inside (MA) or rows dependent to rounding (AR): the square-root
+        // filter must still factor it.
+        {"(0,1,1)(0,1,0)_4: d five above q+1, a mean", {4, 1, 1, 0, 0, 1, 0, {-0.4}}, 40, 1},
+        {"(1,1,0)(0,1,0)_4: AR with d+p above q+1", {4, 1, 1, 1, 0, 0, 0, {-0.5}}, 40, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
