@@ -143,6 +143,10 @@ Stage diagnostics(AutomaticPath& p) {
 Stage results(AutomaticPath& p) {
     auto& a = p.a;
     const ModelDims& md = MODELDIMS;
+    // The residual tables are dated from the start of the differenced series
+    // of the final model; a path that never went back to the identification
+    // of the differencing has not dated it yet.
+    set_differenced_start(p);
     if (p.estimated) CONCEN(a.X, a.E, a.SSQ, 2);
     const int col = std::max(md.NRDIM + 1, md.ICONCE + 1);
     if (col + md.ICONCE > kWorkColumns) {
@@ -168,6 +172,7 @@ Stage results(AutomaticPath& p) {
 Stage results_plain(AutomaticPath& p) {
     auto& a = p.a;
     ModelDims& md = MODELDIMS;
+    set_differenced_start(p);  // as in results()
     if (md.IMISSR == 1) interpolated_values(p);
     const int nz = md.NZ;
     md.NZ = md.NZEFF;
