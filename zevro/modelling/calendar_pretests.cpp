@@ -121,12 +121,21 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
     // Generalised least squares with the regression concentrated out: the
     // pass runs with the regression columns hidden and CONCEN reads the
     // triangular system it leaves.
+    // The pass runs with the fast exact recursion on the differenced series,
+    // as the fit of the default model did: the filters in levels would need
+    // the missing-observation regressors that the pretests switch off, and an
+    // indicator inside the initial span would leave them a singular system
+    // (which stops the run); on a well-posed system every filter gives the
+    // same estimates.
     bool have_t = false;
     if (md.ICONCE > 0) {
         const int nreg = md.NREGCOL, interp = md.INTERP, nback = SERIESBLK.NBACK, npred = SERIESBLK.NPRED;
+        const int ifilt = ESTSWITCH.IFILT;
         md.NREGCOL = md.INTERP = SERIESBLK.NBACK = SERIESBLK.NPRED = 0;
+        if (ifilt == 1 || ifilt == 3) ESTSWITCH.IFILT = 2;
         double F = 0.0, sqf = 0.0, ssq = 0.0, w = 0.0;
         const bool ok = FRPRED(F, RES, sqf, ssq, X, w);
+        ESTSWITCH.IFILT = ifilt;
         md.NREGCOL = nreg, md.INTERP = interp, SERIESBLK.NBACK = nback, SERIESBLK.NPRED = npred;
         if (ok) {
             CONCEN(X, RES, ssq, 0);

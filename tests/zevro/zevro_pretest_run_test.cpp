@@ -1,0 +1,72 @@
+// End to end: the calendar and mean pretests of the automatic procedure on a
+// series whose missing observations are regression variables, one of them
+// inside the initial span of the differencing, with each exact filter.
+//
+// Data: the first 60 quarters of R's presidents (approval ratings,
+// 1945 Q1 - 1959 Q4), whose missing values fall at 1, 15, 16 and 31.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::lines_of;
+using Lines = std::vector<std::string>;
+
+const int kPresidents[] = {-99999, 87, 82, 75, 63, 50, 43, 32, 35, 60, 54, 55, 36, 39, -99999,
+                           -99999, 69, 57, 57, 51, 45, 37, 46, 39, 36, 24, 32, 23, 25, 32,
+                           -99999, 32, 59, 74, 75, 60, 71, 61, 71, 57, 71, 68, 79, 73, 76,
+                           71,     67, 75, 79, 62, 63, 57, 60, 49, 48, 52, 57, 62, 61, 66};
+
+struct Outcome {
+    int status = 0;
+    Lines listing;
+};
+
+Outcome run_with(int ifilt) {
+    test_support::TempFolder dir;
+    for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
+        fs::create_directories(d);
+    std::string input = "PRESIDENTS APPROVAL\n60 1945 1\n";
+    for (int v : kPresidents) input += std::to_string(v) + " ";
+    input += "\n $INPUT MQ=4, NPRED=8, RSA=4, INTERP=2, IFILT=" + std::to_string(ifilt) + " $\n";
+    dir.write("SERIE", input);
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    return {r.status, lines_of(dir.read("OUTPUT/PRESIDEN.ZVR"))};
+}
+
+// The records of the pretest decisions and of the model finally chosen.
+Lines decisions(const Lines& lst) {
+    Lines out;
+    for (const std::string& l : lst)
+        if (l.find("CHANGED TO") != std::string::npos || l.find("SIGNIFICANT") != std::string::npos ||
+            l.rfind(" WITH", 0) == 0 || l.rfind("  (", 0) == 0)
+            out.push_back(l);
+    return out;
+}
+
+TEST(ZevroPretestRun, FiltersInLevelsPretestAsTheFastRecursionDoes) {
+    // The fast recursion (IFILT 2) is the reference: its likelihood and
+    // estimates are checked against R and a dense Gaussian computation in
+    // the engine's tests. The Kalman filter (3) and the square-root filter
+    // (1) must reach the same decisions instead of stopping the run on a
+    // singular system.
+    const Outcome reference = run_with(2);
+    ASSERT_EQ(reference.status, 0);
+    const Lines expected = decisions(reference.listing);
+    ASSERT_FALSE(expected.empty());
+    for (int ifilt : {3, 1}) {
+        SCOPED_TRACE(ifilt);
+        const Outcome r = run_with(ifilt);
+        ASSERT_EQ(r.status, 0);
+        EXPECT_EQ(decisions(r.listing), expected);
+    }
+}
+
+}  // namespace
