@@ -54,9 +54,14 @@ int put_free_real(char* p, double v) {
 std::string list_directed(std::initializer_list<FmtArg> items) {
     std::string s;
     s.reserve(1 + 26 * items.size());
+    // One blank begins the record and separates a number from its
+    // neighbours; texts that follow one another are joined as they stand.
+    bool after_text = false;
     for (const FmtArg& a : items) {
-        s += ' ';
         const auto& v = a.value();
+        const bool text = std::holds_alternative<std::string_view>(v);
+        if (s.empty() || !(text && after_text)) s += ' ';
+        after_text = text;
         char buf[32];
         if (const auto* i = std::get_if<long long>(&v)) {
             auto r = std::to_chars(buf, buf + sizeof buf, *i);

@@ -90,9 +90,16 @@ TEST(FreeWrite, SweepReadsBack) {
 }
 
 TEST(FreeWrite, RecordShape) {
-    // One blank before each item; texts as they stand, integers plainly.
+    // One blank begins the record and stands before each number; texts as
+    // they stand, integers plainly.
     EXPECT_EQ(list_directed({"ITERATIONS: ", 12}), " ITERATIONS:  12");
     EXPECT_EQ(list_directed({-5, "A", 2.5}), " -5 A 2.5000000000000000");
+    // Texts that follow one another are joined (gfortran: WRITE(*,*) 'AB',
+    // 'CD', 7 gives " ABCD           7"; 'OBS', ' INTERPOLATED VALUE' gives
+    // " OBS INTERPOLATED VALUE").
+    EXPECT_EQ(list_directed({"AB", "CD", 7}), " ABCD 7");
+    EXPECT_EQ(list_directed({"OBS", " INTERPOLATED VALUE"}), " OBS INTERPOLATED VALUE");
+    EXPECT_EQ(list_directed({7, "AB", "CD"}), " 7 ABCD");
     Text<6> t = "AB";
     EXPECT_EQ(list_directed({t, 7LL, 0.5f}), " AB     7 0.50000000000000000");
     // An empty list is an empty record, as gfortran's write(*,*) with no items.

@@ -215,6 +215,10 @@ State run_stages() {
         listing(" NUMBER OF OBSERVATIONS CHANGED TO: " + common::fmt_I(3, md.NZ));
         listing("");
     }
+    // The modelling path counts the evaluations of its searches in this
+    // cell; every series starts from none (a count left by the previous
+    // series would keep the filters in levels from building their start).
+    path_work = 0;
     EXEZEVRO(DRIVER.XPAR, path_result, path_vector, k.RG, k.INIC, k.VA, k.IATIP, k.IMVX, k.IGRBAR, path_work,
              path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, DRIVER.nmiss, k.TOL, k.FULL,
              path_real, k.IDIF);
