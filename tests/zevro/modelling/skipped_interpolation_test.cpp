@@ -264,6 +264,16 @@ TEST_F(AggregatedInterpolationTest, EveryUnderlyingValueOfTheSpanIsEstimated) {
         // aggregated; z_2 .. z_(NZ-2) estimated.
         {"d 2, s 1, levels, full listing", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 1, 22, 1, 1},
         {"d 2, s 1, logs, reduced listing", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 1, 22, 0, 0},
+        // 0 < d <= s: the initial span lies inside the first aggregate, whose
+        // values are all missing here, so every z_t of the span is an initial
+        // missing observation; the filter starts from a zero state and the
+        // span enters through the indicator columns alone.
+        // (1 - B) z = (1 + 0.3B) a, s = 1: z_1 a parameter, z_1 .. z_(NZ-2).
+        {"d 1, s 1, levels, full listing", {1, 1, 0, 0, 0, 1, 0, {0.3}}, 1, 22, 1, 1},
+        // (1 - B) z = a / (1 - 0.5B), s = 2.
+        {"d 1, s 2, logs, full listing", {1, 1, 0, 1, 0, 0, 0, {-0.5}}, 2, 20, 0, 1},
+        // (1 - B)^2 z = (1 + 0.3B) a, s = 2 = d: z_1 and z_2 parameters.
+        {"d 2, s 2, levels, reduced listing", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 2, 23, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -295,6 +295,15 @@ TEST_F(SkippingPathTest, FixedCoefficientsInterpolateWithoutEstimation) {
     EXPECT_EQ(find_record(lst, " ARIMA MODEL ESTIMATION BEGINS"), -1);
     EXPECT_EQ(find_record(lst, " TEST-STATISTICS ON RESIDUALS"), -1);
     EXPECT_NEAR(a.SSQ / 128, 0.0013388621581, 1e-10);  // kappa 1e9: about 5e-8 relatively
+    // The header of a series in logs: (/,A,/) and two free-layout records of
+    // texts, written one after the other after the leading blank (as
+    // gfortran's list-directed WRITE of the same texts).
+    const int head = find_record(lst, "INTERPOLATED VALUES ");
+    ASSERT_GE(head, 1);
+    EXPECT_EQ(lst[head - 1], "");
+    EXPECT_EQ(lst[head + 1], "");
+    EXPECT_EQ(lst[head + 2], " OBS INTERPOLATED VALUE       STD ERROR INTERPOLATED VALUE ");
+    EXPECT_EQ(lst[head + 3], "    (TRANSFORMED SERIES)                (ORIGINAL SERIES)");
     const double se[3] = {0.02860733214, 0.02860728752, 0.02703765948};
     for (int k = 0; k < 3; ++k) {
         const RValue& r = kR[k];
@@ -328,7 +337,10 @@ TEST_F(SkippingPathTest, LevelsListTheValueAndItsStandardErrorOnly) {
     const Lines lst = capture_.listing();
     const int head = find_record(lst, "INTERPOLATED VALUES ");
     ASSERT_GE(head, 0);
-    EXPECT_EQ(lst[head + 2], " OBS   INTERPOLATED VALUE      STD ERROR");
+    // A free-layout record of texts: one leading blank, then "OBS",
+    // "  INTERPOLATED VALUE" and "     STD ERROR" with nothing between them
+    // (gfortran's list-directed WRITE of the three texts gives the same).
+    EXPECT_EQ(lst[head + 2], " OBS  INTERPOLATED VALUE     STD ERROR");
     const std::string& row = lst[head + 3];
     EXPECT_EQ(row.size(), 40u);
     EXPECT_EQ(row.substr(0, 24), "  30           5.237    ");
