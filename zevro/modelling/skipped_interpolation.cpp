@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
@@ -123,14 +124,11 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
         listing("");
         listing("INTERPOLATED VALUES ");
         listing("");
-        // Free-layout records of texts only: one leading blank, then the
-        // texts one after the other with no blank between them, so that the
-        // headings stand over the columns of the value records.
         if (logs) {
-            listing(std::string(" OBS") + " INTERPOLATED VALUE" + "       STD ERROR" + " INTERPOLATED VALUE ");
-            listing(std::string(" ") + "   (TRANSFORMED SERIES)" + "          " + "      (ORIGINAL SERIES)");
+            listing(common::list_directed({"OBS", " INTERPOLATED VALUE", "       STD ERROR", " INTERPOLATED VALUE "}));
+            listing(common::list_directed({"   (TRANSFORMED SERIES)", "          ", "      (ORIGINAL SERIES)"}));
         } else {
-            listing(std::string(" OBS") + "  INTERPOLATED VALUE" + "     STD ERROR");
+            listing(common::list_directed({"OBS", "  INTERPOLATED VALUE", "     STD ERROR"}));
         }
     }
 
