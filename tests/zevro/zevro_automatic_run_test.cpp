@@ -163,6 +163,9 @@ TEST_F(ZevroAutomaticRun, HeldBackObservationsGetTheOneStepForecastTest) {
     const Lines lst = run(series_file(144, kAutomatic + ", NBACK=-3"));
     const int head = find(lst, " OUT OF SAMPLE ONE PERIOD AHEAD FORECASTS: ");
     ASSERT_GT(head, 0);
+    // The heading is one free-layout record of four texts, which follow one
+    // another without a blank (as gfortran writes the same list).
+    EXPECT_EQ(lst[head + 2], " OBS      FORECAST           ACTUAL           RESIDUAL ");
     const double f_r[] = {6.1176389, 5.9789154, 6.0917980};
     const double e_r[] = {0.015759098, -0.012768654, -0.023372417};
     for (int i = 0; i < 3; ++i) {

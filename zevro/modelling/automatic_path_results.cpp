@@ -70,13 +70,15 @@ void held_back_indicators(double value) {
 void interpolated_values(AutomaticPath& p) {
     const ModelDims& md = MODELDIMS;
     const bool logs = ESTSWITCH.LAM == 0;
+    // A free-layout record puts no blank between two texts: each heading is
+    // one text, so that its columns stand over those of the value rows.
     if (full_output()) {
         listing_format("(/A/)", {"INTERPOLATED VALUES "});
         if (logs) {
-            listing_list({"OBS", " INTERPOLATED VALUE", "               ", " INTERPOLATED VALUE "});
-            listing_list({"   (TRANSFORMED SERIES)", "          ", "      (ORIGINAL SERIES)"});
+            listing_list({"OBS" " INTERPOLATED VALUE" "               " " INTERPOLATED VALUE "});
+            listing_list({"   (TRANSFORMED SERIES)" "          " "      (ORIGINAL SERIES)"});
         } else {
-            listing_list({"OBS", "  INTERPOLATED VALUE"});
+            listing_list({"OBS" "  INTERPOLATED VALUE"});
         }
     }
     const int narma = md.NPBP + md.NQBQ;
@@ -266,7 +268,8 @@ Stage forecasts(AutomaticPath& p) {
         auto z = [&](int s) { return sb.XWORK(s) - regression(s); };
         if (full_output()) {
             listing_format("(/A/)", {" OUT OF SAMPLE ONE PERIOD AHEAD FORECASTS: "});
-            listing_list({"OBS ", "     FORECAST ", "          ACTUAL   ", "        RESIDUAL "});
+            // One text: a free-layout record puts no blank between texts.
+            listing_list({"OBS " "     FORECAST " "          ACTUAL   " "        RESIDUAL "});
         }
         double sum = 0, sum2 = 0;
         for (int i = 1; i <= nback; ++i) {

@@ -370,6 +370,64 @@ TEST_F(AutomaticPathBranches, ASignificantResidualMeanIsPutBackOnce) {
     EXPECT_EQ(md.IMEAN, 0);
 }
 
+// Missing observations handled as additive-outlier regressors, the model
+// without concentrated parameters: each gets its interpolated value, in the
+// order of the list, from the coefficient of its own indicator column (the
+// indicators stand in reverse order of the list).
+TEST_F(AutomaticPathBranches, InterpolatedValuesOfMissingObservationsHandledAsRegressors) {
+    // Observations 10, 20, 30 with working values 4.5, 4.75, 5.0 and the
+    // coefficients 0.3 (X(5), the third indicator: observation 10), 0.2
+    // (X(4): 20), -0.1 (X(3): 30) after the two MA parameters: by hand
+    // 4.2, 4.55, 5.1. The records (headings in free layout, whose texts
+    // follow one another without a blank; rows (1X,I3,5X,F8.4,12X,F8.4) with
+    // exp of the value under logs) are those gfortran writes for the same
+    // WRITE statements.
+    struct Case {
+        int lam;
+        Lines records;
+    };
+    const Case cases[] = {
+        {0,
+         {"", "INTERPOLATED VALUES ", "", " OBS INTERPOLATED VALUE                INTERPOLATED VALUE ",
+          "    (TRANSFORMED SERIES)                (ORIGINAL SERIES)", "  10       4.2000             66.6863",
+          "  20       4.5500             94.6324", "  30       5.1000            164.0219"}},
+        {1,
+         {"", "INTERPOLATED VALUES ", "", " OBS  INTERPOLATED VALUE", "  10       4.2000", "  20       4.5500",
+          "  30       5.1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lam);
+        reset_blocks();
+        airline(144, {12, 0, 0, 1, 1, 1, 1}, 3, false);
+        ESTSWITCH.LAM = c.lam;
+        ModelDims& md = MODELDIMS;
+        md.IOUT = 1;
+        md.IMISSR = 1;
+        md.NMISSR = 3;
+        md.NREGCOL = md.IREG = 3;
+        md.ICONCE = 0;
+        const int obs[] = {10, 20, 30};
+        const double level[] = {4.5, 4.75, 5.0};
+        for (int k = 1; k <= 3; ++k) {
+            MISSREG.IMISSOBS(k) = obs[k - 1];
+            REGMAT(obs[k - 1], 1) = level[k - 1];
+        }
+        x_(3) = -0.1;
+        x_(4) = 0.2;
+        x_(5) = 0.3;
+        for (int t = 1; t <= 131; ++t) e_(t) = 0.01 * (t % 7 - 3);
+        AutomaticPath p(args());
+        automatic_path::set_differenced_start(p);
+        capture_.listing();
+        EXPECT_EQ(automatic_path::results_plain(p), Stage::forecasts);
+        const Lines lst = capture_.listing();
+        const int i = find_record(lst, "INTERPOLATED VALUES ");
+        ASSERT_GE(i, 1);
+        ASSERT_GE(lst.size(), i - 1 + c.records.size());
+        EXPECT_EQ(Lines(lst.begin() + i - 1, lst.begin() + i - 1 + c.records.size()), c.records);
+    }
+}
+
 // Too few residuals for their statistics give no evidence for a mean: the
 // t-value of the residual mean left by an earlier fit must not put a mean
 // back into this model.
