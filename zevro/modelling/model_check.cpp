@@ -170,6 +170,9 @@ void PASS2(int& ISKIP, double& XMEAN, int& ISAME, common::VecRef<double> X, comm
         md.Q = QREF;
         md.BQ = BQREF;
         md.IMEAN = IMEANREF;
+        // The copy of IMEAN in the outlier record follows: the counts are
+        // rebuilt from it after a search that changes the model.
+        ol.IMEANOUT = md.IMEAN;
         md.NREGCOL = rest + md.IMEAN + ol.NOUTL;
         md.ICONCE = conc + md.IMEAN + ol.NOUTL;
         ds.NDEG = ds.BD * ds.MQ + ds.D;

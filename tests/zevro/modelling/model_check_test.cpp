@@ -422,6 +422,7 @@ TEST_F(ModelCheckTest, MeanColumnLeavesAndComesBack) {
     };
     // With the mean: it leaves, the user regressor moves to column 2.
     MODELDIMS.IMEAN = MODELDIMS.NREGCOL = MODELDIMS.ICONCE = 1;
+    OUTLIERS.IMEANOUT = 1;
     for (int t = 1; t <= 48; ++t) REGMAT(t, 2) = 1.0;
     user_regressor();
     current_outlier(10, kOutlierAO);
@@ -431,6 +432,9 @@ TEST_F(ModelCheckTest, MeanColumnLeavesAndComesBack) {
     check();
     const ModelDims& md = MODELDIMS;
     EXPECT_EQ(md.IMEAN, 0);
+    // The copy that the counts are rebuilt from after a search changing the
+    // model follows IMEAN.
+    EXPECT_EQ(OUTLIERS.IMEANOUT, 0);
     EXPECT_EQ(md.NREGCOL, 2);
     EXPECT_EQ(md.IREG, 2);
     EXPECT_EQ(md.ICONCE, 2);
@@ -450,6 +454,7 @@ TEST_F(ModelCheckTest, MeanColumnLeavesAndComesBack) {
     CHECKSET.IPASS = 1;
     check();
     EXPECT_EQ(md.IMEAN, 1);
+    EXPECT_EQ(OUTLIERS.IMEANOUT, 1);
     EXPECT_EQ(md.NREGCOL, 3);
     EXPECT_EQ(md.ICONCE, 3);
     const std::pair<int, double> mean[] = {{13, 0}, {14, 1}, {15, 2}, {25, 12}, {26, 14}, {27, 16}};
