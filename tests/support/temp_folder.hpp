@@ -32,6 +32,13 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // The folders a ZEVRO run writes into by default (no program creates a
+    // folder): the output folder and the four parts of the graph folder.
+    void create_zevro_folders() const {
+        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
+            std::filesystem::create_directories(path_ / d);
+    }
+
     // Writes a file relative to the folder with exactly the given text.
     void write(const std::string& name, std::string_view text) const {
         std::ofstream f(path_ / name, std::ios::binary);

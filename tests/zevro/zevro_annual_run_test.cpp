@@ -6,7 +6,6 @@
 // Data: R's Nile, annual flow of the river at Aswan, 1871-1970 (100 values).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::lines_of;
 using Lines = std::vector<std::string>;
 
@@ -35,8 +33,7 @@ int find(const Lines& lines, const std::string& prefix, int from = 0) {
 
 TEST(ZevroAnnualRun, CumulatedSeriesDatesItsResidualsFromTheDifferencedStart) {
     test_support::TempFolder dir;
-    for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-        fs::create_directories(d);
+    dir.create_zevro_folders();
     std::string input = "NILE FLOW\n100 1871 1\n";
     for (int v : kNile) input += std::to_string(v) + " ";
     input += "\n $INPUT MQ=1, NPRED=8, AGGR=1, RSA=3 $\n";

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +26,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::lines_of;
 using Lines = std::vector<std::string>;
 
@@ -73,8 +71,7 @@ double regression_estimate(const std::string& row) {
 class ZevroAutomaticRun : public ::testing::Test {
 protected:
     ZevroAutomaticRun() {
-        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-            fs::create_directories(d);
+        dir.create_zevro_folders();
     }
     Lines run(const std::string& input) {
         dir.write("SERIE", input);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::lines_of;
 using Lines = std::vector<std::string>;
 
@@ -36,8 +34,7 @@ int find_from(const Lines& lines, const std::string& prefix, int from) {
 class ZevroHandoverRun : public ::testing::Test {
 protected:
     ZevroHandoverRun() {
-        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-            fs::create_directories(d);
+        dir.create_zevro_folders();
     }
     test_support::TempFolder dir;
 };

@@ -6,7 +6,6 @@
 // 1945 Q1 - 1959 Q4), whose missing values fall at 1, 15, 16 and 31.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::lines_of;
 using Lines = std::vector<std::string>;
 
@@ -31,8 +29,7 @@ struct Outcome {
 
 Outcome run_with(int ifilt) {
     test_support::TempFolder dir;
-    for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-        fs::create_directories(d);
+    dir.create_zevro_folders();
     std::string input = "PRESIDENTS APPROVAL\n60 1945 1\n";
     for (int v : kPresidents) input += std::to_string(v) + " ";
     input += "\n $INPUT MQ=4, NPRED=8, RSA=4, INTERP=2, IFILT=" + std::to_string(ifilt) + " $\n";

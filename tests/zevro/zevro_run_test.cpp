@@ -36,8 +36,7 @@ int count_of(const std::vector<std::string>& lines, const std::string& line) {
 class ZevroRun : public ::testing::Test {
 protected:
     ZevroRun() {
-        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-            fs::create_directories(d);
+        dir.create_zevro_folders();
     }
     test_support::RunResult run(const std::string& input, const std::vector<std::string>& args = {}) {
         dir.write("SERIE", input);

@@ -11,7 +11,6 @@
 // skipping-path run test).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using estimation_test::field;
 using estimation_test::find_record;
 using test_support::lines_of;
@@ -36,8 +34,7 @@ std::string series(const std::string& title, const std::vector<int>& missing, co
 
 TEST(ZevroSeriesSequence, ASeriesAfterAnotherGetsTheModelItGetsAlone) {
     test_support::TempFolder dir;
-    for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-        fs::create_directories(d);
+    dir.create_zevro_folders();
     dir.write("SERIE", series("FIRST", {}, "ITER=3, RSA=4, NPRED=12") +
                            series("SECOND", {30, 31, 100},
                                   "LAM=0, INTERP=1, IFILT=3, IDENSC=0, P=0, D=1, Q=1, BP=0, BD=1, BQ=1, IMEAN=0, "

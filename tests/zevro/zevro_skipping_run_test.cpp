@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using estimation_test::field;
 using estimation_test::find_record;
 using test_support::lines_of;
@@ -36,8 +34,7 @@ using test_support::lines_of;
 class ZevroSkippingRun : public ::testing::Test {
 protected:
     ZevroSkippingRun() {
-        for (const char* d : {"OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"})
-            fs::create_directories(d);
+        dir.create_zevro_folders();
     }
     test_support::TempFolder dir;
 };
