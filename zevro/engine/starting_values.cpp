@@ -16,7 +16,8 @@ constexpr double kMissing = kMissingValue;
 // current call, with their values on entry.
 common::Vec<double, kMaxInitial> saved_value;
 common::Vec<int, kMaxInitial> changed;
-// The observations of the span less their regression effect.
+// The observations of the span less their regression effect (under
+// aggregation: the underlying values of the span).
 common::Vec<double, kMaxInitial> corrected;
 
 // delta_i, the coefficient of B^i of the differencing polynomial.
@@ -74,17 +75,27 @@ void VALIN(common::VecRef<double> x, int count) {
     if (nreg == 0 && nm == 0 && count > 0) return;  // the state of the first evaluation stays valid
 
     if (s > 0) {
-        // Temporal aggregation: the state entry k is the continuation at time
-        // d - s + k of the present observations of the span.
+        // Temporal aggregation: observation t is the sum of the underlying
+        // values z(t-s) .. z(t), those before z(1) left out, so the span
+        // fixes z(t) = y(t) - z(t-1) - ... - z(t-min(s, t-1)), an initial
+        // missing observation counting as 0 (its indicator column carries
+        // it, with the loadings GENREG gives it). The filter's first state
+        // entry is z(t0 - s), t0 = max(s, d) + 1, so entry k is the
+        // continuation of z(1) .. z(d) at time max(d - s, 0) + k.
         md.NSTATE = r + s;
         for (int k = 1; k <= r + s; ++k) state(k) = 0.0;
-        if (s + 1 > d) return;
+        const int off = std::max(d - s, 0);
         basis_identity(d);
-        for (int t = d + 1; t <= d + r; ++t) advance_basis(t, d);
+        for (int t = d + 1; t <= off + r + s; ++t) advance_basis(t, d);
         const auto& map = (nreg == 0) ? MISSREG.IMISSMAP : SERIESID.IMISSMAPCOPY;
         for (int t = 1; t <= d; ++t) {
-            if (map(t) != 0) continue;
-            for (int k = 1; k <= r + s; ++k) state(k) += WORKMAT(d - s + k, t) * REGMAT(t, 1);
+            double z = 0.0;
+            if (map(t) == 0) {
+                z = REGMAT(t, 1);
+                for (int j = 1; j <= std::min(s, t - 1); ++j) z -= corrected(t - j);
+            }
+            corrected(t) = z;
+            for (int k = 1; k <= r + s; ++k) state(k) += WORKMAT(off + k, t) * z;
         }
         return;
     }
@@ -170,16 +181,19 @@ void GENREG() {
     const int s = md.NXSTATE;
 
     indicators_in_span(d, nreg, nm);
-    if (s > 0 && s + 1 <= d) {
-        // Under aggregation the first present observations after a missing
-        // one carry the indicator with the opposite sign.
-        int c = 0;
-        for (int t = 1; t <= d; ++t)
-            for (int k = 1; k <= nm; ++k)
-                if (c < k && k < t && MISSREG.IMISSMAP(t) == 0) {
-                    REGMAT(t, nreg + 1 + k) -= 1.0;
-                    ++c;
-                }
+    if (s > 0) {
+        // Under aggregation a present observation of the span fixes z(t) =
+        // y(t) - z(t-1) - ... - z(t-min(s, t-1)), so each initial missing
+        // value enters z(t) with minus the sum of its loadings on those
+        // z (in increasing t, each row from the rows already set).
+        for (int t = 1; t <= d; ++t) {
+            if (MISSREG.IMISSMAP(t) != 0) continue;
+            for (int k = 1; k <= nm; ++k) {
+                double v = 0.0;
+                for (int j = 1; j <= std::min(s, t - 1); ++j) v -= REGMAT(t - j, nreg + 1 + k);
+                REGMAT(t, nreg + 1 + k) = v;
+            }
+        }
     }
     basis_identity(d);
     for (int t = d + 1; t <= md.NZ + SERIESBLK.NPRED; ++t) {

@@ -29,8 +29,13 @@ namespace zevro {
 //   count  in      evaluations of the objective made so far in the search
 //                  (0 on the first)
 // Does nothing for IFILT 2 and 4, nor when nreg and nm are 0 and count > 0.
-// With extra states (s > 0) it sets NSTATE = r + s and the state from the
-// present observations of the span alone (zero when s + 1 > d). Otherwise:
+// With extra states (s > 0, each observation the sum of the underlying values
+// z(t-s) .. z(t) that exist) it sets NSTATE = r + s and state entry k to the
+// continuation at time max(d - s, 0) + k of the underlying values of the span,
+// z(t) = y(t) - z(t-1) - ... - z(t-min(s, t-1)), an initial missing
+// observation (by the MISSREG map when nreg is 0, else by the copy in
+// SERIESID) counting as 0; no regression correction, no weights, no starting
+// values of initial missing observations; column 1 is left as it is. Otherwise:
 //   - count 0: weights e_i(d + m) into REGMAT(i, nr + nm + 1 + m), i = 1 .. d,
 //     m = 1 .. r, nr = max(nreg, SERIESID.NREGSAVE) (also left in WORKMAT
 //     rows 1 .. d, columns 1 .. r);
@@ -52,8 +57,10 @@ void VALIN(common::VecRef<double> x, int count);
 
 // GENREG: the regression columns of the initial missing observations treated
 // as regressors. Rows 1 .. d of columns nreg + 1 + k (k = 1 .. nm) get the
-// indicator of the observation whose MISSREG.IMISSMAP entry is k (with extra
-// states and s + 1 <= d, adjusted for the aggregation); then for
+// indicator of the observation whose MISSREG.IMISSMAP entry is k; with extra
+// states, at a present observation t of the span, minus the sum of the column's
+// entries at t-1 .. t-min(s, t-1), the loading of the initial missing value on
+// z(t) = y(t) - z(t-1) - ... - z(t-min(s, t-1)); then for
 // t = d+1 .. NZ + NPRED each indicator column and the basis of the span
 // (WORKMAT columns 1 .. d) are carried forward through delta(B), and column
 // nreg + nm + 1 + m receives regressor m less its initial-span part,

@@ -209,17 +209,26 @@ TEST_F(StartingValuesTest, ConcentratedInitialMissingObservationsStayInPlace) {
     }
 }
 
-TEST_F(StartingValuesTest, AggregationStartsFromThePresentObservations) {
-    // One extra state, d = 3, r = 3: NSTATE = 4 and state k is the
-    // continuation at time d - 1 + k of the present observations of the span,
-    // an initial missing observation counting as 0.
+TEST_F(StartingValuesTest, AggregationStartsFromTheUnderlyingValuesOfTheSpan) {
+    // One extra state, d = 3, r = 3: NSTATE = 4. Each observation of the span
+    // is the sum of the underlying values z(t-1), z(t) that exist, so the
+    // span y = (2, 4, 6) fixes z = (2, 4 - 2, 6 - 2) = (2, 2, 4) (hand); state
+    // k is the continuation of z at time d - 1 + k. An initial missing
+    // observation counts as 0: y = (2, -, 6) gives z = (2, 0, 6).
+    // Where this comes from: the dense reference of the interpolation test
+    // (tests/zevro/modelling/skipped_interpolation_test.cpp) defines the span
+    // so, as the interpolation's de-aggregation of the span does; a state
+    // built from the aggregates (2, 4, 6) themselves put the interpolated
+    // values there off the reference by up to 6 (d 2, s 1 and d 3, s 2 of
+    // PresentValuesOfTheInitialSpanAreSumsOfUnderlyingValues).
     model(kCubic, 3, 10);
     MODELDIMS.NXSTATE = 1;
     series({2, 4, 6});
     zevro::VALIN(x_, 0);
     EXPECT_EQ(MODELDIMS.NSTATE, 4);
-    const auto all = continuation(kCubic, {2, 4, 6}, 6);
+    const auto all = continuation(kCubic, {2, 2, 4}, 6);
     expect_state({all[3], all[4], all[5], all[6]});
+    for (int t = 1; t <= 3; ++t) EXPECT_EQ(REGMAT(t, 1), 2.0 * t) << "the series is left as it was";
 
     // By the MISSREG map without regression columns, by the copy kept in
     // SERIESID with them.
@@ -234,11 +243,18 @@ TEST_F(StartingValuesTest, AggregationStartsFromThePresentObservations) {
     zevro::VALIN(x_, 0);
     expect_state({want[3], want[4], want[5], want[6]});
 
-    // As many extra states as the degree: a zero state.
+    // As many extra states as the degree: the span lies inside the first
+    // aggregate, y(3) = z(1) + z(2) + z(3), so z = (2, 0, 6 - 0 - 2) (hand),
+    // and the filter's state starts at z(1): entry k is the continuation at
+    // time k. (A zero state here left the present values unused: for
+    // (1 - B) z = (1 + 0.3B) a, s = 1 and y(1) present the reference gives
+    // z(1) = y(1) where the zero state gave 0; case d 1, s 1 of the test
+    // named above.)
     MODELDIMS.NXSTATE = 3;
     zevro::VALIN(x_, 0);
     EXPECT_EQ(MODELDIMS.NSTATE, 6);
-    expect_state({0, 0, 0, 0, 0, 0});
+    const auto inside = continuation(kCubic, {2, 0, 4}, 6);
+    expect_state({inside[1], inside[2], inside[3], inside[4], inside[5], inside[6]});
 }
 
 TEST_F(StartingValuesTest, RegressionColumnsOfInitialMissingObservations) {
@@ -275,19 +291,47 @@ TEST_F(StartingValuesTest, RegressionColumnsOfInitialMissingObservations) {
     for (int t = 2; t <= 5; ++t) EXPECT_EQ(REGMAT(t, 3), 3 * t - 3) << t;
 }
 
-TEST_F(StartingValuesTest, AggregationAdjustsTheIndicatorsInTheSpan) {
-    // One extra state, d = 3, observation 1 missing: by the adjustment rule
-    // the first present observation after it (t = 2) takes -1 in its column.
-    model(kCubic, 3, 6);
-    MODELDIMS.NXSTATE = 1;
-    MODELDIMS.NINIT = 1;
-    MISSREG.IMISSMAP(1) = 1;
-    zevro::GENREG();
-    EXPECT_EQ(REGMAT(1, 2), 1.0);
-    EXPECT_EQ(REGMAT(2, 2), -1.0);
-    EXPECT_EQ(REGMAT(3, 2), 0.0);
-    const auto want = continuation(kCubic, {1, -1, 0}, 6);
-    for (int t = 4; t <= 6; ++t) EXPECT_EQ(REGMAT(t, 2), want[t]) << t;
+TEST_F(StartingValuesTest, AggregationCarriesTheInitialMissingValuesThroughTheSpan) {
+    // A present observation of the span fixes z(t) = y(t) - z(t-1) - ... -
+    // z(t-min(s, t-1)), so the indicator column of an initial missing value
+    // theta holds at such a t minus the sum of its entries at t-1 .. t-min(s,
+    // t-1) (hand, from the z(t) written out below; the same loadings as in
+    // the dense reference of tests/zevro/modelling/skipped_interpolation_
+    // test.cpp). After the span each column continues under delta(B).
+    struct Case {
+        const char* what;
+        std::vector<double> delta;
+        int s;
+        std::vector<int> map;                     // MISSREG map over the span
+        std::vector<std::vector<double>> columns; // the indicator columns over the span
+    };
+    const Case cases[] = {
+        // z1 = theta, z2 = y2 - theta, z3 = y3 - y2 + theta.
+        {"d 3, s 1, y1 missing", kCubic, 1, {1, 0, 0}, {{1, -1, 1}}},
+        // z3 = theta; z1 and z2 do not depend on it.
+        {"d 3, s 1, y3 missing", kCubic, 1, {0, 0, 1}, {{0, 0, 1}}},
+        // z1 = theta1, z2 = theta2, z3 = y3 - theta2.
+        {"d 3, s 1, y1 y2 missing", kCubic, 1, {1, 2, 0}, {{1, 0, 0}, {0, 1, -1}}},
+        // z2 = y2 - theta, z3 = y3 - z2 - z1 = y3 - y2 + theta - theta.
+        {"d 3, s 2, y1 missing", kCubic, 2, {1, 0, 0}, {{1, -1, 0}}},
+        // As many extra states as the degree: z2 = y2 - theta.
+        {"d 2, s 2, y1 missing", {1, -2, 1}, 2, {1, 0}, {{1, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        model(c.delta, 3, 7);
+        const int d = DIFFSPEC.NDEG;
+        const int nm = static_cast<int>(c.columns.size());
+        MODELDIMS.NXSTATE = c.s;
+        MODELDIMS.NINIT = nm;
+        for (int t = 1; t <= d; ++t) MISSREG.IMISSMAP(t) = c.map[t - 1];
+        zevro::GENREG();
+        for (int k = 1; k <= nm; ++k) {
+            const auto want = continuation(c.delta, c.columns[k - 1], 7);
+            for (int t = 1; t <= 7; ++t) EXPECT_EQ(REGMAT(t, 1 + k), want[t]) << "column " << k << ", t " << t;
+        }
+    }
 }
 
 TEST_F(StartingValuesTest, FlagmiRunsOverTheSavedForecastSpan) {

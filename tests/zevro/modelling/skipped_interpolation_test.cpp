@@ -324,5 +324,73 @@ TEST_F(AggregatedInterpolationTest, EveryUnderlyingValueOfTheSpanIsEstimated) {
     }
 }
 
+TEST_F(AggregatedInterpolationTest, PresentValuesOfTheInitialSpanAreSumsOfUnderlyingValues) {
+    // Present aggregates inside the initial span, with and without initial
+    // missing observations among them. y_t of the span is the sum of the
+    // underlying values z_(t-s) .. z_t that exist, so the span determines
+    // z_t = y_t - z_(t-1) - ... - z_(t-min(s, t-1)); the starting state is
+    // the continuation of those z_t, and an initial missing z_t enters every
+    // later z of the span with the loading that this recursion gives it.
+    // Expected values: aggregated_reference above (levels, full listing).
+    struct Case {
+        const char* what;
+        ls::Model model;
+        int s, nz;
+        std::vector<int> span_present;  // 1 where y_t of the span is present
+    };
+    const Case cases[] = {
+        // d > s, no initial missing observation: z_2 = y_2 - y_1.
+        {"d 2, s 1, y1 y2 present", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 1, 22, {1, 1}},
+        // z_2 = y_2 - y_1, z_3 = y_3 - y_2 (the sum of three reaches back to z_1).
+        {"d 3, s 2, y1 .. y3 present", {1, 3, 0, 0, 0, 1, 0, {0.3}}, 2, 24, {1, 1, 1}},
+        // z_1 = theta, z_2 = y_2 - theta, z_3 = y_3 - y_2 + theta.
+        {"d 3, s 1, y1 missing", {1, 3, 0, 0, 0, 1, 0, {0.3}}, 1, 22, {0, 1, 1}},
+        // z_3 = theta loads no earlier value of the span.
+        {"d 3, s 1, y3 missing", {1, 3, 0, 0, 0, 1, 0, {0.3}}, 1, 22, {1, 1, 0}},
+        // Two initial missing observations, z_3 = y_3 - theta_2.
+        {"d 3, s 1, y1 y2 missing", {1, 3, 0, 0, 0, 1, 0, {0.3}}, 1, 22, {0, 0, 1}},
+        // d <= s: the span lies inside the first aggregate; z_1 = y_1 and the
+        // state continues it from t = 1.
+        {"d 1, s 1, y1 present", {1, 1, 0, 0, 0, 1, 0, {0.3}}, 1, 22, {1}},
+        {"d 1, s 2, y1 present", {1, 1, 0, 1, 0, 0, 0, {-0.5}}, 2, 20, {1}},
+        // d = s = 2: z_1 = theta, z_2 = y_2 - theta.
+        {"d 2, s 2, y1 missing", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 2, 23, {0, 1}},
+        {"d 2, s 2, y1 y2 present", {1, 2, 0, 0, 0, 1, 0, {0.3}}, 2, 23, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_blocks();
+        a = Args{};
+        const int s = c.s, d = c.model.degree();
+        // After the span as in the test above: every (s+1)-th aggregate
+        // present; in the span the sums of the min(t, s + 1) values that
+        // exist.
+        Vector y(c.nz, ls::kMissing);
+        const Vector w = ref::test_series(c.nz);
+        for (int t = 1; t <= c.nz - (s + 1); ++t) {
+            const bool present = t <= d ? c.span_present[t - 1] == 1 : t % (s + 1) == 0;
+            if (present) y[t - 1] = std::min(t, s + 1) * (3.0 + 0.05 * t) + 0.3 * w[t - 1];
+        }
+        load(c.model, s, y);
+        MODELDIMS.IOUT = 1;
+        ESTSWITCH.LAM = 1;
+        const int first = d > s ? d - s + 1 : 1;
+        const int last = c.nz - s - 1;
+        const std::vector<Estimate> want = aggregated_reference(c.model, s, y, first, last);
+        run();
+        const Lines lst = capture_.listing();
+        for (int t = first; t <= last; ++t) {
+            SCOPED_TRACE(t);
+            const Estimate& e = want[t - first];
+            EXPECT_NEAR(a.E(t), e.value, 1e-8 * std::max(1.0, std::fabs(e.value)));
+            EXPECT_NEAR(REGMAT(t, 1), e.value, 1e-8 * std::max(1.0, std::fabs(e.value)));
+            const Row row = record_of(lst, t, false);
+            ASSERT_TRUE(row.found);
+            EXPECT_NEAR(row.value, e.value, 5e-4 * std::fabs(e.value) + 1e-12);
+            EXPECT_NEAR(row.se, e.se, 5e-4 * e.se + 1e-12);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zevro
