@@ -12,6 +12,7 @@
 #include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
+#include "zevro/engine/starting_values.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
@@ -210,20 +211,26 @@ void PASS2(int& ISKIP, double& XMEAN, int& ISAME, common::VecRef<double> X, comm
         md.NZEFF = md.NZ;
         int mode = 0;
         DIFRES(X, XMEAN, NROWS, mode);
-
         // One filter pass at the restored parameters (a failed pass leaves F
-        // and SSQ infinite for the caller).
+        // and SSQ infinite for the caller). The filters in levels read the
+        // restored columns without their initial-span part and start from the
+        // state of the restored model, built as a search builds it (with the
+        // concentrated columns out of sight).
+        const bool levels = ESTSWITCH.IFILT == 1 || ESTSWITCH.IFILT == 3;
         if (md.ICONCE > 0) {
+            if (levels) GENREG();
             const int nregcol = md.NREGCOL, interp = md.INTERP, nback = SERIESBLK.NBACK, npred = SERIESBLK.NPRED;
             SERIESID.NREGSAVE = nregcol;
             md.NREGCOL = md.INTERP = 0;
             SERIESBLK.NBACK = SERIESBLK.NPRED = 0;
+            if (levels) VALIN(X, 0);
             static_cast<void>(FRPRED(F, E, SQF, SSQ, X, VA));
             md.NREGCOL = nregcol;
             md.INTERP = interp;
             SERIESBLK.NBACK = nback;
             SERIESBLK.NPRED = npred;
         } else {
+            if (levels) VALIN(X, 0);
             static_cast<void>(FRPRED(F, E, SQF, SSQ, X, VA));
         }
     }

@@ -463,6 +463,41 @@ TEST_F(ModelCheckTest, MeanColumnLeavesAndComesBack) {
     EXPECT_EQ(REGMAT(30, 4), 1.0);
 }
 
+TEST_F(ModelCheckTest, PassAtTheRestoredModelIsTheSameWithTheFilterInLevels) {
+    // Back to a reference with the mean and an LS at 30 (as above): the
+    // filter pass at the restored parameters gives the exact likelihood. The
+    // fast recursion's value (IFILT 2, checked against R and a dense Gaussian
+    // computation in the engine's tests) is the reference for the Kalman
+    // filter (3) and the square-root filter (1), which must read the restored
+    // columns and start from the restored model.
+    auto scenario = [this](int ifilt) {
+        SetUp();
+        ESTSWITCH.IFILT = ifilt;
+        ModelDims& md = MODELDIMS;
+        // A user regressor that the differencing does not annihilate.
+        for (int t = 1; t <= md.NZ; ++t) REGMAT(t, md.IMEAN + md.IREG + 2) = std::sin(0.37 * t);
+        ++md.IREG;
+        ++md.NREGCOL;
+        ++md.ICONCE;
+        current_outlier(10, kOutlierAO);
+        reference_outlier(30, "LS");
+        imeanref_ = 1;
+        isame_ = 1;
+        CHECKSET.IPASS = 1;
+        check();
+        EXPECT_EQ(MODELDIMS.NREGCOL, 3);
+        return std::pair<double, double>{f_, ssq_};
+    };
+    const auto [f2, ssq2] = scenario(2);
+    ASSERT_GT(ssq2, 0.0);
+    for (int ifilt : {3, 1}) {
+        SCOPED_TRACE(ifilt);
+        const auto [f, ssq] = scenario(ifilt);
+        EXPECT_NEAR(f, f2, 1e-8 * f2);
+        EXPECT_NEAR(ssq, ssq2, 1e-8 * ssq2);
+    }
+}
+
 TEST_F(ModelCheckTest, ThirdFailureTakesTheFixedModel) {
     // BD 0 and MQ 12: (1,1,0)(1,0,1) becomes (3,1,1)(1,0,1); the outliers
     // found go (one user outlier stays), the IO among them with them.
