@@ -1,6 +1,7 @@
-// End to end: the calendar and mean pretests of the automatic procedure on a
-// series whose missing observations are regression variables, one of them
-// inside the initial span of the differencing, with each exact filter.
+// End to end on a series whose first observation is missing: the calendar
+// and mean pretests of the automatic procedure with the missing observations
+// as regression variables (one inside the initial span of the differencing)
+// under each exact filter, and the outlier search of the skipping path.
 //
 // Data: the first 60 quarters of R's presidents (approval ratings,
 // 1945 Q1 - 1959 Q4), whose missing values fall at 1, 15, 16 and 31.
@@ -27,16 +28,18 @@ struct Outcome {
     Lines listing;
 };
 
-Outcome run_with(int ifilt) {
+Outcome run_keys(const std::string& keys) {
     test_support::TempFolder dir;
     dir.create_zevro_folders();
     std::string input = "PRESIDENTS APPROVAL\n60 1945 1\n";
     for (int v : kPresidents) input += std::to_string(v) + " ";
-    input += "\n $INPUT MQ=4, NPRED=8, RSA=4, INTERP=2, IFILT=" + std::to_string(ifilt) + " $\n";
+    input += "\n $INPUT " + keys + " $\n";
     dir.write("SERIE", input);
     const auto r = test_support::run_program(ZEVRO_EXE, {});
     return {r.status, lines_of(dir.read("OUTPUT/PRESIDEN.ZVR"))};
 }
+
+Outcome run_with(int ifilt) { return run_keys("MQ=4, NPRED=8, RSA=4, INTERP=2, IFILT=" + std::to_string(ifilt)); }
 
 // The records of the pretest decisions and of the model finally chosen.
 Lines decisions(const Lines& lst) {
@@ -64,6 +67,22 @@ TEST(ZevroPretestRun, FiltersInLevelsPretestAsTheFastRecursionDoes) {
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(decisions(r.listing), expected);
     }
+}
+
+TEST(ZevroPretestRun, NoLevelShiftIsSoughtBeforeTheFirstObservationPresent) {
+    // The skipping path with the outlier search: the first observation is an
+    // initial missing value of the model (2,1,0) with a mean, so a level
+    // shift at 2 cannot be told from it; were it chosen, the concentrated
+    // system would be singular and the run would stop.
+    const Outcome r =
+        run_keys("MQ=4, NPRED=8, INTERP=1, IMEAN=1, IATIP=1, LAM=0, D=1, BD=0, BQ=0, P=2, Q=1, IFILT=3");
+    ASSERT_EQ(r.status, 0);
+    bool interpolated = false;
+    for (const std::string& l : r.listing) {
+        EXPECT_EQ(l.rfind("   2 LS", 0), std::string::npos) << l;
+        interpolated = interpolated || l == "INTERPOLATED VALUES ";
+    }
+    EXPECT_TRUE(interpolated);
 }
 
 }  // namespace

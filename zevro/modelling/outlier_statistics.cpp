@@ -156,6 +156,12 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
     const auto& wl = OUTLWORK.WL;
     const auto& wt = OUTLWORK.WT;
 
+    // A level shift at or before the first observation present is a constant
+    // over everything observed: as at date 1, it cannot be told from the
+    // level of the series (or from the initial missing values it follows).
+    int first_present = 1;
+    while (first_present < nz && SERIESID.XORIG(first_present) == kMissing) ++first_present;
+
     OutlierCandidate best;
     // Running sums of the squared weights over the residual positions
     // max(t, d+1) .. NZ of date t.
@@ -208,7 +214,7 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
             case 3: l_io = l_tc = -1.0; break;
             default: break;
         }
-        if (t == 1) l_ls = -1.0;
+        if (t <= first_present) l_ls = -1.0;
 
         int type = kOutlierAO;
         double value = l_ao, omega = na / sa;

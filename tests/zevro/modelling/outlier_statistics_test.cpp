@@ -278,6 +278,23 @@ TEST_F(OutlierStatisticsTest, LevelShiftAtTheSecondDateByHand) {
     EXPECT_NEAR(got.OMEGA, 45.1 / 9, 1e-12);
 }
 
+TEST_F(OutlierStatisticsTest, NoLevelShiftAtOrBeforeTheFirstObservationPresent) {
+    // The level of about 5 of the table above, with the first observation of
+    // the series missing: a shift at 2 is then a constant over everything
+    // observed, like a shift at 1, and the next date takes it: by hand
+    // lambda_LS(3) = 40 / (sigma sqrt 8) exceeds every AO (at most
+    // 5.1 / sigma) and every later LS.
+    AUTOSET.AIO = 3;
+    white_noise(10);
+    SERIESID.XORIG(1) = -99999.0;
+    for (int t = 2; t <= 10; ++t) SERIESID.XORIG(t) = 100.0;
+    residuals({4.9, 5.1, 4.9, 5.1, 4.9, 5.1, 4.9, 5.1, 4.9, 5.1});
+    const OutlierCandidate got = candidate();
+    EXPECT_EQ(got.T0, 3);
+    EXPECT_EQ(got.ITYPE, kOutlierLS);
+    EXPECT_NEAR(got.LMAX, 40.0 / (std::sqrt(8.0) * 1.483 * 0.1), 1e-9);
+}
+
 TEST_F(OutlierStatisticsTest, NoDateQualifiesOutsideTheInterval) {
     white_noise(6);
     residuals({0, 0, 9, 0, 0, 0});
