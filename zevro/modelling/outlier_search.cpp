@@ -198,13 +198,18 @@ bool OutlierSearch::estimate(Exit& failure) {
         }
         ran = true;
         if (removed_ == 1 || (admissible_fail_ == 0 && imvx_ != 1)) {
-            // Only an evaluation at the current parameters.
-            VALIN(X_, 0);
+            // Only an evaluation at the current parameters. With the
+            // regression concentrated the columns are out of sight as in a
+            // search, which also tells the filters in levels where the
+            // columns without their initial-span part stand; the starting
+            // state is built in that view.
             const int nregcol = md.NREGCOL, interp = md.INTERP;
             if (md.ICONCE > 0) {
+                SERIESID.NREGSAVE = nregcol;
                 md.NREGCOL = md.INTERP = 0;
                 SERIESBLK.NBACK = SERIESBLK.NPRED = 0;
             }
+            VALIN(X_, 0);
             double F = 0, S = 0, W = 0;
             evaluated = FRPRED(F, E_, S, SSQ_, X_, W);
             md.NREGCOL = nregcol;
