@@ -253,3 +253,34 @@ TEST_F(ZevroAutomaticRun, TheDifferencingIdentificationStartsWithoutTheMeanColum
 }
 
 }  // namespace
+
+namespace {
+
+// The table of full residuals: the records from "FULL RESIDUALS " to the
+// next empty record after the table.
+Lines full_residual_table(const Lines& lst) {
+    const int head = find(lst, " FULL RESIDUALS ");
+    if (head < 0) return {};
+    const int year = find(lst, " YEAR ", head);
+    Lines rows;
+    for (int i = year + 2; i >= 0 && i < static_cast<int>(lst.size()) && !lst[i].empty(); ++i) rows.push_back(lst[i]);
+    return rows;
+}
+
+TEST_F(ZevroAutomaticRun, FullResidualsAreTheSameWithEveryFilter) {
+    // Without forecasts the full residuals follow the searches directly. The
+    // fast recursion's residuals (IFILT 2, its likelihood checked against R
+    // and a dense Gaussian computation in the engine's tests) are the
+    // reference; the filters in levels must start from the series less the
+    // regression effect of the estimates (mean and Easter, whose effect
+    // reaches into the initial span).
+    const std::string keys = "LAM=0, IMEAN=1, IEAST=1, NPRED=0, FULL=1, IFILT=";
+    const Lines reference = full_residual_table(run(series_file(144, keys + "2")));
+    ASSERT_EQ(reference.size(), 11u);  // 1950 .. 1960: 131 residuals
+    for (const char* ifilt : {"3", "1"}) {
+        SCOPED_TRACE(ifilt);
+        EXPECT_EQ(full_residual_table(run(series_file(144, keys + ifilt))), reference);
+    }
+}
+
+}  // namespace

@@ -324,6 +324,10 @@ Stage full_residuals(AutomaticPath& p) {
     }
     const int nback = sb.NBACK, npred = sb.NPRED, iconce = md.ICONCE;
     sb.NBACK = sb.NPRED = md.ICONCE = 0;
+    // The filters in levels start from the series less the regression effect
+    // of the estimates (the last state built may be that of a search with the
+    // regression concentrated, when no forecast pass came between).
+    if (ESTSWITCH.IFILT == 1 || ESTSWITCH.IFILT == 3) VALIN(a.X, 0);
     (void)FRPRED(p.F, a.E, p.S, a.SSQ, a.X, p.variance);
     sb.NBACK = nback;
     sb.NPRED = npred;
