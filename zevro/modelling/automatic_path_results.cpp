@@ -220,13 +220,18 @@ Stage forecasts(AutomaticPath& p) {
     set_state_dimension();
     if (md.IMEAN == 1) GENMED();
     keep_regression_covariance();
+    // The forecast pass runs the Kalman filter (the square-root filter when
+    // it was asked for). Its columns without their initial-span part are
+    // built again whatever the filter of the searches: the mean column was
+    // just rebuilt over the forecast periods, and a search that changed the
+    // differencing rebuilt it over the observations only.
     if (es.IFILT == 2 || es.IFILT == 4) {
         es.IFILT = 3;
         if (!memory_fits()) return Stage::done;
-        if (md.ICONCE > 0) {
-            if (!memory_fits()) return Stage::done;
-            GENREG();
-        }
+    }
+    if (md.ICONCE > 0) {
+        if (!memory_fits()) return Stage::done;
+        GENREG();
     }
     const int interp = md.INTERP;
     md.INTERP = 0;

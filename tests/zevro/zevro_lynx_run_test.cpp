@@ -1,10 +1,10 @@
-// End to end: the outlier search of the skipping path evaluates the model
-// with its regression concentrated out after searches that held more
-// outlier columns. Both filters in levels must read the columns of the
-// current regression and reach the same model and interpolated values.
-//
-// Data: R's lynx (annual Canadian lynx trappings, 1821-1934, 114 values),
-// observations 23, 46, 60 and 109 given as missing.
+// End to end on R's lynx (annual Canadian lynx trappings, 1821-1934, 114
+// values), where each filter must give what the others give:
+// - the outlier search of the skipping path (observations 23, 46, 60 and 109
+//   given as missing) evaluates the model with its regression concentrated
+//   out after searches that held more outlier columns;
+// - a search that turns an AR root into a second difference rebuilds the
+//   mean column, and the forecasts carry the uncertainty of its estimate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ Outcome run_with(int ifilt) {
     return o;
 }
 
-TEST(ZevroOutlierSkippingRun, BothFiltersInLevelsEvaluateTheCurrentRegression) {
+TEST(ZevroLynxRun, BothFiltersInLevelsEvaluateTheCurrentRegression) {
     // The Kalman filter (3) and the square-root filter (1) are each checked
     // against a dense Gaussian computation in the engine's tests; here they
     // must agree with each other and end the run normally.
@@ -63,6 +63,37 @@ TEST(ZevroOutlierSkippingRun, BothFiltersInLevelsEvaluateTheCurrentRegression) {
     const Outcome root = run_with(1);
     ASSERT_EQ(root.status, 0);
     EXPECT_EQ(root.interpolated, kalman.interpolated);
+}
+
+TEST(ZevroLynxRun, ForecastsAfterAUnitRootFixAreTheSameWithEveryFilter) {
+    // (1,1,1) with a mean from the given starting values: the search turns
+    // the AR root into a second difference, (0,2,1). The forecasts and their
+    // standard errors of the fast recursion's run (IFILT 2, whose forecast
+    // pass has been checked against R's predict) are the reference; by hand
+    // the second standard error is about sigma sqrt(1 + (2 + theta)^2).
+    auto forecasts = [](int ifilt) {
+        test_support::TempFolder dir;
+        dir.create_zevro_folders();
+        std::string input = "LYNX TRAPPINGS\n114 1821 1\n";
+        for (int v : kLynx) input += std::to_string(v) + " ";
+        input += "\n $INPUT MQ=1, NPRED=8, INIT=1, P=1, IMEAN=1, IFILT=" + std::to_string(ifilt) + " $\n";
+        dir.write("SERIE", input);
+        const auto r = test_support::run_program(ZEVRO_EXE, {});
+        EXPECT_EQ(r.status, 0);
+        const Lines lst = lines_of(dir.read("OUTPUT/LYNX.ZVR"));
+        Lines rows;
+        for (std::size_t i = 0; i < lst.size(); ++i)
+            if (lst[i] == " FORECASTS: ")
+                rows.assign(lst.begin() + static_cast<long>(i) + 6, lst.begin() + static_cast<long>(std::min(i + 14, lst.size())));
+        return rows;
+    };
+    const Lines reference = forecasts(2);
+    ASSERT_EQ(reference.size(), 8u);
+    EXPECT_EQ(std::stoi(reference[0].substr(1, 4)), 115);
+    for (int ifilt : {3, 1}) {
+        SCOPED_TRACE(ifilt);
+        EXPECT_EQ(forecasts(ifilt), reference);
+    }
 }
 
 }  // namespace
