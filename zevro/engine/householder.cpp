@@ -57,8 +57,14 @@ void HOUS(int m, int n, int mode, int& band) {
         double sigma2 = 0.0;
         for (int i = j; i <= L; ++i) sigma2 += W(i, j) * W(i, j);
         const double a = W(j, j);
-        // s takes the sign opposite to a, so that a - s does not cancel.
-        const double s = (a >= 0.0) ? -std::sqrt(sigma2) : std::sqrt(sigma2);
+        // s takes the sign opposite to a, so that a - s does not cancel. A
+        // pivot that is negligible against the column norm (zero in exact
+        // arithmetic, as when a column is orthogonal to those before it and
+        // zero in the pivot row) has no sign to go by: its round-off would
+        // pick the reflection, and with it the basis of the orthogonal
+        // complement, at random. Both choices are safe there, so take s < 0.
+        const double norm = std::sqrt(sigma2);
+        const double s = (a >= 0.0 || std::fabs(a) <= 1e-10 * norm) ? -norm : norm;
         const double bj = 1.0 / (s * a - sigma2);  // = -2 / (v'v)
         R(j) = s;
         beta(j) = bj;

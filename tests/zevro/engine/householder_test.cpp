@@ -445,4 +445,39 @@ TEST_F(HouseholderTest, CrossProductOfTheJacobian) {
     EXPECT_EQ(WORKMAT(1, 1), 2.0);  // column 4, rows 5 .. 7: 0 + 1 + 1
 }
 
+// A pivot that is zero in exact arithmetic (here the second column is
+// orthogonal to the first and has a zero in row 2) may come out as +-1e-17
+// of round-off. The reflection must not depend on that sign: otherwise the
+// coordinates of a residual in the orthogonal complement jump, and the
+// finite-difference Jacobian of a search built on them is garbage.
+// A = [1 0; 1 delta; 1 1; 1 -1], e = (0, 0, 1, 0). Hand calculation: the
+// least-squares fit of e is (1/4, 1/4, 3/4, -1/4), its residual
+// (-1/4, -1/4, 1/4, 1/4), sum of squares 1/4.
+TEST_F(HouseholderTest, ComplementCoordinatesDoNotFollowTheSignOfAZeroPivot) {
+    double rows_3_4[2][2];
+    int k = 0;
+    for (double delta : {1e-17, -1e-17}) {
+        zevro::reset_blocks();
+        const double a[4][2] = {{1, 0}, {1, delta}, {1, 1}, {1, -1}};
+        for (int i = 1; i <= 4; ++i)
+            for (int j = 1; j <= 2; ++j) WORKMAT(i, j) = a[i - 1][j - 1];
+        double e[5] = {0, 0, 0, 1, 0};
+        int flag = 4;
+        zevro::HOUS(4, 2, 0, flag);
+        ASSERT_EQ(flag, 0);
+        for (int j = 1; j <= 2; ++j) {
+            double s = 0.0;
+            for (int i = j; i <= 4; ++i) s += WORKMAT(i, j) * e[i];
+            s *= TVALUES(j);
+            for (int i = j; i <= 4; ++i) e[i] += s * WORKMAT(i, j);
+        }
+        EXPECT_NEAR(e[3] * e[3] + e[4] * e[4], 0.25, 1e-15);
+        rows_3_4[k][0] = e[3];
+        rows_3_4[k][1] = e[4];
+        ++k;
+    }
+    EXPECT_NEAR(rows_3_4[0][0], rows_3_4[1][0], 1e-12);
+    EXPECT_NEAR(rows_3_4[0][1], rows_3_4[1][1], 1e-12);
+}
+
 }  // namespace
