@@ -17,6 +17,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 #include "zevro/modelling/series_table.hpp"
@@ -136,11 +137,7 @@ void short_series_rules() {
     ModelDims& md = MODELDIMS;
     DiffSpec& ds = DIFFSPEC;
     ds.NDEG = ds.D + ds.BD * ds.MQ;
-    md.NARDEG = md.P + md.BP * ds.MQ;
-    md.NMADEG = md.Q + md.BQ * ds.MQ;
-    md.NPBP = md.P + md.BP;
-    md.NQBQ = md.Q + md.BQ;
-    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
+    set_orders(md.P, md.BP, md.Q, md.BQ);
     while (md.NZ <= observations_needed()) simplify_once();
 }
 

@@ -7,6 +7,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/root_tables.hpp"
+#include "zevro/modelling/model_orders.hpp"
 
 namespace zevro {
 
@@ -48,12 +49,7 @@ void TESTMOD2(common::VecRef<double> X, int /*NX*/, common::VecRef<double> /*E*/
         --order[g];
         md.P = order[0], md.BP = order[1], md.Q = order[2], md.BQ = order[3];
     }
-    const int mq = DIFFSPEC.MQ;
-    md.NARDEG = md.P + md.BP * mq;
-    md.NMADEG = md.Q + md.BQ * mq;
-    md.NPBP = md.P + md.BP;
-    md.NQBQ = md.Q + md.BQ;
-    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
+    set_orders(md.P, md.BP, md.Q, md.BQ);
 }
 
 }  // namespace zevro

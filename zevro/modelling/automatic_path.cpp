@@ -9,6 +9,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
+#include "zevro/control/plot_files.hpp"
 #include "zevro/control/run_stop.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -83,12 +84,7 @@ void default_differencing(int bd) {
 
 // The plot-data file DAUTOT.T2 of the autocorrelations of the differenced series.
 void write_differenced_acf_file(int m) {
-    common::Text<80> fname;
-    const common::Text<80> no_of_name;
-    const common::Text<20> no_listing_name;
-    GRNAME(fname, no_of_name, SERIESID.STITLE, no_listing_name, 0, 0, 0, kDifferencedAcfFile);
-    int status = 0;
-    OPENDEV(fname, kPlotUnit, 0, status);
+    open_plot_file(kDifferencedAcfFile, kPlotUnit);
     auto& out = common::units().unit(kPlotUnit);
     common::write_format(out, "(I4/I3/I3/A/A/I3)",
                          {m, MODELDIMS.NZ, 1, SERIESID.STITLE.view(), "ACF OF DIFFERENCED SERIES", DIFFSPEC.MQ});

@@ -16,6 +16,7 @@
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/series_table.hpp"
 
@@ -165,17 +166,12 @@ void TESTLTE(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, i
     auto restore_model = [&]() {
         md.IROOT = iroot0;
         ds.D = d0, ds.BD = bd0;
-        md.P = p0, md.BP = bp0, md.Q = q0, md.BQ = bq0;
         es.IFILT = ifilt0;
         es.INCON = incon0;
         md.IDENSC = idensc0;
         md.IMISSR = imissr0;
         ds.NDEG = ds.D + ds.BD * ds.MQ;
-        md.NARDEG = md.P + md.BP * ds.MQ;
-        md.NMADEG = md.Q + md.BQ * ds.MQ;
-        md.NPBP = md.P + md.BP;
-        md.NQBQ = md.Q + md.BQ;
-        es.NPARM = md.NPBP + md.NQBQ;
+        set_orders(p0, bp0, q0, bq0);
         md.NRDIM = std::max(md.NARDEG + ds.NDEG, md.NMADEG + 1);
         md.NSTATE = md.NRDIM + md.NXSTATE;
         md.NZEFF = nz;

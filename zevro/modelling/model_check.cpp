@@ -17,6 +17,7 @@
 #include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/mean_test.hpp"
+#include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/outlier_list.hpp"
 
@@ -33,12 +34,7 @@ void listing(std::string_view line) { common::units().write_line(unit::listing, 
 // MODELDIMS and DIFFSPEC.
 void set_order_counts() {
     ModelDims& md = MODELDIMS;
-    const int mq = DIFFSPEC.MQ;
-    md.NARDEG = md.P + md.BP * mq;
-    md.NMADEG = md.Q + md.BQ * mq;
-    md.NPBP = md.P + md.BP;
-    md.NQBQ = md.Q + md.BQ;
-    ESTSWITCH.NPARM = md.NPBP + md.NQBQ;
+    set_orders(md.P, md.BP, md.Q, md.BQ);
     md.NRDIM = std::max(md.NARDEG + DIFFSPEC.NDEG, md.NMADEG + 1);
     md.NSTATE = md.NRDIM + md.NXSTATE;
 }

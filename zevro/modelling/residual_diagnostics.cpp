@@ -7,6 +7,7 @@
 #include "common/text.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
+#include "zevro/control/plot_files.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
@@ -38,17 +39,6 @@ void hand_over(double value, int code) {
     common::Vec<double, 1> v;
     v(1) = value;
     USRENTRY(v.ref(), 1, 1, code);
-}
-
-// Opens a plot-data file of the series on `unit`, without the existence test;
-// a failed open leaves the unit discarding what is written (OPENDEV).
-void open_plot_file(int code, int unit) {
-    common::Text<80> fname;
-    const common::Text<80> no_of_name;
-    const common::Text<20> no_listing_name;
-    GRNAME(fname, no_of_name, SERIESID.STITLE, no_listing_name, 0, 0, 0, code);
-    int status = 0;
-    OPENDEV(fname, unit, 0, status);
 }
 
 // Seasonal statistic of the autocorrelations in the correlation work area:
