@@ -6,7 +6,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
+#include "zevro/blocks/run_state.hpp"
 #include "zevro/control/file_units.hpp"
 #include "zevro/control/forecast_error_report.hpp"
 #include "zevro/control/handover_file.hpp"
@@ -19,9 +19,9 @@
 #include "zevro/control/series_files.hpp"
 #include "zevro/control/series_input.hpp"
 #include "zevro/control/series_preparation.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/modelling/modelling_paths.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

@@ -7,7 +7,7 @@
 
 #include "common/cmdline.hpp"
 #include "common/units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

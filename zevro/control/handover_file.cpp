@@ -12,11 +12,11 @@
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/result_hook.hpp"
 #include "zevro/control/series_results.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/handover_roots.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

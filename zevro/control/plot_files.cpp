@@ -7,12 +7,12 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
+#include "zevro/blocks/run_state.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

@@ -8,7 +8,7 @@
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
 #include "zevro/control/plot_files.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"

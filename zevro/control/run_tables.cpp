@@ -6,12 +6,12 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/driver.hpp"
-#include "zevro/control/driver_state.hpp"
+#include "zevro/blocks/run_state.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

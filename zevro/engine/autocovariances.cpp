@@ -8,7 +8,7 @@
 #include "zevro/control/file_units.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace zevro {
 

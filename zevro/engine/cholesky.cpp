@@ -8,8 +8,8 @@
 #include "common/free_write.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace zevro {
 

@@ -9,17 +9,17 @@
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
 #include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
 #include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/estimation_listing.hpp"
-#include "zevro/engine/estimation_params.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/objective_function.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/work_areas.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

@@ -6,7 +6,7 @@
 
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

@@ -8,12 +8,12 @@
 #include "common/free_write.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

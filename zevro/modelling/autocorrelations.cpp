@@ -7,7 +7,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/modelling/model_statistics.hpp"

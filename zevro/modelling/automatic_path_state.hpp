@@ -11,7 +11,7 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "zevro/modelling/final_model.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro::automatic_path {
 

@@ -5,7 +5,7 @@
 
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
@@ -13,7 +13,7 @@
 #include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

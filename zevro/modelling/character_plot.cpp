@@ -7,7 +7,7 @@
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

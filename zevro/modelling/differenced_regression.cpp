@@ -3,10 +3,10 @@
 #include "common/free_write.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace zevro {
 

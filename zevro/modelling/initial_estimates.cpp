@@ -5,14 +5,14 @@
 
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/modelling/partial_autocorrelations.hpp"
 
 namespace zevro {

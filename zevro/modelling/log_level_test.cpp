@@ -6,10 +6,10 @@
 
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/calendar_pretests.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

@@ -6,10 +6,10 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
@@ -19,7 +19,7 @@
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace zevro {
 

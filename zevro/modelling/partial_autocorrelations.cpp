@@ -6,7 +6,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace zevro {

@@ -9,13 +9,13 @@
 #include "zevro/control/file_units.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/control/result_hook.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/character_plot.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/modelling/partial_autocorrelations.hpp"
 
 namespace zevro {

@@ -24,9 +24,9 @@
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "zevro/engine/estimation_listing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/work_areas.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace {
 

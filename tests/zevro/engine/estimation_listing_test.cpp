@@ -15,7 +15,7 @@
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace {
 

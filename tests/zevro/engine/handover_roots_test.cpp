@@ -16,7 +16,7 @@
 
 #include "tests/zevro/engine/root_test_support.hpp"
 #include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace {
 
