@@ -8,7 +8,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 
 namespace zevro {

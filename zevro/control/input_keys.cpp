@@ -5,8 +5,8 @@
 
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/run_stop.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"

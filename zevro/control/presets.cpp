@@ -7,7 +7,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/control/series_input.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/outliers.hpp"

@@ -7,7 +7,7 @@
 #include "common/units.hpp"
 #include "zevro/control/driver.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/model_statistics.hpp"

@@ -3,7 +3,7 @@
 #include <complex>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/blocks/model.hpp"

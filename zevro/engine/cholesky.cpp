@@ -7,7 +7,7 @@
 #include "common/fixed.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/model.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/result_hook.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/result_hook.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_listing.hpp"

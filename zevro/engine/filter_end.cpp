@@ -5,8 +5,8 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/run_stop.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"

@@ -4,7 +4,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 
 namespace zevro {

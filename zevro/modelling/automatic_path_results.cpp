@@ -10,7 +10,7 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
@@ -18,7 +18,7 @@
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
-#include "zevro/control/residual_files.hpp"
+#include "zevro/modelling/residual_files.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/mean_and_logs.hpp"

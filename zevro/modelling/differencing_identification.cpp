@@ -6,7 +6,7 @@
 #include "common/f32.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"

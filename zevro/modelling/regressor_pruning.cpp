@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/blocks/outliers.hpp"

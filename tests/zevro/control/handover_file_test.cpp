@@ -31,7 +31,7 @@
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/control/nerfa_reader.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"

@@ -17,7 +17,7 @@
 #include "tests/support/listing_file.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/control/input_keys.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"

@@ -25,7 +25,7 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/zevro/engine/root_test_support.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "zevro/control/residual_files.hpp"
+#include "zevro/modelling/residual_files.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/plot_files.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"

@@ -1,4 +1,4 @@
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 #include <algorithm>
 #include <ctime>
