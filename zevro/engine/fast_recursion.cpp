@@ -11,7 +11,7 @@
 #include "zevro/blocks/model.hpp"
 #include "zevro/engine/seasonal_lag_sums.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/blocks/results.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace zevro {

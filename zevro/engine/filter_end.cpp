@@ -13,7 +13,7 @@
 #include "zevro/engine/echelon_form.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/blocks/results.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace zevro {

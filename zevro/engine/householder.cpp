@@ -9,7 +9,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/blocks/results.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace zevro {

@@ -12,7 +12,7 @@
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/blocks/results.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace zevro {

@@ -16,7 +16,7 @@
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace zevro {

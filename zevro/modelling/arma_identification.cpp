@@ -13,7 +13,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/blocks/model.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/differencing_identification.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/model_orders.hpp"

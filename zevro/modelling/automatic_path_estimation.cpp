@@ -20,7 +20,7 @@
 #include "zevro/modelling/arma_pruning.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/final_model.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/model_check.hpp"

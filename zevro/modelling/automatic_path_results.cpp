@@ -21,7 +21,7 @@
 #include "zevro/modelling/residual_files.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/modelling/residual_diagnostics.hpp"

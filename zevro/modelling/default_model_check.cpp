@@ -13,9 +13,9 @@
 #include "zevro/blocks/model.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 

@@ -15,7 +15,7 @@
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/moment_estimates.hpp"
 #include "zevro/blocks/outliers.hpp"

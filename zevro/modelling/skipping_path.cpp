@@ -20,7 +20,7 @@
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/character_plot.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/modelling_paths.hpp"
 #include "zevro/modelling/moment_estimates.hpp"
 #include "zevro/blocks/outliers.hpp"

@@ -21,8 +21,8 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/engine/starting_values.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/differenced_regression.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/blocks/outliers.hpp"
 
 namespace estimation_test {

@@ -39,7 +39,7 @@
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/blocks/outliers.hpp"
 

@@ -12,7 +12,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace {

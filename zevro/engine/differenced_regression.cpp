@@ -1,4 +1,4 @@
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"

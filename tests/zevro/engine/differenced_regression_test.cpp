@@ -1,6 +1,6 @@
 // Differencing of the series and regressors, and the least-squares starting
 // values of the regression coefficients.
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 
 #include <gtest/gtest.h>
 
