@@ -8,8 +8,8 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -4,8 +4,8 @@
 #include "common/free_read.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/trading_day.hpp"
 

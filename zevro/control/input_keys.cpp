@@ -4,13 +4,13 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

@@ -8,14 +8,14 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/control/presets.hpp"
-#include "zevro/files/run_stop.hpp"
-#include "zevro/control/series_input.hpp"
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/control/presets.hpp"
+#include "zevro/control/series_input.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

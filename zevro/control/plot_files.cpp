@@ -7,12 +7,12 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -6,11 +6,11 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/blocks/run_state.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/control/series_input.hpp"
-#include "zevro/blocks/series.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/control/series_input.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

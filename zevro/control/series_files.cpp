@@ -4,9 +4,9 @@
 
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
-#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

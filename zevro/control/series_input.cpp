@@ -6,9 +6,9 @@
 #include "common/free_read.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
-#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

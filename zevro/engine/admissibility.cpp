@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "zevro/blocks/series.hpp"
 #include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 
 namespace zevro {

@@ -2,11 +2,11 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/blocks/work_areas.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

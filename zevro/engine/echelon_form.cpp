@@ -6,10 +6,10 @@
 #include "common/fixed.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/files/result_hook.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimation_listing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/root_tables.hpp"
-#include "zevro/blocks/work_areas.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/result_hook.hpp"
 
 namespace zevro {
 

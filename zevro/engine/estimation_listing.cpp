@@ -7,11 +7,11 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/root_tables.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -8,13 +8,13 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/blocks/model.hpp"
-#include "zevro/blocks/work_areas.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

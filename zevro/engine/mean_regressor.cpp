@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "zevro/blocks/series.hpp"
 #include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

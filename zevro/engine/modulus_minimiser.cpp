@@ -7,13 +7,13 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/results.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/blocks/work_areas.hpp"
-#include "zevro/blocks/results.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -5,19 +5,19 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/admissible_polynomials.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/admissible_polynomials.hpp"
+#include "zevro/engine/differenced_regression.hpp"
+#include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
-#include "zevro/blocks/work_areas.hpp"
-#include "zevro/engine/differenced_regression.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

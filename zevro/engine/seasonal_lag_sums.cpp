@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace zevro {
 

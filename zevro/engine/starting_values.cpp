@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/blocks/work_areas.hpp"
 
 namespace zevro {
 

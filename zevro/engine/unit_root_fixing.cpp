@@ -5,14 +5,14 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
-#include "zevro/engine/root_tables.hpp"
-#include "zevro/engine/differenced_regression.hpp"
-#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differenced_regression.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/engine/mean_regressor.hpp"
+#include "zevro/engine/root_tables.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <complex>
 
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/root_tables.hpp"
 #include "zevro/modelling/model_orders.hpp"
 

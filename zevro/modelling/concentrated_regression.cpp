@@ -6,13 +6,13 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/files/result_hook.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/blocks/work_areas.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/result_hook.hpp"
 
 namespace zevro {
 

@@ -2,11 +2,11 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/files/file_units.hpp"
-#include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

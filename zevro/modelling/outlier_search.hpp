@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "common/fixed.hpp"
-#include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/engine/gauss_marquardt.hpp"
 
 namespace zevro {
 

@@ -12,8 +12,8 @@
 #include "common/units.hpp"
 #include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 
 namespace zevro {

@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/work_areas.hpp"
 
 namespace {

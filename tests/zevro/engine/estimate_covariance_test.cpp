@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/engine/estimation_listing.hpp"
 #include "zevro/blocks/model.hpp"
-#include "zevro/blocks/work_areas.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/estimation_listing.hpp"
 
 namespace {
 

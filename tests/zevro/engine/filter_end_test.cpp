@@ -20,11 +20,11 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/work_areas.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace {
 

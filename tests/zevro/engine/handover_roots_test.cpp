@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/root_test_support.hpp"
-#include "zevro/files/file_units.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace {
 

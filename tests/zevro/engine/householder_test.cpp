@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/blocks/outliers.hpp"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "tests/zevro/engine/model_orders_support.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/blocks/work_areas.hpp"
 #include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace {
 

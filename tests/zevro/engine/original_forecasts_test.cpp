@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace {
 

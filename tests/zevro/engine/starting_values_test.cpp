@@ -11,8 +11,8 @@
 
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/dense_gaussian_reference.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 
 namespace {
 

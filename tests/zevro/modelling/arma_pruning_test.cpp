@@ -5,10 +5,10 @@
 
 #include <complex>
 
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/root_tables.hpp"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 

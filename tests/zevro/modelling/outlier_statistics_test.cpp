@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
-#include "zevro/engine/differencing.hpp"
-#include "zevro/blocks/model.hpp"
 #include "zevro/engine/differenced_regression.hpp"
-#include "zevro/blocks/outliers.hpp"
+#include "zevro/engine/differencing.hpp"
 
 namespace zevro {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/blocks/outliers.hpp"
 
 namespace {
 
