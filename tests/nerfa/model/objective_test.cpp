@@ -57,6 +57,7 @@ double evaluate(const Model& c, int type, common::Vec<double, kMaxResiduals>& a,
 TEST(NerfaObjective, MatchesTheDenseLikelihoodAndConditionalSums) {
     const Model models[] = {
         {{}, {}, {0.4}, {0.6}, 0.18347293098265893, 0.18230011426996592},
+        {{}, {}, {0.4}, {}, 0.23978852478153048, 0.2397346199702006},  // QF 1: no threshold test
         {{}, {}, {0.40182678}, {0.55694664}, 0.182957028712, 0.18208056419},
         {{0.3}, {0.2}, {0.4}, {0.6}, 0.19779457242597268, 0.207209837036},
         {{-0.3, 0.1}, {}, {}, {0.5}, 0.19026162706127372, 0.189592930486},

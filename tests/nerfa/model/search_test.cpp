@@ -172,6 +172,33 @@ TEST(NerfaSearch, LinearLeastSquaresGivesTheOrdinaryEstimatesAndErrors) {
     for (int i = 3; i <= 10; ++i) EXPECT_EQ(g.se(i), 0.0);  // only NX positions written
 }
 
+TEST(NerfaSearch, LimitBeforeTheFirstIterationStillGivesStatistics) {
+    // MAXIT 1: no iteration, so the matrix is formed at the start point; for
+    // linear residuals it is the ordinary one, with sigma^2 from the start.
+    nerfa_test::Capture cap;
+    reset_blocks();
+    make_linear(40);
+    Args g;
+    g.x(1) = 0.1;
+    g.x(2) = 0.4;
+    ASSERT_EQ(run(linear, 2, g, 40, 1), 0);
+    EXPECT_EQ(g.x(1), 0.1);
+    double suu = 0, suv = 0, svv = 0, f = 0;
+    for (int t = 0; t < 40; ++t) {
+        suu += 1;
+        suv += L.v[t];
+        svv += L.v[t] * L.v[t];
+        f += std::pow(L.y[t] - 0.1 - 0.4 * L.v[t], 2);
+    }
+    EXPECT_NEAR(g.f, f, 1e-14);
+    const double det = suu * svv - suv * suv;
+    EXPECT_NEAR(g.se(1), std::sqrt(f / 38 * svv / det), 1e-9);
+    EXPECT_NEAR(g.se(2), std::sqrt(f / 38 * suu / det), 1e-9);
+    const auto lines = cap.listing();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "    1 ITERATIONS COMPLETED ");
+}
+
 TEST(NerfaSearch, PinningNearABound) {
     nerfa_test::Capture cap;
     reset_blocks();
