@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ TEST(NerfaForecasts, AutomaticHorizonAndForecastErrors) {
     // Backcasts: mode -2 takes PHID, np and the horizon as they stand; with
     // zero residuals the recursion is z(t) = z(t-1) + z(t-12) - z(t-13).
     for (int t = 1; t <= 144; ++t) n.res(t) = 0.0;
+    for (int t = 1; t <= 72; ++t) std::swap(n.z(t), n.z(145 - t));  // the series reversed in time
     int nf3 = 20;
     n.fh = 8;
     n.call(nf3, -2, 0, 1, -300);
@@ -144,6 +146,7 @@ TEST(NerfaForecasts, LongTablesAreCutAt45) {
     m.call(nf, 50, 1);
     EXPECT_EQ(nf, 45);
     EXPECT_EQ(m.z(190), 123.0);
+    EXPECT_NEAR(m.fw(1), m.z(145), 1e-13);  // the extension also in levels
     const auto lines = cap.listing();
     ASSERT_EQ(lines.size(), 1u + 3u + 3u + 90u);  // one table in levels (LAM 1)
     EXPECT_EQ(lines[0], "1" + std::string(37, ' ') + "FORECAST OF ACTUAL SERIES");

@@ -76,6 +76,19 @@ TEST(NerfaSearch, AirlineModelReachesTheLikelihoodMinimum) {
     EXPECT_EQ(lines[at + 4], "     0");
 }
 
+TEST(NerfaSearch, AirlineModelFromTheStartingValues) {
+    // STAVAL's values for the series: TH 0.39407002, BTH 0.68929345 (numpy).
+    nerfa_test::Capture cap;
+    nerfa_test::set_model(0, 0, 1, 1);
+    Args g;
+    g.x(1) = 0.39407002;
+    g.x(2) = 0.68929345;
+    ASSERT_EQ(run(CALCFX, 2, g, 144), 0);
+    EXPECT_NEAR(g.x(1), 0.40182313, 3e-3);
+    EXPECT_NEAR(g.x(2), 0.55693651, 3e-3);
+    EXPECT_NEAR(g.f, 0.182957028681, 1e-5 * 0.182957028681);
+}
+
 TEST(NerfaSearch, IterationLimitReport) {
     nerfa_test::Capture cap;
     nerfa_test::set_model(0, 0, 1, 1);
