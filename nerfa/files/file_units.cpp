@@ -9,6 +9,12 @@ void OPENDEVICE(const Name& name, int unit, int mode, int& status) {
     status = common::units().open_file(unit, name.trimmed(), mode == 1);
 }
 
+void open_output_file(const Name& name, int unit) {
+    int status = 0;
+    OPENDEVICE(name, unit, 0, status);
+    if (status != 0) write_console("(1X,A,A)", {"WARNING: CANNOT OPEN FILE ", name.trimmed()});
+}
+
 void CLOSEDEVICE(int unit) { common::units().close(unit); }
 
 void OPENDEVSCRATCH(int unit) {

@@ -53,6 +53,12 @@ using Name = common::Text<kNameLen>;
 // open means is its caller's decision.
 void OPENDEVICE(const Name& name, int unit, int mode, int& status);
 
+// Opens an output file of the run (a listing, TABLE.NRF, a GRAPH.LST list,
+// CMPFILE) with OPENDEVICE mode 0. When it cannot be opened, the console
+// receives " WARNING: CANNOT OPEN FILE " and the name, since the run goes on
+// and what is written to the unit is lost.
+void open_output_file(const Name& name, int unit);
+
 // CLOSEDEVICE: closes `unit`; a named file is kept, a scratch file deleted.
 void CLOSEDEVICE(int unit);
 
