@@ -28,7 +28,10 @@ const char* const kOrdinals[6] = {"1ST ", "2ND ", "3RD ", "4TH ", "5TH ", "6TH "
 
 void TABLE(common::VecRef<const double> x, int NDEC) {
     const SeriesInfo& s = SERIESINFO;
-    const int nz = s.NZ, np = s.NPERROW, first_period = s.PER0;
+    const int nz = s.NZ, np = std::max(s.NPERROW, 1);
+    // A start period outside the row (a count line that gives period 0, or 15
+    // of a monthly series) is laid out at the nearest end of the row.
+    const int first_period = std::clamp(s.PER0, 1, np);
     common::Unit& out = listing();
 
     // Decimals: as many as the widest value leaves room for in 10 columns.

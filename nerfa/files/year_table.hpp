@@ -16,6 +16,8 @@ namespace nerfa {
 // down by 10^g ("X  10.0D" and g). Rows have the headings JAN .. DEC, 1ST ..
 // 4TH or 1ST .. 6TH for 12, 4 and 6 periods per row; with another number of
 // periods per row a row continues on further records, 4 values to a record.
+// A start period below 1 or above the periods per row is taken as the first
+// or the last period of the row.
 void TABLE(common::VecRef<const double> x, int NDEC);
 
 }  // namespace nerfa

@@ -1,8 +1,8 @@
 // The centring of ZEVRO's effects. Expected values for the AIRLINE series of
 // ZEVRO's example run come from numpy (/usr/bin/python3): T = mean of the
 // logarithms of the trading-day column over rows 1 .. 168 (14 complete
-// years), Z(i) = exp(log z(i) + T); the R computation gives the same
-// numbers. The hand-made cases are computed by hand.
+// years), Z(i) = exp(log z(i) + T); R (readLines, strsplit, mean(log(td)))
+// gives the same numbers. The hand-made cases are computed by hand.
 #include "nerfa/control/block_setup.hpp"
 
 #include <gtest/gtest.h>

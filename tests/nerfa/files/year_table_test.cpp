@@ -116,6 +116,17 @@ TEST(NerfaYearTable, OtherPeriodsPerRowContinueOnFurtherRecords) {
     EXPECT_EQ(table(v, 1990, 1, 5, 1), expected);
 }
 
+TEST(NerfaYearTable, StartPeriodOutsideTheRow) {
+    // Period 15 of a monthly series is laid out as December, period 0 as January.
+    EXPECT_EQ(table({1, 2}, 1990, 15, 12, 0).back(), " 1991          2.");
+    const Lines l = table({1, 2}, 1990, 0, 12, 0);
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[3], " 1990          1.        2.");
+    // The row count (D + NZ - NP - 1) / NP, truncated, plus 1 and 1 more for a
+    // remainder: a series shorter than its first row gets a second, empty row.
+    EXPECT_EQ(l[4], " 1991");
+}
+
 TEST(NerfaYearTable, SixPeriodsHaveTheirHeading) {
     const Lines l = table({1, 2, 3, 4, 5, 6, 7}, 2000, 1, 6, 2);
     ASSERT_GE(l.size(), 2u);
