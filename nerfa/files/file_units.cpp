@@ -35,6 +35,10 @@ void write_listing(std::string_view fmt, std::initializer_list<common::FmtArg> i
     common::write_format(listing(), fmt, items);
 }
 
+void write_listing(std::string_view fmt, std::span<const common::FmtArg> items) {
+    common::write_format(listing(), fmt, items);
+}
+
 common::Unit& console() {
     common::UnitTable& u = common::units();
     if (!u.is_open(unit::console)) u.open_console(unit::console);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "common/record.hpp"
@@ -93,6 +94,7 @@ common::Unit& listing();
 
 // Writes the records of a format to the current listing unit.
 void write_listing(std::string_view fmt, std::initializer_list<common::FmtArg> items);
+void write_listing(std::string_view fmt, std::span<const common::FmtArg> items);
 
 // Writes the records of a format to the console (unit 6, connected to
 // standard output when nothing else is connected to it).

@@ -135,17 +135,24 @@ TEST(NerfaListingRun, OneListingOfTheCommandLineHasOneBanner) {
 
 TEST(NerfaListingRun, SeasonalMovingAverageOfAModelFromZevro) {
     struct Case {
-        const char* bth;
-        const char* changed;
+        const char* coefficients;  // input form
+        const char* changed;       // empty: the model stays
     };
-    for (const Case& c : {Case{"0.2", "  ( 0,  1,  1, )    ( 0,  1,  1 )"}, Case{"-0.2", "  ( 0,  1,  1, )    ( 0,  0,  0 )"}}) {
-        SCOPED_TRACE(c.bth);
+    for (const Case& c : {Case{"BTH=0.2", "  ( 0,  1,  1, )    ( 0,  1,  1 )"},
+                          Case{"BTH=-0.2", "  ( 0,  1,  1, )    ( 0,  0,  0 )"},
+                          Case{"BP=1,BPHI=-0.3,BTH=-0.2", "  ( 0,  1,  1, )    ( 1,  1,  1 )"},
+                          Case{"BP=1,BPHI=0.3,BTH=0.2", ""}}) {
+        SCOPED_TRACE(c.coefficients);
         TempFolder dir;
         nerfa_test::create_nerfa_folders(dir);
-        dir.write("serie", series("MODEL", 24, std::string("MQ=4,ZEVRO=-1,INIT=2,BD=0,BQ=1,TH=-0.4,BTH=") + c.bth));
+        dir.write("serie", series("MODEL", 24, std::string("MQ=4,ZEVRO=-1,INIT=2,BD=0,BQ=1,TH=-0.4,") + c.coefficients));
         ASSERT_EQ(run_nerfa({}).status, 0);
         const Lines l = trimmed(file_lines(dir, "OUTPUT/MODEL.NRF"));
         const long m = index_of(l, "  MODEL CHANGED TO :");
+        if (std::string(c.changed).empty()) {
+            EXPECT_EQ(m, -1);
+            continue;
+        }
         ASSERT_GT(m, 0);
         EXPECT_EQ(l[static_cast<std::size_t>(m + 1)], c.changed);
     }

@@ -86,5 +86,33 @@ TEST(NerfaCentring, CompleteYearsFromTheFirstFullYear) {
     CLOSEINFILE();
 }
 
+// Monthly from period 3 with 10 observations: N = 10 + 24 = 34 rows,
+// F = 12 - 3 + 2 = 11, Y = (34 - 11 + 1) div 12 = 2 years: rows 11 .. 34,
+// whose Easter values 11 .. 34 have the mean 22.5. A centred column whose
+// mean is 0 leaves IMEAN alone.
+TEST(NerfaCentring, MonthlyFromMarchAndAZeroMean) {
+    for (const bool zero_mean : {false, true}) {
+        test_support::TempFolder dir;
+        std::string text = "MONTHLY\n 10 1990 3\n 1 2 3 4 5 6 7 8 9 10\n $INPUT LAM=1,ZEVRO=1,NEAST=1 $\n";
+        for (int i = 1; i <= 34; ++i)
+            text += " 0 0 0 " + std::to_string(zero_mean ? (i % 2 == 0 ? 1 : -1) : i) + " 0\n";
+        nerfa_test::connect_input(dir, text);
+        reset_blocks();
+        read_record();
+        MODELSPEC.IMEAN = 0;
+        read_zevro_effects();
+        if (zero_mean) {
+            EXPECT_EQ(MODELSPEC.IMEAN, 0);
+            EXPECT_EQ(ZEVROEFFECTS.EASTEFF(1), -1.0);
+            EXPECT_EQ(DRIVER.Z(1), 1.0);
+        } else {
+            EXPECT_EQ(MODELSPEC.IMEAN, 1);
+            EXPECT_EQ(ZEVROEFFECTS.EASTEFF(11), 11.0 - 22.5);
+            EXPECT_EQ(DRIVER.Z(10), 10.0 + 22.5);
+        }
+        CLOSEINFILE();
+    }
+}
+
 }  // namespace
 }  // namespace nerfa
