@@ -45,9 +45,8 @@ double ipow(double x, int n) {
 
 }  // namespace
 
-int CHMODEL(common::VecRef<double> X, int& P, int& Q, int& BP, int& BQ, int& D, int& BD, int MQ, double UR,
+int CHMODEL(common::VecRef<double> X, int& P, int& Q, int& BP, int& BQ, int& D, int& BD, int /*MQ*/, double UR,
             double XL, int SEAS, int& IMEAN, common::VecRef<double> PHI) {
-    (void)MQ;
     const int NX = P + BP + Q + BQ;
     // A seasonal MA root on the bound cancels a seasonal difference.
     if (SEAS == 0 && BD > 0 && BQ == 1 && std::abs(X(NX) - XL) < 1e-12) {

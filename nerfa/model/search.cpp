@@ -83,7 +83,7 @@ private:
     // Interpolation along the line from the base point to the Taylor point:
     // the parabola through (0, FOLD), (1, FT), (2, FPREV).
     bool interpolate_along_ot(int k, double FT, ParVec& dt, ParVec* dg, int only);
-    void report(int kind, int OUT);
+    void report(int kind);
 
     Objective fn_;
     int NX;
@@ -330,7 +330,7 @@ SpiralSearch::Step SpiralSearch::single_parameter_iteration() {
 // Report kinds.
 enum { kConverged = 1, kLimit = 2, kAllFixed = 3 };
 
-void SpiralSearch::report(int kind, int /*OUT*/) {
+void SpiralSearch::report(int kind) {
     std::vector<common::FmtArg> items;
     if (kind != kAllFixed) {
         items.emplace_back(NITER);
@@ -424,16 +424,16 @@ int SpiralSearch::run(double EPSIV, int MAXIT, int MAXFN, VecRef<double> SE, Mat
 
     if (exit_kind == kAllFixed) {
         for (int i = 1; i <= NX; ++i) X(i) = x0_(i);
-        report(kAllFixed, OUT);
+        report(kAllFixed);
         NFIX += 1;
         return 0;
     }
     if (exit_kind == kConverged) {
         for (int i = 1; i <= NX; ++i) X(i) = x0_(i);
         eval_at_x();
-        if (OUT == 1) report(kConverged, OUT);
+        if (OUT == 1) report(kConverged);
     } else if (OUT == 1) {
-        report(kLimit, OUT);
+        report(kLimit);
     }
 
     // Final statistics.
