@@ -89,6 +89,25 @@ TEST(NerfaSearch, AirlineModelFromTheStartingValues) {
     EXPECT_NEAR(g.f, 0.182957028681, 1e-5 * 0.182957028681);
 }
 
+TEST(NerfaSearch, MoreResidualsThanObservations) {
+    // 650 values and an MA part of degree 27: NA = 677 residuals, beyond the
+    // observations; every row of the Jacobian must have its place.
+    std::vector<double> w;
+    unsigned s = 7;
+    for (int t = 0; t < 650; ++t) {
+        s = s * 1103515245u + 12345u;
+        w.push_back(((s >> 8) & 0xffff) / 65536.0 - 0.5);
+    }
+    nerfa_test::Capture cap;
+    nerfa_test::set_model(0, 0, 3, 2, 12, w);
+    Args g;
+    g.x(1) = 0.1;
+    g.x(4) = 0.1;
+    EXPECT_EQ(run(CALCFX, 5, g, 677, 3), 0);
+    EXPECT_GT(g.se(1), 0.0);
+    EXPECT_LT(g.se(1), 100.0);
+}
+
 TEST(NerfaSearch, IterationLimitReport) {
     nerfa_test::Capture cap;
     nerfa_test::set_model(0, 0, 1, 1);
