@@ -11,12 +11,20 @@
 
 namespace mikuv {
 
+namespace {
+
+// The adjusted span ratio: r - 1 for a ratio not above 1; a ratio above 1
+// ranks below all of those, the smaller the better (1 - r - 50).
+float adjusted_ratio(float r) { return r <= 1.0f ? r - 1.0f : 1.0f - r - 50.0f; }
+
+}  // namespace
+
 int span_from_ratios(const float r[8]) {
     if (r[7] > 1.0f) return 6;
     int best = 1;
     float qbest = 0.0f;
     for (int k = 1; k <= 5; ++k) {
-        const float q = r[k - 1] <= 1.0f ? r[k - 1] - 1.0f : r[k - 1] - 51.0f;
+        const float q = adjusted_ratio(r[k - 1]);
         if (k == 1 || q > qbest) {
             best = k;
             qbest = q;
@@ -45,7 +53,7 @@ void smoothing_step(int& STAGEWORD) {
             }
             r[k - 1] = a / b;
             st.XWORK(k) = r[k - 1];
-            st.XWORK(100 + k) = r[k - 1] <= 1.0f ? r[k - 1] - 1.0f : r[k - 1] - 51.0f;
+            st.XWORK(100 + k) = adjusted_ratio(r[k - 1]);
         }
         st.SPAN = span_from_ratios(r);
     }
