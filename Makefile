@@ -33,6 +33,9 @@ run: release
 	    cp examples/$${set#*:} $$dir/SERIE; \
 	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t) || exit 1; \
 	done
+	mkdir -p $(RUN_DIR)/mikuv/OUTKUV $(RUN_DIR)/mikuv/FDESC
+	cp examples/MIKUV.KUV $(RUN_DIR)/mikuv/SERIE.KUV
+	echo "== $(RUN_DIR)/mikuv"; (cd $(RUN_DIR)/mikuv && ../../release/mikuv) || exit 1
 	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:

@@ -37,7 +37,7 @@ bool next_record(std::string& line) {
 
 // Columns col .. col+width-1 of a record; a short record reads as blanks.
 std::string_view field(const std::string& line, int col, int width) {
-    if (col > static_cast<int>(line.size())) return {};
+    if (col > static_cast<int>(line.size())) return std::string_view("");  // never a null view
     return std::string_view(line).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mikuv/blocks/dating_state.hpp"
@@ -22,6 +23,38 @@ protected:
     mikuv::DatingState& st = mikuv::DATINGSTATE;
     test_support::TempFolder dir;
     test_support::ListingCapture capture;
+};
+
+// A monthly series from January 1970, listed at print level 1, whose
+// deviation is 100 at every one of its n observations.
+class MonthlyTest : public MikuvTest {
+protected:
+    void start_monthly(int n) {
+        st.PERIOD = 1;
+        st.NSTART = 1;
+        st.FYEAR = 1970;
+        st.PRINTOPT = 1;
+        st.PERLETTER = "M";
+        st.NOBS = n;
+        for (int i = 1; i <= n; ++i) st.XDEV(i) = 100.0f;
+    }
+    // The turn list TT1: observations and the deviation there; the first of
+    // kind `first` (1 peak, 2 trough).
+    void set_turns(int first, const std::vector<std::pair<int, float>>& turns) {
+        st.NTURN = static_cast<int>(turns.size());
+        for (int i = 0; i < st.NTURN; ++i) {
+            st.TT1(i + 1) = turns[static_cast<std::size_t>(i)].first;
+            st.XDEV(turns[static_cast<std::size_t>(i)].first) = turns[static_cast<std::size_t>(i)].second;
+        }
+        st.FIRSTTYPE = first;
+        st.OTHERTYPE = 3 - first;
+    }
+    std::vector<int> turns() const {
+        std::vector<int> t;
+        for (int i = 1; i <= st.NTURN; ++i) t.push_back(st.TT1(i));
+        return t;
+    }
+    static constexpr int P = 1, T = 2;
 };
 
 // Fills s(1..values.size()) with the values.

@@ -11,7 +11,6 @@
 namespace {
 
 using mikuv_test::contains;
-using mikuv_test::MikuvTest;
 
 TEST(SpanRule, LargestRatioNotAboveOneOrElseTheSmallest) {
     struct Case { float r[8]; int span; };
@@ -27,17 +26,13 @@ TEST(SpanRule, LargestRatioNotAboveOneOrElseTheSmallest) {
     for (const Case& c : cases) EXPECT_EQ(mikuv::span_from_ratios(c.r), c.span) << c.r[0] << " " << c.r[4];
 }
 
-class Extremes : public MikuvTest {
+class Extremes : public mikuv_test::MonthlyTest {
 protected:
     void SetUp() override {
-        MikuvTest::SetUp();
-        st.PERIOD = 1;
-        st.NSTART = 1;
-        st.FYEAR = 1970;
+        MonthlyTest::SetUp();
+        start_monthly(120);
         st.SIGBAND = 3.5f;
         st.PRINTOPT = 2;
-        st.DEVIATION = 0;
-        st.NOBS = 120;
         st.SPAN = 4;  // given: the span ratios are not computed
         for (int i = 1; i <= 120; ++i)
             st.XDEV(i) = 100.0f + 5.0f * static_cast<float>(std::sin(2 * 3.141592653589793 * i / 48.0));

@@ -14,22 +14,12 @@ namespace {
 using mikuv::Series;
 using mikuv_test::contains;
 using mikuv_test::count_containing;
-using mikuv_test::MikuvTest;
 
-class Turns : public MikuvTest {
+class Turns : public mikuv_test::MonthlyTest {
 protected:
     void SetUp() override {
-        MikuvTest::SetUp();
-        st.PERIOD = 1;
-        st.NSTART = 1;
-        st.FYEAR = 1970;
-        st.PRINTOPT = 1;
-        st.PERLETTER = "M";
-    }
-    std::vector<int> turns() const {
-        std::vector<int> t;
-        for (int i = 1; i <= st.NTURN; ++i) t.push_back(st.TT1(i));
-        return t;
+        MonthlyTest::SetUp();
+        start_monthly(60);
     }
 };
 
