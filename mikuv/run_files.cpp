@@ -23,14 +23,17 @@ void end_run_with_report(std::string_view text) {
 }
 
 void open_output(int n, std::string_view name) {
+    // Closed first, so that a series named as the one before it replaces its
+    // files instead of continuing them.
+    common::units().close(n);
+    if (common::units().open_file(n, name, false) != 0)
+        end_run_with_report(" CANNOT OPEN THE OUTPUT FILE " + std::string(name));
     // The unit table opens an existing file at its start and cuts it only at
     // the first write; a result file that receives nothing must still not
     // keep an earlier run's records.
     const std::string path = common::resolve_path(name);
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-    if (common::units().open_file(n, name, false) != 0)
-        end_run_with_report(" CANNOT OPEN THE OUTPUT FILE " + std::string(name));
+    if (std::filesystem::file_size(path, ec) > 0 && !ec) std::filesystem::resize_file(path, 0, ec);
 }
 
 void GETINPUT(int& status) {

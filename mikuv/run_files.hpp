@@ -24,8 +24,9 @@ inline constexpr int kTasUnit = 11;     // FDESC\<name>.TAS
 // Writes text as one console line, then ends the run.
 [[noreturn]] void end_run_with_report(std::string_view text);
 
-// Opens unit n on the file `name` for writing, replacing any file of that
-// name (an existing file is emptied even when nothing is written to it). An
+// Closes unit n and opens it on the file `name` for writing, replacing any
+// file of that name (an existing file is emptied even when nothing is written
+// to it). An
 // output file that cannot be opened (a missing folder, say) ends the run with
 // a console report naming the file.
 void open_output(int n, std::string_view name);

@@ -256,3 +256,25 @@ TEST(MikuvRun, MissingOutputFolderIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MikuvRun, SeriesOfTheSameNameReplacesTheFilesOfTheOneBefore) {
+    test_support::TempFolder dir;
+    KuvSeries first = cycle_series("TWICE");
+    first.title = "FIRST OF TWO";
+    KuvSeries second = cycle_series("TWICE", 120);
+    second.title = "SECOND OF TWO";
+    // An earlier run's file that this run writes nothing into is emptied too.
+    std::filesystem::create_directories(dir.path() / "OUTKUV");
+    dir.write("OUTKUV/TWICE.DAT", "OLD RECORD\n");
+    mikuv_test::run_mikuv(dir, first.text() + second.text());
+    const std::string listing = dir.read("OUTKUV/TWICE.TXT");
+    EXPECT_EQ(listing.find("FIRST OF TWO"), std::string::npos);
+    EXPECT_NE(listing.find("SECOND OF TWO"), std::string::npos);
+    EXPECT_EQ(listing.find('\0'), std::string::npos);
+    EXPECT_EQ(mikuv_test::file_lines(dir, "FDESC/TWICE.CIC").size(), 120u);
+    EXPECT_EQ(dir.read("OUTKUV/TWICE.DAT").find("OLD RECORD"), std::string::npos);
+}
+
+}  // namespace

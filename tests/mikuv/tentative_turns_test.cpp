@@ -167,3 +167,51 @@ TEST_F(Turns, ShortMovingAverageOfSixTerms) {
 }
 
 }  // namespace
+
+namespace {
+
+class TurnsRun : public mikuv_test::MonthlyTest {
+protected:
+    void SetUp() override {
+        MonthlyTest::SetUp();
+        start_monthly(60);
+    }
+};
+
+TEST_F(TurnsRun, PeakAtTheEndOfTheOpeningWindowIsFoundTwice) {
+    // The largest of the first seven values is the seventh, and it passes
+    // the regular test too: one copy is rejected.
+    mikuv::Series v;
+    for (int i = 1; i <= 60; ++i) v(i) = 100.0f - std::fabs(static_cast<float>(i - 7));
+    v(30) = 80.0f;
+    for (int i = 31; i <= 60; ++i) v(i) = 80.0f + static_cast<float>(i - 30);
+    v(60) = 50.0f;
+    int status = -1;
+    mikuv::WTP(v, status);
+    const auto lines = capture.listing();
+    EXPECT_EQ(mikuv_test::count_containing(lines, "REJECTIONS MULTIPLE PEAKS OR TROUGHS : OBS    7 "), 1);
+    ASSERT_GE(st.NTURN, 1);
+    EXPECT_EQ(st.TT1(1), 7);
+    EXPECT_TRUE(st.NTURN < 2 || st.TT1(2) != 7);
+}
+
+TEST_F(TurnsRun, TwoTurnsFromAFailedSearchMoveOnTheDeviation) {
+    // One peak and one trough on the 12-term average; the deviation has its
+    // extremes two months later.
+    st.SPAN = 3;
+    for (int i = 1; i <= 60; ++i) {
+        st.XSMOOTH(i) = 100.0f + 10.0f * static_cast<float>(std::sin(2 * 3.141592653589793 * (i - 8) / 48.0));
+        st.XSPENB(i) = st.XSMOOTH(i);
+        st.XDEV(i) = 100.0f + 10.0f * static_cast<float>(std::sin(2 * 3.141592653589793 * (i - 10) / 48.0));
+    }
+    int stage = 0;
+    mikuv::TP2(stage);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(turns(), (std::vector<int>{22, 46}));
+    const auto lines = capture.listing();
+    EXPECT_TRUE(contains(lines, "0 PROGRAM CANNOT FIND ANY OTHER TURNS "));
+    EXPECT_TRUE(contains(lines, std::string(40, ' ') + " TURNING POINTS "));
+    EXPECT_TRUE(contains(lines, std::string(37, ' ') + " 22 1971        10   110.00"));
+}
+
+}  // namespace
