@@ -34,7 +34,6 @@ void NEWSUB(int& status) {
     static Series TREND1;
     static Series average;
     static Series D;
-    static common::Vec<float, 50> begin_ext, end_ext;
 
     status = 0;
     TITPR(1);
@@ -80,13 +79,11 @@ void NEWSUB(int& status) {
     // Ends: T(h+1-k) = A (1 - gB)^k and T(n-h+i) = Z (1 + gE)^i, built step by step.
     float e = A - A * gB;
     for (int k = 1; k <= h; ++k) {
-        begin_ext(k) = e;
         TREND1(h + 1 - k) = e;
         e = e - gB * e;
     }
     float g = Z + Z * gE;
     for (int i = 1; i <= h; ++i) {
-        end_ext(i) = g;
         TREND1(n - h + i) = g;
         g = g + gE * g;
     }

@@ -1,6 +1,5 @@
 #include "mikuv/series_input.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -247,7 +246,6 @@ bool read_real_field(std::string_view f, float& v) {
         if (c == 'd' || c == 'D' || c == 'q' || c == 'Q') c = 'e';
     // Converted once from the decimal, so that the value is the float nearest
     // to what was written.
-    errno = 0;
     const float x = std::strtof(t.c_str(), nullptr);
     if (!std::isfinite(x)) return false;
     v = x;
