@@ -18,8 +18,6 @@ void CONVR(int i, int& year, int& period) {
     if (DATINGSTATE.PERIOD == 2) period = static_cast<int>(static_cast<float>(period) / 3.3f + 1.0f);
 }
 
-void ISTRLEN(std::string_view text, int& length) {
-    length = common::last_nonblank(text, static_cast<int>(text.size()));
-}
+int ISTRLEN(std::string_view text, int n) { return common::last_nonblank(text, n); }
 
 }  // namespace mikuv

@@ -9,8 +9,8 @@ namespace mikuv {
 // for a quarterly series the month is then turned into its quarter.
 void CONVR(int i, int& year, int& period);
 
-// ISTRLEN: the number of characters of text up to its last non-blank one
-// (0 for an all-blank text).
-void ISTRLEN(std::string_view text, int& length);
+// ISTRLEN: the position of the last non-blank character among the first n
+// characters of text (0 when they are all blank).
+int ISTRLEN(std::string_view text, int n);
 
 }  // namespace mikuv

@@ -67,8 +67,7 @@ std::string file_word(std::string_view name) {
 }
 
 void open_series_files() {
-    int n = 0;
-    ISTRLEN(DATINGSTATE.SERNAME.view(), n);
+    const int n = ISTRLEN(DATINGSTATE.SERNAME.view(), DATINGSTATE.SERNAME.length());
     const std::string word = file_word(DATINGSTATE.SERNAME.view().substr(0, static_cast<std::size_t>(n)));
     open_output(kListingUnit, "OUTKUV\\" + word + ".TXT");
     open_output(kDatUnit, "OUTKUV\\" + word + ".DAT");

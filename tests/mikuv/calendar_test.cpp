@@ -29,11 +29,9 @@ TEST_F(Calendar, MonthsAndQuartersOfAnIndex) {
 }
 
 TEST_F(Calendar, LengthToTheLastNonBlank) {
-    int n = -1;
-    mikuv::ISTRLEN("ABC  D       ", n);
-    EXPECT_EQ(n, 6);
-    mikuv::ISTRLEN("             ", n);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(mikuv::ISTRLEN("ABC  D       ", 13), 6);
+    EXPECT_EQ(mikuv::ISTRLEN("ABC  D       ", 4), 3);
+    EXPECT_EQ(mikuv::ISTRLEN("             ", 13), 0);
 }
 
 TEST(FixedFields, IntegersAsAFormattedReadTakesThem) {

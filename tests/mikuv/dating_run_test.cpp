@@ -250,6 +250,16 @@ TEST(DatingRun, ExampleOfTheMakeRun) {
         EXPECT_EQ(dir.read("FDESC/" + n + ".CIC"), dir.read("FDESC/" + n + ".TAS")) << n;
     }
     EXPECT_EQ(mikuv_test::file_lines(dir, "FDESC/LISTA.DAT").size(), 16u);
+    // The real monthly and quarterly series list every table of the first pass.
+    for (const char* name : {"UKDRIVER", "UKGAS"}) {
+        const auto listing = mikuv_test::file_lines(dir, "OUTKUV/" + std::string(name) + ".TXT");
+        for (const char* title : {"TIME SERIES DATA", "75 MONTH MOVING AVERAGE (FIRST TREND)",
+                                  "RATIO TO 75 MONTH MOVING AVERAGE (FIRST TREND)", "SPENCER CURVE (NO SUBSTITUTIONS)",
+                                  "EXTREME OBSERVATIONS AND THEIR SUBSTITUTES", "12 MONTH MOVING AVERAGE OF THE RATIO",
+                                  "TENTATIVE PEAKS", "TENTATIVE TROUGHS", "COMPUTED FINAL TREND"})
+            EXPECT_TRUE(contains(listing, title)) << name << ": " << title;
+    }
+    EXPECT_TRUE(contains(mikuv_test::file_lines(dir, "OUTKUV/UKDRIVER.TXT"), "GROWTH RATE BEGINNING"));
 }
 
 }  // namespace
