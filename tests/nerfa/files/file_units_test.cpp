@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "nerfa/blocks/reset_blocks.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/files/clock.hpp"
 #include "nerfa/files/result_hook.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -112,6 +114,14 @@ TEST(NerfaFileUnits, ResultHookChangesNothing) {
     USRENTRY(v.ref(), 1, 3, 1000);
     USRENTRY(v.ref(), 3, 2, 1299);
     EXPECT_EQ(v, before);
+}
+
+TEST(NerfaFileUnits, ClockIsATimeOfDay) {
+    const double t = X05BAF();
+    EXPECT_GE(t, 0.0);
+    EXPECT_LT(t, 86400.0);
+    // Hundredths of a second at most.
+    EXPECT_NEAR(t * 100.0, std::round(t * 100.0), 1e-6);
 }
 
 }  // namespace
