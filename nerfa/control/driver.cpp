@@ -37,6 +37,12 @@ SeriesStages run_stages = series_done;
         write_elapsed_time(RUNKEYS.TSTART);
         write_end_banner();
     }
+    close_run_and_stop(status);
+}
+
+}  // namespace
+
+void close_run_and_stop(int status) {
     CLOSEINFILE();
     CLOSEDEVICE(unit::listing);
     if (RUNKEYS.ITER != 0 && CMDLINE.ONELIST == 0) {
@@ -46,6 +52,8 @@ SeriesStages run_stages = series_done;
     if (RUNKEYS.ITER != 0 && CMDLINE.ONELIST == 1) CLOSEDEVICE(unit::cmpfile);
     stop_run("PROCESSING COMPLETED", status);
 }
+
+namespace {
 
 // The title of the series in a console report.
 void report_series(std::string_view what) {
@@ -185,13 +193,14 @@ void NERFA(const Name& INFILE, const Name& ONEFILE) {
         end_of_run(1);
     }
 
+    Name onefile = ONEFILE;  // named by the first listing when OUT 2 asks for one listing
     Step step = Step::read_series;
     for (;;) {
         try {
             switch (step) {
             case Step::read_series: step = read_series(); break;
             case Step::read_block: step = read_block(); break;
-            case Step::setup: block_setup(ONEFILE); step = Step::stages; break;
+            case Step::setup: block_setup(onefile); step = Step::stages; break;
             case Step::stages: run_stages(); step = Step::loop_head; break;
             case Step::loop_head: step = loop_head(); break;
             case Step::end: end_of_run(0);

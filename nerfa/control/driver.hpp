@@ -21,6 +21,11 @@ namespace nerfa {
 // status 1).
 [[noreturn]] void block_read_error();
 
+// The last steps of the end of the run: closes the input file, the listing
+// and the run's list files or CMPFILE, then stops with "PROCESSING
+// COMPLETED" and the given exit status (1 when an error message came before).
+[[noreturn]] void close_run_and_stop(int status);
+
 // SETTIME: fills RUNSTAMP with the fixed stamp "2000-06-20 12:24:56".
 void SETTIME();
 

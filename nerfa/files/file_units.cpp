@@ -9,6 +9,12 @@ void OPENDEVICE(const Name& name, int unit, int mode, int& status) {
     status = common::units().open_file(unit, name.trimmed(), mode == 1);
 }
 
+void open_output_file(const Name& name, int unit) {
+    int status = 0;
+    OPENDEVICE(name, unit, 0, status);
+    if (status != 0) write_console("(1X,A,A)", {"WARNING: CANNOT OPEN FILE ", name.trimmed()});
+}
+
 void CLOSEDEVICE(int unit) { common::units().close(unit); }
 
 void OPENDEVSCRATCH(int unit) {
@@ -26,6 +32,10 @@ void CLOSEINFILE() { CLOSEDEVICE(unit::input); }
 common::Unit& listing() { return common::units().unit(OUTCTL.LISTUNIT); }
 
 void write_listing(std::string_view fmt, std::initializer_list<common::FmtArg> items) {
+    common::write_format(listing(), fmt, items);
+}
+
+void write_listing(std::string_view fmt, std::span<const common::FmtArg> items) {
     common::write_format(listing(), fmt, items);
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "common/record.hpp"
@@ -53,6 +54,12 @@ using Name = common::Text<kNameLen>;
 // open means is its caller's decision.
 void OPENDEVICE(const Name& name, int unit, int mode, int& status);
 
+// Opens an output file of the run (a listing, TABLE.NRF, a GRAPH.LST list,
+// CMPFILE) with OPENDEVICE mode 0. When it cannot be opened, the console
+// receives " WARNING: CANNOT OPEN FILE " and the name, since the run goes on
+// and what is written to the unit is lost.
+void open_output_file(const Name& name, int unit);
+
 // CLOSEDEVICE: closes `unit`; a named file is kept, a scratch file deleted.
 void CLOSEDEVICE(int unit);
 
@@ -87,6 +94,7 @@ common::Unit& listing();
 
 // Writes the records of a format to the current listing unit.
 void write_listing(std::string_view fmt, std::initializer_list<common::FmtArg> items);
+void write_listing(std::string_view fmt, std::span<const common::FmtArg> items);
 
 // Writes the records of a format to the console (unit 6, connected to
 // standard output when nothing else is connected to it).

@@ -120,7 +120,8 @@ TEST(NerfaRun, IterSteersTheLoop) {
         {"0 treats the first series only",
          series("FIRST", 12, "LAM=1") + series("SECOND", 12, "LAM=1"), {"FIRST.NRF"}, {"SECOND.NRF"}, 0},
         {"1: blocks after one series, the end of the file after the last is the normal end",
-         series("FIRST", 12, "ITER=1") + " $INPUT P=1 $\n $INPUT Q=0 $\n", {"FIRST.NRF"}, {}, 3},
+         series("FIRST", 12, "ITER=1") + " $INPUT P=1 $\n $INPUT Q=0 $\n",
+         {"MODEL1.NRF", "MODEL2.NRF", "MODEL3.NRF"}, {"FIRST.NRF", "MODEL4.NRF"}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,9 +99,11 @@ TEST(NerfaFileUnits, PrintingGoesToTheCurrentListingUnit) {
     write_listing("(1X,A)", {"SWALLOWED"});
     OUTCTL.LISTUNIT = unit::listing;
     write_listing("(1X,A,I3)", {"KEPT", 7});
+    const common::FmtArg values[] = {1, 2, 3};
+    write_listing("(1X,2I2)", values);  // the format is taken up again for the third value
     write_console("(4X,A)", {"CONSOLE"});
     CLOSEDEVICE(unit::trial_scratch);
-    EXPECT_EQ(capture.listing(), (std::vector<std::string>{" KEPT  7"}));
+    EXPECT_EQ(capture.listing(), (std::vector<std::string>{" KEPT  7", "  1 2", "  3"}));
     EXPECT_EQ(capture.console(), (std::vector<std::string>{"    CONSOLE"}));
 }
 
