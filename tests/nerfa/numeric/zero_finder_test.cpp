@@ -171,6 +171,24 @@ TEST(NerfaZeroFinder, ErrorExitOnADiscardingListingSpeaksOnTheConsoleToo) {
     EXPECT_TRUE(cap.listing().empty());
 }
 
+TEST(NerfaZeroFinder, FatalLinesReachTheConsoleOnlyWhenTheListingDiscards) {
+    test_support::TempFolder dir;
+    reset_blocks();
+    common::units().open_file(unit::listing, "LISTING.NRF", false);
+    common::units().open_scratch(unit::console);
+    write_fatal_line(" ON THE LISTING");
+    OUTCTL.LISTUNIT = unit::trial_scratch;
+    write_fatal_line(" ALSO ON THE CONSOLE");
+    common::units().close(unit::listing);
+    EXPECT_EQ(dir.read("LISTING.NRF"), " ON THE LISTING\n");
+    common::units().rewind(unit::console);
+    std::string line;
+    ASSERT_TRUE(common::units().read_line(unit::console, line));
+    EXPECT_EQ(line, " ALSO ON THE CONSOLE");
+    EXPECT_FALSE(common::units().read_line(unit::console, line));
+    common::units().close(unit::console);
+}
+
 TEST(NerfaZeroFinder, ErrorLineDropsTrailingBlanks) {
     reset_blocks();
     nerfa_test::Capture cap;
