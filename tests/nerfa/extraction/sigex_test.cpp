@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,53 @@ TEST_F(NerfaSigex, AListingWithoutBannersSummarisesTheDecomposition) {
     };
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(*(at + static_cast<long>(i)), want[i]) << i;
     EXPECT_NE(std::find(l.begin(), l.end(), "      DERIVATION OF THE FILTERS :  OK"), l.end());
+}
+
+TEST_F(NerfaSigex, AfterAnApproximationTheComponentForecastsAddUpToTheSeriesForecasts) {
+    // NOADMISS 2: the trend-cycle and seasonal forecasts are scaled to add up
+    // to X(t); a period whose components add up to 0 is left alone.
+    Call c = airline("monthly", 12, -0.7, 3);
+    c.fh = 6;
+    RUNKEYS.NOADMISS = 2;
+    c.x(63) = 0.0;  // the forecast of period 63 is 0: the components give its scale
+    ASSERT_EQ(c.run(), 0);
+    const SigexResults& s = SIGEXRESULTS;
+    for (int t = 61; t <= 66; ++t) {
+        if (t == 63) continue;
+        EXPECT_NEAR(s.TREND(t) + s.SEASONAL(t) + s.TRANS(t), c.x(t), 1e-12) << t;
+        EXPECT_NEAR(s.SA(t), c.x(t) - s.SEASONAL(t), 1e-12) << t;
+    }
+    // Without the approximation the forecasts are the filters' own.
+    Call d = airline("monthly", 12, -0.7, 3);
+    d.fh = 6;
+    d.x(63) = 0.0;
+    ASSERT_EQ(d.run(), 0);
+    EXPECT_GT(std::abs(SIGEXRESULTS.TREND(61) + SIGEXRESULTS.SEASONAL(61) - d.x(61)), 1e-6);
+}
+
+TEST_F(NerfaSigex, TheCheckOfTheWeightsListsTheEffectsFromZevroAndLeavesTheModelsAsStored) {
+    nerfa_test::Capture cap;
+    Call c = airline("quarterly", 4, -0.7, 1);
+    SERIESINFO.NOUTR = 1;
+    SERIESINFO.NPAREG = 1;
+    ZEVROEFFECTS.REGFLAG[1] = 1;
+    ZEVROEFFECTS.REGFLAG[5] = 1;
+    ASSERT_EQ(c.run(), 0);
+    std::vector<std::string> l = cap.listing();
+    const auto at = std::find(l.begin(), l.end(), "  DETERMINISTIC COMPONENT FROM ZEVRO");
+    ASSERT_NE(at, l.end());
+    const std::vector<std::string> want = {"  DETERMINISTIC COMPONENT FROM ZEVRO",
+                                           "  ----------------------------------",
+                                           "      LS (TREND-CYCLE)",
+                                           "      REGRESSION VARIABLE",
+                                           "        TREND-CYCLE REGRESSION EFFECT",
+                                           "        TRANSITORY REGRESSION EFFECT"};
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(*(at + static_cast<long>(i)), want[i]) << i;
+    // The weight stage works on copies in the backshift form: every
+    // polynomial and count of COMPMODELS is as the component stage left it.
+    const CompModels before = COMPMODELS;
+    derive_estimator_weights(ListingWord::from_key(3), 4, SIGEXRESULTS.NPHTOTN);
+    EXPECT_EQ(std::memcmp(&before, &COMPMODELS, sizeof(CompModels)), 0);
 }
 
 TEST(NerfaWeightCheck, TheFiltersAreUnstableOnlyWhenTheSumExceedsATenthOfTheLags) {
