@@ -33,6 +33,9 @@ run: release
 	    cp examples/$${set#*:} $$dir/SERIE; \
 	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t) || exit 1; \
 	done
+	mkdir -p $(RUN_DIR)/golva/OUTPUT $(RUN_DIR)/golva/GNUPLOT $(RUN_DIR)/golva/gnuplot $(RUN_DIR)/golva/matlab
+	cp examples/GOLVA $(RUN_DIR)/golva/SERIE; cp examples/GOLVA_AIRQ.T $(RUN_DIR)/golva/AIRQ.T
+	echo "== $(RUN_DIR)/golva"; cd $(RUN_DIR)/golva && ../../release/golva
 	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:
