@@ -6,6 +6,7 @@
 
 #include "common/fixed.hpp"
 #include "golva/control/input_keys.hpp"
+#include "golva/design/filter_spec.hpp"
 
 namespace golva {
 
@@ -15,6 +16,10 @@ namespace golva {
 // keys; its lines are then in the listing and the caller takes the block
 // error stop.
 bool design_filter(InputKeys& k);
+
+// The filter of the last design_filter (for a product applied by METHOD 2,
+// the product).
+const FilterSpec& designed_filter();
 
 // Filters x(1..NZ) in place by k.METHOD with the filter of the last
 // design_filter, after the listing lines that name the method.

@@ -20,9 +20,9 @@ TEST(GolvaRun, SeriesOfThreeReadModesUnderIter3) {
     g.dir.write("XLIN.T", "24\n0\n\nTITLE\nFILE TITLE\n12\n" + values(24, 200));
     const std::string serie =
         "IPI INDUSTRIAL PRODUCTION\n24 1990 1 1\n" + values(24) +
-        " $INPUT METHOD=1, MFREC=12, ITER=3, LAM=1 $\n"
-        "   EXPORTS-TOTAL\n24 1991 1 0\nDATA.TXT\n $INPUT METHOD=1, MFREC=4, LAM=1 $\n"
-        "ZEVROLIN\n24 1992 1 2\nXLIN.T\n $INPUT METHOD=1, MFREC=12, LAM=1 $\n";
+        " $INPUT METHOD=5, FILTER=8, MFREC=12, ITER=3, LAM=1 $\n"
+        "   EXPORTS-TOTAL\n24 1991 1 0\nDATA.TXT\n $INPUT METHOD=5, FILTER=8, MFREC=4, LAM=1 $\n"
+        "ZEVROLIN\n24 1992 1 2\nXLIN.T\n $INPUT METHOD=5, FILTER=8, MFREC=12, LAM=1 $\n";
     const auto& r = g.run(serie);
     EXPECT_EQ(r.status, 0) << r.output;
     const auto con = g.console();
@@ -66,7 +66,7 @@ TEST(GolvaRun, SeriesLengthLimits) {
         SCOPED_TRACE(c.nz);
         GolvaRun g;
         const auto& r = g.run("SHORT SERIES\n" + std::to_string(c.nz) + " 1990 1 1\n" + values(c.nz) +
-                              " $INPUT METHOD=1, MFREC=12, LAM=1 $\n");
+                              " $INPUT METHOD=5, FILTER=8, MFREC=12, LAM=1 $\n");
         const auto con = g.console();
         if (c.accepted) {
             EXPECT_EQ(r.status, 0) << r.output;
@@ -106,12 +106,12 @@ TEST(GolvaRun, BlockErrorsAndTheEndOfBlocks) {
     }
     {
         GolvaRun g;  // a key outside the list
-        EXPECT_EQ(g.run(head + " $INPUT METHOD=1 NOSUCH=2 $\n").status, 1);
+        EXPECT_EQ(g.run(head + " $INPUT METHOD=5, FILTER=8, NOSUCH=2 $\n").status, 1);
         EXPECT_EQ(g.console(), error);
     }
     {
         GolvaRun g;  // ITER 3: the second series has no block
-        const auto& r = g.run(head + " $INPUT ITER=3 $\nIPI\n24 1990 1 1\n" + values(24));
+        const auto& r = g.run(head + " $INPUT ITER=3, FILTER=8 $\nIPI\n24 1990 1 1\n" + values(24));
         EXPECT_EQ(r.status, 1);
         auto con = g.console();
         con.erase(con.begin());  // the first series' title
@@ -119,7 +119,7 @@ TEST(GolvaRun, BlockErrorsAndTheEndOfBlocks) {
     }
     {
         GolvaRun g;  // ITER 1: blocks until the end of the file, each its own files
-        const auto& r = g.run(head + " $INPUT ITER=1, METHOD=1, LAM=1 $\n $INPUT METHOD=1, MFREC=4 $\n $INPUT $\n");
+        const auto& r = g.run(head + " $INPUT ITER=1, METHOD=5, FILTER=8, LAM=1 $\n $INPUT METHOD=5, FILTER=8, MFREC=4 $\n $INPUT FILTER=8 $\n");
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(g.console(), (std::vector<std::string>{" FILTER1" + std::string(65, ' '), " FILTER2" + std::string(65, ' '),
                                                          " FILTER3" + std::string(65, ' '), "PROCESSING COMPLETED"}));
@@ -138,7 +138,7 @@ TEST(GolvaRun, TitleThatCannotNameAFile) {
     const std::string serie = "A/B SERIES\n24 1990 1 1\n" + values(24);
     {
         GolvaRun g;
-        const auto& r = g.run(serie + " $INPUT $\n");
+        const auto& r = g.run(serie + " $INPUT FILTER=8 $\n");
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(g.console(), (std::vector<std::string>{
                                    "", "", "            ********** ERROR IN THE TITLE **********",
@@ -148,7 +148,7 @@ TEST(GolvaRun, TitleThatCannotNameAFile) {
     }
     {
         GolvaRun g;  // ITER 1 names the files after the block number
-        EXPECT_EQ(g.run(serie + " $INPUT ITER=1 $\n").status, 0);
+        EXPECT_EQ(g.run(serie + " $INPUT ITER=1, FILTER=8 $\n").status, 0);
         EXPECT_TRUE(g.exists("OUTPUT/FILTER1.GLV"));
     }
 }
@@ -157,9 +157,9 @@ TEST(GolvaRun, LogarithmsAndTheCarriedLam) {
     GolvaRun g;
     std::string zero = values(24);
     zero.replace(0, 10, "0.00000000");
-    const std::string serie = "FIRST\n24 1990 1 1\n" + zero + " $INPUT METHOD=1, ITER=3, MFREC=12 $\n" +
-                              "SECOND\n24 1990 1 1\n" + values(24) + " $INPUT METHOD=1 $\n" + "THIRD\n24 1990 1 1\n" +
-                              values(24) + " $INPUT METHOD=1, LAM=0 $\n";
+    const std::string serie = "FIRST\n24 1990 1 1\n" + zero + " $INPUT METHOD=5, FILTER=8, ITER=3, MFREC=12 $\n" +
+                              "SECOND\n24 1990 1 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8 $\n" + "THIRD\n24 1990 1 1\n" +
+                              values(24) + " $INPUT METHOD=5, FILTER=8, LAM=0 $\n";
     EXPECT_EQ(g.run(serie).status, 0) << g.result.output;
     const auto first = g.lines("OUTPUT/FIRST.GLV");
     const int at = find(first, "    LAM CHANGED TO 1: SERIES HAS NEGATIVE OR ZERO VALUES");
@@ -181,7 +181,7 @@ TEST(GolvaRun, Iter2SharesTheSavedBlockLamIncluded) {
     GolvaRun g;
     std::string zero = values(24);
     zero.replace(0, 10, "0.00000000");
-    const std::string serie = "FIRST\n24 1990 1 1\n" + zero + " $INPUT METHOD=1, ITER=2, MFREC=4, LAM=0 $\n" +
+    const std::string serie = "FIRST\n24 1990 1 1\n" + zero + " $INPUT METHOD=5, FILTER=8, ITER=2, MFREC=4, LAM=0 $\n" +
                               "SECOND\n24 1990 1 1\n" + values(24) + "THIRD\n24 1990 3 1\n" + values(24);
     EXPECT_EQ(g.run(serie).status, 0) << g.result.output;
     // The saved LAM 0 comes back for the second series: logarithms again.
@@ -200,7 +200,7 @@ TEST(GolvaRun, QuietEndsAndRefusedSeries) {
     {
         GolvaRun g;  // a data file with too few numbers: the normal end, without a message
         g.dir.write("XLIN.T", "\n\n\n\n\n\n" + values(20));
-        EXPECT_EQ(g.run("IPI\n24 1990 1 2\nXLIN.T\n $INPUT METHOD=1 $\n").status, 0);
+        EXPECT_EQ(g.run("IPI\n24 1990 1 2\nXLIN.T\n $INPUT METHOD=5, FILTER=8 $\n").status, 0);
         EXPECT_EQ(g.console(), std::vector<std::string>{"PROCESSING COMPLETED"});
     }
     {
@@ -215,7 +215,7 @@ TEST(GolvaRun, QuietEndsAndRefusedSeries) {
     }
     {
         GolvaRun g;  // METHOD 0: banner and description only, nothing handed on
-        EXPECT_EQ(g.run("IPI\n24 1990 1 1\n" + values(24) + " $INPUT MFREC=12 $\n").status, 0);
+        EXPECT_EQ(g.run("IPI\n24 1990 1 1\n" + values(24) + " $INPUT MFREC=12, FILTER=8 $\n").status, 0);
         EXPECT_TRUE(g.lines("SERIE.KUV").empty());
         EXPECT_TRUE(g.lines("SERIE.YOX").empty());
         EXPECT_TRUE(g.lines("GNUPLOT/IPI.DAT").empty());
@@ -223,13 +223,33 @@ TEST(GolvaRun, QuietEndsAndRefusedSeries) {
     }
     {
         GolvaRun g;  // READMODE 3 without an import; a start period outside 1..MFREC
-        const std::string serie = "FOLDERED\n24 1990 1 3\nC:\\RUNS\n $INPUT METHOD=1, ITER=3, LAM=1 $\n"
-                                  "LATE\n24 1990 13 1\n" + values(24) + " $INPUT METHOD=1, MFREC=12 $\n";
+        const std::string serie = "FOLDERED\n24 1990 1 3\nC:\\RUNS\n $INPUT METHOD=5, FILTER=8, ITER=3, LAM=1 $\n"
+                                  "LATE\n24 1990 13 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8, MFREC=12 $\n";
         EXPECT_EQ(g.run(serie).status, 0) << g.result.output;
         EXPECT_GT(find(g.lines("OUTPUT/FOLDERED.GLV"), " THE SERIES IS NOT FILTERED."), 0);
         EXPECT_GT(find(g.lines("OUTPUT/LATE.GLV"), " THE START PERIOD 13 IS NOT BETWEEN 1 AND 12."), 0);
         EXPECT_TRUE(g.lines("SERIE.KUV").empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GolvaRun, RefusedFilterEndsWithTheBlockError) {
+    GolvaRun g;
+    const auto& r = g.run("IPI\n24 1990 1 1\n" + values(24) +
+                          " $INPUT FILTER=7, METHOD=3, XC=0.1, DI=2, MS=12, T1=-0.4, TS=-0.6, LAM=1,\n"
+                          "   XP=0.3, XP2=0.9 $\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(g.console().back(), "PROGRAM ABORTED");
+    EXPECT_EQ(g.console()[3], "      ERROR IN THE NAMELIST \"INPUT\" ");
+    const auto glv = g.lines("OUTPUT/IPI.GLV");
+    ASSERT_GE(glv.size(), 2u);
+    EXPECT_EQ(glv[glv.size() - 2], " FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR");
+    EXPECT_EQ(glv.back(), " IF METHOD NONEQUAL ONE AND METHOD NONEQUAL TWO.");
+    // The design and its description stand before the refusal.
+    EXPECT_GT(find(glv, "ONE FILTER IS A BAND-PASS FILTER BASED ON"), 0);
 }
 
 }  // namespace

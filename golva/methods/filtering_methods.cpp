@@ -1,0 +1,18 @@
+#include "golva/methods/filtering_methods.hpp"
+
+namespace golva {
+
+void WKF(VecRef<const double>, VecRef<const double>, VecRef<const double>, int, int, VecRef<double>, int, double,
+         int) {}
+
+void WKFMOD(VecRef<const double>, VecRef<const double>, int&, int, VecRef<double>, int, double, int, int, int, int,
+            int, int, int, int, VecRef<const double>, VecRef<const double>, VecRef<const double>,
+            VecRef<const double>, int& flag) {
+    flag = 0;
+}
+
+void KFSM(VecRef<const double>, VecRef<const double>, int, int, double, VecRef<double>, int) {}
+
+void OPSM(VecRef<const double>, VecRef<const double>, int, int, double, VecRef<double>, VecRef<double>, int, int) {}
+
+}  // namespace golva
