@@ -13,7 +13,7 @@
 #include "golva/control/series_input.hpp"
 #include "golva/control/year_tables.hpp"
 #include "golva/files/golva_units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace golva {
 

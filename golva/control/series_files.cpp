@@ -3,7 +3,7 @@
 #include <string>
 
 #include "golva/files/golva_units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace golva {
 

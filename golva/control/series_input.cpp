@@ -5,7 +5,7 @@
 #include "common/free_read.hpp"
 #include "common/units.hpp"
 #include "golva/files/golva_units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace golva {
 

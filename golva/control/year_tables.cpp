@@ -7,7 +7,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "golva/files/golva_units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace golva {
 

@@ -4,7 +4,7 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/run_stop.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace golva {
 
