@@ -174,6 +174,13 @@ bool series_usable(int nper) {
         listing(" THE SERIES IS NOT FILTERED.");
         return false;
     }
+    if (nper > kMaxObs) {
+        // More periods a year than any series holds observations.
+        listing("");
+        listing(" MFREC " + std::to_string(nper) + " IS GREATER THAN " + std::to_string(kMaxObs) + ".");
+        listing(" THE SERIES IS NOT FILTERED.");
+        return false;
+    }
     if (run.period < 1 || run.period > nper) {
         listing("");
         listing(" THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) +

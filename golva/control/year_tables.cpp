@@ -16,14 +16,15 @@ namespace {
 // log10 |v + 1e-10|, the magnitude measure of both tables.
 double magnitude(double v) { return std::log10(std::fabs(v + 1e-10)); }
 
-// Whole part of a finite magnitude (at most a few hundred).
-int whole(double m) { return static_cast<int>(std::trunc(m)); }
+// Whole part of a magnitude; a value of exactly -1e-10 has the magnitude
+// -infinity, whose absolute value is held to a bound beyond any scale.
+int whole(double m) { return static_cast<int>(std::trunc(std::min(m, 1000.0))); }
 
 constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 
 }  // namespace
 
-void TABLA(common::VecRef<const double> x, int NZ, int ndec, int year, int period, int nper) {
+void TABLA(common::VecRef<const double> x, int NZ, int ndec, long long year, int period, int nper) {
     // Small-value scale: only when no value reaches 1 in magnitude.
     int s1 = 0;
     bool above = false;
@@ -65,9 +66,9 @@ void TABLA(common::VecRef<const double> x, int NZ, int ndec, int year, int perio
         listing(h);
         listing("");
     }
-    const int rows = (NZ + period - 1 + nper - 1) / nper;
+    const long long rows = (NZ + period - 1 + static_cast<long long>(nper) - 1) / nper;
     int i = 1;
-    for (int r = 1; r <= rows; ++r) {
+    for (long long r = 1; r <= rows; ++r) {
         common::Record rec;
         rec.X(1).I(4, year + r - 1);
         int first = 1;
@@ -82,7 +83,7 @@ void TABLA(common::VecRef<const double> x, int NZ, int ndec, int year, int perio
     }
 }
 
-void TABLAN(common::VecRef<const double> x, int NZ, int ndig, int year, int period, int MFREC) {
+void TABLAN(common::VecRef<const double> x, int NZ, int ndig, long long year, int period, int MFREC) {
     bool all_small = true;
     double m = 0.0;
     for (int i = 1; i <= NZ; ++i) {
@@ -103,9 +104,9 @@ void TABLAN(common::VecRef<const double> x, int NZ, int ndig, int year, int peri
     const int d = ndig >= 6 && ndig <= 7 ? 6 : ndig;
     const bool with_year = year > 0;
     const int f = with_year ? period : 1;
-    const int records = (NZ + f - 1 + MFREC - 1) / MFREC;
+    const long long records = (NZ + f - 1 + static_cast<long long>(MFREC) - 1) / MFREC;
     int i = 1;
-    for (int r = 1; r <= records; ++r) {
+    for (long long r = 1; r <= records; ++r) {
         common::Record rec;
         if (with_year)
             rec.X(1).I(4, year + r - 1).X(1);
@@ -116,7 +117,7 @@ void TABLAN(common::VecRef<const double> x, int NZ, int ndig, int year, int peri
     }
 }
 
-std::string option_card(const common::Text<72>& title, int MFREC, int nyears) {
+std::string option_card(const common::Text<72>& title, int MFREC, long long nyears) {
     std::string card(title.sub(1, 8));
     card += MFREC == 12 ? "      1 1 1 1 " : "      2 1 1 1 ";
     card += "1 ";
@@ -140,7 +141,7 @@ void write_kuv_block(common::VecRef<const double> x, int NZ, int year, int perio
     // Leave out the values before the first period 1.
     const int skip = year > 0 && period > 1 ? MFREC - period + 1 : 0;
     const int n = NZ - skip;
-    const int nyears = n > 0 ? (n + MFREC - 1) / MFREC : 0;
+    const long long nyears = n > 0 ? (n + static_cast<long long>(MFREC) - 1) / MFREC : 0;
     const int max_years = MFREC == 12 ? 49 : 99;
     if (n <= 0 || nyears > max_years) {
         listing("");
@@ -154,7 +155,7 @@ void write_kuv_block(common::VecRef<const double> x, int NZ, int year, int perio
     }
     if (skip > 0) {
         listing("");
-        listing(" SERIE.KUV STARTS WITH PERIOD 1 OF " + std::to_string(year + 1) + ": THE FIRST " +
+        listing(" SERIE.KUV STARTS WITH PERIOD 1 OF " + std::to_string(year + 1LL) + ": THE FIRST " +
                 std::to_string(skip) + " FILTERED VALUES ARE LEFT OUT");
     }
     if (MFREC == 12 || MFREC == 4) {
@@ -162,7 +163,7 @@ void write_kuv_block(common::VecRef<const double> x, int NZ, int year, int perio
         u.write_line(unit::kuv, title.sub(9, 72));
     }
     u.write_line(unit::yox, yox_record(title));
-    TABLAN(x.from(skip + 1), n, 7, skip > 0 ? year + 1 : year, 1, MFREC);
+    TABLAN(x.from(skip + 1), n, 7, skip > 0 ? year + 1LL : year, 1, MFREC);
 }
 
 }  // namespace golva

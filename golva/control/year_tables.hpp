@@ -17,7 +17,7 @@ namespace golva {
 // A series of small values (all below 1 in magnitude by at least a factor 10)
 // is shown multiplied by 10^s1, one of large values divided by 10^s2, under
 // the line "    X  10.0D" with -s1 or s2.
-void TABLA(common::VecRef<const double> x, int NZ, int ndec, int year, int period, int nper);
+void TABLA(common::VecRef<const double> x, int NZ, int ndec, long long year, int period, int nper);
 
 // TABLAN: the year records of x(1..NZ) on SERIE.KUV (unit 9): one blank, the
 // year (I4), one blank, then the values of the year in fields G15.6, the
@@ -25,12 +25,12 @@ void TABLA(common::VecRef<const double> x, int NZ, int ndec, int year, int perio
 // year <= 0 the year is left out (three blanks) and every record holds MFREC
 // values. Small or large values are scaled as in TABLA (by other bounds);
 // no record of the scale is written.
-void TABLAN(common::VecRef<const double> x, int NZ, int ndig, int year, int period, int MFREC);
+void TABLAN(common::VecRef<const double> x, int NZ, int ndig, long long year, int period, int MFREC);
 
 // The OPTIONCARD of a series for MIKUV: the first 8 title characters, the
 // period code (1 monthly, 2 quarterly), the fixed codes 1 1 1 1 and the
 // number of years in two columns ("**" above 99).
-std::string option_card(const common::Text<72>& title, int MFREC, int nyears);
+std::string option_card(const common::Text<72>& title, int MFREC, long long nyears);
 
 // The SERIE.YOX record: "GNUPLOT\", the first 8 title characters up to the
 // last non-blank among them, ".DAT".

@@ -253,3 +253,24 @@ TEST(GolvaRun, RefusedFilterEndsWithTheBlockError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GolvaRun, ExtremeInputsEndWithAMessage) {
+    // A value of exactly -1e-10 (magnitude -infinity in the tables), a huge
+    // MFREC and a huge start year: each series ends with a listing or runs
+    // through, never with a fault.
+    GolvaRun g;
+    std::string v = values(24);
+    v.replace(0, 10, "-1.0E-10  ");
+    const std::string serie = "TINY\n24 2147483647 2 1\n" + v + " $INPUT METHOD=5, FILTER=8, ITER=3, MFREC=12 $\n" +
+                              "WIDE\n24 1990 1 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8, MFREC=2147483647 $\n";
+    const auto& r = g.run(serie);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_GT(find(g.lines("OUTPUT/WIDE.GLV"), " MFREC 2147483647 IS GREATER THAN 625."), 0);
+    const auto kuv = g.lines("SERIE.KUV");
+    ASSERT_GE(kuv.size(), 3u);
+    EXPECT_EQ(kuv[2].substr(0, 6), " **** ");  // the year after 2147483647 does not fit I4
+}
+
+}  // namespace
