@@ -234,7 +234,7 @@ bool treat_series() {
 
     if (!design_filter(k)) block_error();
     if (k.METHOD <= 0) return true;
-    apply_filter(k, run.x, run.NZ);
+    if (!apply_filter(k, run.x, run.NZ)) return true;
 
     auto& u = common::units();
     if (logged) {

@@ -1,5 +1,6 @@
 #include "golva/control/filter_stage.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "golva/design/gain_files.hpp"
 #include "golva/files/golva_units.hpp"
 #include "golva/methods/filtering_methods.hpp"
+#include "golva/methods/kalman_smoother.hpp"
+#include "golva/methods/penalised_smoother.hpp"
 #include "golva/numerics/polynomials.hpp"
 
 namespace golva {
@@ -140,16 +143,19 @@ bool butterworth_stage(InputKeys& k) {
         f.NTHE = 0;
         f.type = 1;
         f.DEN = k.DI;
+        f.NAUX = k.DI;
     } else if (filter == 2) {
         DESBFTAN(st.mode, k.DD, k.XP, k.XS, k.XC, k.DI, st.lambda, f.THE, f.THETA, f.G, f.AUX);
         f.NTHE = k.DI;
         f.type = 2;
         f.DEN = k.DI;
+        f.NAUX = k.DI;
     } else {
         DESBFTBP(st.mode, k.DD, k.XP, k.XP2, k.XS, k.XC, k.DI, st.lambda, f.THE, f.THETA, f.G, f.G2, f.AUX);
         f.NTHE = 2 * k.DI;
         f.type = 3;
         f.DEN = 2 * k.DI;
+        f.NAUX = 2 * k.DI;
     }
     const int max_order = filter == 3 ? 24 : 49;
     if (k.DI < 1 || k.DI > max_order)
@@ -230,6 +236,7 @@ bool airline_stage(InputKeys& k, int butterworth) {
     f.NTHE = k.MS + 1;
     f.type = 2;
     f.DEN = k.MS + 1;
+    f.NAUX = k.MS + 1;
     f.G = 1.0 / g;
     gap_text(st.product == with_airline ? "THE OTHER FILTER IS A LOW-PASS FILTER" : "THE FILTER IS A LOW-PASS FILTER ");
     text("CORRESPONDING TO AN AIRLINE MODEL. ");
@@ -265,6 +272,7 @@ bool comb_stage(InputKeys& k, int butterworth) {
     f.NTHE = k.MQ - 1;
     f.type = 2;
     f.DEN = k.MQ - 1;
+    f.NAUX = k.MQ + 1;
     f.G = 1.0 / g;
     gap_text(st.product == with_comb ? "THE OTHER FILTER IS A SEASONAL ADJUSTMENT FILTER"
                                      : "THE FILTER IS A SEASONAL ADJUSTMENT FILTER ");
@@ -292,6 +300,23 @@ bool comb_stage(InputKeys& k, int butterworth) {
     }
     k.DI = k.MQ - 1;
     return true;
+}
+
+// A series that the method's work area cannot hold: the listing says so.
+bool not_filtered(const std::string& why) {
+    listing("");
+    listing(" " + why);
+    listing(" THE SERIES IS NOT FILTERED.");
+    return false;
+}
+
+// A method that failed on the series: the listing and the console say so.
+bool method_failed(const std::string& why) {
+    listing("");
+    listing(" " + why);
+    listing(" THE SERIES IS NOT HANDED ON.");
+    console(" " + why);
+    return false;
 }
 
 // The check lines: two free-layout records.
@@ -364,7 +389,7 @@ bool design_filter(InputKeys& k) {
 
 const FilterSpec& designed_filter() { return st.f; }
 
-void apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
+bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
     FilterSpec& f = st.f;
     if (k.METHOD == 1 || k.METHOD == 3 || k.METHOD == 4) {
         gap_text("THE FILTER IS APPLIED WITHOUT");
@@ -398,6 +423,12 @@ void apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         text("FINITE VERSION OF THE WIENER-KOLMOGOROV FILTER");
     }
 
+    // Methods 3 and 4 take the differencing polynomial with its own degree
+    // (for the band-pass and comb filters it is not the order DI).
+    if ((k.METHOD == 3 || k.METHOD == 4) && st.lambda == 0.0) {
+        listing("");
+        listing(" THE SMOOTHING WEIGHT LAMBDA IS 0: THE FILTERED SERIES EQUALS THE INPUT SERIES.");
+    }
     switch (k.METHOD) {
     case 1:
         WKF(f.AUX, f.THE, f.THETA, k.DI, k.DI, x, NZ, f.G, f.type);
@@ -419,20 +450,31 @@ void apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         }
         break;
     }
-    case 3:
+    case 3: {
+        if (!kfsm_fits(f.NTHE, f.NAUX, NZ))
+            return not_filtered("THE SERIES AND THE FILTER DO NOT FIT THE WORK AREA OF METHOD 3 (NZ + " +
+                                std::to_string(std::max(f.NTHE + 1, f.NAUX)) + " AT MOST 625).");
         k.LAMBDA = st.lambda * st.lambda;
-        KFSM(f.AUX, f.THE, f.NTHE, k.DI, k.LAMBDA, x, NZ);
+        int status = 0;
+        KFSM(f.AUX, f.THE, f.NTHE, f.NAUX, k.LAMBDA, x, NZ, status);
+        if (status != 0) return method_failed("METHOD 3 FAILED: THE STARTING VALUES OF THE SIGNAL CANNOT BE ESTIMATED.");
         break;
+    }
     case 4: {
-        common::Vec<double, 300> y;
-        common::Vec<double, 1> scratch;
-        for (int i = 1; i <= NZ && i <= 300; ++i) y(i) = x(i);
-        OPSM(f.AUX, f.THE, f.NTHE, k.DI, st.lambda, scratch, y, NZ, f.type);
-        for (int i = 1; i <= NZ && i <= 300; ++i) x(i) = y(i);
+        if (!opsm_fits(f.NTHE, f.NAUX, NZ))
+            return not_filtered("THE SERIES AND THE FILTER DO NOT FIT THE WORK AREA OF METHOD 4 (AT MOST 298 "
+                                "OBSERVATIONS, FEWER FOR LONG FILTERS).");
+        common::Vec<double, kOpsmCols> y, scratch;
+        for (int i = 1; i <= NZ; ++i) y(i) = x(i);
+        OPSM(f.AUX, f.THE, f.NTHE, f.NAUX, st.lambda, scratch, y, NZ, f.type);
+        for (int i = 1; i <= NZ; ++i) x(i) = y(i);
         break;
     }
     default: break;
     }
+    for (int i = 1; i <= NZ; ++i)
+        if (!std::isfinite(x(i))) return method_failed("THE FILTERED SERIES HAS VALUES THAT ARE NOT FINITE.");
+    return true;
 }
 
 }  // namespace golva

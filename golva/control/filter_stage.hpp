@@ -22,7 +22,10 @@ bool design_filter(InputKeys& k);
 const FilterSpec& designed_filter();
 
 // Filters x(1..NZ) in place by k.METHOD with the filter of the last
-// design_filter, after the listing lines that name the method.
-void apply_filter(InputKeys& k, common::VecRef<double> x, int NZ);
+// design_filter, after the listing lines that name the method. False when
+// the method's work area cannot hold the series or the method failed (the
+// listing says why, a failure also on the console); the series is then not
+// handed on.
+bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ);
 
 }  // namespace golva

@@ -16,6 +16,7 @@ struct FilterSpec {
     Poly THETA;     // denominator, THETA(1..DEN+1), THETA(1) = 1
     int DEN = 0;    // denominator degree
     Poly AUX;       // differencing polynomial of the implied model
+    int NAUX = 0;   // its degree
     double G = 0;   // gain divisor
     int type = 0;   // 1 Butterworth sine; 2 tangent, airline or comb; 3 band-pass
     double G2 = 0;  // the band-pass design's centre parameter alpha

@@ -11,8 +11,6 @@ void WKFMOD(VecRef<const double>, VecRef<const double>, int&, int, VecRef<double
     flag = 0;
 }
 
-void KFSM(VecRef<const double>, VecRef<const double>, int, int, double, VecRef<double>, int) {}
 
-void OPSM(VecRef<const double>, VecRef<const double>, int, int, double, VecRef<double>, VecRef<double>, int, int) {}
 
 }  // namespace golva
