@@ -12,9 +12,9 @@
 #include "golva/design/filter_spec.hpp"
 #include "golva/design/gain_files.hpp"
 #include "golva/files/golva_units.hpp"
-#include "golva/methods/filtering_methods.hpp"
 #include "golva/methods/kalman_smoother.hpp"
 #include "golva/methods/penalised_smoother.hpp"
+#include "golva/methods/wiener_kolmogorov.hpp"
 #include "golva/numerics/polynomials.hpp"
 
 namespace golva {
@@ -430,14 +430,21 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         listing(" THE SMOOTHING WEIGHT LAMBDA IS 0: THE FILTERED SERIES EQUALS THE INPUT SERIES.");
     }
     switch (k.METHOD) {
-    case 1:
-        WKF(f.AUX, f.THE, f.THETA, k.DI, k.DI, x, NZ, f.G, f.type);
-        if (st.product == with_airline) {
-            const FirstFilter& a = st.first;
-            WKF(a.AUX1, a.THE1, a.THETA1, a.DI1, a.DI1, x, NZ, a.G1, a.type);
-        }
+    case 1: {
+        const FirstFilter& a = st.first;
+        const bool second = st.product == with_airline;
+        if (!wkf_fits(k.DI, k.DI, NZ, f.type) || (second && !wkf_fits(a.DI1, a.DI1, NZ, a.type)))
+            return not_filtered("THE SERIES AND THE FILTER DO NOT FIT THE WORK AREA OF METHOD 1 (ORDER AT MOST 25, "
+                                "NZ + 2*ORDER AT MOST 625).");
+        int status = 0;
+        WKF(f.AUX, f.THE, f.THETA, k.DI, k.DI, x, NZ, f.G, f.type, status);
+        if (status == 0 && second) WKF(a.AUX1, a.THE1, a.THETA1, a.DI1, a.DI1, x, NZ, a.G1, a.type, status);
+        if (status != 0) return method_failed("METHOD 1 FAILED: A SYSTEM OF END VALUES IS SINGULAR.");
         break;
+    }
     case 2: {
+        if (!wkfmod_fits(f.NTHE, f.DEN, NZ, f.type, k.D, k.BD, k.P, k.BP, k.Q, k.BQ, k.MQ))
+            return not_filtered("THE SERIES, ITS MODEL AND THE FILTER DO NOT FIT THE WORK AREA OF METHOD 2.");
         int flag = 0;
         WKFMOD(f.THE, f.THETA, f.NTHE, f.DEN, x, NZ, f.G, f.type, k.D, k.BD, k.P, k.BP, k.Q, k.BQ, k.MQ, k.TH, k.BTH,
                k.PHI, k.BPHI, flag);
@@ -447,6 +454,9 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
             u.write_line(unit::series_data, "SYSTEM MATRIX IS ILL-CONDITIONED");
             u.write_line(unit::series_data, "RESULTS MAY BE INACCURATE ");
             u.write_line(unit::series_data, " ");
+            listing("");
+            listing("SYSTEM MATRIX IS ILL-CONDITIONED");
+            listing("RESULTS MAY BE INACCURATE ");
         }
         break;
     }
