@@ -406,3 +406,16 @@ TEST(GolvaGnuplotFiles, FloorsAndAMissingFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GolvaGnuplotFiles, NamesFindFilesOfAnotherCase) {
+    GolvaRun g;
+    g.dir.write("gnuplot/GBFSIND.DAT", "old\n");
+    common::Vec<double, 2> dd;
+    golva::GBFSIND(dd, 0, 3.12, 2, 0.5);
+    EXPECT_FALSE(g.exists("gnuplot/gbfsind.dat"));
+    EXPECT_EQ(g.lines("gnuplot/GBFSIND.DAT").size(), 120u);  // replaced, in the file of the other case
+}
+
+}  // namespace
