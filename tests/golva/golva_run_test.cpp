@@ -274,3 +274,21 @@ TEST(GolvaRun, ExtremeInputsEndWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GolvaRun, UnreadableFurtherBlockUnderIter1) {
+    // Under ITER 1 only the end of the file ends the blocks normally; a block
+    // that cannot be read stops the run with the reader's report.
+    GolvaRun g;
+    const auto& r = g.run("IPI\n24 1990 1 1\n" + values(24) +
+                          " $INPUT ITER=1, METHOD=5, FILTER=8, LAM=1 $\n $INPUT NOSUCH=1 $\n");
+    EXPECT_EQ(r.status, 1);
+    const auto con = g.console();
+    ASSERT_EQ(con.size(), 3u) << r.output;
+    EXPECT_TRUE(con[1].starts_with(" INPUT ERROR: UNKNOWN KEY \"NOSUCH\"")) << con[1];
+    EXPECT_EQ(con[2], "PROGRAM ABORTED");
+    EXPECT_EQ(g.lines("GNUPLOT/FILTER1.DAT").size(), 24u);  // the first block's files are kept
+}
+
+}  // namespace
