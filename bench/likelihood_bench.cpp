@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/objective_function.hpp"
 

@@ -8,15 +8,15 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/plot_files.hpp"
-#include "zevro/control/result_hook.hpp"
 #include "zevro/control/series_results.hpp"
-#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/handover_roots.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/result_hook.hpp"
 
 namespace zevro {
 

@@ -3,9 +3,9 @@
 #include "common/fixed.hpp"
 #include "common/free_read.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/trading_day.hpp"
 

@@ -7,29 +7,13 @@
 
 #include "common/fixed.hpp"
 #include "common/paramblock.hpp"
+#include "zevro/blocks/run_state.hpp"
 
 namespace zevro {
 
 inline constexpr int kNumInputKeys = 83;
 inline constexpr int kInputArraySize = 64;
 inline constexpr int kSavedBlockUnit = 32;
-
-// The INPUT keys that the driver keeps in variables of its own; the other
-// keys live in the shared records under their own names.
-struct InputKeys {
-    int LAM = 0, D = 0, BD = 0, P = 0, BP = 0, Q = 0, BQ = 0, PG = 0, MQ = 0, INIT = 0;
-    int IDUR = 0, M = 0;
-    common::Vec<double, 64> TH, BTH, PHI, BPHI;
-    double VA = 0;
-    common::Vec<double, 64> RG;
-    int IGRBAR = 0, INIC = 0;
-    double TOL = 0;
-    int IATIP = 0, IMVX = 0, IDIF = 0;
-    common::Vec<std::int16_t, 64> JPR, JPS, JQR, JQS;
-    int FULL = 0;
-    double DVA = 0;
-    int INTD1 = 0, INTD2 = 0, SIMUL = 0;
-};
 
 // The key table in the order of the saved copy, pointing at the driver's key
 // variables in k and at the members of the shared records.

@@ -7,12 +7,12 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 
@@ -114,21 +114,6 @@ double in_levels(double v) { return ESTSWITCH.LAM == 0 ? std::exp(v) : v; }
 double linearised(common::VecRef<const double> X, int t) {
     const ModelDims& md = MODELDIMS;
     return minus_effects(REGMAT(t, 1), X, md.IMEAN + 2, md.NREGCOL + 1, t);
-}
-
-void open_plot_file(int code, int unit, int ibase, int index) {
-    common::Text<80> fname;
-    GRNAME(fname, COMLINE.of_name, SERIESID.STITLE, DRIVER.LSTNAME, COMLINE.of_len, ibase, index, code);
-    int status = 0;
-    OPENDEV(fname, unit, 0, status);
-}
-
-void write_plot_header(int unit, std::initializer_list<std::string_view> leading, std::string_view plot_title) {
-    auto& u = common::units();
-    for (std::string_view r : leading) u.write_line(unit, r);
-    u.write_line(unit, SERIESID.STITLE.view());
-    u.write_line(unit, plot_title);
-    u.write_line(unit, common::fmt_I(3, DIFFSPEC.MQ));
 }
 
 void write_effect_plot_files(common::VecRef<const double> X) {

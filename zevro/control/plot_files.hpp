@@ -2,12 +2,6 @@
 // effects, and the layout of the regression columns of the final model that
 // every result writer shares.
 //
-// A plot-data file lies in a sub-folder of the graph folder under the name
-// that GRNAME gives its code. It holds six header records (the count of
-// values, an integer, a number, the 72-character series title, the plot
-// title, MQ in I3; XLIN.T has an empty record before the number, seven in
-// all) and then one value per record.
-//
 // The regression columns of REGMAT follow column 1 (the working series) in
 // this order: the mean (IMEAN), the missing observations treated as additive
 // outliers, the user variables, ITRAD trading-day columns, IEAST Easter
@@ -17,11 +11,8 @@
 // the working series (logs when LAM is 0).
 #pragma once
 
-#include <initializer_list>
-#include <string>
-#include <string_view>
-
 #include "common/fixed.hpp"
+#include "zevro/files/plot_data_files.hpp"
 
 namespace zevro {
 
@@ -73,17 +64,6 @@ double linearised(common::VecRef<const double> X, int t);
 // The missing-value code as the result files write a forecast that the last
 // forecasting pass did not compute.
 inline constexpr double kNoForecast = -99999.0;
-
-// Opens the plot-data file of GRNAME code `code` on `unit` (OPENDEV without
-// existence test; the status is not examined). For codes 21, 22 and 230 the
-// file number is index - ibase - 1.
-void open_plot_file(int code, int unit, int ibase = 0, int index = 0);
-
-// Writes the header records of a plot-data file on `unit`: the `leading`
-// records as given (the count and the two records that follow it, already
-// formatted), the series title STITLE (all 72 characters), the plot title as
-// given and MQ of DIFFSPEC in I3.
-void write_plot_header(int unit, std::initializer_list<std::string_view> leading, std::string_view plot_title);
 
 // The plot-data files of the series and its effects, written when IGRAPH is
 // 1 (a single-series run with PG 0): XLIN.T; REGk.T, TRADi.T, EAST.T and

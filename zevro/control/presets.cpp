@@ -6,11 +6,11 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/series_input.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -10,16 +10,16 @@
 #include "common/free_read.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/holidays.hpp"
-#include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

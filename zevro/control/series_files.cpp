@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/control/driver_state.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

@@ -1,7 +1,7 @@
 // The files that receive the output of one series (or, under ITER 1, of one model).
 #pragma once
 
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

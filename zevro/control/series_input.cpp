@@ -6,9 +6,9 @@
 #include "common/free_read.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

@@ -7,11 +7,11 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/plot_files.hpp"
-#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/forecasts.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/series_table.hpp"
 
 namespace zevro {

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace zevro {
 

@@ -3,11 +3,11 @@
 #include <complex>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/polynomial_roots.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

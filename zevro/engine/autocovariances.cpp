@@ -5,10 +5,10 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

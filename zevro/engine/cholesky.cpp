@@ -7,9 +7,9 @@
 #include "common/fixed.hpp"
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/work_matrix.hpp"
 
 namespace zevro {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 
 namespace zevro {

@@ -7,12 +7,11 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/root_tables.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

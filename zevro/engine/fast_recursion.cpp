@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/results.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/conditional_residuals.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/seasonal_lag_sums.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 

@@ -5,16 +5,16 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/run_stop.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/results.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/echelon_form.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 

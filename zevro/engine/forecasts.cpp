@@ -8,14 +8,13 @@
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/skip_list.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -20,19 +20,9 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/results.hpp"
 
 namespace zevro {
-
-inline constexpr int kMaxStoredHorizons = 64;
-
-// The forecasts of the last forecasting pass, kept for the result files.
-struct FcStore {
-    common::Vec<double, kMaxStoredHorizons> FCST;  // forecast of the working series, horizon h - NZ
-    common::Vec<double, kMaxStoredHorizons> FCSE;  // its standard error
-    int IFSTORE = 0;  // 1 while the loop of a forecasting pass runs, else 0
-    int NSTORED = 0;  // horizons 1 .. NSTORED stored by the last forecasting pass
-};
-inline FcStore FCSTORE;
 
 // stored_forecasts: copies the forecasts of the working series (in logs when
 // LAM is 0) that the last forecasting pass kept, horizons 1, 2, ..., into

@@ -16,7 +16,7 @@ inline constexpr int kSearchTooManyIterations = 3;
 inline constexpr int kSearchQuiet = -1;        // code on entry: no iteration records, no table
 
 // MARQMN: minimises F over the free parameters of x (layout in
-// estimation_params.hpp; NPARM of ESTSWITCH search parameters, those with a
+// zevro/blocks/model.hpp; NPARM of ESTSWITCH search parameters, those with a
 // fixed flag excluded) for the criterion of ESTSWITCH: exact maximum
 // likelihood (INCON 0), unconditional least squares (INCON 1), conditional
 // least squares (IFILT 4).

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

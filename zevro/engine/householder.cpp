@@ -5,12 +5,12 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/estimation_params.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/results.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

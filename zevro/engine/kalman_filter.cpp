@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/filter_end.hpp"
 #include "zevro/engine/forecasts.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/original_forecasts.hpp"
 #include "zevro/engine/seasonal_lag_sums.hpp"
-#include "zevro/engine/work_matrix.hpp"
 
 namespace zevro {
 

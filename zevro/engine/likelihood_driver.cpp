@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/fast_recursion.hpp"
 #include "zevro/engine/kalman_filter.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/square_root_filter.hpp"
 #include "zevro/engine/state_covariance.hpp"
-#include "zevro/engine/work_matrix.hpp"
 
 namespace zevro {
 

@@ -1,8 +1,9 @@
 #include "zevro/engine/model_setup.hpp"
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 
 namespace zevro {

@@ -15,22 +15,12 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace zevro {
 
 using common::MatRef;
 using common::VecRef;
-
-inline constexpr int kMaxRootCoef = 150;  // coefficients of a polynomial of degree 149
-
-// ROOTPOLY: the polynomial handed to the root finder. Coefficient k
-// (k = 1 .. m+1, m the degree cell ESTSWITCH.NROOTDEG) is that of z^(k-1);
-// the caller fills both parts and the degree cell before every call.
-struct RootPoly {
-    common::Vec<double, kMaxRootCoef> RE;  // real parts
-    common::Vec<double, kMaxRootCoef> IM;  // imaginary parts
-};
-inline RootPoly ROOTPOLY;
 
 // The objective and its derivatives as BULIMN receives them.
 //   value     out  F at the point, the sum of squares of the residuals

@@ -5,20 +5,19 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -5,10 +5,10 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/modulus_minimiser.hpp"
 #include "zevro/engine/polynomial_roots.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

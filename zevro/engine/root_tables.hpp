@@ -10,23 +10,11 @@
 #include <complex>
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace zevro {
 
 using common::VecRef;
-
-inline constexpr int kMaxModelRoots = 150;
-
-// ROOTLIST: the roots of the polynomial last handled by ROOTPR or PROOT,
-// entries 1 .. n (sorted by increasing modulus when the root finder found
-// them).
-inline common::Vec<std::complex<double>, kMaxModelRoots> ROOTLIST;
-
-// MODELROOTS: the inverse roots of the model last printed by PROOT: regular AR
-// at 1 .. P, seasonal AR (roots in B^MQ) at P+1 .. P+BP, regular MA at
-// P+BP+1 .. P+BP+Q, seasonal MA at the next BQ entries. A group of degree 0
-// keeps its old entries. Read by the model check of the ARMA orders.
-inline common::Vec<std::complex<double>, kMaxModelRoots> MODELROOTS;
 
 // ROOTPR: the inverse roots of 1 + A(offset+1) B + ... + A(offset+n) B^n into
 // ROOTLIST, and the unit-root counts.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
-#include "zevro/engine/work_matrix.hpp"
 
 namespace zevro {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/fixed.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/autocovariances.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
 
 namespace zevro {

@@ -15,7 +15,7 @@ namespace zevro {
 // BP, NPBP, NPARM - 1, NARDEG - MQ). So D reaches 2 at most and BD 1, by one
 // step per call.
 //   x        in/out  the parameter vector of the search (layout in
-//                    estimation_params.hpp)
+//                    zevro/blocks/model.hpp)
 //   changed  out     0 when nothing changed, else the differences added (1, 2)
 // Each added difference removes the last coefficient of its AR block from x,
 // and with it its fixed value and flag (FIXEDPARS.XFIX, IFIX): every later

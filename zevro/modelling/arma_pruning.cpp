@@ -3,9 +3,9 @@
 #include <cmath>
 #include <complex>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/root_tables.hpp"
 #include "zevro/modelling/model_orders.hpp"
 

@@ -6,10 +6,10 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace zevro {

@@ -10,8 +10,8 @@
 #include "common/fixed.hpp"
 #include "common/record.hpp"
 #include "common/text.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/modelling/final_model.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro::automatic_path {
 

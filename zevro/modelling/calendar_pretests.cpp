@@ -4,16 +4,16 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/engine/mean_regressor.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 

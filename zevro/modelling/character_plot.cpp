@@ -5,9 +5,9 @@
 
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 

@@ -2,12 +2,9 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/results.hpp"
 
 namespace zevro {
-
-// t-values of the concentrated regression estimates (element 1 the mean);
-// the Householder solver keeps its reflection factors here as well.
-inline common::Vec<double, 64> TVALUES;
 
 // CONCEN: the generalised least-squares estimates of the ICONCE parameters
 // concentrated out of the likelihood, from the triangular system that the

@@ -5,20 +5,21 @@
 #include <string>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/admissibility.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
+#include "zevro/engine/mean_regressor.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/calendar_pretests.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
 #include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 #include "zevro/modelling/series_table.hpp"
+#include "zevro/modelling/working_logs.hpp"
 
 namespace zevro {
 

@@ -1,6 +1,6 @@
 #include "zevro/modelling/model_orders.hpp"
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

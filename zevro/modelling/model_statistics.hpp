@@ -4,29 +4,10 @@
 #pragma once
 
 #include "common/fixed.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/results.hpp"
 
 namespace zevro {
-
-// Members in the order of the block. The block is never cleared during a run:
-// a member keeps its last value until one of its writers replaces it.
-struct EstStats {
-    double TRAT1 = 0;   // t-ratio of the first ARMA estimate of the default model (log/level pretest)
-    double TRAT2 = 0;   // t-ratio of its second ARMA estimate
-    double PLBOX = 0;   // chi-square distribution function at the last Ljung-Box Q (2.0: no degrees
-                        // of freedom); one minus it is the p-value
-    double TVM = 0;     // t-value of the residual mean
-    double PNT = 0;     // chi-square(2) distribution function at the normality statistic
-    double DW = 0;      // Durbin-Watson statistic of the residuals
-    double RSD = 0;     // residual standard error
-    double PLBDEF = 0;  // Ljung-Box probability of the default model
-    int LBORD = 0;      // lag count of the summary Ljung-Box test: IQM for each series, then the
-                        // count the last test used; passed back as the lag target by the checks
-    double RSD2 = 0;    // residual standard error, second copy
-    double SNORM = 0;   // normality statistic
-    double QLB = 0;     // Ljung-Box Q of the residuals
-};
-inline EstStats ESTSTATS;
 
 // Correlation work area: the first seven columns of the matrix area of
 // ARMAPOLY, row k for lag k (at most 150 lags). Each call of AUTCOR or PARCOR

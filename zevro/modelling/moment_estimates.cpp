@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/admissible_polynomials.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
-#include "zevro/engine/work_matrix.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace zevro {

@@ -6,17 +6,10 @@
 #include <functional>
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/outliers.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 
 namespace zevro {
-
-// What the search keeps from one call to the next: the ARMA part of the
-// parameter vector as it stood at the last addition of an outlier, put back
-// when later initial estimates are not admissible.
-struct OutlierSearchState {
-    common::Vec<double, 64> XBACKUP;
-};
-inline OutlierSearchState ATIPSTATE;
 
 // The estimation that ATIP runs for every model of its search: the search
 // of the automatic model building (MODEL_SEARCH, that is MARQMN).

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 

@@ -6,9 +6,9 @@
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

@@ -5,16 +5,9 @@
 // 64 columns of the work arrays.
 #pragma once
 
-namespace zevro {
+#include "zevro/blocks/model.hpp"
 
-// Trial models that COMESPA and COMESPD keep from one call to the next; all
-// zero before the first call of a run.
-struct GuardTrials {
-    int P = 0, BP = 0, Q = 0, BQ = 0;  // largest trial ARMA orders (COMESPA)
-    int DP = 0, DD = 0, DQ = 0;        // largest trial model of the differencing
-    int DBP = 0, DBD = 0, DBQ = 0;     //   identification, (P, D, Q)(BP, BD, BQ) (COMESPD)
-};
-inline GuardTrials GUARDTRIALS;
+namespace zevro {
 
 // AUTLAR: the observations left for the long autoregression of the Hannan-
 // Rissanen step when a model (P, D, Q)(BP, BD, BQ) with period MQ is fitted

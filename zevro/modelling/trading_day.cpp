@@ -1,7 +1,7 @@
 #include "zevro/modelling/trading_day.hpp"
 
 #include "common/fixed.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

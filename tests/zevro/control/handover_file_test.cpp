@@ -31,11 +31,11 @@
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/control/nerfa_reader.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 namespace {

@@ -14,8 +14,8 @@
 #include "common/units.hpp"
 #include "tests/support/input_file.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

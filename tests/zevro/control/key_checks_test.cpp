@@ -16,13 +16,13 @@
 #include "common/units.hpp"
 #include "tests/support/listing_file.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/driver_state.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/presets.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 
 namespace zevro {
 namespace {

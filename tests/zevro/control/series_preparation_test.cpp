@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/driver_state.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/key_checks.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

@@ -22,11 +22,11 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 namespace {

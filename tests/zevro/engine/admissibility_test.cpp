@@ -8,9 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace {
 

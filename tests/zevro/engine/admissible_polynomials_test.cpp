@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/root_test_support.hpp"
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 
 namespace {
 

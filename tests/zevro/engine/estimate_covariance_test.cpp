@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/estimation_listing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
+#include "zevro/blocks/model.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 
 namespace {
 

@@ -16,14 +16,14 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/engine/starting_values.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace estimation_test {
 

@@ -15,14 +15,14 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/dense_gaussian_reference.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/state_covariance.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace {
 

@@ -25,13 +25,12 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/skip_list.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "common/units.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/engine/model_polynomials.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/root_test_support.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace {
 

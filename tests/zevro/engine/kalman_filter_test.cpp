@@ -34,11 +34,11 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/forecasts.hpp"
-#include "zevro/engine/model_polynomials.hpp"
-#include "zevro/engine/work_matrix.hpp"
 
 namespace {
 

@@ -12,12 +12,12 @@
 
 #include "tests/zevro/engine/dense_gaussian_reference.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/starting_values.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace levels_support {
 

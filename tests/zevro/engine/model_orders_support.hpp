@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace orders_support {

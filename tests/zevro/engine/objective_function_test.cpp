@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/engine/work_matrix.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/work_areas.hpp"
 
 namespace {
 

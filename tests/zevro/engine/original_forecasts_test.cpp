@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/model_polynomials.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/fixed.hpp"
-#include "zevro/control/reset_blocks.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/zevro/engine/root_test_support.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/modulus_minimiser.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/units.hpp"
-#include "zevro/control/reset_blocks.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/engine/modulus_minimiser.hpp"
 #include "zevro/engine/root_tables.hpp"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/modelling/outlier_list.hpp"
+#include "zevro/blocks/outliers.hpp"
 
 namespace {
 

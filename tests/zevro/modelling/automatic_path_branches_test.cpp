@@ -32,16 +32,16 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/modelling/path_fixture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
-#include "zevro/modelling/differenced_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 namespace {

@@ -20,11 +20,11 @@
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/modelling/path_fixture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "common/record.hpp"
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/modelling/model_statistics.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "common/units.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 namespace {

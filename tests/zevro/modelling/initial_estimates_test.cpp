@@ -10,8 +10,8 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

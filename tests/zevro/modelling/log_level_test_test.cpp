@@ -19,11 +19,11 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace {

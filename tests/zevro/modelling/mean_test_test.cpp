@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 

@@ -12,8 +12,8 @@
 #include "common/record.hpp"
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/modelling/residual_fixture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace {

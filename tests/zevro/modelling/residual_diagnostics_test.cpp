@@ -13,10 +13,10 @@
 #include "common/fixed.hpp"
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace {

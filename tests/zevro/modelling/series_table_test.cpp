@@ -10,8 +10,8 @@
 #include "common/fixed.hpp"
 #include "common/record.hpp"
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace {
 

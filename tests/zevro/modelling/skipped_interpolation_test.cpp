@@ -31,12 +31,12 @@
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/engine/levels_model_support.hpp"
 #include "tests/zevro/engine/model_orders_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/modelling/modelling_paths.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 namespace {

@@ -30,13 +30,12 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/outliers.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/engine/estimation_params.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
-#include "zevro/engine/skip_list.hpp"
-#include "zevro/modelling/outlier_list.hpp"
 
 namespace zevro {
 namespace {

@@ -9,8 +9,8 @@
 #include <array>
 #include <chrono>
 
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 namespace {

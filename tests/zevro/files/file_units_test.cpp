@@ -1,5 +1,5 @@
 // ZEVRO's command line, clock and file units.
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // squares less their mean, divided by the lag-0 sum) come from numpy, printed
 // with %12.7f and %18.9f; the header fields are the I4, I3 and A records of
 // the layout.
-#include "zevro/control/residual_files.hpp"
+#include "zevro/modelling/residual_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 namespace {

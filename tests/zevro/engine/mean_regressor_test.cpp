@@ -1,19 +1,19 @@
-// Mean regressor and logarithms of the working series.
-#include "zevro/modelling/mean_and_logs.hpp"
+// Mean regressor of the undifferenced series.
+#include "zevro/engine/mean_regressor.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace {
 
 using namespace zevro;
 
-class MeanAndLogsTest : public ::testing::Test {
+class MeanRegressorTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_blocks(); }
     static void model(int d, int bd, int mq, int nz, int npred) {
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(MeanAndLogsTest, MeanColumnByHand) {
+TEST_F(MeanRegressorTest, MeanColumnByHand) {
     struct Case { int d, bd, mq, nz, npred; std::vector<double> col; };
     const Case cases[] = {
         {0, 0, 12, 5, 1, {1, 1, 1, 1, 1, 1}},
@@ -54,7 +54,7 @@ TEST_F(MeanAndLogsTest, MeanColumnByHand) {
     }
 }
 
-TEST_F(MeanAndLogsTest, MonthlyAirlineDifferencing) {
+TEST_F(MeanRegressorTest, MonthlyAirlineDifferencing) {
     // D = 1, BD = 1, MQ = 12: rows 1 .. 13 are 0, rows 14 .. 25 are 1 .. 12,
     // row 26 is 14 (hand calculation of the two running sums).
     model(1, 1, 12, 30, 6);
@@ -64,7 +64,7 @@ TEST_F(MeanAndLogsTest, MonthlyAirlineDifferencing) {
     EXPECT_EQ(REGMAT(26, 2), 14.0);
 }
 
-TEST_F(MeanAndLogsTest, DifferencingGivesOnes) {
+TEST_F(MeanRegressorTest, DifferencingGivesOnes) {
     // Applying (1-B)^D (1-B^MQ)^BD to the column (in the test, by repeated
     // differencing) gives 1 at every row after D + BD*MQ.
     struct Case { int d, bd, mq; };
@@ -84,7 +84,7 @@ TEST_F(MeanAndLogsTest, DifferencingGivesOnes) {
     }
 }
 
-TEST_F(MeanAndLogsTest, NoMeanNoColumn) {
+TEST_F(MeanRegressorTest, NoMeanNoColumn) {
     model(1, 0, 12, 10, 0);
     MODELDIMS.IMEAN = 0;
     REGMAT(3, 1) = 5.0;
@@ -92,27 +92,6 @@ TEST_F(MeanAndLogsTest, NoMeanNoColumn) {
     GENMED();
     EXPECT_EQ(REGMAT(3, 1), 5.0);
     EXPECT_EQ(REGMAT(3, 2), 6.0);
-}
-
-TEST_F(MeanAndLogsTest, LogarithmsOfTheLevels) {
-    // R: log(c(100, 200, 50)) = 4.6051701859880918 5.2983173665480363 3.9120230054281460
-    const double lev[5] = {100, 200, -99999, 50, 80};
-    for (int t = 1; t <= 5; ++t) {
-        SERIESBLK.XLEV(t) = lev[t - 1];
-        REGMAT(t, 1) = lev[t - 1];
-        SERIESBLK.XWORK(t) = lev[t - 1];
-    }
-    for (int call = 1; call <= 2; ++call) {  // a second call gives the same result
-        SCOPED_TRACE(call);
-        TRLOG(4);
-        const double expected[4] = {4.6051701859880918, 5.2983173665480363, -99999, 3.9120230054281460};
-        for (int t = 1; t <= 4; ++t) {
-            EXPECT_NEAR(REGMAT(t, 1), expected[t - 1], 1e-15) << t;
-            EXPECT_EQ(SERIESBLK.XWORK(t), REGMAT(t, 1)) << t;
-        }
-        EXPECT_EQ(REGMAT(5, 1), 80.0);  // beyond N
-        EXPECT_EQ(SERIESBLK.XWORK(5), 80.0);
-    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "zevro/control/result_hook.hpp"
+#include "zevro/files/result_hook.hpp"
 
 namespace zevro {
 

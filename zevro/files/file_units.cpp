@@ -1,4 +1,4 @@
-#include "zevro/control/file_units.hpp"
+#include "zevro/files/file_units.hpp"
 
 #include <algorithm>
 #include <ctime>
@@ -7,7 +7,7 @@
 
 #include "common/cmdline.hpp"
 #include "common/units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "common/text.hpp"
+#include "zevro/blocks/run_state.hpp"
 
 namespace zevro {
 
@@ -39,36 +40,6 @@ inline constexpr int saved_block = 32;     // the saved INPUT block (scratch)
 inline constexpr int ftx = 39;             // the per-series forecast file
 inline constexpr int comparison = 44;      // the comparison file, or a scratch file
 }  // namespace unit
-
-// Output and graph folders of the run (switches -o and -g) and the number of
-// characters of each before its first blank.
-struct Folders {
-    common::Text<80> OUTDIR;
-    common::Text<80> GRAPHDIR;
-    int NOUTDIR = 0;
-    int NGRAPHDIR = 0;
-};
-inline Folders FOLDERS;
-
-// The run stamp that SETTIME fills.
-inline common::Text<80> RUNSTAMP;
-
-// The command-line values that GETCOMLI hands to the driver besides FOLDERS:
-// silent flag (-s), table flag (-t), IOF (1 when -OF was given), the input
-// file name (-i), the hand-over file name (-k) and the name of the one listing
-// of the run (-OF), each with its length up to its first blank.
-struct ComLine {
-    int silent = 0;
-    int table = 0;
-    int IOF = 0;
-    common::Text<80> input_name;
-    int input_len = 0;
-    common::Text<80> handover_name;
-    int handover_len = 0;
-    common::Text<80> of_name;
-    int of_len = 0;
-};
-inline ComLine COMLINE;
 
 // GETCOMLI: reads the switches of common::command_args() into FOLDERS and
 // COMLINE. Every value is first set to its default: input "SERIE", output

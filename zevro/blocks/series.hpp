@@ -1,4 +1,5 @@
-// The shared records of the series in treatment that ZEVRO's driver owns.
+// The shared records of the series in treatment: its identity, data and keys,
+// its missing observations and the regression matrix.
 //
 // Every routine of the program reads and writes these records directly; each
 // is one plain struct with one instance for the process. Members that are
@@ -85,6 +86,15 @@ struct SeriesBlk {
     Vec<double, kMaxObs> XWORK;      // the working series (logarithms when LAM is 0)
 };
 inline SeriesBlk SERIESBLK;
+
+inline constexpr int kMaxSkipList = 150;
+
+// Entries 1 .. NINIT of MODELDIMS: the observation numbers of the initial
+// missing observations, in increasing order; the modelling path for skipped
+// observations writes them. The filters and the forecasts take the effect of
+// these observations, REGMAT(SKIPLIST(m), 1) times their indicator column,
+// off every innovation.
+inline common::Vec<int, kMaxSkipList> SKIPLIST;
 
 // Working regression matrix: column 1 the working series, then the regressors;
 // rows NZ+1 .. NZ+NPRED of a regressor hold its values over the forecast horizon.

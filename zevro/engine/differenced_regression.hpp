@@ -4,16 +4,9 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "zevro/blocks/model.hpp"
 
 namespace zevro {
-
-// A complex unit-root pair 1 + c B + B^2 found by the identification of the
-// differencing orders, which then belongs to the differencing.
-struct UnitRoot {
-    double CPAIR = 0;  // c of the factor; 0.0 when none
-    int IPAIR = 0;     // 1 when the pair is part of the differencing
-};
-inline UnitRoot UNITROOT;
 
 // DIFRES: differences REGMAT column 1 (the working series) and the regression
 // columns with (1 - B^MQ)^BD, then (1 - B)^D, then the pair of UNITROOT, and

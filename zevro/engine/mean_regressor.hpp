@@ -1,5 +1,4 @@
-// The mean regressor of the undifferenced series and the logarithms of the
-// working series.
+// The mean regressor of the undifferenced series.
 #pragma once
 
 namespace zevro {
@@ -12,11 +11,5 @@ namespace zevro {
 // consistent with D, BD and MQ). With IMEAN 0 there is no mean column and
 // nothing is written (column 1 is the working series).
 void GENMED();
-
-// TRLOG: for t = 1 .. N, REGMAT(t,1) and SERIESBLK.XWORK(t) := ln of the
-// level value SERIESBLK.XLEV(t); where REGMAT(t,1) is missing (-99999) both
-// receive XLEV(t) unchanged instead. The logarithm is of the levels, so a
-// second call gives the same result. The callers pass only positive series.
-void TRLOG(int N);
 
 }  // namespace zevro

@@ -1,6 +1,6 @@
 // Differencing of the series and regressors, and the least-squares starting
 // values of the regression coefficients.
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <numbers>
 
 #include "tests/support/listing_capture.hpp"
-#include "zevro/control/reset_blocks.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
+#include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 
 namespace zevro {

@@ -1,10 +1,9 @@
-#include "zevro/modelling/mean_and_logs.hpp"
+#include "zevro/engine/mean_regressor.hpp"
 
 #include <algorithm>
-#include <cmath>
 
-#include "zevro/control/shared_data.hpp"
-#include "zevro/engine/differencing.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/series.hpp"
 
 namespace zevro {
 
@@ -25,14 +24,6 @@ void GENMED() {
         for (int t = deg + 1; t <= rows; ++t) x(t) += x(t - 1);
     for (int k = 1; k <= DIFFSPEC.BD; ++k)
         for (int t = deg + 1; t <= rows; ++t) x(t) += x(t - mq);
-}
-
-void TRLOG(int N) {
-    for (int t = 1; t <= N; ++t) {
-        const double v = REGMAT(t, 1) == kMissingValue ? SERIESBLK.XLEV(t) : std::log(SERIESBLK.XLEV(t));
-        REGMAT(t, 1) = v;
-        SERIESBLK.XWORK(t) = v;
-    }
 }
 
 }  // namespace zevro

@@ -1,12 +1,12 @@
-#include "zevro/modelling/differenced_regression.hpp"
+#include "zevro/engine/differenced_regression.hpp"
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/householder.hpp"
-#include "zevro/engine/work_matrix.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 

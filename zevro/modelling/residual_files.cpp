@@ -1,4 +1,4 @@
-#include "zevro/control/residual_files.hpp"
+#include "zevro/modelling/residual_files.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
-#include "zevro/control/file_units.hpp"
-#include "zevro/control/plot_files.hpp"
-#include "zevro/control/shared_data.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"

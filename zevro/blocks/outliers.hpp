@@ -33,6 +33,14 @@ struct Outliers {
 };
 inline Outliers OUTLIERS;
 
+// What the search keeps from one call to the next: the ARMA part of the
+// parameter vector as it stood at the last addition of an outlier, put back
+// when later initial estimates are not admissible.
+struct OutlierSearchState {
+    common::Vec<double, 64> XBACKUP;
+};
+inline OutlierSearchState ATIPSTATE;
+
 // Work arrays of the outlier search and of the routines that borrow them; a
 // value is valid only until the next routine that uses the same array.
 struct OutlWork {

@@ -1,13 +1,63 @@
-// The run state that ZEVRO's driver keeps for the whole run, besides the
-// shared records of the series.
+// The state of the run: the folders and switches of the command line, the
+// run stamp, the INPUT keys that the driver keeps in variables of its own and
+// the run state of the driver, besides the shared records of the series.
 #pragma once
+
+#include <cstdint>
 
 #include "common/fixed.hpp"
 #include "common/text.hpp"
-#include "zevro/control/input_keys.hpp"
 
 namespace zevro {
 
+// Output and graph folders of the run (switches -o and -g) and the number of
+// characters of each before its first blank.
+struct Folders {
+    common::Text<80> OUTDIR;
+    common::Text<80> GRAPHDIR;
+    int NOUTDIR = 0;
+    int NGRAPHDIR = 0;
+};
+inline Folders FOLDERS;
+
+// The run stamp that SETTIME fills.
+inline common::Text<80> RUNSTAMP;
+
+// The command-line values that GETCOMLI hands to the driver besides FOLDERS:
+// silent flag (-s), table flag (-t), IOF (1 when -OF was given), the input
+// file name (-i), the hand-over file name (-k) and the name of the one listing
+// of the run (-OF), each with its length up to its first blank.
+struct ComLine {
+    int silent = 0;
+    int table = 0;
+    int IOF = 0;
+    common::Text<80> input_name;
+    int input_len = 0;
+    common::Text<80> handover_name;
+    int handover_len = 0;
+    common::Text<80> of_name;
+    int of_len = 0;
+};
+inline ComLine COMLINE;
+
+// The INPUT keys that the driver keeps in variables of its own; the other
+// keys live in the shared records under their own names.
+struct InputKeys {
+    int LAM = 0, D = 0, BD = 0, P = 0, BP = 0, Q = 0, BQ = 0, PG = 0, MQ = 0, INIT = 0;
+    int IDUR = 0, M = 0;
+    common::Vec<double, 64> TH, BTH, PHI, BPHI;
+    double VA = 0;
+    common::Vec<double, 64> RG;
+    int IGRBAR = 0, INIC = 0;
+    double TOL = 0;
+    int IATIP = 0, IMVX = 0, IDIF = 0;
+    common::Vec<std::int16_t, 64> JPR, JPS, JQR, JQS;
+    int FULL = 0;
+    double DVA = 0;
+    int INTD1 = 0, INTD2 = 0, SIMUL = 0;
+};
+
+// The run state that the driver keeps for the whole run.
 struct DriverState {
     double start_time = 0;        // SECNDS at program start; restarted by each MATRIX.M row
     double table_start_time = 0;  // clock of the per-series times of the run tables

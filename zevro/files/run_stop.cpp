@@ -1,4 +1,4 @@
-#include "zevro/control/run_stop.hpp"
+#include "zevro/files/run_stop.hpp"
 
 #include <cstdio>
 #include <cstdlib>

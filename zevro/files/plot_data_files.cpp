@@ -1,0 +1,28 @@
+#include "zevro/files/plot_data_files.hpp"
+
+#include "common/record.hpp"
+#include "common/text.hpp"
+#include "common/units.hpp"
+#include "zevro/blocks/model.hpp"
+#include "zevro/blocks/run_state.hpp"
+#include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
+
+namespace zevro {
+
+void open_plot_file(int code, int unit, int ibase, int index) {
+    common::Text<80> fname;
+    GRNAME(fname, COMLINE.of_name, SERIESID.STITLE, DRIVER.LSTNAME, COMLINE.of_len, ibase, index, code);
+    int status = 0;
+    OPENDEV(fname, unit, 0, status);
+}
+
+void write_plot_header(int unit, std::initializer_list<std::string_view> leading, std::string_view plot_title) {
+    auto& u = common::units();
+    for (std::string_view r : leading) u.write_line(unit, r);
+    u.write_line(unit, SERIESID.STITLE.view());
+    u.write_line(unit, plot_title);
+    u.write_line(unit, common::fmt_I(3, DIFFSPEC.MQ));
+}
+
+}  // namespace zevro
