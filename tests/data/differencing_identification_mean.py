@@ -100,6 +100,7 @@ CASES = [
     ("regular by R5", 1, 0, (-0.87, 0, 0, 0)),
     ("regular by R5 after a cancelling MA", 1, 0, (-0.95, 0, -0.853, 0)),
     ("regular by R5, u -0.86, v 0.3", 1, 0, (-0.86, 0.3, 0, 0)),
+    ("regular by R5, u -0.855, v 0.3", 1, 0, (-0.855, 0.3, 0, 0)),
     ("seasonal by R5, v -0.805", 0, 1, (0.3, -0.805, 0, 0)),
     ("seasonal by R5, v -0.76", 0, 1, (0.3, -0.76, 0, 0)),
     ("seasonal by R5 after a cancelling MA", 0, 1, (0.3, -0.9, 0, -0.803)),

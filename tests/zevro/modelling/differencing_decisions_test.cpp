@@ -82,6 +82,16 @@ const std::vector<Case>& cases() {
          false,
          0.8},
         {"R1: UB2 0.8, u + 1 = 0.21", {kSmall, {-0.79, 0, 0, 0}}, 0, 0, {{0, 0}, {0, 0}}, true, 0.8},
+        // Closer to L: 0.123 below 0.125 (R5 would add without another pass),
+        // 0.203 below 0.205 (nothing else would add).
+        {"R1: u + 1 = 0.123 within L 0.125", {kSmall, {-0.877, 0, 0, 0}}, 1, 0, {{0, 0}, {0, 0}, {1, 0}}, false},
+        {"R1: UB2 0.8, u + 1 = 0.203",
+         {kSmall, {-0.797, 0, 0, 0}},
+         1,
+         0,
+         {{0, 0}, {0, 0}, {1, 0}},
+         false,
+         0.8},
         // -u = 1.03 > 1.02 is explosive instead of a difference: R2's
         // seasonal difference then clears the flag and stands alone.
         {"R1: -u = 1.03 explosive, R2 seasonal", {kSmall, {-1.03, -0.9, 0, 0}}, 0, 1, {{0, 0}, {0, 0}, {0, 1}}, true},
@@ -191,6 +201,7 @@ const std::vector<Case>& cases() {
 
         // R5 alone (S and R small): |u + 1| <= 0.15, |v + 1| <= 0.25.
         {"R5: u + 1 = 0.14", {kSmall, {-0.86, 0.3, 0, 0}}, 1, 0, {{0, 0}, {0, 0}}, false},
+        {"R5: u + 1 = 0.145", {kSmall, {-0.855, 0.3, 0, 0}}, 1, 0, {{0, 0}, {0, 0}}, false},
         {"R5: u + 1 = 0.16", {kSmall, {-0.84, 0.3, 0, 0}}, 0, 0, {{0, 0}, {0, 0}}, true},
         {"R5: v + 1 = 0.24", {kSmall, {0.3, -0.76, 0, 0}}, 0, 1, {{0, 0}, {0, 0}}, true},
         {"R5: v + 1 = 0.26", {kSmall, {0.3, -0.74, 0, 0}}, 0, 0, {{0, 0}, {0, 0}}, true},
