@@ -33,6 +33,16 @@ run: release
 	    cp examples/$${set#*:} $$dir/SERIE; \
 	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t) || exit 1; \
 	done
+	# NERFA on ZEVRO's hand-over files of the two series and of the airline series.
+	for set in series single; do \
+	    dir=$(RUN_DIR)/$$set; \
+	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
+	    echo "== $$dir (NERFA)"; (cd $$dir && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
+	done
+	# MIKUV on its example set of growth-cycle series.
+	mkdir -p $(RUN_DIR)/mikuv/OUTKUV $(RUN_DIR)/mikuv/FDESC
+	cp examples/MIKUV.KUV $(RUN_DIR)/mikuv/SERIE.KUV
+	echo "== $(RUN_DIR)/mikuv"; (cd $(RUN_DIR)/mikuv && ../../release/mikuv) || exit 1
 	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:

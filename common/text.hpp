@@ -66,7 +66,8 @@ public:
 private:
     void assign(std::string_view s) {
         std::size_t k = std::min<std::size_t>(s.size(), N);
-        std::memmove(c_, s.data(), k);
+        // An empty view may carry a null pointer, which memmove must not get.
+        if (k > 0) std::memmove(c_, s.data(), k);
         std::memset(c_ + k, ' ', N - k);
     }
     char c_[N];

@@ -1,10 +1,10 @@
 #include "zevro/files/file_units.hpp"
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "common/clock.hpp"
 #include "common/cmdline.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
@@ -85,17 +85,9 @@ void GETCOMLI() {
     ERRTEST.INFILE = COMLINE.input_name;
 }
 
-double seconds_of_day(int h, int m, int s, int hundredths) {
-    return h * 3600.0 + m * 60.0 + s + hundredths / 100.0;
-}
+double seconds_of_day(int h, int m, int s, int hundredths) { return common::seconds_of_day(h, m, s, hundredths); }
 
-double SECNDS() {
-    std::timespec ts{};
-    std::timespec_get(&ts, TIME_UTC);
-    std::tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    return seconds_of_day(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000));
-}
+double SECNDS() { return common::time_of_day(); }
 
 void SETTIME() { RUNSTAMP = "1999-01-28 23:24:15"; }
 

@@ -68,6 +68,15 @@ double standard_error(int t, int row, int rp, int nreg, int k, double v) {
 
 }  // namespace
 
+int skipping_residual_divisor() {
+    const ModelDims& md = MODELDIMS;
+    const int n = md.NZEFF - md.NSKIP;
+    if (md.IDENSC == 0) return n;
+    // Given coefficients held fixed are neither estimated nor concentrated.
+    const int estimated = md.IESTIM == 1 ? ESTSWITCH.NPARM : 0;
+    return n - estimated - md.ICONCE;
+}
+
 bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, double& F, double& S, double& SSQ,
                          double& VA, double SSQ0, int nmiss) {
     ModelDims& md = MODELDIMS;
@@ -113,8 +122,7 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
     const int d = DIFFSPEC.NDEG;
     const int r = md.NRDIM, rs = r + s;
     const int c0 = std::max(rs + 1, k + 1);
-    const int divisor = md.IDENSC == 0 ? md.NZEFF - md.NSKIP : md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - k;
-    const double v = SSQ0 / divisor;
+    const double v = SSQ0 / skipping_residual_divisor();
     if (nmiss <= 0) return false;
 
     const bool full = md.IOUT == 1;
@@ -138,12 +146,7 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
             for (int t = 1; t <= d; ++t) {
                 const int c = id.IMISSMAPCOPY(t);
                 if (c <= 0) continue;
-                const double value = REGMAT(t, 1);
-                const double se = std::sqrt(WORKMAT(c, c));
-                if (logs)
-                    format("(1X,I3,5X,G15.4,2X,G8.4,9X,G15.4)", {t, value, se, std::exp(value)});
-                else
-                    format("(1X,I3,5X,G15.4,1X,G15.4)", {t, value, se});
+                write_value(false, t, REGMAT(t, 1), std::sqrt(WORKMAT(c, c)));
             }
         for (int t = 1; t <= md.NZ; ++t) {
             const int i = MISSREG.IMISSOBS(t);

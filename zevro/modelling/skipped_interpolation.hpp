@@ -6,6 +6,12 @@
 
 namespace zevro {
 
+// The divisor of the innovation variance on the path with skipped
+// observations: NZEFF - NSKIP; when IDENSC is not 0 less the parameters
+// estimated by the search (NPARM, none when the coefficients are fixed,
+// IESTIM 0) and the concentrated ones (ICONCE), as they stand at the call.
+int skipping_residual_divisor();
+
 // interpolate_skipped: runs the filter pass in interpolation mode (INTERP 1,
 // NBACK and NPRED set to 0 for good) and turns the interpolation rows it
 // leaves in WORKMAT into the estimate of every skipped observation with its
@@ -19,8 +25,7 @@ namespace zevro {
 //                  the filters for fixed coefficients)
 //   SSQ0   in      the residual sum of squares of the estimation (or of the
 //                  pass with fixed coefficients): the innovation variance is
-//                  SSQ0 / (NZEFF - NSKIP), less NPARM and ICONCE as well in
-//                  the divisor when IDENSC is not 0
+//                  SSQ0 / skipping_residual_divisor()
 //   nmiss  in      the missing observations still to be skipped; nothing is
 //                  listed or stored when it is 0 or less
 // Ordinary case (NXSTATE 0): the value of skipped observation t is the

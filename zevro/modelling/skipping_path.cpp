@@ -476,8 +476,19 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
         sb.NBACK = nback;
         sb.NPRED = id.NPREDSAVE;
         if (md.ICONCE > 0) {
+            // The given coefficients were not searched for: the residual
+            // variance of the concentrated estimates takes no degree of
+            // freedom off for them.
+            const int npar = ESTSWITCH.NPARM;
+            ESTSWITCH.NPARM = 0;
             CONCEN(X, E, SSQ, 1);
+            ESTSWITCH.NPARM = npar;
             save_regression_covariance();
+            // As after an estimation: CONCEN has put the estimates of the
+            // initial missing observations into the series, so the forecast
+            // and interpolation passes take them as known values.
+            id.NINITSAVE = md.NINIT;
+            md.NINIT = 0;
             if (full_listing() && FULL == 1) {
                 listing(" ");
                 free_record({"FULL RESIDUALS "});
@@ -510,8 +521,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
             VALIN(X, 0);
             md.ICONCE = k;
         }
-        double v = md.IDENSC == 0 ? SSQ0 / (md.NZEFF - md.NSKIP)
-                                  : SSQ0 / (md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - k);
+        double v = SSQ0 / skipping_residual_divisor();
         (void)FRPRED(F, E, S, SSQ, X, v);
         if (k > 0) save_regression_covariance();
         md.INTERP = interp;

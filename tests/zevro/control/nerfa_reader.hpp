@@ -1,7 +1,6 @@
-// The hand-over file read the way NERFA reads its input: the count line
-// and the values in free layout, the INPUT block through the common block
-// reader with NERFA's 58 keys (names, types, array sizes and defaults of its
-// block), then the effect rows and the regression rows in free layout.
+// The hand-over file read by NERFA's own readers, as NERFA reads its input:
+// the title and count line, the observations, the INPUT block with NERFA's
+// 58 keys (all or nothing), then the effect rows and the regression part.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,58 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "common/fixed.hpp"
-#include "common/free_read.hpp"
 #include "common/lines.hpp"
 #include "common/paramblock.hpp"
+#include "common/units.hpp"
+#include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/series.hpp"
+#include "nerfa/control/input_block.hpp"
+#include "nerfa/control/series_input.hpp"
+#include "nerfa/files/file_units.hpp"
 
 namespace zevro::nerfa_reader {
 
 // NERFA's INPUT keys, in the order of its block, with their defaults.
-struct NerfaKeys {
-    int TYPE = 0, INIT = 0, LAM = 0, IMEAN = 1, P = 0, D = 1, Q = 1, BP = 0, BD = 1, BQ = 1, SQG = 1, MQ = 12;
-    common::Vec<double, 3> PHI{}, TH{}, BPHI{}, BTH{};
-    int L = -1;
-    double SEK = 3.0;
-    int M = 36, IQM = 999, NDEC = 2, MAXIT = 20;
-    double EPSIV = 0.001, EPSPHI = 2.0;
-    int FH = 8, NOSERIE = 0, PG = 0, NDEC1 = 3, NANNUA = 0;
-    double HS = 1.5, TA = 100.0, XL = 0.9900000095367432, UR = 1.0;
-    int OUT = 0, SEAS = 1, NOADMISS = 0;
-    double CRMEAN = 0.0;
-    int ITER = 0, BIAS = 1, ZEVRO = 999, MODEL = 0, NOUTR = 0, NOUIR = 0, NEAST = 0, NPATD = 0, NPAREG = 0,
-        INTERP = 0, RSA = 0, QMAX = 50;
-    double RMOD = 0.5, MAXBIAS = 0.5;
-    int SMTR = 0;
-    double THTR = -0.4;
-    int HAR = 0, FORTR = 1;
-    double BLQT = 0.0, TMU = 0.0;
-    int CENTERIR = 0;
-};
-
-inline std::vector<common::KeyEntry> nerfa_key_table(NerfaKeys& k) {
-    using namespace common;
-    return {int32_key("TYPE", k.TYPE),       int32_key("INIT", k.INIT),         int32_key("LAM", k.LAM),
-            int32_key("IMEAN", k.IMEAN),     int32_key("P", k.P),               int32_key("D", k.D),
-            int32_key("Q", k.Q),             int32_key("BP", k.BP),             int32_key("BD", k.BD),
-            int32_key("BQ", k.BQ),           int32_key("SQG", k.SQG),           int32_key("MQ", k.MQ),
-            real64_array_key("PHI", k.PHI.ref()), real64_array_key("TH", k.TH.ref()),
-            real64_array_key("BPHI", k.BPHI.ref()), real64_array_key("BTH", k.BTH.ref()),
-            int32_key("L", k.L),             real64_key("SEK", k.SEK),          int32_key("M", k.M),
-            int32_key("IQM", k.IQM),         int32_key("NDEC", k.NDEC),         int32_key("MAXIT", k.MAXIT),
-            real64_key("EPSIV", k.EPSIV),    real64_key("EPSPHI", k.EPSPHI),    int32_key("FH", k.FH),
-            int32_key("NOSERIE", k.NOSERIE), int32_key("PG", k.PG),             int32_key("NDEC1", k.NDEC1),
-            int32_key("NANNUA", k.NANNUA),   real64_key("HS", k.HS),            real64_key("TA", k.TA),
-            real64_key("XL", k.XL),          real64_key("UR", k.UR),            int32_key("OUT", k.OUT),
-            int32_key("SEAS", k.SEAS),       int32_key("NOADMISS", k.NOADMISS), real64_key("CRMEAN", k.CRMEAN),
-            int32_key("ITER", k.ITER),       int32_key("BIAS", k.BIAS),         int32_key("ZEVRO", k.ZEVRO),
-            int32_key("MODEL", k.MODEL),     int32_key("NOUTR", k.NOUTR),       int32_key("NOUIR", k.NOUIR),
-            int32_key("NEAST", k.NEAST),     int32_key("NPATD", k.NPATD),       int32_key("NPAREG", k.NPAREG),
-            int32_key("INTERP", k.INTERP),   int32_key("RSA", k.RSA),           int32_key("QMAX", k.QMAX),
-            real64_key("RMOD", k.RMOD),      real64_key("MAXBIAS", k.MAXBIAS),  int32_key("SMTR", k.SMTR),
-            real64_key("THTR", k.THTR),      int32_key("HAR", k.HAR),           int32_key("FORTR", k.FORTR),
-            real64_key("BLQT", k.BLQT),      real64_key("TMU", k.TMU),          int32_key("CENTERIR", k.CENTERIR)};
-}
+using NerfaKeys = nerfa::InputKeys;
 
 // One series record of the hand-over file as NERFA reads it.
 struct NerfaSeries {
@@ -69,33 +29,61 @@ struct NerfaSeries {
     int count[3] = {0, 0, 0};  // NZ, start year, start period (the fourth value is passed over)
     std::vector<double> values;
     NerfaKeys keys;
-    common::BlockResult block = common::BlockResult::end_of_file;
+    // read, or unreadable: NERFA tells an unreadable block from none at all
+    // only by where the run stands
+    common::BlockResult block = common::BlockResult::unreadable;
     std::vector<double> rows;     // N rows of 5
     int flags[6] = {0, 0, 0, 0, 0, 0};
     std::vector<double> regrows;  // N rows of 6
 };
 
+// NERFA reads unit 5. The records of `in` that are still to be read are put
+// on a scratch file connected to unit 5; a later call with the same buffer,
+// then drained, goes on where NERFA's readers stopped.
+inline void connect_nerfa_input(common::LineBuffer& in) {
+    if (in.position() >= in.lines().size() && common::units().is_open(nerfa::unit::input)) return;
+    common::units().open_scratch(nerfa::unit::input);
+    std::string line;
+    while (in.next_line(line)) common::units().write_line(nerfa::unit::input, line);
+    common::units().rewind(nerfa::unit::input);
+}
+
 // Without the series records (later models of an ITER 1 run) NERFA keeps
 // the NZ of the first block, nz_kept.
-inline NerfaSeries read_as_nerfa(common::LineReader& in, bool with_series_records = true, int nz_kept = 0) {
+inline NerfaSeries read_as_nerfa(common::LineBuffer& in, bool with_series_records = true, int nz_kept = 0) {
+    connect_nerfa_input(in);
     NerfaSeries s;
     s.count[0] = nz_kept;
+    int status = 0;
     if (with_series_records) {
-        EXPECT_TRUE(in.next_line(s.title));
-        EXPECT_EQ(common::read_free_ints(in, s.count, 3), common::FreeStatus::ok);
-        s.values.resize(static_cast<std::size_t>(s.count[0]));
-        EXPECT_EQ(common::read_free_reals(in, s.values.data(), s.count[0]), common::FreeStatus::ok);
+        common::Text<nerfa::kTitleLen> title;
+        int spare = 0;
+        nerfa::GETSERIENAME(title, s.count[0], s.count[1], s.count[2], spare, status);
+        EXPECT_EQ(status, 0);
+        s.title = std::string(title.trimmed());
+        static common::Vec<double, nerfa::kMaxObs> z;
+        nerfa::GETSERIE(z, s.count[0], status);
+        EXPECT_EQ(status, 0);
+        s.values.assign(z.data(), z.data() + std::max(0, s.count[0]));
     }
-    const auto table = nerfa_key_table(s.keys);
-    s.block = common::read_block(in, "INPUT", table, true);
-    if (s.block != common::BlockResult::read || s.keys.ZEVRO < 1) return s;
+    const nerfa::KeyCells cells = nerfa::key_cells_of(s.keys);
+    nerfa::NMLST(cells, 0, status);
+    nerfa::NMLST(cells, 1, status);
+    if (status != 0) return s;
+    s.block = common::BlockResult::read;
+    if (s.keys.ZEVRO < 1) return s;
+
     const int n = s.count[0] + std::max(2 * s.keys.MQ, 8);
-    s.rows.resize(static_cast<std::size_t>(5 * n));
-    EXPECT_EQ(common::read_free_reals(in, s.rows.data(), 5 * n), common::FreeStatus::ok);
+    nerfa::ZevroEffects& e = nerfa::ZEVROEFFECTS;
+    nerfa::TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, s.keys.NPAREG, n,
+                        s.keys.LAM, status);
+    EXPECT_EQ(status, 0);
+    for (int i = 1; i <= n; ++i)
+        for (double v : {e.UNCORR(i), e.LSEFF(i), e.TOEFF(i), e.EASTEFF(i), e.TDEFF(i)}) s.rows.push_back(v);
     if (s.keys.NPAREG == 1) {
-        EXPECT_EQ(common::read_free_ints(in, s.flags, 6), common::FreeStatus::ok);
-        s.regrows.resize(static_cast<std::size_t>(6 * n));
-        EXPECT_EQ(common::read_free_reals(in, s.regrows.data(), 6 * n), common::FreeStatus::ok);
+        std::copy(e.REGFLAG.begin(), e.REGFLAG.end(), s.flags);
+        for (int i = 1; i <= n; ++i)
+            for (int k = 1; k <= 6; ++k) s.regrows.push_back(e.REGEFF(i, k));
     }
     return s;
 }

@@ -1,0 +1,4 @@
+// MIKUV: turning points of growth cycles.
+#include "mikuv/stage_loop.hpp"
+
+int main() { mikuv::MIKUV(); }

@@ -1,0 +1,38 @@
+#include "nerfa/blocks/reset_blocks.hpp"
+
+#include <new>
+
+#include "nerfa/blocks/components.hpp"
+#include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/model.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/blocks/series.hpp"
+
+namespace nerfa {
+
+namespace {
+// The larger blocks are reset in place rather than through a temporary.
+template <class T>
+void reset(T& block) {
+    block.~T();
+    new (&block) T();
+}
+}  // namespace
+
+void reset_blocks() {
+    reset(MODELSPEC);
+    reset(DIFFSERIES);
+    reset(SERIESINFO);
+    reset(ZEVROEFFECTS);
+    reset(RUNKEYS);
+    reset(OUTCTL);
+    reset(CMDLINE);
+    RUNSTAMP = "";
+    reset(APPROXSAVE);
+    reset(DRIVER);
+    reset(COMPMODELS);
+    reset(COMPSPECTRA);
+    reset(ESTSPECTRA);
+}
+
+}  // namespace nerfa

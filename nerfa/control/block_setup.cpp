@@ -1,0 +1,286 @@
+#include "nerfa/control/block_setup.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "common/record.hpp"
+#include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/model.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/blocks/series.hpp"
+#include "nerfa/control/driver.hpp"
+#include "nerfa/control/input_block.hpp"
+#include "nerfa/control/listing_head.hpp"
+#include "nerfa/control/series_input.hpp"
+#include "nerfa/files/plot_files.hpp"
+#include "nerfa/files/year_table.hpp"
+
+namespace nerfa {
+
+namespace {
+
+// Centres one effect array over observations F .. F + Y MQ - 1 (Y complete
+// years): in logs by its geometric mean, in levels by its mean, rows 1 .. N.
+// Returns the mean taken out (in logs, the mean of the logarithms).
+double centre(common::VecRef<double> e, int N, int F, int Y, int MQ, int LAM) {
+    double m = 0.0;
+    for (int i = F; i <= F + Y * MQ - 1; ++i) m += LAM == 0 ? std::log(e(i)) : e(i);
+    m /= Y * MQ;
+    for (int i = 1; i <= N; ++i) e(i) = LAM == 0 ? std::exp(std::log(e(i)) - m) : e(i) - m;
+    return m;
+}
+
+// The per-series plot file of the series: the first 12 characters of the
+// title and ".SER", cut at 12.
+void write_series_file() {
+    const std::string_view t = RUNKEYS.TITLE.trimmed();
+    PlotName name(std::string(t.substr(0, std::min<std::size_t>(t.size(), 12))) + ".SER");
+    if (SERIESINFO.ZEVRO <= 0)
+        PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), DRIVER.Z, SERIESINFO.NZ, 1, 0.0);
+    else
+        PLOTSERIES(name, PlotTitle("ORIGINAL SERIES FROM ZEVRO"), ZEVROEFFECTS.UNCORR, SERIESINFO.NZ, 1, 0.0);
+    common::units().write_line(unit::series_list, name.view());
+}
+
+// The three banner writes at the head of a listing.
+void write_banner() {
+    write_listing("(/,10X,A)", {"N E R F A"});
+    write_listing("(10X,A)", {"SIGNAL EXTRACTION IN ARIMA-MODEL-BASED TIME SERIES"});
+    write_listing("(10X,A,/)", {"MODEL-BASED DECOMPOSITION: TREND-CYCLE, SEASONAL, TRANSITORY AND IRREGULAR"});
+}
+
+// A centring note of the listing head; true when it says HAVE BEEN.
+bool centring_note(std::string_view component, bool centred) {
+    write_listing("(/,4X,'DETERMINISTIC EFFECTS ASSIGNED ',A,/,4X,A,'CENTERED.')",
+                  {component, centred ? "HAVE BEEN " : "HAVE NOT BEEN "});
+    return centred;
+}
+
+void write_input_parameters() {
+    const ModelSpec& m = MODELSPEC;
+    const RunKeys& r = RUNKEYS;
+    const DriverState& d = DRIVER;
+    write_listing("(/,2X,'INPUT PARAMETERS',/,2X,'----------------')", {});
+    write_listing(
+        "(/,2X,'BD=',I2,2X,'BIAS=',I2,2X,'BP=',I2,2X,'BQ=',I2,2X,'CRMEAN=',F8.3,2X,'D=',I2,2X,'EPSIV=',F8.3,/,"
+        "2X,'EPSPHI=',F8.3,2X,'HS=',F8.3,2X,'IMEAN=',I2,2X,'INIT=',I2,2X,'IQM=',I3,2X,'LAM=',I2,2X,'M=',I2,/,"
+        "2X,'MAXBIAS=',F8.3,2X,'MAXIT=',I2,2X,'MQ=',I2,2X,'NOADMISS=',I2,2X,'P=',I2,2X,'Q=',I2,2X,'QMAX=',I2,/,"
+        "2X,'RMOD=',F8.3,2X,'RSA=',I2,2X,'SEK=',F8.3,2X,'SMTR=',I2,2X,'THTR=',F8.3,2X,'TYPE=',I2,/,"
+        "2X,'XL=',F8.3)",
+        {m.BD, r.BIAS, m.BP, m.BQ, d.CRMEAN, m.D, d.EPSIV, r.EPSPHI, d.HS, m.IMEAN, m.INIT, d.IQM, r.LAM,
+         SERIESINFO.M, r.MAXBIAS, d.MAXIT, SERIESINFO.MQ, r.NOADMISS, m.P, m.Q, d.QMAX, r.RMOD, r.RSA, r.SEK,
+         d.SMTR, d.THTR, m.TYPE, DIFFSERIES.XL});
+}
+
+// The head of the listing after PROUT1's records: method, observations,
+// the series tables with the centring notes, the bias note and the keys.
+void write_listing_head() {
+    ModelSpec& m = MODELSPEC;
+    SeriesInfo& s = SERIESINFO;
+    RunKeys& r = RUNKEYS;
+    DriverState& d = DRIVER;
+    const ZevroEffects& e = ZEVROEFFECTS;
+
+    if (m.TYPE == 0) {
+        if (r.OUT == 1) write_listing("(' METHOD: MAXIMUM LIKELIHOOD')", {});
+    } else if (m.TYPE == 1) {
+        if (r.OUT == 1) write_listing("(' METHOD: CONSTRAINED LEAST SQUARES')", {});
+    } else {
+        write_listing("(2X,'TYPE SHOULD BE EITHER 0 OR 1 ')", {});
+        write_end_banner();
+        close_run_and_stop(1);
+    }
+    if (r.OUT != 2 && d.NOSERIE != 1) write_listing("(/,' NO OF OBSERVATIONS =',I3,/,/)", {s.NZ});
+    if (s.ZEVRO == 1 && d.INTERP == 1)
+        write_listing("(2X,'MISSING OBSERVATIONS IN ORIGINAL SERIES',/,2X,'HAVE BEEN INTERPOLATED',/)", {});
+    if (d.NOSERIE == 0 && s.ZEVRO == 1 && r.OUT != 2) {
+        write_listing("(/,/,' ORIGINAL UNCORRECTED SERIES (from ZEVRO)')", {});
+        TABLE(e.UNCORR, d.NDEC1);
+        for (int i = 1; i <= s.NZ; ++i)
+            d.ZREV(i) = r.LAM == 0 ? 100.0 * e.UNCORR(i) / d.Z(i) : e.UNCORR(i) - d.Z(i);
+        if (r.LAM == 0)
+            write_listing("(/,' PREADJUSTMENT FACTORS',/,' Outliers and Other Deterministic Effects',/,/,"
+                          "' (from ZEVRO)')", {});
+        else
+            write_listing("(/,' PREADJUSTMENT COMPONENT',/,' Outliers and Other Deterministic Effects',/,/,"
+                          "' (from ZEVRO)')", {});
+        TABLE(d.ZREV, d.NDEC1);
+    }
+    if (d.NOSERIE == 0 && r.OUT != 2) {
+        if (s.ZEVRO == 0) write_listing("(/,/,' ORIGINAL SERIES')", {});
+        if (s.ZEVRO == 1) write_listing("(/,/,' ORIGINAL SERIES (Corrected by ZEVRO)')", {});
+        TABLE(d.Z, d.NDEC1);
+        bool centred = false;
+        if (e.REGFLAG[2] == 1) centred = centring_note("TO THE SEASONAL COMPONENT", true);
+        if (e.REGFLAG[3] == 1 || s.NOUIR == 1)
+            centred = centring_note("TO THE IRREGULAR COMPONENT", d.CENTERIR == 1) || centred;
+        if (e.REGFLAG[5] == 1) centred = centring_note("TO THE TRANSITORY COMPONENT", d.CENTERIR == 1) || centred;
+        if (centred)
+            write_listing("(/,4X,'OVERALL MEAN OF CENTERED VARIABLES ','HAS BEEN ADDED TO THE',/,4X,'CORRECTED ',"
+                          "'(LINEARIZED) SERIES.')", {});
+    }
+    if (r.BIAS == 0) {
+        r.BIAS = 1;
+        if (r.OUT != 2) write_listing("(/,/,2X,'BIAS SET EQUAL TO 1')", {});
+    }
+    if (r.OUT == 1) write_input_parameters();
+}
+
+// A model handed over by ZEVRO without seasonal differencing but with a
+// seasonal MA: a seasonal MA coefficient (or, with a seasonal AR, the first
+// seasonal AR coefficient) that points to a seasonal unit root gets the
+// seasonal difference and is estimated; a weak seasonal MA is dropped.
+void check_seasonal_ma() {
+    ModelSpec& m = MODELSPEC;
+    if (!(m.INIT == 2 && m.BQ == 1 && SERIESINFO.ZEVRO != 0 && m.BD == 0)) return;
+    // The coefficients are in the internal form: the input form is their negative.
+    if (m.BP == 0 && -m.BTH(1) > 0.0) {
+        m.BD = 1;
+        m.BQ = 1;
+    } else if (m.BP == 0) {
+        m.BQ = 0;
+        DRIVER.WEAKSEAS = true;
+    } else if (-m.BPHI(1) < 0.0) {
+        m.BD = 1;
+        m.BQ = 1;
+    } else {
+        return;
+    }
+    if (RUNKEYS.OUT != 2)
+        write_listing("(2X,'MODEL CHANGED TO :',/,2X,'(',1X,I1,',',2X,I1,',',2X,I1,',',1X,')',4X,'(',1X,I1,',',"
+                      "2X,I1,',',2X,I1,1X,')')",
+                      {m.P, m.D, m.Q, m.BP, m.BD, m.BQ});
+    m.INIT = 0;
+    DRIVER.ZVCHECK = ZevroCheck::done;
+}
+
+}  // namespace
+
+void read_zevro_effects() {
+    SeriesInfo& s = SERIESINFO;
+    ZevroEffects& e = ZEVROEFFECTS;
+    DriverState& d = DRIVER;
+    const int LAM = RUNKEYS.LAM;
+    const int N = s.NZ + std::max(2 * s.MQ, 8);
+    if (N > kMaxRows) block_read_error();
+    int status = 0;
+    TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, s.NPAREG, N, LAM, status);
+    if (status != 0) block_read_error();
+
+    common::VecRef<double> centred[6];
+    int n = 0;
+    if (s.NEAST == 1) centred[n++] = e.EASTEFF.ref();
+    if (s.NOUIR == 1 && d.CENTERIR == 1) centred[n++] = e.TOEFF.ref();
+    if (s.NPATD == 1) centred[n++] = e.TDEFF.ref();
+    if (e.REGFLAG[2] == 1) centred[n++] = e.REGEFF.col(3);
+    if (d.CENTERIR == 1 && e.REGFLAG[3] == 1) centred[n++] = e.REGEFF.col(4);
+    if (d.CENTERIR == 1 && e.REGFLAG[5] == 1) centred[n++] = e.REGEFF.col(6);
+    if (n == 0) return;
+
+    // The complete years of the rows, from the first observation that starts one.
+    if (s.MQ < 1 || s.PER0 < 1 || s.PER0 > s.MQ) block_read_error();
+    const int F = s.PER0 == 1 ? 1 : s.MQ - s.PER0 + 2;
+    const int Y = (N - F + 1) / s.MQ;
+    if (LAM == 0)
+        for (int k = 0; k < n; ++k)
+            for (int i = 1; i <= N; ++i)
+                if (!(centred[k](i) > 0.0)) block_read_error();  // a factor has no logarithm
+    double T = 0.0;
+    for (int k = 0; k < n; ++k) T += centre(centred[k], N, F, Y, s.MQ, LAM);
+    if (std::fabs(T) > 1e-8) {
+        MODELSPEC.IMEAN = 1;
+        for (int i = 1; i <= s.NZ; ++i) {
+            double& z = d.Z(i);
+            if (LAM != 0) z += T;
+            else if (z > 0.0) z = std::exp(std::log(z) + T);
+            else z *= std::exp(T);  // keeps the sign that the transformation stage tests
+        }
+    }
+}
+
+void block_setup(Name& ONEFILE) {
+    ModelSpec& m = MODELSPEC;
+    SeriesInfo& s = SERIESINFO;
+    RunKeys& r = RUNKEYS;
+    DriverState& d = DRIVER;
+
+    d.ZVCHECK = ZevroCheck::none;
+    s.NPERROW = std::max(s.MQ, 4);
+    if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = 1;
+    CMDLINE.MODELORIGIN = m.INIT == 2 ? 0 : -1;
+    if (s.ZEVRO == 999 || s.ZEVRO == 0) {
+        s.ZEVRO = 0;
+        d.ZVFLAG = 0;
+    } else {
+        d.ZVFLAG = 1;
+    }
+    m.OUTKEY = r.OUT;
+    if (s.MQ == 1) m.BD = m.BQ = 0;
+    if (r.RSA > 0) r.NOADMISS = 1;
+    if (s.ZEVRO > 0) read_zevro_effects();
+    if (!d.SAVEDBLOCK && r.ITER == 2) {
+        int status = 0;
+        NMLST(run_key_cells(), 2, status);
+        d.SAVEDBLOCK = true;
+    }
+    if (r.OUT == 1) r.OUT = 0;
+    else if (r.OUT == 0) r.OUT = 1;
+    for (int i = 1; i <= std::min(m.P, kMaxCoef); ++i) m.PHI(i) = -m.PHI(i);
+    for (int i = 1; i <= std::min(m.Q, kMaxCoef); ++i) m.TH(i) = -m.TH(i);
+    for (int i = 1; i <= std::min(m.BP, kMaxCoef); ++i) m.BPHI(i) = -m.BPHI(i);
+    for (int i = 1; i <= std::min(m.BQ, kMaxCoef); ++i) m.BTH(i) = -m.BTH(i);
+    if (r.ITER != 0) r.PG = 1;
+
+    const std::string_view graph = CMDLINE.GRAPHDIR.trimmed();
+    if (r.ITER != 0 && CMDLINE.ONELIST == 0) {
+        open_output_file(Name(std::string(graph) + "\\SERIES\\GRAPH.LST"), unit::series_list);
+        open_output_file(Name(std::string(graph) + "\\FORECAST\\GRAPH.LST"), unit::forecast_list);
+    }
+    Title work;
+    OPENFILE(r.ITER, r.TITLE, work, CMDLINE.ONELIST, r.OUT, d.BANNERDONE, CMDLINE.OUTDIR, ONEFILE, d.NOSERIE,
+             CMDLINE.TABLEFLAG, d.BLOCKNO);
+
+    if (r.NOADMISS != 0 && r.NOADMISS != 1) r.NOADMISS = 0;
+    if (d.FH > 24) d.FH = 24;
+    if (d.NOSERIE == 1) {
+        m.INIT = 2;
+        r.NOADMISS = 0;
+        r.LAM = 1;
+    }
+    if (r.PG == 0) {
+        PlotName name("SERIE.T");
+        PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);
+    }
+    if (r.ITER != 0 && CMDLINE.ONELIST == 0) write_series_file();
+    d.NLIM = 10 * d.MAXIT;
+    if (!d.BANNERDONE && r.OUT != 2) {
+        write_banner();
+        if (CMDLINE.ONELIST == 1) d.BANNERDONE = true;
+    }
+    if (r.ITER != 0 && CMDLINE.ONELIST == 1)
+        open_output_file(Name(std::string(CMDLINE.OUTDIR.trimmed()) + "\\" + std::string(ONEFILE.trimmed()) + ".CMP"),
+                         unit::cmpfile);
+
+    if (r.OUT == 1) write_listing("(' FIRST PART:',/,' ARIMA ESTIMATION',/)", {});
+    if (r.ITER != 0 && CMDLINE.SILENT == 0) write_console("(4X,'ITERATION : ',I3)", {d.BLOCKNO});
+    if (r.OUT == 0) write_listing("(/,/,30X,'REDUCED OUTPUT',/,30X,'--------------')", {});
+    PROUT1(s.MQ, r.LAM, m.TYPE, CMDLINE.ONELIST, s.NZ, r.TITLE, s.ZEVRO, d.INTERP, m.INIT, m.P, m.D, m.Q, m.BD, m.BP,
+           m.BQ, r.OUT, s.PER0, s.YEAR0, d.ZVFLAG);
+    write_listing_head();
+
+    d.AMISTATE = 0;
+    if (r.RSA == 1 || r.RSA == 2) {
+        d.AMISTATE = 1;
+        OPENDEVSCRATCH(unit::trial_scratch);
+        OUTCTL.LISTUNIT = unit::trial_scratch;
+    }
+    check_seasonal_ma();
+    if (r.RSA != 1 && r.RSA != 2 && s.ZEVRO != 0 && m.INIT == 2) {
+        OPENDEVSCRATCH(unit::trial_scratch);
+        OUTCTL.LISTUNIT = unit::trial_scratch;
+        d.ZVCHECK = ZevroCheck::pending;
+    }
+}
+
+}  // namespace nerfa

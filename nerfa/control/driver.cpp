@@ -1,0 +1,214 @@
+#include "nerfa/control/driver.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/model.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/blocks/series.hpp"
+#include "nerfa/control/block_setup.hpp"
+#include "nerfa/control/input_block.hpp"
+#include "nerfa/control/series_input.hpp"
+#include "nerfa/files/clock.hpp"
+#include "nerfa/files/run_stop.hpp"
+
+namespace nerfa {
+
+namespace {
+
+enum class Step { read_series, read_block, setup, stages, loop_head, end };
+
+// The stand-in of the model stages that later steps of the program bring:
+// the series is done once its block is set up.
+void series_done() {}
+
+SeriesStages run_stages = series_done;
+
+// Step E: the end of the run. status is the exit status: 1 when an error
+// message came before.
+[[noreturn]] void end_of_run(int status) {
+    KeyCells cells = run_key_cells();
+    int st = 0;
+    if (DRIVER.SAVEDBLOCK) NMLST(cells, 3, st);
+    RUNKEYS.TSTART = X05BAF() - RUNKEYS.TSTART;
+    if (RUNKEYS.ITER != 0 && CMDLINE.TABLEFLAG == 1) CLOSEDEVICE(unit::table);
+    if (RUNKEYS.ITER == 0 && RUNKEYS.OUT != 2) {
+        write_elapsed_time(RUNKEYS.TSTART);
+        write_end_banner();
+    }
+    close_run_and_stop(status);
+}
+
+}  // namespace
+
+void close_run_and_stop(int status) {
+    CLOSEINFILE();
+    CLOSEDEVICE(unit::listing);
+    if (RUNKEYS.ITER != 0 && CMDLINE.ONELIST == 0) {
+        CLOSEDEVICE(unit::series_list);
+        CLOSEDEVICE(unit::forecast_list);
+    }
+    if (RUNKEYS.ITER != 0 && CMDLINE.ONELIST == 1) CLOSEDEVICE(unit::cmpfile);
+    stop_run("PROCESSING COMPLETED", status);
+}
+
+namespace {
+
+// The title of the series in a console report.
+void report_series(std::string_view what) {
+    write_console("(/,/,6X,A)", {what});
+    write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
+}
+
+Step read_series() {
+    int status = 0;
+    GETSERIENAME(RUNKEYS.TITLE, SERIESINFO.NZ, SERIESINFO.YEAR0, SERIESINFO.PER0, SERIESINFO.NPERROW, status);
+    if (status != 0) end_of_run(0);
+    SERIESINFO.SHORTTITLE = RUNKEYS.TITLE.sub(1, kShortTitleLen);
+    if (SERIESINFO.NZ > kMaxObs) {
+        write_listing("(2X,'THE VARIABLE HAS TOO MANY OBSERVATIONS',/,2X,'           ONLY',I3,' ARE ALLOWED')",
+                      {kMaxObs});
+        write_end_banner();
+        write_console("(4X,A)", {"WARNING : POSSIBLE ERROR IN INPUT FILE"});
+        write_console("(14X,A,/,14X,A)", {"PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :"});
+        write_console("(14X,A)", {RUNKEYS.TITLE});
+        end_of_run(1);
+    }
+    // A negative count cannot be a number of observations.
+    if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
+    if (SERIESINFO.NZ < 0 || status != 0) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
+    return Step::read_block;
+}
+
+Step read_block() {
+    KeyCells cells = run_key_cells();
+    int status = 0;
+    DRIVER.NOMEANTRY = 0;
+    if (!DRIVER.SAVEDBLOCK) NMLST(cells, 0, status);
+    if (RUNKEYS.ITER != 2) {
+        const bool models_run = RUNKEYS.ITER == 1;
+        NMLST(cells, 1, status);
+        if (status != 0) {
+            if (models_run) end_of_run(0);
+            block_read_error();
+        }
+    }
+    return Step::setup;
+}
+
+Step loop_head() {
+    OUTCTL.APPROXFLAG = 0;
+    OUTCTL.LISTUNIT = unit::listing;
+    if (APPROXSAVE.REENTRY == 1) {
+        APPROXSAVE.REENTRY = 0;
+        CMDLINE.OUTDIR = DRIVER.SAVEDOUTDIR;
+        CMDLINE.GRAPHDIR = DRIVER.SAVEDGRAPHDIR;
+        CMDLINE.SILENT = DRIVER.SAVEDSILENT;
+        CMDLINE.ONELIST = DRIVER.SAVEDONELIST;
+    }
+    if (CMDLINE.TABLEFLAG == 1 && RUNKEYS.ITER == 0) CLOSEDEVICE(unit::table);
+    switch (RUNKEYS.ITER) {
+    case 2: {
+        KeyCells cells = run_key_cells();
+        int status = 0;
+        NMLST(cells, 4, status);
+        ++DRIVER.BLOCKNO;
+        if (CMDLINE.ONELIST == 0) CLOSEDEVICE(unit::listing);
+        return Step::read_series;
+    }
+    case 1:
+        ++DRIVER.BLOCKNO;
+        if (CMDLINE.ONELIST == 0) CLOSEDEVICE(unit::listing);
+        return Step::read_block;
+    case 3:
+        ++DRIVER.BLOCKNO;
+        if (CMDLINE.ONELIST == 0) CLOSEDEVICE(unit::listing);
+        return Step::read_series;
+    default:
+        return Step::end;
+    }
+}
+
+}  // namespace
+
+void block_read_error() {
+    report_series("ERROR IN THE NAMELIST \"INPUT\" ");
+    stop_run("PROCESSING COMPLETED", 1);
+}
+
+void set_series_stages(SeriesStages stages) { run_stages = stages ? stages : series_done; }
+
+void SETTIME() { RUNSTAMP = "2000-06-20 12:24:56"; }
+
+void write_end_banner() {
+    std::string stars = " ";
+    for (int i = 0; i < 66; ++i) stars += "* ";
+    std::string middle = " ";
+    for (int i = 0; i < 24; ++i) middle += "* ";
+    middle += "PROCESSING COMPLETED";
+    for (int i = 0; i < 25; ++i) middle += "* ";
+    common::Unit& out = listing();
+    for (int i = 0; i < 6; ++i) out.write_line("");
+    out.write_line(stars);
+    out.write_line("");
+    out.write_line(middle);
+    out.write_line("");
+    out.write_line(stars);
+}
+
+void write_elapsed_time(double seconds) { write_listing("(/,/,A,F7.4,A)", {"  ELAPSED TIME : ", seconds, " \""}); }
+
+void NERFA(const Name& INFILE, const Name& ONEFILE) {
+    // Start of the run.
+    DRIVER.APPROXSTATE = 'Z';
+    OUTCTL.LISTUNIT = unit::listing;
+    DRIVER.SEASTRIAL = 0;
+    OUTCTL.APPROXFLAG = 0;
+    DRIVER.BANNERDONE = false;
+    APPROXSAVE.REENTRY = 0;
+    DRIVER.SAVEDOUTDIR = CMDLINE.OUTDIR;
+    DRIVER.SAVEDGRAPHDIR = CMDLINE.GRAPHDIR;
+    DRIVER.SAVEDSILENT = CMDLINE.SILENT;
+    DRIVER.SAVEDONELIST = CMDLINE.ONELIST;
+
+    write_console("(11X,A)", {"NERFA: SIGNAL EXTRACTION IN ARIMA-MODEL-BASED TIME SERIES"});
+    if (CMDLINE.SILENT == 0) {
+        SETTIME();
+        write_console("(25X,A,2X,A,/)", {"NERFA :", RUNSTAMP});
+    }
+    DRIVER.BLOCKNO = 1;
+    DRIVER.SAVEDBLOCK = false;
+    RUNKEYS.TSTART = X05BAF();
+
+    int status = 0;
+    OPENINFILE(INFILE, status);
+    if (status != 0) {
+        // Without this line a missing input file would end the run as if it
+        // had been treated.
+        write_console("(1X,A,A)", {"CANNOT OPEN THE INPUT FILE: ", INFILE.trimmed()});
+        end_of_run(1);
+    }
+
+    Name onefile = ONEFILE;  // named by the first listing when OUT 2 asks for one listing
+    Step step = Step::read_series;
+    for (;;) {
+        try {
+            switch (step) {
+            case Step::read_series: step = read_series(); break;
+            case Step::read_block: step = read_block(); break;
+            case Step::setup: block_setup(onefile); step = Step::stages; break;
+            case Step::stages: run_stages(); step = Step::loop_head; break;
+            case Step::loop_head: step = loop_head(); break;
+            case Step::end: end_of_run(0);
+            }
+        } catch (const AbandonSeries&) {
+            step = Step::loop_head;
+        }
+    }
+}
+
+}  // namespace nerfa

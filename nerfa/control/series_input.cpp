@@ -1,0 +1,117 @@
+#include "nerfa/control/series_input.hpp"
+
+#include <string>
+
+#include "common/free_read.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/files/file_units.hpp"
+#include "nerfa/files/run_stop.hpp"
+
+namespace nerfa {
+
+namespace {
+
+common::Unit& input() { return common::units().unit(unit::input); }
+
+// A number of the input file that cannot be read ends the run.
+[[noreturn]] void read_error(std::string_view what, const common::Text<kTitleLen>& title) {
+    write_console("(/,/,6X,A)", {what});
+    write_console("(6X,'FOR THE SERIES : ',A,/,/)", {title});
+    stop_run("PROGRAM ABORTED", 1);
+}
+
+// Work storage of the effect reads: N rows of up to 6 values, one read each.
+double row_buffer[kMaxRows * kNumRegCols];
+
+}  // namespace
+
+void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0, int&, int& status) {
+    status = 0;
+    std::string line;
+    if (!input().next_line(line)) {
+        status = 1;
+        return;
+    }
+    title = line;
+    int counts[3] = {NZ, year0, per0};
+    switch (common::read_free_ints(input(), counts, 3)) {
+    case common::FreeStatus::ok:
+        break;
+    case common::FreeStatus::end_of_file:
+        status = 1;
+        return;
+    case common::FreeStatus::bad_value:
+        read_error("READ ERROR IN THE NUMBER OF OBSERVATIONS OR THE STARTING DATE", title);
+    }
+    NZ = counts[0];
+    year0 = counts[1];
+    per0 = counts[2];
+}
+
+void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
+    status = 0;
+    if (NZ < 1) return;
+    if (NZ > x.size() || common::read_free_reals(input(), x.data(), NZ) != common::FreeStatus::ok) status = 1;
+}
+
+void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, common::VecRef<double> to,
+                  common::VecRef<double> east, common::VecRef<double> td, std::array<int, kNumRegCols>& flags,
+                  common::MatRef<double> reg, int NPAREG, int N, int LAM, int& status) {
+    status = 0;
+    if (N > uncorr.size() || N > reg.rows()) {
+        status = 1;
+        return;
+    }
+    // One read of n values into the row buffer: 1 at the end of the file.
+    auto read_rows = [&](int n) {
+        switch (common::read_free_reals(input(), row_buffer, n)) {
+        case common::FreeStatus::ok: return 0;
+        case common::FreeStatus::end_of_file: return 1;
+        case common::FreeStatus::bad_value: read_error("READ ERROR IN THE EFFECTS OF ZEVRO", RUNKEYS.TITLE);
+        }
+        return 1;
+    };
+
+    // An empty value of the list leaves its element as it was.
+    for (int i = 1; i <= N; ++i) {
+        double* r = row_buffer + 5 * (i - 1);
+        r[0] = uncorr(i), r[1] = ls(i), r[2] = to(i), r[3] = east(i), r[4] = td(i);
+    }
+    if (N > 0 && read_rows(5 * N) != 0) {
+        status = 1;
+        return;
+    }
+    for (int i = 1; i <= N; ++i) {
+        const double* r = row_buffer + 5 * (i - 1);
+        uncorr(i) = r[0];
+        ls(i) = r[1];
+        to(i) = r[2];
+        east(i) = r[3];
+        td(i) = r[4];
+    }
+
+    if (NPAREG == 1) {
+        int f[kNumRegCols] = {flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]};
+        switch (common::read_free_ints(input(), f, kNumRegCols)) {
+        case common::FreeStatus::ok: break;
+        case common::FreeStatus::end_of_file: status = 1; return;
+        case common::FreeStatus::bad_value: read_error("READ ERROR IN THE EFFECTS OF ZEVRO", RUNKEYS.TITLE);
+        }
+        for (int k = 0; k < kNumRegCols; ++k) flags[k] = f[k];
+        for (int i = 1; i <= N; ++i)
+            for (int k = 1; k <= kNumRegCols; ++k) row_buffer[kNumRegCols * (i - 1) + (k - 1)] = reg(i, k);
+        if (N > 0 && read_rows(kNumRegCols * N) != 0) {
+            status = 1;
+            return;
+        }
+        for (int i = 1; i <= N; ++i)
+            for (int k = 1; k <= kNumRegCols; ++k) reg(i, k) = row_buffer[kNumRegCols * (i - 1) + (k - 1)];
+    } else {
+        flags.fill(0);
+        const double absent = LAM == 0 ? 1.0 : 0.0;
+        for (int k = 1; k <= kNumRegCols; ++k)
+            for (int i = 1; i <= N; ++i) reg(i, k) = absent;
+    }
+}
+
+}  // namespace nerfa

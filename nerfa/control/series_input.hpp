@@ -1,0 +1,50 @@
+// The readers of NERFA's input file (unit 5) besides the INPUT block: the
+// title and count line of a series record, its observations, and the effect
+// rows that ZEVRO hands over after the block.
+#pragma once
+
+#include <array>
+
+#include "common/fixed.hpp"
+#include "common/text.hpp"
+#include "nerfa/blocks/capacities.hpp"
+
+namespace nerfa {
+
+// GETSERIENAME: reads the title line and the count line of a series record.
+//   title   out  the whole line, cut or padded to 80 characters ("***" is an ordinary title)
+//   NZ, year0, per0  out  the first three integers of the count line, in free
+//                layout; further values on the line (ZEVRO writes the
+//                observations per year there) are passed over; an empty value
+//                leaves its cell as it was
+//   spare   -    not touched
+//   status  out  0; 1 at the end of the file on either line
+// A count line that cannot be read as integers ends the run: a console report
+// with the title and the stop "PROGRAM ABORTED".
+void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0, int& spare, int& status);
+
+// GETSERIE: reads x(1) .. x(NZ) in one free-layout read, over any number of
+// lines (the rest of the line after the last value is passed over); -99999 is
+// an ordinary value.
+//   x       out  600 reals
+//   NZ      in   the number of values, at most 600 (no value is read for NZ below 1)
+//   status  out  0; 1 at the end of the file or for a value that cannot be read
+void GETSERIE(common::VecRef<double> x, int NZ, int& status);
+
+// TAKEDETZEVRO: reads the effect rows that follow a block with ZEVRO at least 1.
+//   uncorr, ls, to, east, td  out  column 1 .. 5 of N rows of 5 values, read in one read
+//   flags   out  with NPAREG 1: the 6 presence flags (flag 0 first), read in one read;
+//                otherwise all 0
+//   reg     out  with NPAREG 1: N rows of 6 values into row i, columns 1 .. 6 (codes
+//                0 .. 5), read in one read; otherwise rows 1 .. N of every column are
+//                1.0 in logs (LAM 0) and 0.0 in levels
+//   NPAREG, LAM  in
+//   N       in   rows to read, NZ + max(2 MQ, 8); at most the arrays' length
+//   status  out  0; 1 at the end of the file in any of the reads, or for N beyond the arrays
+// A value that cannot be read ends the run: a console report with the title of
+// RUNKEYS and the stop "PROGRAM ABORTED".
+void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, common::VecRef<double> to,
+                  common::VecRef<double> east, common::VecRef<double> td, std::array<int, kNumRegCols>& flags,
+                  common::MatRef<double> reg, int NPAREG, int N, int LAM, int& status);
+
+}  // namespace nerfa

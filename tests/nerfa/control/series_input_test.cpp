@@ -1,0 +1,243 @@
+// The readers of series records and of ZEVRO's effect rows. Expected values
+// are the numbers written into each input by hand; the fixture of ZEVRO's run
+// (tests/data/nerfa/series_NERFA.ITR) was read with R (readLines, strsplit)
+// for the values checked in HandOverFileOfTwoSeries.
+#include "nerfa/control/series_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/model.hpp"
+#include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/blocks/series.hpp"
+#include "nerfa/control/input_block.hpp"
+#include "tests/nerfa/support/input_unit.hpp"
+#include "tests/nerfa/support/nerfa_capture.hpp"
+#include "tests/nerfa/support/nerfa_run.hpp"
+
+namespace nerfa {
+namespace {
+
+struct Counts {
+    common::Text<kTitleLen> title;
+    int nz = -5, year = -5, per = -5, spare = 77, status = -1;
+};
+
+Counts read_name() {
+    Counts c;
+    GETSERIENAME(c.title, c.nz, c.year, c.per, c.spare, c.status);
+    return c;
+}
+
+TEST(NerfaSeriesInput, TitleAndCountLine) {
+    test_support::TempFolder dir;
+    const std::string long_title(80, 'A');
+    nerfa_test::connect_input(dir,
+                              "*** STARS ARE A TITLE\n  144  1949   1  12\n" +
+                              long_title + "BBBBBBBBBBBBBBBBBBBB\n  8,2001,3\n"
+                              "SHORT\n 4 1990\n 2\n");
+    Counts c = read_name();
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.title.trimmed(), "*** STARS ARE A TITLE");
+    EXPECT_EQ(c.nz, 144);
+    EXPECT_EQ(c.year, 1949);
+    EXPECT_EQ(c.per, 1);
+    EXPECT_EQ(c.spare, 77);  // the observations per year of ZEVRO's count line are passed over
+
+    c = read_name();
+    EXPECT_EQ(c.title.view(), long_title);  // a longer line keeps its first 80 characters
+    EXPECT_EQ(c.nz, 8);
+    EXPECT_EQ(c.year, 2001);
+    EXPECT_EQ(c.per, 3);
+
+    c = read_name();  // the counts may run over lines
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.nz, 4);
+    EXPECT_EQ(c.per, 2);
+
+    c = read_name();  // the end of the file before a title
+    EXPECT_EQ(c.status, 1);
+    CLOSEINFILE();
+}
+
+TEST(NerfaSeriesInput, EndOfFileInTheCountLine) {
+    test_support::TempFolder dir;
+    nerfa_test::connect_input(dir, "TITLE\n 12 1990\n");
+    EXPECT_EQ(read_name().status, 1);
+    CLOSEINFILE();
+}
+
+TEST(NerfaSeriesInput, UnreadableCountLineStopsTheRun) {
+    test_support::TempFolder dir;
+    EXPECT_EXIT(
+        {
+            nerfa_test::connect_input(dir, "MYSERIES\n 12 1990.5 1\n");
+            common::units().open_file(unit::console, "console.txt", false);
+            read_name();
+        },
+        testing::ExitedWithCode(1), "");
+    const auto lines = nerfa_test::file_lines(dir, "console.txt");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "      READ ERROR IN THE NUMBER OF OBSERVATIONS OR THE STARTING DATE");
+    EXPECT_EQ(lines[3].substr(0, 31), "      FOR THE SERIES : MYSERIES");
+}
+
+TEST(NerfaSeriesInput, Observations) {
+    test_support::TempFolder dir;
+    nerfa_test::connect_input(dir,
+                              " 1 2 3 4 5 6 7 8 9 10\n 11 12 99 98\n"   // 12 values; the rest of the line is passed over
+                              " 1.5 -99999 2.5E1 1D-1 -7 ,,\n"           // one line holding everything
+                              " 0.5\n 0.25 x\n");
+    common::Vec<double, kMaxObs> x;
+    int status = -1;
+    GETSERIE(x, 12, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(x(1), 1.0);
+    EXPECT_EQ(x(10), 10.0);
+    EXPECT_EQ(x(12), 12.0);
+    EXPECT_EQ(x(13), 0.0);
+
+    GETSERIE(x, 5, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(x(1), 1.5);
+    EXPECT_EQ(x(2), -99999.0);
+    EXPECT_EQ(x(3), 25.0);
+    EXPECT_EQ(x(4), 0.1);
+    EXPECT_EQ(x(5), -7.0);
+
+    GETSERIE(x, 3, status);  // "x" is not a number
+    EXPECT_EQ(status, 1);
+    GETSERIE(x, 3, status);  // the end of the file
+    EXPECT_EQ(status, 1);
+    CLOSEINFILE();
+}
+
+TEST(NerfaSeriesInput, EffectRowsWithoutRegressionPart) {
+    for (const int lam : {0, 1}) {
+        test_support::TempFolder dir;
+        nerfa_test::connect_input(dir, " 10 1 2 3 4\n 11 1.5 2.5 3.5 4.5\n 12 0 0 0 0 NEXT\nTITLE\n");
+        reset_blocks();
+        ZevroEffects& e = ZEVROEFFECTS;
+        e.REGFLAG.fill(1);
+        e.REGEFF(4, 1) = 9.0;
+        int status = -1;
+        TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 0, 3, lam, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(e.UNCORR(1), 10.0);
+        EXPECT_EQ(e.LSEFF(1), 1.0);
+        EXPECT_EQ(e.TDEFF(1), 4.0);
+        EXPECT_EQ(e.UNCORR(2), 11.0);
+        EXPECT_EQ(e.TOEFF(2), 2.5);
+        EXPECT_EQ(e.EASTEFF(2), 3.5);
+        EXPECT_EQ(e.UNCORR(3), 12.0);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(e.REGFLAG[k], 0);
+        const double absent = lam == 0 ? 1.0 : 0.0;
+        for (int k = 1; k <= 6; ++k)
+            for (int i = 1; i <= 3; ++i) EXPECT_EQ(e.REGEFF(i, k), absent) << i << " " << k;
+        EXPECT_EQ(e.REGEFF(4, 1), 9.0);  // rows beyond N are not touched
+        std::string next;
+        EXPECT_TRUE(common::units().read_line(unit::input, next));
+        EXPECT_EQ(next, "TITLE");
+        CLOSEINFILE();
+    }
+}
+
+TEST(NerfaSeriesInput, EffectRowsWithRegressionPart) {
+    test_support::TempFolder dir;
+    nerfa_test::connect_input(dir,
+                              " 10 1 1 1 1\n 11 1 1 1 1\n"
+                              " 0 1 0 0 1 0\n"
+                              " 1 2 3 4 5 6\n 7 8 9 10 11 12\n");
+    reset_blocks();
+    ZevroEffects& e = ZEVROEFFECTS;
+    int status = -1;
+    TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 1, 2, 0, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(e.REGFLAG, (std::array<int, 6>{0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(e.REGEFF(1, 1), 1.0);
+    EXPECT_EQ(e.REGEFF(1, 6), 6.0);
+    EXPECT_EQ(e.REGEFF(2, 1), 7.0);
+    EXPECT_EQ(e.REGEFF(2, 6), 12.0);
+    CLOSEINFILE();
+}
+
+TEST(NerfaSeriesInput, EndOfFileInsideTheEffects) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {" 10 1 1 1 1\n 11 1 1\n", 0},             // inside the rows
+        {" 10 1 1 1 1\n 11 1 1 1 1\n 0 1\n", 1},   // inside the flags
+        {" 10 1 1 1 1\n 11 1 1 1 1\n 0 1 0 0 0 0\n 1 2 3 4 5 6\n", 1},  // inside the regression rows
+    };
+    for (const auto& [text, npareg] : cases) {
+        test_support::TempFolder dir;
+        nerfa_test::connect_input(dir, text);
+        reset_blocks();
+        ZevroEffects& e = ZEVROEFFECTS;
+        int status = -1;
+        TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, npareg, 2, 0, status);
+        EXPECT_EQ(status, 1) << text;
+        CLOSEINFILE();
+    }
+}
+
+// The hand-over file of ZEVRO's example run, read the way the driver reads it.
+TEST(NerfaSeriesInput, HandOverFileOfTwoSeries) {
+    test_support::TempFolder dir;
+    nerfa_test::connect_input(dir, nerfa_test::fixture("series_NERFA.ITR"));
+    reset_blocks();
+    int status = -1;
+    GETSERIENAME(RUNKEYS.TITLE, SERIESINFO.NZ, SERIESINFO.YEAR0, SERIESINFO.PER0, SERIESINFO.NPERROW, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(RUNKEYS.TITLE.trimmed(), "AIRLINE");
+    EXPECT_EQ(SERIESINFO.NZ, 144);
+    EXPECT_EQ(SERIESINFO.YEAR0, 1949);
+    EXPECT_EQ(SERIESINFO.PER0, 1);
+    GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(DRIVER.Z(1), 110.71693460512434);
+    EXPECT_EQ(DRIVER.Z(144), 431.37825628907143);
+
+    NMLST(run_key_cells(), 0, status);
+    NMLST(run_key_cells(), 1, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(MODELSPEC.D, 1);
+    EXPECT_EQ(MODELSPEC.BD, 1);
+    EXPECT_EQ(MODELSPEC.Q, 1);
+    EXPECT_EQ(MODELSPEC.BQ, 1);
+    EXPECT_EQ(MODELSPEC.INIT, 2);
+    EXPECT_EQ(MODELSPEC.TH(1), -0.118175);  // input form, as read
+    EXPECT_EQ(MODELSPEC.BTH(1), -0.483083);
+    EXPECT_EQ(SERIESINFO.ZEVRO, 1);
+    EXPECT_EQ(SERIESINFO.NPATD, 1);
+    EXPECT_EQ(SERIESINFO.NOUIR, 1);
+    EXPECT_EQ(SERIESINFO.NPAREG, 0);
+    EXPECT_EQ(DRIVER.BLQT, 20.111724);
+    EXPECT_EQ(DRIVER.IQM, 24);
+    EXPECT_EQ(RUNKEYS.ITER, 3);
+
+    const int N = SERIESINFO.NZ + std::max(2 * SERIESINFO.MQ, 8);
+    EXPECT_EQ(N, 168);
+    ZevroEffects& e = ZEVROEFFECTS;
+    TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, SERIESINFO.NPAREG, N,
+                 RUNKEYS.LAM, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(e.UNCORR(1), 112.0);
+    EXPECT_EQ(e.LSEFF(1), 1.0);
+    EXPECT_EQ(e.TOEFF(1), 1.0);
+    EXPECT_EQ(e.EASTEFF(1), 1.0);
+    EXPECT_EQ(e.TDEFF(1), 1.01158870);
+    EXPECT_EQ(e.TDEFF(168), 1.01158870);
+    EXPECT_EQ(e.UNCORR(168), 522.57005096);
+
+    // The effect rows were consumed exactly: the next record is the next title.
+    GETSERIENAME(RUNKEYS.TITLE, SERIESINFO.NZ, SERIESINFO.YEAR0, SERIESINFO.PER0, SERIESINFO.NPERROW, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RUNKEYS.TITLE.trimmed(), "UKDRIVER");
+    EXPECT_EQ(SERIESINFO.NZ, 192);
+    CLOSEINFILE();
+}
+
+}  // namespace
+}  // namespace nerfa
