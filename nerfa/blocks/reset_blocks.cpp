@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -29,6 +30,9 @@ void reset_blocks() {
     RUNSTAMP = "";
     reset(APPROXSAVE);
     reset(DRIVER);
+    reset(COMPMODELS);
+    reset(COMPSPECTRA);
+    reset(ESTSPECTRA);
 }
 
 }  // namespace nerfa

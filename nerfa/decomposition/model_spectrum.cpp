@@ -1,0 +1,366 @@
+#include "nerfa/decomposition/model_spectrum.hpp"
+
+#include <algorithm>
+#include <numbers>
+
+#include "nerfa/decomposition/estimator_spectra.hpp"
+#include "nerfa/decomposition/spectral_factorisation.hpp"
+#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/spectrum_parts.hpp"
+#include "nerfa/files/file_units.hpp"
+#include "nerfa/numeric/polynomial_algebra.hpp"
+
+namespace nerfa {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+using Series = common::Vec<double, 80>;
+
+// v(k), or 0 beyond the count n.
+double at(VecRef<const double> v, int n, int k) { return k <= n ? v(k) : 0.0; }
+
+// v(n+1 .. to) = 0 and n = to, when n < to.
+void pad(VecRef<double> v, int& n, int to) {
+    for (int k = n + 1; k <= to; ++k) v(k) = 0.0;
+    n = std::max(n, to);
+}
+
+void copy(VecRef<const double> a, int na, VecRef<double> c, int& nc) {
+    for (int k = 1; k <= na; ++k) c(k) = a(k);
+    nc = na;
+}
+
+// c := c + f a, the shorter series extended by zeros.
+void add_scaled(VecRef<double> c, int& nc, double f, VecRef<const double> a, int na) {
+    pad(c, nc, na);
+    for (int k = 1; k <= na; ++k) c(k) += f * a(k);
+}
+
+// Filter numerator: lag 0, then the other lags halved (the filter's two-sided
+// weights), the rest of the 32 places 0.
+void filter_from(VecRef<const double> p, int np, VecRef<double> filt) {
+    filt(1) = p(1);
+    for (int k = 2; k <= np; ++k) filt(k) = p(k) / 2.0;
+}
+
+// The models of the components fit the fixed storage of the decomposition.
+bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, int MQ, bool seasonal) {
+    return MQ >= 1 && NTHTOT >= 1 && NTHTOT <= kMaxSpectrumTerms && NPHIT >= 1 && NPHIT <= 8 && NPHIC >= 1 &&
+           NPHIC <= kMaxSpectrumTerms && NPHIS >= 1 && NPHIS <= 27 && NPHISA >= 1 && NPHISA <= kMaxSpectrumTerms &&
+           NPHTOT >= 1 && NPHTOT <= kMaxSpectrumTerms && NPHIT + NPHIC + NPHIS - 2 <= kMaxSpectrumTerms &&
+           (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
+}
+
+// Two searches for the minimum of the spectrum KSPEC, from pi and pi/2: the
+// smaller value.
+double simple_minimum(int kspec, MinimumRun r[2]) {
+    COMPSPECTRA.KSPEC = kspec;
+    const double starts[2] = {kPi, kPi / 2.0};
+    for (int i = 0; i < 2; ++i) {
+        COMPSPECTRA.WSTART = starts[i];
+        MINIM(r[i].f, r[i].w, r[i].fail);
+    }
+    return r[0].f <= r[1].f ? r[0].f : r[1].f;
+}
+
+// W ~ V |theta|^2: the length of theta's series and its squared error; a poor
+// fit marks DMSG.
+void check_factor(VecRef<const double> W, int nw, VecRef<const double> theta, int ntheta, double V,
+                  common::Text<80>& DMSG, ListingWord out) {
+    static Series z;
+    int nz;
+    CONJ(theta, ntheta, theta, ntheta, z, nz);
+    if (nz != nw) write_listing("(/1X,A)", {"THE LENGTH OF THE MA DOESN'T MATCH WITH THE ACF"});
+    double e = 0.0;
+    for (int k = 1; k <= nz; ++k) {
+        const double d = V * z(k) - at(W, nw, k);
+        e += d * d;
+    }
+    if (e > 0.01) DMSG = "THE SPECIFICATION OF SOME OF THE MODELS MAY BE UNRELIABLE";
+    if (out.full()) write_listing("(/1X,A,D15.7)", {"TOTAL SQUARED ERROR=", e});
+}
+
+// The MA model of one component from its canonical numerator, with the
+// heading of its root table on the full listing.
+void factorise(const char* heading, const char* rule, VecRef<const double> W, int nw, VecRef<double> theta,
+               int& ntheta, double& var, common::Text<80>& DMSG, ListingWord out) {
+    if (out.full()) write_listing("(//A/A)", {heading, rule});
+    MAK1(W, nw, theta, ntheta, var, out.full() ? 0 : 1);
+    check_factor(W, nw, theta, ntheta, var, DMSG, out);
+}
+
+void list_block(const char* num_head, VecRef<const double> th, int nth, const char* den_head,
+                VecRef<const double> phi, int nphi, double var) {
+    write_listing("(//)", {});
+    write_listing("(A)", {num_head});
+    list_free(th, nth);
+    write_listing("(A)", {den_head});
+    list_values("(12F11.4)", phi, nphi);
+    write_listing("(A,F12.5)", {" INNOV. VAR. (*)", var});
+}
+
+}  // namespace
+
+int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const double> PHIT, int NPHIT,
+             VecRef<const double> PHIC, int NPHIC, VecRef<const double> PHIS, int NPHIS,
+             VecRef<const double> PHISA, int NPHISA, int NPHTOT, int MQ, const common::Text<80>& TITLE, double HS,
+             int BD, int D, VecRef<double> FILTT, VecRef<double> FILTS, VecRef<double> FILTC, EstSpectra& EST,
+             int SQG, int PG, ListingWord OUT, double /*UNUSED*/, int& IQUOT, VecRef<double> THT, int& NTHT,
+             VecRef<double> THS, int& NTHS, VecRef<double> THC, int& NTHC, VecRef<double> THSA, int& NTHSA,
+             double& VART, double& VARS, double& VARC, double& VARSA, common::Text<80>& DMSG, int SMTR, int HAR) {
+    CompSpectra& c = COMPSPECTRA;
+    static Series nden, q, r, u, wt, ws, wc, t1, pt, ps, pc, psa, sa_den, tmp, tmp2;
+    int nnd, nq, nr, nu, npt, nps, npc, npsa, nsad, ntmp, ntmp2;
+    static MinimumRun seas_runs[kMaxSeasonalStarts], trans_runs[2], trend_runs[2];
+    const PlotSettings plots{PG, OUT, SQG, MQ, D, BD, HS};
+    const bool harmonic = OUT.word() == (HAR == 1 ? 1 : 999);
+
+    // 1. Start.
+    IQUOT = 0;
+    c.NCNUM = c.NTNUM = c.NSNUM = 0;
+    double FMINT = 0.0, FMINS = 0.0, FMINC = 0.0;
+    const bool trend = NPHIT > 1;
+    const bool noseas = NPHIS == 1 || MQ == 1;
+    const bool seasonal = !noseas;
+
+    if (!fits(NTHTOT, NPHIT, NPHIC, NPHIS, NPHISA, NPHTOT, MQ, seasonal)) {
+        EST.VIRR = 0.0;
+        write_listing("(/A)", {" THE MODEL IS TOO LARGE FOR THE DECOMPOSITION: CHECK MEMORY CONSTRAINTS"});
+        return 1;
+    }
+
+    // 2. Cosine series of the polynomials; XDEN = TDEN CDEN SDEN.
+    CONJ(THTOT, NTHTOT, THTOT, NTHTOT, c.XNUM, c.NXNUM);
+    CONJ(PHIT, NPHIT, PHIT, NPHIT, c.TDEN, c.NTDEN);
+    CONJ(PHIC, NPHIC, PHIC, NPHIC, c.CDEN, c.NCDEN);
+    CONJ(PHIS, NPHIS, PHIS, NPHIS, c.SDEN, c.NSDEN);
+    MULT(c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, nden, nnd);
+    MULT(nden, nnd, c.SDEN, c.NSDEN, c.XDEN, c.NXDEN);
+    c.WSTEP = 0.01;
+    c.WTOL = 0.0005;
+
+    // 3. The listing of these series and the spectrum of the series.
+    if (harmonic) list_harmonic_series();
+    plot_model_spectrum(plots);
+
+    // 4. Polynomial part Q and remainder R of XNUM / XDEN.
+    if (NTHTOT >= NPHTOT) {
+        DIV(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr);
+    } else {
+        q(1) = 0.0;
+        nq = 1;
+        copy(c.XNUM, c.NXNUM, r, nr);
+        pad(r, nr, NPHTOT);
+    }
+    if (harmonic) list_division(q, nq, r, nr);
+
+    // 5. Partial fractions of R over the components present.
+    const bool trans_ar = NPHIC > 1;
+    if (trend && trans_ar && seasonal) {
+        PARFRA(r, nr, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
+        if (harmonic) list_split("R/(N S) = U/N + SNUM/S", r, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
+        pad(u, nu, NPHIT + NPHIC - 1);
+        PARFRA(u, nu, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM, c.NTNUM);
+        if (harmonic)
+            list_split("U/(C T) = CNUM/C + TNUM/T", u, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM,
+                       c.NTNUM);
+    } else if (trend && trans_ar) {
+        PARFRA(r, nr, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM, c.NCNUM);
+        if (harmonic)
+            list_split("R/(T C) = TNUM/T + CNUM/C", r, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM,
+                       c.NCNUM);
+    } else if (trend && seasonal) {
+        PARFRA(r, nr, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
+        if (harmonic)
+            list_split("R/(T S) = TNUM/T + SNUM/S", r, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM,
+                       c.NSNUM);
+    } else if (trans_ar && seasonal) {
+        PARFRA(r, nr, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM, c.NSNUM);
+        if (harmonic)
+            list_split("R/(C S) = CNUM/C + SNUM/S", r, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM,
+                       c.NSNUM);
+    } else if (trend) {
+        copy(r, nr, c.TNUM, c.NTNUM);
+    } else if (trans_ar) {
+        copy(r, nr, c.CNUM, c.NCNUM);
+    } else if (seasonal) {
+        copy(r, nr, c.SNUM, c.NSNUM);
+    }
+
+    // 6. A polynomial part of more than a constant goes to the transitory.
+    if (NTHTOT > NPHTOT) {
+        MULT(q, nq, c.CDEN, c.NCDEN, tmp, ntmp);
+        add_scaled(c.CNUM, c.NCNUM, 1.0, tmp, ntmp);
+        IQUOT = 1;
+    }
+    const bool transitory = trans_ar || IQUOT == 1;
+
+    // 7. The canonical minima.
+    int nseas = 0;
+    if (trend) {
+        FMINT = simple_minimum(2, trend_runs);
+        plot_component_spectrum(plots, 2, FMINT);
+    }
+    if (transitory) {
+        FMINC = simple_minimum(3, trans_runs);
+        plot_component_spectrum(plots, 3, FMINC);
+    }
+    if (seasonal) {
+        // From frequency 0 and from the midpoints between the seasonal frequencies.
+        c.KSPEC = 1;
+        const int K = MQ / 2;
+        FMINS = 10.0;
+        for (int j = 1; j <= K; ++j) {
+            c.WSTART = j == 1 ? 0.0 : (j - 0.5) * kPi / K;
+            MinimumRun& m = seas_runs[nseas++];
+            MINIM(m.f, m.w, m.fail);
+            if (m.f < FMINS) FMINS = m.f;
+        }
+        plot_component_spectrum(plots, 1, FMINS);
+    }
+    if (harmonic) list_minima(seasonal, seas_runs, nseas, FMINS, transitory, trans_runs, trend, trend_runs);
+
+    // 8. The irregular takes the removed minima and a constant polynomial part.
+    EST.VIRR = FMINT + FMINS + FMINC + (NTHTOT <= NPHTOT ? q(1) : 0.0);
+
+    // 9. A negative irregular variance: no admissible decomposition.
+    if (EST.VIRR < 0.0) {
+        if (NOADMISS == 1 || NOADMISS == 2) {
+            NOADMISS = 3;
+            if (!OUT.no_banners()) {
+                write_listing("(////A/)", {" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"});
+                write_listing("(10X,A/12X,A/10X,A/)",
+                              {"*****************************", "THE MODEL IS APPROXIMATED",
+                               "*****************************"});
+            }
+            return 0;
+        }
+        write_listing("(////A)", {" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"});
+        write_listing("(A,A)", {" TRY ANOTHER MODEL OR, FOR AN APPROXIMATION,", " SET NOADMISS=1."});
+        return 1;
+    }
+
+    // 10 - 13. Canonical numerators and the numerators of the filters.
+    for (int k = 1; k <= 32; ++k) FILTT(k) = FILTS(k) = FILTC(k) = 0.0;
+    if (trend) {
+        pad(c.TNUM, c.NTNUM, c.NTDEN);
+        c.TNUM(c.NTDEN) = 0.0;
+        c.NTNUM = c.NTDEN;
+        for (int k = 1; k <= c.NTDEN; ++k) wt(k) = c.TNUM(k) - FMINT * c.TDEN(k);
+        MULT(wt, c.NTDEN, c.CDEN, c.NCDEN, t1, ntmp);
+        MULT(t1, ntmp, c.SDEN, c.NSDEN, pt, npt);
+        plot_gain(plots, GainFile::trend, pt, npt, 1.0);
+        plot_gain(plots, GainFile::irregular, c.XDEN, c.NXDEN, EST.VIRR);
+        filter_from(pt, npt, FILTT);
+    }
+    if (NPHIS > 1) {
+        pad(c.SNUM, c.NSNUM, c.NSDEN);
+        c.SNUM(c.NSDEN) = 0.0;
+        for (int k = 1; k <= c.NSDEN; ++k) ws(k) = c.SNUM(k) - FMINS * c.SDEN(k);
+        MULT(ws, c.NSDEN, c.CDEN, c.NCDEN, t1, ntmp);
+        MULT(t1, ntmp, c.TDEN, c.NTDEN, ps, nps);
+        plot_gain(plots, GainFile::seasonal, ps, nps, 1.0);
+        filter_from(ps, nps, FILTS);
+    }
+    if (transitory) {
+        if (IQUOT == 0) {
+            pad(c.CNUM, c.NCNUM, c.NCDEN);
+            c.CNUM(c.NCDEN) = 0.0;
+            c.NCNUM = c.NCDEN;
+        } else {
+            pad(c.CDEN, c.NCDEN, c.NCNUM);
+        }
+        for (int k = 1; k <= c.NCNUM; ++k) wc(k) = c.CNUM(k) - FMINC * c.CDEN(k);
+        MULT(wc, c.NCNUM, c.SDEN, c.NSDEN, t1, ntmp);
+        MULT(t1, ntmp, c.TDEN, c.NTDEN, pc, npc);
+        plot_gain(plots, GainFile::transitory, pc, npc, 1.0);
+        filter_from(pc, npc, FILTC);
+    }
+
+    // 14 - 16. The MA models of the components.
+    THT(1) = THS(1) = THC(1) = THSA(1) = 1.0;
+    NTHT = NTHS = NTHC = NTHSA = 1;
+    VART = VARS = VARC = VARSA = 0.0;
+    if (PG == 0) SPCEST(c.XDEN, c.NXDEN, c.XDEN, 0, c.XDEN, 0, c.XDEN, 0, c.XNUM, c.NXNUM, 0, MQ, TITLE, HS, D, BD);
+    if (trend) {
+        factorise(" MA ROOTS OF TREND-CYCLE", " -----------------", wt, c.NTDEN, THT, NTHT, VART, DMSG, OUT);
+        if (PG == 0)
+            SPCEST(wt, c.NTDEN, c.SDEN, c.NSDEN, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.XNUM, c.NXNUM, 1, MQ, TITLE,
+                   HS, D, BD);
+    }
+    if (NPHIS > 1) {
+        factorise(" MA ROOTS OF SEAS.", " -----------------", ws, c.NSDEN, THS, NTHS, VARS, DMSG, OUT);
+        if (PG == 0)
+            SPCEST(ws, c.NSDEN, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.XNUM, c.NXNUM, 2, MQ, TITLE,
+                   HS, D, BD);
+    }
+    if (transitory) {
+        factorise(" MA ROOTS OF TRANSITORY", " ----------------------", wc, c.NCNUM, THC, NTHC, VARC, DMSG, OUT);
+        if (PG == 0)
+            SPCEST(wc, c.NCNUM, c.SDEN, c.NSDEN, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.XNUM, c.NXNUM, 4, MQ, TITLE,
+                   HS, D, BD);
+    }
+
+    // 17. The seasonally adjusted series.
+    if (NPHISA > 1 || IQUOT == 1) {
+        if (NPHIS == 1) {
+            // Without seasonal AR the SA series follows the model itself.
+            for (int k = 1; k <= NTHTOT; ++k) THSA(k) = THTOT(k);
+            NTHSA = NTHTOT;
+            pad(THSA, NTHSA, NPHISA);
+            VARSA = 1.0;
+        } else {
+            CONJ(PHISA, NPHISA, PHISA, NPHISA, psa, npsa);
+            for (int k = 1; k <= npsa; ++k) psa(k) *= EST.VIRR;
+            if (trend) {
+                CONV(THT, NTHT, PHIC, NPHIC, tmp, ntmp);
+                CONJ(tmp, ntmp, tmp, ntmp, tmp2, ntmp2);
+                add_scaled(psa, npsa, VART, tmp2, ntmp2);
+            }
+            if (transitory) {
+                CONV(THC, NTHC, PHIT, NPHIT, tmp, ntmp);
+                CONJ(tmp, ntmp, tmp, ntmp, tmp2, ntmp2);
+                add_scaled(psa, npsa, VARC, tmp2, ntmp2);
+            }
+            factorise(" MA ROOTS OF SEASONALLY ADJUSTED SERIES", " --------------------------------------", psa,
+                      npsa, THSA, NTHSA, VARSA, DMSG, OUT);
+            MULT(c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, sa_den, nsad);
+            if (PG == 0)
+                SPCEST(psa, npsa, c.SDEN, c.NSDEN, c.CDEN, c.NCDEN, sa_den, nsad, c.XNUM, c.NXNUM, 3, MQ, TITLE, HS,
+                       D, BD);
+            plot_sa_spectrum(plots, THSA, NTHSA, PHISA, NPHISA, VARSA);
+            MULT(psa, npsa, c.SDEN, c.NSDEN, tmp, ntmp);
+            plot_gain(plots, GainFile::sa, tmp, ntmp, 1.0);
+        }
+    }
+
+    // 18. The component models on the listing.
+    if (OUT.no_banners()) return 0;
+    if (OUT.reduced()) {
+        if (DMSG(8) == ' ') {
+            write_listing("(/6X,A,2X,A)", {"DERIVATION OF THE COMPONENT MODELS :", DMSG.view()});
+        } else {
+            write_listing("(/6X,A)", {"DERIVATION OF THE COMPONENT MODELS :"});
+            write_listing("(10X,A,A,A)", {"\"", DMSG.view(), "\""});
+        }
+    }
+    write_listing("(////1X,20X,A/21X,A///)", {"MODELS FOR THE COMPONENTS", "-------------------------"});
+    if (trend) list_block(" TREND-CYCLE NUMERATOR", THT, NTHT, " TREND-CYCLE DENOMINATOR", PHIT, NPHIT, VART);
+    if (NPHIS > 1) list_block(" SEAS. NUMERATOR", THS, NTHS, " SEAS. DENOMINATOR", PHIS, NPHIS, VARS);
+    if (transitory) list_block(" TRANSITORY NUMERATOR", THC, NTHC, " TRANSITORY DENOMINATOR", PHIC, NPHIC, VARC);
+    if (SMTR != 1) {
+        write_listing("(//)", {});
+        write_listing("(A/A,F12.5)", {" IRREGULAR", " VAR.", EST.VIRR});
+    }
+    write_listing("(//)", {});
+    write_listing("(A)", {" SEASONALLY ADJUSTED NUMERATOR"});
+    list_values("(12F11.4)", THSA, NTHSA);
+    write_listing("(/A)", {" SEASONALLY ADJUSTED DENOMINATOR"});
+    list_values("(12F11.4)", PHISA, NPHISA);
+    write_listing("(A,F12.5)", {" INNOV. VAR. (*)", VARSA});
+    write_listing("(/2X,A)", {"(*)   IN UNITS OF VAR(A)"});
+    return 0;
+}
+
+}  // namespace nerfa

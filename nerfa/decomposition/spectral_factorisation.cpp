@@ -1,0 +1,177 @@
+#include "nerfa/decomposition/spectral_factorisation.hpp"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <utility>
+
+#include "nerfa/files/file_units.hpp"
+#include "nerfa/numeric/polynomial_algebra.hpp"
+#include "nerfa/numeric/root_table.hpp"
+
+namespace nerfa {
+
+namespace {
+
+constexpr int kMaxZRoots = 2 * (kMaxFactorTerms - 1);
+
+// One root z of the factorisation with what the root table shows of it.
+struct ZRoot {
+    double re = 0, im = 0, mod = 0, arg = 0, per = 0;  // arg in radians, then degrees
+    const char* tag = "    ";                          // period text of a real root
+};
+
+// Modulus and argument (radians) of a root.
+void polar(ZRoot& z) {
+    z.mod = std::sqrt(z.re * z.re + z.im * z.im);
+    const double u = z.mod < 1e-8 ? 0.0 : z.re / z.mod;
+    if (std::abs(u) <= 1.0)
+        z.arg = z.im < 0.0 ? -std::acos(u) : std::acos(u);
+    else  // |u| > 1 only through rounding
+        z.arg = z.re < 0.0 ? std::numbers::pi : 0.0;
+}
+
+bool is_real(const ZRoot& z) { return std::abs(z.im) <= 1e-5; }
+
+// Period of a complex root and period text of a real one; the argument in degrees.
+void classify(ZRoot& z) {
+    if (is_real(z))
+        z.tag = z.re < 0.0 ? "2.0 " : " -  ";
+    else
+        z.per = 2.0 * std::numbers::pi / z.arg;
+    z.arg = z.arg * 180.0 / std::numbers::pi;
+}
+
+}  // namespace
+
+void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& SIGMA2, int IPR) {
+    if (N < 1 || N > kMaxFactorTerms) common::fixed_index_fault("MAK1 series", N, kMaxFactorTerms);
+    static common::Vec<double, kMaxFactorTerms + 1> b, p, xre, xim, xmod, xarg, xper;
+    static common::Vec<ZRoot, kMaxZRoots> z;
+    static common::Vec<ZRoot, kMaxZRoots / 2> sel;
+    static Vec0<Complex, 2 * kMaxZRoots> prod;
+    static Vec0<Complex, 2> lin;
+
+    THETA(1) = 1.0;
+    NQ = 1;
+    if (N == 1) {
+        SIGMA2 = A(1);
+        return;
+    }
+
+    // 2 g(w) in terms of z^k + z^-k, highest k first, the constant last.
+    for (int i = 1; i <= N - 1; ++i) b(i) = A(N + 1 - i);
+    b(N) = 2.0 * A(1);
+
+    // Roots of the polynomial in x = z + 1/z.
+    int nx;
+    if (N <= 2) {
+        xre(1) = -b(2) / b(1);
+        xim(1) = 0.0;
+        nx = 1;
+    } else {
+        int np;
+        SYMPOLY(b, N, p, np);
+        RPQ(p, np, xre, xim, xmod, xarg, xper, 1);
+        nx = np - 1;
+    }
+
+    // Each x-root r gives z and 1/z, the roots of z^2 - r z + 1.
+    const int nz = 2 * nx;
+    for (int i = 1; i <= nx; ++i) {
+        Complex z1, z2;
+        ROOTC(-xre(i), -xim(i), z1, z2);
+        z(2 * i - 1) = ZRoot{z1.real(), z1.imag()};
+        z(2 * i) = ZRoot{z2.real(), z2.imag()};
+    }
+    for (int i = 1; i <= nz; ++i) polar(z(i));
+    for (int i = 1; i <= nz; ++i) classify(z(i));
+
+    // Put each complex root next to its conjugate.
+    for (int i = 1;;) {
+        if (std::abs(z(i).im) <= 1e-30) {
+            ++i;
+            if (i >= nz - 1) break;
+            continue;
+        }
+        int j = i + 1;
+        while (j <= nz && !(std::abs(std::abs(z(j).im) - std::abs(z(i).im)) < 1e-30)) ++j;
+        if (j > nz) break;
+        std::swap(z(i + 1), z(j));
+        i += 2;
+        if (i >= nz - 2) break;
+    }
+
+    // The invertible half: the roots inside the unit circle, then those on it
+    // (a doubled spectral zero lies in the list as z, conj z, z, conj z, and is
+    // taken once as z with the conjugate three places on), then the conjugates
+    // of complex roots on the circle taken alone.
+    const int half = nz / 2;
+    int n = 0;
+    for (int i = 1; i <= nz; ++i)
+        if (z(i).mod + 1e-13 < 1.0) sel(++n) = z(i);
+    if (n < half) {
+        for (int i = 1; i <= nz && n < half;) {
+            if (!(std::abs(z(i).mod - 1.0) <= 1e-13)) {
+                ++i;
+                continue;
+            }
+            sel(++n) = z(i);
+            if (n == half) break;
+            if (std::abs(z(i).im) < 1e-13) {
+                ++i;
+                continue;
+            }
+            if (i + 3 <= nz) sel(++n) = z(i + 3);
+            i += 4;
+        }
+    }
+    if (n < half) {
+        for (int j = 1; j <= n && n < half; ++j) {
+            const ZRoot& s = sel(j);
+            if (std::abs(s.im) > 1e-13 && std::abs(s.mod - 1.0) < 1e-13) {
+                ZRoot c = s;
+                c.im = -s.im;
+                c.arg = -s.arg;
+                c.per = -s.per;
+                if (is_real(c)) c.tag = c.re < 0.0 ? "2.0 " : " -  ";
+                sel(++n) = c;
+            }
+        }
+    }
+
+    if (IPR != 1) {
+        write_listing("(3X,A,A,A,A,A/50X,A)", {" REAL PART   ", " IMAGINARY PART", "     MODULUS   ",
+                                               "     ARGUMENT", "    PERIOD", " (DEG.) "});
+        for (int i = 1; i <= n; ++i) {
+            const ZRoot& s = sel(i);
+            if (s.arg < -0.0001 && n != 1) continue;  // one line for each conjugate pair
+            if (is_real(s))
+                write_listing("(2X,F11.3,4X,F11.3,5X,F11.3,4X,F11.3,5X,A4)", {s.re, s.im, s.mod, s.arg, s.tag});
+            else
+                write_listing("(2X,F11.3,4X,F11.3,5X,F11.3,4X,F11.3,1X,F11.3)", {s.re, s.im, s.mod, s.arg, s.per});
+        }
+    }
+
+    // theta(B) = prod (1 - z_k B); imaginary parts of the product are rounding.
+    NQ = n + 1;
+    if (n == 1) {
+        THETA(2) = -sel(1).re;
+    } else if (n >= 2) {
+        prod.fill(Complex(0.0, 0.0));
+        lin.fill(Complex(0.0, 0.0));
+        prod(0) = 1.0;
+        prod(1) = -Complex(sel(1).re, sel(1).im);
+        lin(0) = 1.0;
+        for (int k = 2; k <= n; ++k) {
+            lin(1) = -Complex(sel(k).re, sel(k).im);
+            MPBC(prod, lin, k - 1, 1, prod);
+        }
+        for (int i = 2; i <= NQ; ++i) THETA(i) = prod(i - 1).real();
+    }
+    double ss = 0.0;
+    for (int i = 1; i <= NQ; ++i) ss += THETA(i) * THETA(i);
+    SIGMA2 = A(1) / ss;
+}
+
+}  // namespace nerfa

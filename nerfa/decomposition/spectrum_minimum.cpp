@@ -1,0 +1,173 @@
+#include "nerfa/decomposition/spectrum_minimum.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "nerfa/blocks/components.hpp"
+#include "nerfa/numeric/linear_system.hpp"
+#include "nerfa/numeric/polynomial_algebra.hpp"
+
+namespace nerfa {
+
+double cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, double W) {
+    const int n = nnum > nden ? nnum : nden;
+    double sn = 0.0, sd = 0.0, a = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const double c = std::cos(a);
+        if (k <= nnum) sn += num(k) * c;
+        if (k <= nden) sd += den(k) * c;
+        a += W;
+    }
+    if (std::abs(sd) < 1e-13) sd = sd < 0.0 ? -1e-13 : 1e-13;
+    return sn / sd;
+}
+
+double spectrum_ratio(double W) {
+    const CompSpectra& s = COMPSPECTRA;
+    switch (s.KSPEC) {
+        case 1: return cosine_ratio(s.SNUM, s.NSNUM, s.SDEN, s.NSDEN, W);
+        case 3: return cosine_ratio(s.CNUM, s.NCNUM, s.CDEN, s.NCDEN, W);
+        case 4: return cosine_ratio(s.XNUM, s.NXNUM, s.XDEN, s.NXDEN, W);
+        case 5: return cosine_ratio(s.GNUM, s.NGNUM, s.GDEN, s.NGDEN, W);
+        default: return cosine_ratio(s.TNUM, s.NTNUM, s.TDEN, s.NTDEN, W);
+    }
+}
+
+void MINIM(double& FMIN, double& WMIN, int& IFAIL) {
+    constexpr double pi = std::numbers::pi;
+    const double h = COMPSPECTRA.WSTEP, tol = COMPSPECTRA.WTOL;
+    IFAIL = 0;
+    int it = 0;  // counted evaluations; the bracket's own points are not counted
+    double x2 = COMPSPECTRA.WSTART, x1 = x2 - h, x3 = x2 + h;
+    double f1 = spectrum_ratio(x1), f2 = spectrum_ratio(x2), f3 = spectrum_ratio(x3);
+    double x = x2, fx = f2;
+    auto done = [&](int fail) {
+        IFAIL = fail;
+        FMIN = fx;
+        WMIN = x;
+    };
+
+    for (;;) {
+        if (it > 20 || std::abs(x1 - x2) < 1e-12 || std::abs(x3 - x2) < 1e-12) return done(1);
+        const double s1 = (f2 - f1) / (x2 - x1);
+        const double s2 = (f3 - f2) / (x3 - x2);
+
+        if (s2 <= s1) {
+            // Not a convex bracket: widen it towards the lower side, or to the
+            // right from the left end of the range.
+            if (x3 <= pi && (x1 <= 0.0 || f1 >= f3)) {
+                x = x3 + 25.0 * h;
+                if (x > pi) x = (x3 + pi) / 2.0;
+                for (;;) {
+                    fx = spectrum_ratio(x);
+                    ++it;
+                    if (fx <= f2) break;
+                    x = (x + x3) / 2.0;
+                    if (it > 40) return done(1);
+                }
+                x1 = x2, f1 = f2;
+                x2 = x3, f2 = f3;
+                x3 = x, f3 = fx;
+            } else {
+                x = x1 - 25.0 * h;
+                if (x < 0.0) x = x1 / 2.0;
+                for (;;) {
+                    fx = spectrum_ratio(x);
+                    ++it;
+                    if (fx <= f2) break;
+                    x = (x + x1) / 2.0;
+                    if (it > 40) return done(1);
+                }
+                x3 = x2, f3 = f2;
+                x2 = x1, f2 = f1;
+                x1 = x, f1 = fx;
+            }
+            continue;
+        }
+
+        // Vertex of the parabola through the three points.
+        x = x2 - ((x3 - x2) * s1 + (x2 - x1) * s2) / (2.0 * (s2 - s1));
+        if (x < x1 - 10.0 * h) {
+            if (x < 0.0) x = x1 / 2.0;
+            fx = spectrum_ratio(x);
+            ++it;
+            x3 = x1, f3 = f1;
+            if (fx >= f3) {
+                x1 = x, f1 = fx;
+                x2 = (x1 + x3) / 2.0;
+                f2 = spectrum_ratio(x2);
+            } else {
+                x2 = x, f2 = fx;
+                x1 = x - 10.0 * h;
+                f1 = spectrum_ratio(x1);
+            }
+            continue;
+        }
+        if (x > x3 + 10.0 * h) {
+            if (x > pi) x = (x3 + pi) / 2.0;
+            fx = spectrum_ratio(x);
+            ++it;
+            x1 = x3, f1 = f3;
+            if (fx >= f1) {
+                x3 = x, f3 = fx;
+                x2 = (x1 + x3) / 2.0;
+                f2 = spectrum_ratio(x2);
+            } else {
+                x2 = x, f2 = fx;
+                x3 = x + 10.0 * h;
+                f3 = spectrum_ratio(x3);
+            }
+            continue;
+        }
+        // A vertex near pi is taken at pi, where the spectra of the model
+        // often have their minimum.
+        if (std::abs(x - pi) < 1e-4) x = pi;
+        fx = spectrum_ratio(x);
+        ++it;
+        if (std::abs(x - x2) < tol || std::abs(x - x1) < tol || std::abs(x - x3) < tol) return done(0);
+        if (x >= x2) {
+            x1 = x2, f1 = f2;
+            if (x > x3) {
+                x2 = x3, f2 = f3;
+                x3 = x, f3 = fx;
+            } else {
+                x2 = x, f2 = fx;
+            }
+        } else {
+            x3 = x2, f3 = f2;
+            if (x < x1) {
+                x2 = x1, f2 = f1;
+                x1 = x, f1 = fx;
+            } else {
+                x2 = x, f2 = fx;
+            }
+        }
+    }
+}
+
+void PARFRA(VecRef<const double> C, int /*NC*/, VecRef<const double> A, int NA, VecRef<const double> B, int NB,
+            VecRef<double> X1, int& NX1, VecRef<double> X2, int& NX2) {
+    static SystemMatrix m;
+    static common::Vec<double, kSysRows> ones;
+    const int n1 = NA - 1, n2 = NB - 1, n = n1 + n2;
+    NX1 = n1;
+    NX2 = n2;
+    if (n <= 0) return;
+    m.fill(0.0);
+    ones.fill(1.0);
+
+    // Column j of the first group: the cosine series of B cos((j-1) w), of the
+    // second group that of A cos((j-1) w) (the product rule of cosine series).
+    CONVM(B, NB, ones, n1, m, 0);
+    CONJM(B, NB, ones, n1, m, 0);
+    CONVM(A, NA, ones, n2, m, n1);
+    CONJM(A, NA, ones, n2, m, n1);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) m(i, j) /= 2.0;
+    for (int i = 1; i <= n; ++i) m(i, n + 1) = C(i);
+    MLTSOL(m, n, 1);
+    for (int i = 1; i <= n1; ++i) X1(i) = m(i, n + 1);
+    for (int i = n1 + 1; i <= n; ++i) X2(i - n1) = m(i, n + 1);
+}
+
+}  // namespace nerfa

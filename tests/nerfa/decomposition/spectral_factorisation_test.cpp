@@ -1,0 +1,140 @@
+// Spectral factorisation. Expected polynomials are the ones the series were
+// built from (theta with all roots outside the unit circle, by construction);
+// the small cases by hand; the root-table records from their field layout.
+#include "nerfa/decomposition/spectral_factorisation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/record.hpp"
+#include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/numeric/polynomial_algebra.hpp"
+#include "tests/nerfa/support/nerfa_capture.hpp"
+
+namespace nerfa {
+namespace {
+
+struct Factor {
+    common::Vec<double, 64> theta;
+    int nq = 0;
+    double sigma2 = 0;
+};
+
+Factor factorise(const std::vector<double>& a, int ipr = 1) {
+    common::Vec<double, 40> s;
+    for (std::size_t i = 0; i < a.size(); ++i) s(static_cast<int>(i) + 1) = a[i];
+    Factor f;
+    MAK1(s, static_cast<int>(a.size()), f.theta, f.nq, f.sigma2, ipr);
+    return f;
+}
+
+// The cosine series of sigma2 |theta|^2.
+std::vector<double> series_of(const std::vector<double>& theta, double sigma2) {
+    common::Vec<double, 40> t, c;
+    for (std::size_t i = 0; i < theta.size(); ++i) t(static_cast<int>(i) + 1) = theta[i];
+    int n;
+    const int nt = static_cast<int>(theta.size());
+    CONJ(t, nt, t, nt, c, n);
+    std::vector<double> a;
+    for (int k = 1; k <= n; ++k) a.push_back(sigma2 * c(k));
+    return a;
+}
+
+// (1 + c1 B + ...) times (1 - z B).
+std::vector<double> times(const std::vector<double>& p, std::vector<double> f) {
+    std::vector<double> r(p.size() + f.size() - 1, 0.0);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        for (std::size_t j = 0; j < f.size(); ++j) r[i + j] += p[i] * f[j];
+    return r;
+}
+
+const std::string kHead1 = "    REAL PART    IMAGINARY PART     MODULUS        ARGUMENT    PERIOD";
+const std::string kHead2 = std::string(50, ' ') + " (DEG.) ";
+
+TEST(NerfaSpectralFactorisation, DoubleUnitRootAndFirstOrderCases) {
+    reset_blocks();
+    // (1 + B)(1 + F): the double root -1 on the circle, taken once.
+    Factor f = factorise({2.0, 2.0});
+    ASSERT_EQ(f.nq, 2);
+    EXPECT_DOUBLE_EQ(f.theta(2), 1.0);
+    EXPECT_DOUBLE_EQ(f.sigma2, 1.0);
+    // 1 - 0.5B: x-root 2.5, z-roots 2 and 0.5; the one inside is taken.
+    f = factorise({1.25, -1.0});
+    ASSERT_EQ(f.nq, 2);
+    EXPECT_DOUBLE_EQ(f.theta(2), -0.5);
+    EXPECT_DOUBLE_EQ(f.sigma2, 1.0);
+    // A constant: theta = (1).
+    f = factorise({3.0});
+    EXPECT_EQ(f.nq, 1);
+    EXPECT_EQ(f.sigma2, 3.0);
+}
+
+TEST(NerfaSpectralFactorisation, RoundTripOfRandomInvertibleModels) {
+    reset_blocks();
+    std::mt19937 gen(20261226);
+    std::uniform_real_distribution<double> mod(0.5, 1.0 / 1.1), jitter(-0.25, 0.25), sig(0.2, 3.0);
+    for (int degree = 1; degree <= 20; ++degree) {
+        // Conjugate pairs at separated frequencies and a real root for an odd
+        // degree, each of modulus between 1/2 and 1/1.1 in z, that is roots of
+        // theta(B) of modulus at least 1.1. (Clustered roots make the
+        // polynomial in z + 1/z ill-conditioned whatever finds its roots.)
+        std::vector<double> theta{1.0};
+        const int pairs = degree / 2;
+        for (int j = 1; j <= pairs; ++j) {
+            const double m = mod(gen), a = std::numbers::pi * (j - 0.5 + jitter(gen)) / pairs;
+            theta = times(theta, {1.0, -2.0 * m * std::cos(a), m * m});
+        }
+        if (degree % 2 == 1) theta = times(theta, {1.0, degree % 4 == 1 ? -mod(gen) : mod(gen)});
+        const double s2 = sig(gen);
+        const Factor f = factorise(series_of(theta, s2));
+        SCOPED_TRACE(degree);
+        ASSERT_EQ(f.nq, degree + 1);
+        for (int k = 1; k <= degree + 1; ++k) EXPECT_NEAR(f.theta(k), theta[k - 1], 1e-9) << k;
+        EXPECT_NEAR(f.sigma2, s2, 1e-9 * s2);
+    }
+}
+
+TEST(NerfaSpectralFactorisation, DoubledSpectralZeroAtASeasonalFrequency) {
+    reset_blocks();
+    // (1 - 2 cos(pi/6) B + B^2)(1 - 0.5B): the zero at pi/6 is doubled in the
+    // spectrum; the factor on the circle comes back once.
+    const double c = std::cos(std::numbers::pi / 6.0);
+    const std::vector<double> theta = times({1.0, -2.0 * c, 1.0}, {1.0, -0.5});
+    const Factor f = factorise(series_of(theta, 0.7));
+    ASSERT_EQ(f.nq, 4);
+    for (int k = 1; k <= 4; ++k) EXPECT_NEAR(f.theta(k), theta[k - 1], 1e-6) << k;
+    EXPECT_NEAR(f.sigma2, 0.7, 1e-6);
+}
+
+TEST(NerfaSpectralFactorisation, RootTableRecords) {
+    reset_blocks();
+    nerfa_test::Capture cap;
+    factorise({1.25, -1.0}, 0);                  // one real root 0.5
+    factorise(series_of({1.0, 0.5}, 1.0), 0);    // one real root -0.5: period text "2.0 "
+    // 1 - 0.6B + 0.25B^2: the pair 0.3 +- 0.4i prints once (argument >= 0).
+    const Factor f = factorise(series_of({1.0, -0.6, 0.25}, 1.0), 0);
+    EXPECT_NEAR(f.theta(2), -0.6, 1e-12);
+    EXPECT_NEAR(f.theta(3), 0.25, 1e-12);
+    const double deg = std::atan2(0.4, 0.3) * 180.0 / std::numbers::pi;
+    const double per = 360.0 / deg;
+    common::Record pair;
+    pair.X(2).F(11, 3, 0.3).X(4).F(11, 3, 0.4).X(5).F(11, 3, 0.5).X(4).F(11, 3, deg).X(1).F(11, 3, per);
+    const std::vector<std::string> expected = {
+        kHead1, kHead2,
+        "        0.500          0.000           0.500          0.000      -  ",
+        kHead1, kHead2,
+        "       -0.500          0.000           0.500        180.000     2.0 ",
+        kHead1, kHead2, pair.str(),
+    };
+    EXPECT_EQ(cap.listing(), expected);
+    EXPECT_EQ(pair.str(), "        0.300          0.400           0.500         53.130       6.776");
+}
+
+}  // namespace
+}  // namespace nerfa
