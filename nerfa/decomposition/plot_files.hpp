@@ -1,7 +1,6 @@
-// The plot-data files of the decomposition: spectra (.T3) in the graph
-// folder's "spectra" folder and filter gains (.T4F) in its "filters" folder.
-// Each file is written whole in one call on the plot unit; one that cannot be
-// opened is skipped without a word.
+// The plot-data files of the decomposition, by file name and title as texts:
+// spectra (.T3) through PLOTSPECTRUM and filter gains (.T4F) through
+// PLOTFILTERS.
 #pragma once
 
 #include <string_view>
@@ -10,12 +9,12 @@
 
 namespace nerfa {
 
-// Spectrum file: the count n, the real r (F11.4), the short title of the
-// series, the plot title, the integer k (I4), then values(1..n), one a record.
+// Spectrum file: the count n, the real r, the short title of the series, the
+// plot title, the integer k, then values(1..n).
 void write_spectrum_file(std::string_view name, std::string_view title, common::VecRef<const double> values, int n,
                          int k, double r);
 
-// Gain file: as the spectrum file, with k in I3.
+// Gain file: the same layout in the filters folder.
 void write_gain_file(std::string_view name, std::string_view title, common::VecRef<const double> values, int n,
                      int k, double r);
 
