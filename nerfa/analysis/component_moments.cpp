@@ -59,7 +59,6 @@ PolyRef phi() { return {COMPMODELS.PHTOT, COMPMODELS.NPHTOT}; }
 PolyRef phi_t() { return {COMPMODELS.PHIT, COMPMODELS.NPHIT}; }
 PolyRef phi_s() { return {COMPMODELS.PHIS, COMPMODELS.NPHIS}; }
 PolyRef phi_c() { return {COMPMODELS.PHIC, COMPMODELS.NPHIC}; }
-PolyRef phi_a() { return {COMPMODELS.PHISA, COMPMODELS.NPHISA}; }
 
 // The polynomials of a component: stationary AR alpha_X, non-stationary AR
 // delta_X and MA theta_X (all the constant 1 for the irregular).

@@ -519,5 +519,54 @@ TEST_F(NerfaComponentMoments, ProductsBeyondTheAutocovarianceCapacityLeaveZeros)
     for (int k = 1; k <= 60; ++k) EXPECT_EQ(nu(k), 0.0);
 }
 
+// Autocovariances of ar(B) z = ma(B) e, Var(e) = v, lags 0 .. n, from 4000
+// psi weights of the recursion psi(k) = ma(k) - sum ar(j) psi(k - j).
+std::vector<double> psi_autocov(const nerfa_test::Poly& ar, const nerfa_test::Poly& ma, double v, int n) {
+    std::vector<double> psi(4000, 0.0);
+    for (std::size_t k = 0; k < psi.size(); ++k) {
+        double s = k < ma.size() ? ma[k] : 0.0;
+        for (std::size_t j = 1; j < ar.size() && j <= k; ++j) s -= ar[j] * psi[k - j];
+        psi[k] = s;
+    }
+    std::vector<double> g(static_cast<std::size_t>(n) + 1, 0.0);
+    for (std::size_t k = 0; k < g.size(); ++k)
+        for (std::size_t j = 0; j + k < psi.size(); ++j) g[k] += v * psi[j] * psi[j + k];
+    return g;
+}
+
+TEST_F(NerfaComponentMoments, SeasonalEstimatorAtTheFullCapacitiesOfTheModels) {
+    // theta of 40 coefficients, a stationary seasonal AR of 16 and a seasonal
+    // MA of 27 with an SA AR of 8: the estimator has the AR alpha_S theta of
+    // degree 54 and the MA theta_S^2 phi_A of degree 59, a system of 60.
+    using nerfa_test::multiply;
+    ComponentModels m;
+    nerfa_test::Poly seasonal_ma(13, 0.0), long_ma(27, 0.0);
+    seasonal_ma[0] = 1.0, seasonal_ma[12] = -0.5;
+    long_ma[0] = 1.0, long_ma[26] = -0.2;
+    m.theta = multiply(multiply({1.0, -0.3}, seasonal_ma), long_ma);
+    m.seas_s = {1.0};
+    for (int j = 1; j <= 15; ++j) m.seas_s = multiply(m.seas_s, {1.0, -0.6 * std::cos(j * 0.19)});
+    m.seas_ns.assign(12, 1.0);
+    m.seas_ma = {1.0};
+    for (int j = 1; j <= 26; ++j) m.seas_ma = multiply(m.seas_ma, {1.0, 0.1});
+    m.trend_ns = {1.0, -3.0, 3.0, -1.0};
+    m.trend_s = {1.0};
+    for (int j = 1; j <= 4; ++j) m.trend_s = multiply(m.trend_s, {1.0, -0.2});
+    m.store();
+    ASSERT_EQ(COMPMODELS.NTHTOT, 40);
+    ASSERT_EQ(COMPMODELS.NPHIS, 27);
+    ASSERT_EQ(COMPMODELS.NPHISA, 8);
+    call->vars = 0.05;
+    call->iprint = 3;
+    call->run();
+
+    const nerfa_test::Poly ar = multiply(m.seas_s, m.theta);
+    const nerfa_test::Poly ma = multiply(multiply(m.seas_ma, m.seas_ma), multiply(m.trend_s, m.trend_ns));
+    const auto g = psi_autocov(ar, ma, 0.05 * 0.05, 24);
+    EXPECT_NEAR(acf(Component::seasonal, 2, 0), g[0], 1e-9 * g[0]);
+    for (int k = 1; k <= 24; ++k)
+        EXPECT_NEAR(acf(Component::seasonal, 2, k), g[static_cast<std::size_t>(k)] / g[0], 1e-9) << k;
+}
+
 }  // namespace
 }  // namespace nerfa
