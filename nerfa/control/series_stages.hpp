@@ -34,6 +34,17 @@ Stage signal_extraction_stage();
 // sets the second model, or, after the second model, chooses between them.
 Stage seasonal_trial_step();
 
+// The fix of an approximated model (0, D, 1)(0, 1, 1) (NOADMISS 2) whose MA
+// parameters left the region where its decomposition is admissible: they
+// are moved to its edge and held (INIT 2, PARFIXED 1), with the listing
+// records that say so. Returns true when it fixed them.
+bool fix_admissible_region();
+
+// The residuals A(1 .. NRES) of DRIVER beyond SEK standard errors RSE, with
+// the observation they fall on and its period and year: one record each in
+// the full listing (OUT 1), a table in the compact one (OUT 2).
+void list_large_residuals();
+
 // Helpers shared by the stages.
 // USRENTRY of one value.
 void hand_over_value(double value, int code);
