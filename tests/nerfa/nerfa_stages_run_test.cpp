@@ -373,3 +373,29 @@ TEST(NerfaStagesRun, AlternativeModelsListTheSettledModelOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NerfaStagesRun, SeriesEndingDuringTheSeasonalTrialLeavesNoTrialBehind) {
+    // 24 observations: (0,1,1)(1,0,1) and the first trial model fit, the
+    // second trial model (0,1,1)(0,1,1) leaves 11 differenced values, fewer
+    // than MQ, and the series ends inside the trial. The next series is
+    // treated on its own.
+    const std::string first = airline("ITER=3,BP=1,BD=0,INIT=2,BPHI=0.5,BTH=0.3,TH=-0.4,NOADMISS=1", 24);
+    std::string second = airline("ITER=3");
+    second.replace(0, 7, "SECOND ");
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("serie", first + second);
+    const auto r = run_nerfa({});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("WARNING : POSSIBLE ERROR IN SERIES LENGTH"), std::string::npos);
+    std::vector<std::string> l;
+    for (const auto& s : file_lines(dir, "OUTPUT/SECOND.NRF")) l.push_back(rtrim(s));
+    EXPECT_EQ(count(l, "  THE FOLLOWING PARAMETER"), 0);
+    EXPECT_EQ(count(l, " MODEL FITTED"), 1);
+    EXPECT_EQ(last_with(l, "         SEASONAL"), "         SEASONAL    BP= 0    BD= 1    BQ= 1");
+    EXPECT_EQ(estimates(l).size(), 2u);
+}
+
+}  // namespace
