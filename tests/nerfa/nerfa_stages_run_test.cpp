@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -396,6 +397,60 @@ TEST(NerfaStagesRun, SeriesEndingDuringTheSeasonalTrialLeavesNoTrialBehind) {
     EXPECT_EQ(count(l, " MODEL FITTED"), 1);
     EXPECT_EQ(last_with(l, "         SEASONAL"), "         SEASONAL    BP= 0    BD= 1    BQ= 1");
     EXPECT_EQ(estimates(l).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NerfaStagesRun, DifferencingAndCentringRecords) {
+    // Means of w = (1-B)(1-B^12) log x by numpy: 2.909e-04 over the 131
+    // values of the whole series, 2.8275e-04 over the first 48 of the 50
+    // values of the first 63 observations.
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<std::string> present, absent;
+        bool differ_file;
+    };
+    const std::vector<Case> cases = {
+        {"differenced and centred", airline("LAM=0,PG=0"),
+         {" DIFFERENCED SERIES", " SERIES HAS BEEN MEAN CORRECTED", " DIFFERENCED AND CENTERED SERIES",
+          " MEAN OF DIFFERENCED SERIES   0.2909D-03", " VARIANCE OF DIFFERENCED SERIES ="},
+         {" MEAN SET EQUAL TO ZERO"}, true},
+        {"seasonal difference only, no mean", airline("LAM=0,PG=0,D=0,IMEAN=0"),
+         {" MEAN SET EQUAL TO ZERO", " MEAN OF DIFFERENCED SERIES"},
+         {" DIFFERENCED SERIES", " SERIES HAS BEEN MEAN CORRECTED"}, false},
+        {"no difference, centred", airline("LAM=0,PG=0,D=0,BD=0,P=1,Q=0,BQ=0,IMEAN=1"),
+         {" SERIES HAS BEEN MEAN CORRECTED"},
+         {" DIFFERENCED SERIES", " DIFFERENCED AND CENTERED SERIES", " VARIANCE OF DIFFERENCED SERIES ="}, false},
+        {"complete years only", airline("LAM=0,PG=0,CRMEAN=1", 63), {" MEAN OF DIFFERENCED SERIES   0.2828D-03"}, {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const RunOutput r = run_airline(dir, c.input);
+        ASSERT_EQ(r.status, 0);
+        const std::string t = last_with(r.listing, " TRANSFORMATION");
+        ASSERT_GE(t.size(), 25u);
+        EXPECT_EQ(t.substr(22, 3), "LOG");  // where GOLVA reads it
+        for (const auto& line : c.present) EXPECT_GT(count(r.listing, line), 0) << line;
+        for (const auto& line : c.absent) EXPECT_EQ(count(r.listing, line), 0) << line;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "GRAPH/SERIES/differ.t"), c.differ_file);
+    }
+}
+
+TEST(NerfaStagesRun, ReducedListing) {
+    TempFolder dir;
+    const RunOutput r = run_airline(dir, airline("LAM=0,OUT=1"));
+    ASSERT_EQ(r.status, 0);
+    const auto& l = r.listing;
+    EXPECT_EQ(last_with(l, "  TYPE OF ESTIMATION :"), "  TYPE OF ESTIMATION :  MAXIMUM LIKELIHOOD");
+    EXPECT_TRUE(has(l, "  RESIDUALS STATISTICS"));
+    EXPECT_EQ(count(l, "  TEST-STATISTICS ON RESIDUALS"), 0);
+    EXPECT_EQ(count(l, " AUTOCORRELATIONS OF STATIONARY SERIES"), 0);
+    EXPECT_EQ(count(l, " APPROXIMATE TEST OF RUNS"), 0);
 }
 
 }  // namespace
