@@ -39,6 +39,10 @@ run: release
 	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
 	    echo "== $$dir (NERFA)"; (cd $$dir && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
 	done
+	# GOLVA on its example series.
+	mkdir -p $(RUN_DIR)/golva/OUTPUT $(RUN_DIR)/golva/GNUPLOT $(RUN_DIR)/golva/gnuplot $(RUN_DIR)/golva/matlab
+	cp examples/GOLVA $(RUN_DIR)/golva/SERIE; cp examples/GOLVA_AIRQ.T $(RUN_DIR)/golva/AIRQ.T
+	echo "== $(RUN_DIR)/golva"; (cd $(RUN_DIR)/golva && ../../release/golva) || exit 1
 	# MIKUV on its example set of growth-cycle series.
 	mkdir -p $(RUN_DIR)/mikuv/OUTKUV $(RUN_DIR)/mikuv/FDESC
 	cp examples/MIKUV.KUV $(RUN_DIR)/mikuv/SERIE.KUV

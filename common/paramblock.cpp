@@ -1,5 +1,6 @@
 #include "common/paramblock.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,7 +13,7 @@
 //
 //   item     := key [ '(' i ')' ] '=' values
 //   key      := letter { letter | digit | '_' | '$' }      (looked up without regard to case)
-//   values   := value-list of numbers, r*v, r* and empty values
+//   values   := value-list of numbers, r*v, r* and empty values, or one quoted text
 //   close    := '/' | '$' | '&'                             (rest of its record passed over)
 //
 // Blanks, record ends and comments ('!' to the end of the record) separate
@@ -56,7 +57,8 @@ bool is_array(KeyType t) {
     switch (t) {
         case KeyType::int32:
         case KeyType::real64:
-        case KeyType::real_as_int32: return false;
+        case KeyType::real_as_int32:
+        case KeyType::text: return false;
         case KeyType::real64_array:
         case KeyType::int16_array: return true;
     }
@@ -73,15 +75,49 @@ std::size_t element_bytes(KeyType t) {
         case KeyType::real64:
         case KeyType::real64_array: return sizeof(double);
         case KeyType::int16_array: return sizeof(std::int16_t);
+        case KeyType::text: return 1;
     }
     return 0;
+}
+
+// Bytes of storage that a key's value takes (a text: its length).
+std::size_t key_bytes(const KeyEntry& k) {
+    return k.type == KeyType::text ? static_cast<std::size_t>(k.size) : element_bytes(k.type) * capacity(k);
+}
+
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+// The characters of a quoted text token ("'IT''S'" gives IT'S). False when
+// the token is not a complete quoted text.
+bool unquote(std::string_view t, std::string& out) {
+    if (t.size() < 2 || !is_quote(t.front()) || t.back() != t.front()) return false;
+    const char q = t.front();
+    out.clear();
+    for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] == q) {
+            if (i + 2 >= t.size() || t[i + 1] != q) return false;  // a lone quote inside
+            ++i;
+        }
+        out += t[i];
+    }
+    return true;
 }
 
 // Converts one value text for the key's type and stores it into elements
 // first .. first+count-1 (1-based). False when the text is not a value of
 // that type; nothing is stored then.
 bool store_value(const KeyEntry& k, int first, int count, std::string_view text) {
+    if (k.type != KeyType::text && !text.empty() && is_quote(text.front())) return false;
     switch (k.type) {
+        case KeyType::text: {
+            std::string s;
+            if (count != 1 || !unquote(text, s)) return false;
+            auto* p = static_cast<char*>(k.place);
+            const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(k.size));
+            std::memcpy(p, s.data(), n);
+            std::memset(p + n, ' ', static_cast<std::size_t>(k.size) - n);
+            return true;
+        }
         case KeyType::int32: {
             long long v = 0;
             if (!parse_int(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
@@ -124,6 +160,15 @@ std::string format_element(const KeyEntry& k, int i) {
     char buf[40];
     std::to_chars_result r{};
     switch (k.type) {
+        case KeyType::text: {
+            const std::string_view t(static_cast<const char*>(k.place), static_cast<std::size_t>(k.size));
+            std::string s = "'";
+            for (char c : t.substr(0, static_cast<std::size_t>(last_nonblank(t, k.size)))) {
+                if (c == '\'') s += c;
+                s += c;
+            }
+            return s + "'";
+        }
         case KeyType::int32:
         case KeyType::real_as_int32:
             r = std::to_chars(buf, buf + sizeof buf, static_cast<const std::int32_t*>(k.place)[i - 1]);
@@ -242,6 +287,21 @@ Token next_token(Records& r) {
             r.pos = name_end(s, b, true);
             return {Tok::key, std::string_view(s).substr(b, r.pos - b)};
         }
+        if (is_quote(c)) {
+            // A quoted text runs to its closing quote (a doubled quote stands
+            // for one); without one, to the end of the record.
+            std::size_t e = b + 1;
+            while (e < s.size()) {
+                if (s[e] == c) {
+                    if (e + 1 < s.size() && s[e + 1] == c) { e += 2; continue; }
+                    ++e;
+                    break;
+                }
+                ++e;
+            }
+            r.pos = e;
+            return {Tok::value, std::string_view(s).substr(b, e - b)};
+        }
         // Anything else begins a value, which runs to the next separator,
         // comment or close; whether it is a number is decided when it is stored.
         std::size_t e = b;
@@ -284,7 +344,7 @@ public:
     }
 
 private:
-    static std::size_t bytes(const KeyEntry& k) { return element_bytes(k.type) * capacity(k); }
+    static std::size_t bytes(const KeyEntry& k) { return key_bytes(k); }
     std::span<const KeyEntry> table_;
     std::vector<unsigned char> bytes_;
 };
@@ -321,9 +381,10 @@ BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string&
                 continue;
             case Tok::value: {
                 if (state == State::first_key) return fail("VALUE WHERE A KEY IS EXPECTED", t.text);
-                long long count = 0;
-                std::string_view v;
-                if (!split_repeat(t.text, count, v)) return fail("BAD REPETITION COUNT", t.text);
+                long long count = 1;
+                std::string_view v = t.text;
+                if (!is_quote(t.text.front()) && !split_repeat(t.text, count, v))
+                    return fail("BAD REPETITION COUNT", t.text);
                 if (count > capacity(*key) - next + 1) return fail("TOO MANY VALUES FOR KEY", key->name);
                 if (!v.empty() && !store_value(*key, next, static_cast<int>(count), v))
                     return fail("NOT A VALUE OF THE KEY'S TYPE", t.text);

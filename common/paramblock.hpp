@@ -19,6 +19,7 @@
 
 #include "common/fixed.hpp"
 #include "common/lines.hpp"
+#include "common/text.hpp"
 
 namespace common {
 
@@ -28,6 +29,8 @@ enum class KeyType {
     real64_array,   // size doubles, elements 1 .. size
     int16_array,    // size std::int16_t, elements 1 .. size
     real_as_int32,  // read as a real, kept truncated toward zero in a std::int32_t (1.7 keeps 1, -1.9 keeps -1)
+    text,           // size characters, blank-padded; given as a quoted text ('..' or "..", a doubled quote
+                    // standing for one), cut or padded to size
 };
 
 // One key of a table. size is the element count of an array (scalars: 1);
@@ -49,6 +52,10 @@ inline KeyEntry real64_array_key(const char* name, VecRef<double> a) {
 }
 inline KeyEntry int16_array_key(const char* name, VecRef<std::int16_t> a) {
     return {name, KeyType::int16_array, a.size(), a.data()};
+}
+template <int N>
+KeyEntry text_key(const char* name, Text<N>& t) {
+    return {name, KeyType::text, N, &t(1)};
 }
 
 enum class BlockResult {
@@ -84,7 +91,8 @@ BlockResult read_block(LineReader& in, std::string_view name, std::span<const Ke
 // Writes one block with the given name holding every key of the table, in
 // table order, with its current value: integers plainly, reals with 17
 // significant digits (so that they read back bit for bit), arrays with all
-// their elements, runs of equal elements as r*v. read_block restores every key
+// their elements, runs of equal elements as r*v, texts quoted without their
+// trailing blanks. read_block restores every key
 // exactly from it. Reals must be finite (the reader refuses infinities).
 void write_block(LineWriter& out, std::string_view name, std::span<const KeyEntry> table);
 

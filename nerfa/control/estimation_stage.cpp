@@ -118,47 +118,6 @@ void check_mean() {
     CHECK(d.VARW, d.DIFMEAN, m.NW, m.PHI, m.P, m.BPHI, m.BP, m.TH, m.Q, m.BTH, m.BQ, SERIESINFO.MQ, d.SEMEAN);
 }
 
-// An approximated model (0, D, 1)(0, 1, 1) whose MA parameters left the
-// region where its decomposition is admissible gets them fixed at its edge.
-// Returns true when it fixed them.
-bool fix_admissible_region() {
-    ModelSpec& m = MODELSPEC;
-    RunKeys& r = RUNKEYS;
-    if (!(r.NOADMISS > 1 && m.BQ == 1 && m.Q == 1 && m.BP == 0 && m.P == 0 && m.D >= 1 && m.BD == 1)) return false;
-    double b = -m.BTH(1), t = -m.TH(1);
-    const int MQ = SERIESINFO.MQ;
-    auto announce = [&](const char* which) {
-        r.PARFIXED = 1;
-        if (r.OUT != 2) {
-            write_listing("(/,/,4X,A,/,/)", {"PARAMETERS OUTSIDE ADMISSIBLE REGION"});
-            write_listing("(4X,A,/,/)", {which});
-        }
-    };
-    if (m.D == 2) {
-        announce("PARAMETER 1,2 FIXED");
-        if (MQ == 12) {
-            b = std::min(b, -0.1);
-            const double edge = -0.5555555555555556 * (1.0 + b);
-            if (t > edge) t = edge;
-        } else if (MQ == 4) {
-            b = std::min(b, -0.1);
-            const double edge = -0.2727272727272727 * (b + 0.1) - 0.6;
-            if (t > edge) t = edge;
-        }
-        b = std::min(b, 0.0);
-    } else if (m.D == 1 && b > 0.0) {
-        announce("PARAMETER 2 FIXED");
-        b = 0.0;
-    } else {
-        return false;
-    }
-    m.BTH(1) = -b;
-    m.TH(1) = -t;
-    m.INIT = 2;
-    if (DRIVER.NUNIT == 0) check_mean();
-    return true;
-}
-
 // The residual variance and the scaled standard errors of the estimate.
 void residual_variance() {
     ModelSpec& m = MODELSPEC;
@@ -243,6 +202,44 @@ Stage roots() {
 }
 
 }  // namespace
+
+bool fix_admissible_region() {
+    ModelSpec& m = MODELSPEC;
+    RunKeys& r = RUNKEYS;
+    if (!(r.NOADMISS > 1 && m.BQ == 1 && m.Q == 1 && m.BP == 0 && m.P == 0 && m.D >= 1 && m.BD == 1)) return false;
+    double b = -m.BTH(1), t = -m.TH(1);
+    const int MQ = SERIESINFO.MQ;
+    auto announce = [&](const char* which) {
+        r.PARFIXED = 1;
+        if (r.OUT != 2) {
+            write_listing("(/,/,4X,A,/,/)", {"PARAMETERS OUTSIDE ADMISSIBLE REGION"});
+            write_listing("(4X,A,/,/)", {which});
+        }
+    };
+    if (m.D == 2) {
+        announce("PARAMETER 1,2 FIXED");
+        if (MQ == 12) {
+            b = std::min(b, -0.1);
+            const double edge = -0.5555555555555556 * (1.0 + b);
+            if (t > edge) t = edge;
+        } else if (MQ == 4) {
+            b = std::min(b, -0.1);
+            const double edge = -0.2727272727272727 * (b + 0.1) - 0.6;
+            if (t > edge) t = edge;
+        }
+        b = std::min(b, 0.0);
+    } else if (m.D == 1 && b > 0.0) {
+        announce("PARAMETER 2 FIXED");
+        b = 0.0;
+    } else {
+        return false;
+    }
+    m.BTH(1) = -b;
+    m.TH(1) = -t;
+    m.INIT = 2;
+    if (DRIVER.NUNIT == 0) check_mean();
+    return true;
+}
 
 Stage estimation_stage() {
     ModelSpec& m = MODELSPEC;

@@ -116,36 +116,6 @@ void residual_table() {
     s.PER0 = keptPER0;
 }
 
-// The residuals beyond SEK standard errors, with their dates.
-void large_residuals() {
-    const ModelSpec& m = MODELSPEC;
-    const SeriesInfo& s = SERIESINFO;
-    const RunKeys& r = RUNKEYS;
-    bool first = true;
-    for (int i = 1; i <= r.NRES; ++i) {
-        const double t = DRIVER.A(i) / r.RSE;
-        const int o = i + s.ARDEG - s.MADEG + m.D + m.BD * s.MQ;
-        const int k = o + s.PER0 - 1;
-        int period = k % s.NPERROW, year = k / s.NPERROW + s.YEAR0;
-        if (period == 0) {
-            period = s.NPERROW;
-            --year;
-        }
-        if (!(std::fabs(t) > r.SEK)) continue;
-        if (r.OUT == 2) {
-            if (first) {
-                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > ',F5.2,') :')", {r.SEK});
-                write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
-                first = false;
-            }
-            write_listing("(44X,I2,5X,I4,5X,F5.2)", {period, year, t});
-        } else if (r.OUT == 1) {
-            write_listing("(/,' ','STUDENTIZED RESIDUAL OF',F8.4,'  AT T=',I3,4X,'(',I2,1X,I4,')')",
-                          {t, o, period, year});
-        }
-    }
-}
-
 void statistics_records(const Moments& mo) {
     const RunKeys& r = RUNKEYS;
     const DriverState& d = DRIVER;
@@ -245,6 +215,35 @@ void runs_tests() {
 
 }  // namespace
 
+void list_large_residuals() {
+    const ModelSpec& m = MODELSPEC;
+    const SeriesInfo& s = SERIESINFO;
+    const RunKeys& r = RUNKEYS;
+    bool first = true;
+    for (int i = 1; i <= r.NRES; ++i) {
+        const double t = DRIVER.A(i) / r.RSE;
+        const int o = i + s.ARDEG - s.MADEG + m.D + m.BD * s.MQ;
+        const int k = o + s.PER0 - 1;
+        int period = k % s.NPERROW, year = k / s.NPERROW + s.YEAR0;
+        if (period == 0) {
+            period = s.NPERROW;
+            --year;
+        }
+        if (!(std::fabs(t) > r.SEK)) continue;
+        if (r.OUT == 2) {
+            if (first) {
+                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > ',F5.2,') :')", {r.SEK});
+                write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
+                first = false;
+            }
+            write_listing("(44X,I2,5X,I4,5X,F5.2)", {period, year, t});
+        } else if (r.OUT == 1) {
+            write_listing("(/,' ','STUDENTIZED RESIDUAL OF',F8.4,'  AT T=',I3,4X,'(',I2,1X,I4,')')",
+                          {t, o, period, year});
+        }
+    }
+}
+
 Stage residual_analysis() {
     const ModelSpec& m = MODELSPEC;
     SeriesInfo& s = SERIESINFO;
@@ -267,7 +266,7 @@ Stage residual_analysis() {
     }
     if (d.SEASTRIAL != 0) return seasonal_trial_step();
 
-    large_residuals();
+    list_large_residuals();
     if (OUTCTL.LISTUNIT == unit::listing) {
         hand_over_value(mo.RMEAN, 1040);
         hand_over_value(mo.SDMEAN, 1041);

@@ -1,5 +1,6 @@
 #include "nerfa/control/series_stages.hpp"
 
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -20,6 +21,15 @@ void series_stages() {
         case Stage::done: break;
         }
     }
+    // A series that ends during the seasonal trial or while the first part
+    // of an approximated model is discarded leaves no diversion behind for
+    // the next one.
+    DriverState& d = DRIVER;
+    if (d.SEASTRIAL != 0) {
+        CLOSEDEVICE(unit::seasonal_scratch);
+        d.SEASTRIAL = 0;
+    }
+    if (OUTCTL.LISTUNIT == unit::approx_scratch) CLOSEDEVICE(unit::approx_scratch);
 }
 
 void hand_over_value(double value, int code) {

@@ -306,16 +306,17 @@ TEST_F(GaussMarquardtTest, AllParametersFixed) {
         const auto lines = listing();
         const int at = find_record(lines, "ALL PARAMETERS FIXED ");
         EXPECT_EQ(at >= 0, c.record);
-        if (at >= 2) {
+        if (c.record) {
+            // Two empty records before it and one after.
+            ASSERT_GE(at, 2);
             EXPECT_EQ(lines[at - 2], "");
             EXPECT_EQ(lines[at - 1], "");
-            EXPECT_EQ(lines[at + 1], "");
+            EXPECT_EQ(lines.at(at + 1), "");
         }
         // The table holds the fixed row only (not for a quiet search).
-        if (c.iout == 1 && c.code_in == 0) {
-            EXPECT_EQ(lines[find_record(lines, " AR1")], " AR1  1         -.50000    ");
-        }
-        EXPECT_EQ(find_record(lines, " AR1") >= 0, c.code_in == 0);
+        const int ar1 = find_record(lines, " AR1");
+        EXPECT_EQ(ar1 >= 0, c.code_in == 0);
+        EXPECT_EQ(ar1 >= 0 ? lines[ar1] : "", c.code_in == 0 ? " AR1  1         -.50000    " : "");
     }
 }
 

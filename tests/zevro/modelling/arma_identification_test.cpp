@@ -120,8 +120,9 @@ TEST_F(ArmaIdentificationTest, WhiteNoiseIsScoredByHandAndNeverChosen) {
     EXPECT_EQ(ESTSWITCH.NPARM, md.P + md.Q);
     const auto lines = cap_.lines();
     EXPECT_EQ(count_records(lines, "  --- MODEL NUMBER "), 5);
-    // The list is in increasing criterion; the white-noise model, if listed,
-    // carries the hand value.
+    // The list is in increasing criterion and, for this series, white noise
+    // heads it (numpy, tests/data/arma_identification_reference.txt) with the
+    // hand value.
     std::vector<double> bics;
     int wn_at = -1;
     for (int i = find_record(lines, "  --- MODEL NUMBER "); i >= 0; i = find_record(lines, "  --- MODEL NUMBER ", i + 1)) {
@@ -131,15 +132,15 @@ TEST_F(ArmaIdentificationTest, WhiteNoiseIsScoredByHandAndNeverChosen) {
     }
     ASSERT_EQ(bics.size(), 5u);
     for (int k = 1; k < 5; ++k) EXPECT_LE(bics[k - 1], bics[k]);
-    if (wn_at > 0) { EXPECT_NEAR(bics[wn_at - 1], bic_wn, 1e-12); }
+    ASSERT_EQ(wn_at, 1);
+    EXPECT_NEAR(bics[0], bic_wn, 1e-12);
     const int chosen = find_record(lines, "  MODEL IS");
     ASSERT_GE(chosen, 0);
     // White noise at the top of the list gives way to entry 2.
-    if (wn_at == 1) {
-        const int second = find_record(lines, "  --- MODEL NUMBER  2 ");
-        EXPECT_EQ(lines[chosen + 1], lines[second + 1]);
-        EXPECT_EQ(lines[chosen + 4], lines[second + 4]);
-    }
+    const int second = find_record(lines, "  --- MODEL NUMBER  2 ");
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(lines[chosen + 1], lines[second + 1]);
+    EXPECT_EQ(lines[chosen + 4], lines[second + 4]);
 }
 
 TEST_F(ArmaIdentificationTest, ReducedListingWritesNothing) {

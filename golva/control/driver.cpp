@@ -1,0 +1,305 @@
+#include "golva/control/driver.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "common/free_write.hpp"
+#include "common/record.hpp"
+#include "common/units.hpp"
+#include "golva/control/filter_stage.hpp"
+#include "golva/control/input_keys.hpp"
+#include "golva/control/model_import.hpp"
+#include "golva/control/series_files.hpp"
+#include "golva/control/series_input.hpp"
+#include "golva/control/year_tables.hpp"
+#include "golva/files/golva_units.hpp"
+#include "zevro/files/file_units.hpp"
+
+namespace golva {
+
+namespace {
+
+// The run variables of the driver; only ITER, LAM, the saved block, the
+// block counter and the open run files carry from one series to the next.
+struct Run {
+    common::Text<80> infile = "SERIE";
+    common::Text<80> outdir = "OUTPUT";
+    common::Text<72> title;
+    common::Text<72> title_copy;  // the title as read, for SERIE.KUV and SERIE.YOX
+    int NZ = 0, year = 0, period = 0, READMODE = 1;
+    common::Text<80> folder;  // the folder line of READMODE 3
+    int nfolder = 0;
+    bool has_values = false;  // the series holds values of its own (read or imported)
+    common::Vec<double, kMaxObs> x, x0;
+    InputKeys k;
+    int iblock = 1;
+    bool block_saved = false;
+};
+
+Run run;
+
+[[noreturn]] void normal_end() {
+    if (run.k.ITER == 0) OPCLO();
+    zevro::CLOSEDEV(unit::kuv);
+    zevro::CLOSEDEV(unit::yox);
+    stop_run("PROCESSING COMPLETED", 0);
+}
+
+[[noreturn]] void block_error() {
+    console("");
+    console("");
+    console("      ERROR IN THE NAMELIST \"INPUT\" ");
+    console("      FOR THE SERIES : " + std::string(run.title.view()));
+    console("");
+    console("");
+    stop_run("PROGRAM ABORTED", 1);
+}
+
+void input_warning() {
+    console("    WARNING : POSSIBLE ERROR IN INPUT FILE");
+    console("              PLEASE CHECK SERIES LENGTH");
+    console("              FOR THE SERIES :");
+    console("              " + std::string(run.title.view()));
+}
+
+// Checks of a new series and its values (steps 5 to 9).
+void read_series() {
+    if (run.title.view().starts_with("***")) normal_end();
+    if (run.NZ < kMinObs) {
+        console("    TOO FEW OBSERVATIONS (MIN. 12)");
+        input_warning();
+        stop_run("", 1);
+    }
+    if (run.NZ > kMaxObs) {
+        console("");
+        console("");
+        console(" SERIES LENGTH SHOULD NOT BE GREATER THAN ");
+        console(common::fmt_I(3, kMaxObs));
+        console("");
+        console("");
+        console("");
+        input_warning();
+        stop_run("", 1);
+    }
+    int status = 0;
+    run.nfolder = 0;
+    run.has_values = run.READMODE >= 0 && run.READMODE <= 2;
+    switch (run.READMODE) {
+    case 0: GETMFILE(run.x, run.NZ, status); break;
+    case 1: GETSERIE(run.x, run.NZ, status); break;
+    case 2: {
+        common::Text<80> name = read_name_line();
+        GETSFILE(name, run.x, run.NZ, status);
+        break;
+    }
+    case 3:
+        run.folder = read_name_line();
+        run.nfolder = zevro::ISTRLEN(run.folder.view(), 80);
+        break;
+    default: break;
+    }
+    if (status != 0) normal_end();
+    for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
+}
+
+// The INPUT block of the series or block (steps 10 to 12).
+void read_block() {
+    InputKeys& k = run.k;
+    int status = 0;
+    NMLST(k, run.NZ, kKeyArraySize, 0, status);
+    if (!run.block_saved && k.ITER != 1) k.ITER = k.ITER == 3 ? 3 : 0;
+    if (k.ITER == 1)
+        for (int i = 1; i <= run.NZ; ++i) run.x(i) = run.x0(i);
+    if (k.ITER == 2) {
+        NMLST(k, run.NZ, kKeyArraySize, 4, status);
+    } else {
+        NMLST(k, run.NZ, kKeyArraySize, 1, status);
+        if (status == 1) normal_end();
+        if (status == 2) block_error();
+    }
+    if (k.ITER == 2 && !run.block_saved) {
+        NMLST(k, run.NZ, kKeyArraySize, 2, status);
+        run.block_saved = true;
+    }
+}
+
+void banner() {
+    listing(" " + std::string(run.title.trimmed()));
+    listing("");
+    listing(" GOLVA  VERSION 1.0");
+    listing(" TREND-CYCLE, BAND-PASS AND SEASONAL ADJUSTMENT FILTERS");
+    listing("");
+}
+
+bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) {
+    return t.view() == a || t.view() == b;
+}
+
+// Model import (step 15). False when the driver is to return.
+bool import_model() {
+    InputKeys& k = run.k;
+    int status = 0;
+    if (is_text(k.COMP, "AGGREGATE ", "aggregate ")) {
+        GETTROUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
+    } else if (is_text(k.COMP, "transitory", "TRANSITORY") || is_text(k.COMP, "trend     ", "TREND     ")) {
+        GETSTOUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
+        if (status == 2) {
+            listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
+            listing("PART IN THE TRANSITORY COMPONENT:       ");
+            listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
+            return false;
+        }
+    }
+    if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
+        listing("THERE IS NO TRANSITORY COMPONENT IN THE");
+        listing("NERFA OUTPUT " + std::string(k.PATH.view()));
+        return false;
+    }
+    k.METHOD = 2;
+    for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
+    run.has_values = true;
+    return true;
+}
+
+void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
+
+// Refuses a series that cannot be filtered: one without values of its own
+// (READMODE 3 or outside 0 to 3 without an import), and one whose start
+// period has no place in the rows of its tables.
+bool series_usable(int nper) {
+    if (!run.has_values) {
+        listing("");
+        listing(" THE SERIES HAS NO VALUES: READMODE " + std::to_string(run.READMODE) +
+                " READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').");
+        listing(" THE SERIES IS NOT FILTERED.");
+        return false;
+    }
+    if (nper > kMaxObs) {
+        // More periods a year than any series holds observations.
+        listing("");
+        listing(" MFREC " + std::to_string(nper) + " IS GREATER THAN " + std::to_string(kMaxObs) + ".");
+        listing(" THE SERIES IS NOT FILTERED.");
+        return false;
+    }
+    if (run.period < 1 || run.period > nper) {
+        listing("");
+        listing(" THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) +
+                ".");
+        listing(" THE SERIES IS NOT FILTERED.");
+        return false;
+    }
+    return true;
+}
+
+// The stages of one series or block (steps 13 to 24). False when the driver
+// is to return.
+bool treat_series() {
+    InputKeys& k = run.k;
+    const int nper = k.MFREC > 0 ? k.MFREC : 4;
+    SEVFILES(k.ITER, run.title, run.outdir, zevro::ISTRLEN(run.outdir.view(), 80), run.iblock);
+    common::units().write_line(unit::console, common::list_directed({run.title}));
+    banner();
+
+    if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
+    if (k.READ.view() == "Y" || k.READ.view() == "y")
+        if (!import_model()) return false;
+
+    if (k.METHOD > 0 && !series_usable(nper)) return true;
+    if (k.METHOD > 0) {
+        listing("");
+        listing(" ORIGINAL SERIES ");
+        listing("");
+        listing(" NUMBER OF OBSERVATIONS: " + common::fmt_I(3, run.NZ));
+        listing("");
+        table(nper);
+    }
+    bool logged = false;
+    if (k.METHOD > 0 && k.LAM <= 0) {
+        bool positive = true;
+        for (int i = 1; i <= run.NZ; ++i)
+            if (run.x(i) <= 0) positive = false;
+        if (!positive) {
+            k.LAM = 1;
+            listing("");
+            listing("    LAM CHANGED TO 1: SERIES HAS NEGATIVE OR ZERO VALUES");
+            listing("");
+        } else if (k.LAM == 0) {
+            for (int i = 1; i <= run.NZ; ++i) run.x(i) = std::log(run.x(i));
+            logged = true;
+            listing("");
+            listing("TRANSFORMED SERIES (LOGARITHMS OF THE DATA) ");
+            table(nper);
+        }
+    }
+
+    if (!design_filter(k)) block_error();
+    if (k.METHOD <= 0) return true;
+    if (!apply_filter(k, run.x, run.NZ)) return true;
+
+    auto& u = common::units();
+    if (logged) {
+        for (int i = 1; i <= run.NZ; ++i)
+            u.write_line(unit::series_data, common::list_directed({run.x0(i), std::exp(run.x(i))}));
+        listing("");
+        listing(" FILTERED SERIES (IN LOGS) ");
+        table(nper);
+        for (int i = 1; i <= run.NZ; ++i) run.x(i) = std::exp(run.x(i));
+        listing("");
+        listing(" FILTERED SERIES (IN THE ORIGINAL SCALE) ");
+        table(nper);
+    } else {
+        for (int i = 1; i <= run.NZ; ++i)
+            u.write_line(unit::series_data, common::list_directed({run.x0(i), run.x(i)}));
+        listing("");
+        listing(" FILTERED SERIES ");
+        table(nper);
+    }
+    write_kuv_block(run.x, run.NZ, run.year, run.period, k.MFREC, run.title_copy);
+    return true;
+}
+
+void read_title(int& status) {
+    // Every series starts with READMODE 1 unless its count line gives one.
+    run.READMODE = 1;
+    GETSERIENAME(run.title, run.NZ, run.year, run.period, run.READMODE, status);
+    run.title_copy = run.title;
+}
+
+}  // namespace
+
+void GOLVA() {
+    run = Run{};
+    auto& u = common::units();
+    u.open_console(unit::console);
+    int status = 0;
+    zevro::OPENDEV("SERIE.KUV", unit::kuv, 0, status);
+    zevro::OPENDEV("SERIE.YOX", unit::yox, 0, status);
+    zevro::OPENINF(run.infile, status);
+    if (status != 0) normal_end();
+    read_title(status);
+    if (status != 0) normal_end();
+    for (;;) {
+        read_series();
+        for (;;) {
+            read_block();
+            if (!treat_series()) return;
+            const int iter = run.k.ITER;
+            if (iter == 1) {
+                ++run.iblock;
+                OPCLO();
+                continue;
+            }
+            if (iter == 2 || iter == 3) {
+                ++run.iblock;
+                OPCLO();
+                read_title(status);
+                if (status != 0) normal_end();
+                break;
+            }
+            if (run.block_saved) zevro::CLOSEDEV(unit::saved_block);
+            normal_end();
+        }
+    }
+}
+
+}  // namespace golva

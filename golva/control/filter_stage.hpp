@@ -1,0 +1,31 @@
+// The filter stage of a series or block: design mode, decoding of FILTER,
+// the default airline model, the design and its description in the listing,
+// the product of two filters, the gain files, the consistency checks, and
+// the filtering of the series by METHOD.
+#pragma once
+
+#include "common/fixed.hpp"
+#include "golva/control/input_keys.hpp"
+#include "golva/design/filter_spec.hpp"
+
+namespace golva {
+
+// Designs the filter that the keys ask for and describes it in the listing.
+// The keys change as the stage says (METHOD 2 with the default model, DI
+// after an airline or comb filter, ...). False when a check refused the
+// keys; its lines are then in the listing and the caller takes the block
+// error stop.
+bool design_filter(InputKeys& k);
+
+// The filter of the last design_filter (for a product applied by METHOD 2,
+// the product).
+const FilterSpec& designed_filter();
+
+// Filters x(1..NZ) in place by k.METHOD with the filter of the last
+// design_filter, after the listing lines that name the method. False when
+// the method's work area cannot hold the series or the method failed (the
+// listing says why, a failure also on the console); the series is then not
+// handed on.
+bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ);
+
+}  // namespace golva

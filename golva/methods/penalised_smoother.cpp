@@ -1,0 +1,102 @@
+#include "golva/methods/penalised_smoother.hpp"
+
+#include <cmath>
+
+#include "golva/files/golva_units.hpp"
+#include "golva/numerics/autocovariances.hpp"
+#include "golva/numerics/householder.hpp"
+#include "golva/numerics/polynomials.hpp"
+
+namespace golva {
+
+namespace {
+
+common::Mat<double, kOpsmRows, kOpsmCols> W;
+common::Mat<double, kMaxCoefs, kMaxCoefs> P;
+common::Vec<double, kOpsmCols> e, dg;
+
+}  // namespace
+
+bool opsm_fits(int nthe, int d, int NZ) {
+    const int N = nthe + 1 > 0 ? nthe + 1 : 0;
+    return d >= 0 && d <= kMaxCoefs - 1 && nthe <= kMaxCoefs - 1 && NZ >= d && NZ + 2 <= kOpsmCols &&
+           2 * NZ - d + N <= kOpsmRows && N <= kMaxCoefs;
+}
+
+void KFMA(common::MatRef<double> W, common::MatRef<double> P, common::VecRef<const double> y, int N, int t1, int t2,
+          common::VecRef<const double> THE) {
+    common::Vec<double, kMaxCoefs> K;
+    for (int t = t1; t <= t2; ++t) {
+        const double ev = y(t) - W(t2 + 1, 1);
+        const double F = P(1, 1);
+        W(t, 1) = ev;
+        W(t, 2) = F;
+        for (int i = 1; i <= N - 1; ++i) K(i) = P(i + 1, 1) / F;
+        K(N) = 0.0;
+        for (int i = 1; i <= N - 1; ++i) W(t2 + i, 1) = K(i) * ev + W(t2 + i + 1, 1);
+        W(t2 + N, 1) = 0.0;
+        for (int i = 1; i <= N - 1; ++i)
+            for (int j = i; j <= N - 1; ++j) P(i, j) = P(i + 1, j + 1) - K(i) * P(j + 1, 1) + THE(i) * THE(j);
+        for (int i = 1; i <= N - 1; ++i)
+            for (int j = 1; j < i; ++j) P(i, j) = P(j, i);
+    }
+}
+
+void FORBAC(common::MatRef<const double> W, int n, common::VecRef<const double> dg, common::VecRef<double> y) {
+    // R' z = y, then R s = z.
+    y(1) /= dg(1);
+    for (int i = 2; i <= n; ++i) {
+        double s = y(i);
+        for (int k = 1; k <= i - 1; ++k) s -= W(k, i) * y(k);
+        y(i) = s / dg(i);
+    }
+    y(n) /= dg(n);
+    for (int i = n - 1; i >= 1; --i) {
+        double s = y(i);
+        for (int k = i + 1; k <= n; ++k) s -= W(i, k) * y(k);
+        y(i) = s / dg(i);
+    }
+}
+
+void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, int nthe, int d, double q,
+          common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type) {
+    const int M = NZ - d;
+    const int N = nthe + 1 > 0 ? nthe + 1 : 0;
+    common::Vec<double, kMaxCoefs> th, phi;
+    for (int i = 1; i <= N; ++i) th(i) = THE(i);
+    phi(1) = 1.0;
+    if (type >= 2) {
+        // MCOVIN needs no system for a pure moving average; its work matrix is a formality.
+        MCOVIN(W, e, dg, phi, th, P, N, 0, nthe);
+        for (int j = 1; j <= N; ++j)
+            for (int i = 1; i <= N; ++i) W(NZ + M + i, j) = P(i, j);
+    }
+    // (D s)(r) = sum_k AUX(k) s(r+d+1-k): column j+2 belongs to s(j).
+    for (int r = 1; r <= M; ++r) {
+        for (int c = 3; c <= NZ + 2; ++c) W(r, c) = 0.0;
+        for (int k = 1; k <= d + 1; ++k) W(r, r + d + 3 - k) = AUX(k);
+    }
+    if (type >= 2) {
+        // Whiten each column of D by the innovations of the moving average.
+        for (int c = 3; c <= NZ + 2; ++c) {
+            for (int j = 1; j <= N; ++j)
+                for (int i = 1; i <= N; ++i) P(i, j) = W(NZ + M + i, j);
+            for (int i = 1; i <= N; ++i) W(M + i, 1) = 0.0;
+            for (int t = 1; t <= M; ++t) scratch(t) = W(t, c);
+            KFMA(W, P, scratch, N, 1, M, th);
+            for (int t = 1; t <= M; ++t) W(t, c) = W(t, 1) / std::sqrt(W(t, 2));
+        }
+    }
+    for (int r = 1; r <= M; ++r)
+        for (int j = 1; j <= NZ; ++j) W(NZ + r, j) = q * W(r, j + 2);
+    for (int k = 1; k <= NZ; ++k) {
+        for (int j = 1; j <= NZ; ++j) W(k, j) = 0.0;
+        W(k, k) = 1.0;
+    }
+    int flag = 0;
+    HOUS(W, NZ + M, NZ, e, dg, flag);
+    if (flag == 1) stop_run("", 1);
+    FORBAC(W, NZ, dg, Y);
+}
+
+}  // namespace golva

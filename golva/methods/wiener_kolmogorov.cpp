@@ -1,0 +1,239 @@
+#include "golva/methods/wiener_kolmogorov.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "golva/methods/series_extension.hpp"
+#include "golva/numerics/householder.hpp"
+#include "golva/numerics/polynomials.hpp"
+
+namespace golva {
+
+namespace {
+
+constexpr int kRows = 625;
+constexpr int kCols = 64;
+
+// Work storage of both methods, the same for every series.
+common::Mat<double, kRows, kCols> W;
+common::Mat<double, kMaxCoefs, kMaxCoefs> Pcov, V;
+common::Mat<double, 2 * kMaxCoefs, kMaxCoefs> B;
+common::Vec<double, kCols> e, dg;
+ExtendedSeries XE;
+
+// The m+n values U of the system
+//   rows r = 1..m:      sum_k THETA(k) U(r+k-1) = rhs(r)        (k = 1..n+1)
+//   rows r = m+1..m+n:  sum_j A(r-j+1) U(j) = 0                 (j = r-m..r)
+// by Householder; returns the flag of the triangularisation.
+template <class Rhs>
+int solve_system(VecRef<const double> THETA, int n, VecRef<const double> A, int m, Rhs rhs,
+                 common::Vec<double, kCols>& U) {
+    const int size = m + n;
+    for (int r = 1; r <= size; ++r)
+        for (int c = 1; c <= size + 1; ++c) W(r, c) = 0.0;
+    for (int r = 1; r <= m; ++r) {
+        for (int k = 1; k <= n + 1; ++k) W(r, r + k - 1) = THETA(k);
+        W(r, size + 1) = rhs(r);
+    }
+    for (int r = m + 1; r <= size; ++r)
+        for (int j = r - m; j <= r; ++j) W(r, j) = A(r - j + 1);
+    int flag = 0;
+    HOUS(W, size, size, e, dg, flag);
+    if (flag == 1) return flag;
+    common::VecRef<double> b = W.col(size + 1);
+    SOLSAH(W, size, size, e, dg, b);
+    for (int j = 1; j <= size; ++j) U(j) = b(j);
+    return flag;
+}
+
+// p := a·b in the polynomial's own storage.
+void times(common::Vec<double, kMaxCoefs>& p, int& np, const common::Vec<double, kMaxCoefs>& f, int nf) {
+    int n = np + 1;
+    CONV(f, nf + 1, p, n, p, n);
+    np = n - 1;
+}
+
+// 1 + c(1) B^s + ... + c(k) B^(ks).
+void seasonal_factor(common::Vec<double, kMaxCoefs>& f, VecRef<const double> c, int k, int s) {
+    f.fill(0.0);
+    f(1) = 1.0;
+    for (int i = 1; i <= k; ++i) f(i * s + 1) = c(i);
+}
+
+// The ARIMA model of the series from the keys.
+void series_model(ExtensionModel& m, int D, int BD, int P, int BP, int Q, int BQ, int MQ, VecRef<const double> TH,
+                  VecRef<const double> BTH, VecRef<const double> PHI, VecRef<const double> BPHI) {
+    common::Vec<double, kMaxCoefs> f;
+    m.phi.fill(0.0);
+    m.delta.fill(0.0);
+    m.theta.fill(0.0);
+    m.phi(1) = m.delta(1) = m.theta(1) = 1.0;
+    m.p = m.d = m.q = 0;
+    seasonal_factor(f, PHI, P, 1);
+    times(m.phi, m.p, f, P);
+    seasonal_factor(f, BPHI, BP, MQ);
+    times(m.phi, m.p, f, BP * MQ);
+    f.fill(0.0);
+    f(1) = 1.0;
+    f(2) = -1.0;
+    for (int i = 0; i < D; ++i) times(m.delta, m.d, f, 1);
+    f.fill(0.0);
+    f(1) = 1.0;
+    f(MQ + 1) = -1.0;
+    for (int i = 0; i < BD; ++i) times(m.delta, m.d, f, MQ);
+    seasonal_factor(f, TH, Q, 1);
+    times(m.theta, m.q, f, Q);
+    seasonal_factor(f, BTH, BQ, MQ);
+    times(m.theta, m.q, f, BQ * MQ);
+    complete_model(m);
+}
+
+// A singular system gives no filtered values: the series is marked so that
+// the caller refuses it.
+void unusable(VecRef<double> X, int NZ) {
+    for (int t = 1; t <= NZ; ++t) X(t) = std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace
+
+bool wkf_fits(int ntheta, int d, int NZ, int type) {
+    const int N = std::max(ntheta + 1, d);
+    return d >= 1 && d <= 25 && ntheta >= 0 && ntheta <= kMaxCoefs - 1 && N <= kMaxCoefs && d < NZ &&
+           NZ + N <= kRows && NZ + (type == 2 ? 2 * d : d) <= kRows;
+}
+
+void WKF(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int ntheta, int d,
+         VecRef<double> X, int NZ, double G, int type, int& status) {
+    status = 0;
+    // The model the filter implies: AUX(B) x = THETA(B) a.
+    ExtensionModel m;
+    m.phi(1) = 1.0;
+    for (int i = 1; i <= d + 1; ++i) m.delta(i) = AUX(i);
+    for (int i = 1; i <= ntheta + 1; ++i) m.theta(i) = THETA(i);
+    m.d = d;
+    m.q = ntheta;
+    complete_model(m);
+    if (type == 2) {
+        extend_series(m, X, NZ, 2 * d, 2 * d, XE, W, Pcov, V, B);
+        for (int t = NZ + 1; t <= NZ + 2 * d; ++t) X(t) = XE(t);
+    } else {
+        extend_series(m, X, NZ, 0, -1, XE, W, Pcov, V, B);
+    }
+    for (int t = 1; t <= NZ; ++t) XE(t) = X(t);
+
+    // z = THE(B) x, from the top down so that every right-hand side is still x.
+    if (type == 2)
+        for (int t = NZ + 2 * d; t >= 1 - d; --t)
+            for (int k = 1; k <= d; ++k) XE(t) += THE(k + 1) * XE(t - k);
+
+    // Start values u(0), ..., u(1-2d): THETA(B) u = z/G for t = 0..1-d and
+    // AUX(F) u = 0 for t = -d..1-2d.
+    common::Vec<double, kCols> U;
+    if (solve_system(THETA, d, AUX, d, [&](int r) { return XE(1 - r) / G; }, U) == 1) {
+        status = 1;
+        return;
+    }
+    for (int j = 1; j <= 2 * d; ++j) XE(1 - j) = U(j);
+    // u(t) = z(t)/G - sum_k THETA(k+1) u(t-k)
+    const int T1 = type == 2 ? NZ + 2 * d : NZ;
+    for (int t = 1; t <= T1; ++t) {
+        double s = XE(t) / G;
+        for (int k = 1; k <= d; ++k) s -= THETA(k + 1) * XE(t - k);
+        XE(t) = s;
+    }
+    // v = THE(F) u, from the bottom up.
+    if (type == 2)
+        for (int t = 1; t <= NZ + d; ++t)
+            for (int k = 1; k <= d; ++k) XE(t) += THE(k + 1) * XE(t + k);
+
+    // End values s(b+1..b+2d): THETA(F) s = v/G for t = b+1..b+d and
+    // AUX(B) s = 0 for t = b+d+1..b+2d.
+    const int b = type == 2 ? NZ : NZ - d;
+    if (solve_system(THETA, d, AUX, d, [&](int r) { return XE(b + r) / G; }, U) == 1) {
+        status = 1;
+        return;
+    }
+    for (int j = 1; j <= 2 * d; ++j) X(b + j) = U(j);
+    // s(t) = v(t)/G - sum_k THETA(k+1) s(t+k)
+    for (int t = b; t >= 1; --t) {
+        double s = XE(t) / G;
+        for (int k = 1; k <= d; ++k) s -= THETA(k + 1) * X(t + k);
+        X(t) = s;
+    }
+}
+
+bool wkfmod_fits(int nthe, int n, int NZ, int type, int D, int BD, int P, int BP, int Q, int BQ, int MQ) {
+    if (D < 0 || BD < 0 || P < 0 || BP < 0 || Q < 0 || BQ < 0 || MQ < 1 || n < 0 || nthe < 0) return false;
+    if (P > 64 || Q > 64 || BP > 64 || BQ > 64 || D > 49 || BD > 49 || MQ > 49) return false;
+    const long long p = P + static_cast<long long>(BP) * MQ, d = D + static_cast<long long>(BD) * MQ,
+                    q = Q + static_cast<long long>(BQ) * MQ;
+    if (p + 1 > kMaxCoefs || q + 1 > kMaxCoefs || d + 1 > kMaxCoefs) return false;
+    const long long N = std::max(p + d, q + 1);
+    long long m = n + p + d, nt = nthe;
+    if (type == 3 && D > 0 && nthe >= 2 * D) {
+        m = n + p;
+        nt = nthe - D;
+    }
+    const long long NF = 2LL * nthe + q;
+    return N <= kMaxCoefs && q + n <= 51 && nthe + q <= 50 && NZ + NF <= kRows && NZ + N <= kRows &&
+           2LL * n + p + d <= 63 && n + p + d + 1 <= kMaxCoefs && d < NZ && NZ + q + nt - m >= 0 &&
+           NZ + q + nthe + n <= kRows;
+}
+
+void WKFMOD(VecRef<const double> THE, VecRef<const double> THETA, int& nthe, int n, VecRef<double> X, int NZ,
+            double G, int type, int D, int BD, int P, int BP, int Q, int BQ, int MQ, VecRef<const double> TH,
+            VecRef<const double> BTH, VecRef<const double> PHI, VecRef<const double> BPHI, int& flag) {
+    flag = 0;
+    ExtensionModel m;
+    series_model(m, D, BD, P, BP, Q, BQ, MQ, TH, BTH, PHI, BPHI);
+    const int q = m.q;
+    const int NB = nthe + q, NF = 2 * nthe + q;
+    extend_series(m, X, NZ, NB, NF, XE, W, Pcov, V, B);
+    for (int t = NZ + 1; t <= NZ + NF; ++t) X(t) = XE(t);
+    for (int t = 1; t <= NZ; ++t) XE(t) = X(t);
+
+    // z = THE(B) x with the degree n of THETA (types 2 and 3 have nthe = n).
+    if (type >= 2)
+        for (int t = NZ + NF; t >= 1 - q; --t)
+            for (int k = 1; k <= n; ++k) XE(t) += THE(k + 1) * XE(t - k);
+
+    // Start values u(mp-q), ..., u(1-q-n) with A = phi·delta.
+    int mp = m.p + m.d;
+    common::Vec<double, kCols> U;
+    const int f1 = solve_system(THETA, n, m.phidelta, mp, [&](int r) { return XE(mp - q + 1 - r) / G; }, U);
+    if (f1 != 0) flag = 1;
+    if (f1 == 1) return unusable(X, NZ);
+    for (int j = 1; j <= mp + n; ++j) XE(mp - q + 1 - j) = U(j);
+    for (int t = mp - q + 1; t <= NZ + q + nthe + n; ++t) {
+        double s = XE(t) / G;
+        for (int k = 1; k <= n; ++k) s -= THETA(k + 1) * XE(t - k);
+        XE(t) = s;
+    }
+    if (type >= 2)
+        for (int t = 1; t <= NZ + q + nthe; ++t)
+            for (int k = 1; k <= nthe; ++k) XE(t) += THE(k + 1) * XE(t + k);
+
+    // End values with A = THETA·phi·delta, or THETA·phi for the band-pass
+    // filter on a differenced model (its numerator holds the differences).
+    common::Vec<double, kMaxCoefs> A;
+    int na = 0;
+    if (type == 3 && D > 0 && nthe >= 2 * D) {
+        CONV(THETA, n + 1, m.phi, m.p + 1, A, na);
+        nthe -= D;
+    } else {
+        CONV(THETA, n + 1, m.phidelta, m.p + m.d + 1, A, na);
+    }
+    mp = na - 1;
+    const int b = NZ + q + nthe - mp;
+    const int f2 = solve_system(THETA, n, A, mp, [&](int r) { return XE(b + r) / G; }, U);
+    if (f2 != 0) flag = 1;
+    if (f2 == 1) return unusable(X, NZ);
+    for (int j = 1; j <= mp + n; ++j) X(b + j) = U(j);
+    for (int t = b; t >= 1; --t) {
+        double s = XE(t) / G;
+        for (int k = 1; k <= n; ++k) s -= THETA(k + 1) * X(t + k);
+        X(t) = s;
+    }
+}
+
+}  // namespace golva
