@@ -191,7 +191,9 @@ TEST_F(NerfaSigex, WithoutSeasonalAndTransitoryOnlyTrendAndIrregularRemain) {
     }
     for (int t = 1; t <= 62; ++t) {
         EXPECT_EQ(s.SEASONAL(t), 0.0);
-        if (t <= 60) EXPECT_EQ(s.SA(t), c.x(t));
+        if (t <= 60) {
+            EXPECT_EQ(s.SA(t), c.x(t));
+        }
     }
     // One-step weights of (1 - 0.5B)/(1 - B): 1 at lag 0, 0.5 beyond (hand calculation).
     EXPECT_NEAR(s.PSIEP(kWeightLag0) + s.PSIUE(kWeightLag0), 1.0, 1e-10);
