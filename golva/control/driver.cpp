@@ -135,12 +135,39 @@ bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) 
     return t.view() == a || t.view() == b;
 }
 
-// Model import (step 15). False when the driver is to return.
-bool import_model() {
+// Reports an import that failed: the listing lacks a record sought (a
+// listing written without the full output lacks them) or the series file
+// cannot be read. The series is not filtered, so that nothing of an earlier
+// series or of the block's own model goes on under its name.
+void import_failed(bool zevro) {
+    const std::string lines[] = {
+        " THE MODEL CANNOT BE IMPORTED FROM THE " + std::string(zevro ? "ZEVRO" : "NERFA") + " LISTING " +
+            std::string(run.k.PATH.trimmed()),
+        run.nfolder > 0 ? " OR THE SERIES CANNOT BE READ FROM " + std::string(run.folder.trimmed()) : std::string(),
+        zevro ? " (ZEVRO WRITES THE RECORDS READ ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2)."
+              : " (NERFA WRITES THE RECORDS READ ONLY WITH OUT=0).",
+        " THE SERIES IS NOT FILTERED."};
+    listing("");
+    for (const std::string& l : lines)
+        if (!l.empty()) {
+            listing(l);
+            console(l);
+        }
+}
+
+// Model import (step 15). `imported` false when the import failed and the
+// series is passed over. False when the driver is to return.
+bool import_model(bool& imported) {
     InputKeys& k = run.k;
     int status = 0;
+    imported = true;
     if (is_text(k.COMP, "AGGREGATE ", "aggregate ")) {
         GETTROUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
+        if (status != 0) {
+            import_failed(true);
+            imported = false;
+            return true;
+        }
     } else if (is_text(k.COMP, "transitory", "TRANSITORY") || is_text(k.COMP, "trend     ", "TREND     ")) {
         GETSTOUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
         if (status == 2) {
@@ -148,6 +175,11 @@ bool import_model() {
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
             return false;
+        }
+        if (status != 0) {
+            import_failed(false);
+            imported = false;
+            return true;
         }
     }
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
@@ -201,8 +233,11 @@ bool treat_series() {
     banner();
 
     if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
-    if (k.READ.view() == "Y" || k.READ.view() == "y")
-        if (!import_model()) return false;
+    if (k.READ.view() == "Y" || k.READ.view() == "y") {
+        bool imported = true;
+        if (!import_model(imported)) return false;
+        if (!imported) return true;
+    }
 
     if (k.METHOD > 0 && !series_usable(nper)) return true;
     if (k.METHOD > 0) {
