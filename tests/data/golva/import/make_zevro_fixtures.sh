@@ -7,6 +7,8 @@
 #                the model (3,0,0)(1,1,1)
 #   zevro_plain  the airline passengers in logs with the model (2,1,1)(1,1,1),
 #                no regression effect
+#   zevro_reduced  examples/SINGLE with the reduced listing (OUT=1), which
+#                lacks the model-parameter record
 # Each folder receives the listing and the SERIES plot-data files that the
 # import reads. Run from anywhere: tests/data/golva/import/make_zevro_fixtures.sh
 set -eu
@@ -42,3 +44,5 @@ run zevro_auto "$root/examples/SINGLE" ""
 awk 'f; /\$INPUT/ {f = 1}' "$root/examples/SERIE" >"$work/ukdriver"
 run zevro_mean "$work/ukdriver" "LAM=1, IMEAN=1, P=3, D=0, Q=0, BP=1, BD=1, BQ=1, PG=0"
 run zevro_plain "$root/examples/SINGLE" "LAM=0, IMEAN=0, P=2, D=1, Q=1, BP=1, BD=1, BQ=1, PG=0"
+sed 's/PG=0,/PG=0, OUT=1,/' "$root/examples/SINGLE" >"$work/reduced"
+run zevro_reduced "$work/reduced" ""
