@@ -195,7 +195,8 @@ bool trend_model(ListingRecords& in, InputKeys& k, double* v, std::string& r) {
 }
 
 // The transitory model: stationary AR into PHI (P), numerator into TH (Q).
-// Status 2 when its non-stationary AR has terms beyond the leading 1.
+// Status 2 when its non-stationary AR has terms beyond the leading 1, 3 when
+// the listing has no transitory component (P, Q and D stay 0).
 int transitory_model(ListingRecords& in, InputKeys& k, double* v, std::string& r) {
     for (;;) {
         k.D = 0;
@@ -209,7 +210,9 @@ int transitory_model(ListingRecords& in, InputKeys& k, double* v, std::string& r
         if (!in.next(r)) return 1;
         if (count_points(r) - 1 > 0) return 2;
         const int found = in.until({" DECOMPOSITION INVALID", " TRANSITORY NUMERATOR"}, r);
-        if (found < 0) return 1;
+        // NERFA writes no numerator for a transitory component that has no
+        // AR: the model has none, which the caller reports.
+        if (found < 0) return k.P == 0 ? 3 : 1;
         if (found == 0) continue;
         if (!in.next(r)) return 1;
         const int nq = read_list(in, k.PATH, r, v);
@@ -253,6 +256,7 @@ void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
         part = end == 0 ? "\\SERIES\\TRENDO.T" : "\\SERIES\\TRFIN.T";
     } else {
         const int s = transitory_model(in, k, v, r);
+        if (s == 3) return done(0);
         if (s != 0) return done(s);
         if (in.until({"    DETERMINISTIC COMPONENT", " * * * * *"}, r) < 0) return done(1);
         part = "\\SERIES\\CYCLE.T";

@@ -200,4 +200,126 @@ TEST(GolvaZevroImport, TheTableAfterTheFinalChoiceIsReadWhenAnEarlierOneIsPrinte
     EXPECT_EQ(r.k.LAM, 0);
 }
 
+// ----------------------------------------------------------------- NERFA
+
+// A plot-data file of six header records (NERFA's layout) and the values,
+// for the component series, which NERFA's run does not write yet.
+void plot_file(const std::string& name, const std::vector<double>& v) {
+    std::ofstream out(name);
+    out << " " << v.size() << "\n 1\n 0.0\n FIXTURE\n COMPONENT\n 12\n";
+    for (double x : v) out << " " << x << "\n";
+}
+
+TEST(GolvaNerfaImport, TrendCycleModelTakesTheWholeNumeratorAndNoSeasonalPart) {
+    ImportFolder f({"nerfa_trend"});
+    std::filesystem::create_directory("nerfa_trend/SERIES");
+    plot_file("nerfa_trend/SERIES/TRFIN.T", {4.5, 4.6, 4.7, 4.8, 4.9, 5.0, 5.1, 5.2, 5.3, 5.4, 5.5, 5.6});
+    Import r = run(false, "nerfa_trend\\trend.nrf", "TREND     ", "nerfa_trend", 12);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.k.LAM, 0);  // " TRANSFORMATION: Z -> LOG Z"
+    EXPECT_EQ(r.k.MQ, 1);
+    ASSERT_EQ(r.k.P, 1);
+    EXPECT_DOUBLE_EQ(r.k.PHI(1), -0.69999999999999996);
+    EXPECT_EQ(r.k.D, 2);  // 1.0000 -2.0000 1.0000
+    // The numerator 1 -0.39695... -0.97660... 0.42034...: all three
+    // coefficients, the last one included.
+    ASSERT_EQ(r.k.Q, 3);
+    expect_coefficients(r.k.TH, {-0.39695255256378181, -0.97660694448402796, 0.42034560807975335}, "TH");
+    EXPECT_EQ(r.k.BD + r.k.BP + r.k.BQ, 0);
+    // The end banner without ZEVRO's effects: the final trend-cycle TRFIN.T.
+    EXPECT_EQ(r.folder.trimmed(), "nerfa_trend\\SERIES\\TRFIN.T");
+    EXPECT_EQ(r.x(1), 4.5);
+    EXPECT_EQ(r.x(12), 5.6);
+    EXPECT_EQ(r.x(13), -7.0);
+}
+
+TEST(GolvaNerfaImport, TransitoryModelInLevelsWithEffects) {
+    ImportFolder f({"nerfa_transitory"});
+    std::filesystem::create_directory("nerfa_transitory/SERIES");
+    plot_file("nerfa_transitory/SERIES/CYCLE.T", {0.5, -0.25, 0.125, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    Import r = run(false, "nerfa_transitory\\CYCLE.NRF", "transitory", "nerfa_transitory", 12);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.k.LAM, 1);  // " TRANSFORMATION: Z -> Z"
+    ASSERT_EQ(r.k.P, 1);
+    EXPECT_DOUBLE_EQ(r.k.PHI(1), -0.29999999999999999);
+    ASSERT_EQ(r.k.Q, 1);
+    EXPECT_DOUBLE_EQ(r.k.TH(1), 0.99999999999999978);
+    EXPECT_EQ(r.k.D + r.k.BD + r.k.BP + r.k.BQ, 0);
+    EXPECT_EQ(r.folder.trimmed(), "nerfa_transitory\\SERIES\\CYCLE.T");
+    // Levels: the values as they stand.
+    EXPECT_EQ(r.x(1), 0.5);
+    EXPECT_EQ(r.x(2), -0.25);
+
+    // The trend-cycle of the same listing: its deterministic-component record
+    // names the stochastic trend-cycle TRENDO.T. Folder length 0: no series.
+    Import t = run(false, "nerfa_transitory\\CYCLE.NRF", "trend     ", "nerfa_transitory", 12, 0);
+    EXPECT_EQ(t.status, 0);
+    EXPECT_EQ(t.k.P, 0);
+    EXPECT_EQ(t.k.D, 2);
+    ASSERT_EQ(t.k.Q, 2);
+    expect_coefficients(t.k.TH, {4.1642104747239062E-02, -0.95835789525276049}, "TH");
+    EXPECT_EQ(t.x(1), -7.0);
+    Import t2 = run(false, "nerfa_transitory\\CYCLE.NRF", "trend     ", "nerfa_transitory", 12);
+    EXPECT_EQ(t2.folder.trimmed(), "nerfa_transitory\\SERIES\\TRENDO.T");
+    EXPECT_EQ(t2.status, 1);  // no such file
+}
+
+TEST(GolvaNerfaImport, TransitoryOfALogModelIsTurnedIntoLevels) {
+    ImportFolder f({"nerfa_logcycle"});
+    std::filesystem::create_directory("nerfa_logcycle/SERIES");
+    plot_file("nerfa_logcycle/SERIES/CYCLE.T", {0.0, 0.5, -1.0});
+    Import r = run(false, "nerfa_logcycle\\LOGCYCLE.NRF", "TRANSITORY", "nerfa_logcycle", 3);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.k.LAM, 0);
+    ASSERT_EQ(r.k.P, 1);
+    EXPECT_DOUBLE_EQ(r.k.PHI(1), -0.29999999999999999);
+    EXPECT_EQ(r.k.Q, 1);
+    // exp 0, exp 0.5, exp -1 (values of the C library's exp).
+    EXPECT_DOUBLE_EQ(r.x(1), 1.0);
+    EXPECT_DOUBLE_EQ(r.x(2), 1.6487212707001282);
+    EXPECT_DOUBLE_EQ(r.x(3), 0.36787944117144233);
+}
+
+TEST(GolvaNerfaImport, ListingWithoutATransitoryComponentImportsNone) {
+    ImportFolder f({"nerfa_trend"});
+    // AR 1 and no numerator record: P = Q = D = 0, no series read.
+    Import r = run(false, "nerfa_trend\\TREND.NRF", "TRANSITORY", "nerfa_trend", 3);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.k.P + r.k.Q + r.k.D, 0);
+    EXPECT_EQ(r.x(1), -7.0);
+}
+
+TEST(GolvaNerfaImport, AnInvalidDecompositionTakesTheApproximatedModel) {
+    ImportFolder f({"nerfa_invalid"});
+    Import r = run(false, "nerfa_invalid\\INVALID.NRF", "TREND     ", "", 12, 0);
+    EXPECT_EQ(r.status, 0);
+    // The first model has no AR; the approximated one has 1 - 0.7 B.
+    ASSERT_EQ(r.k.P, 1);
+    EXPECT_DOUBLE_EQ(r.k.PHI(1), -0.69999999999999996);
+    EXPECT_EQ(r.k.D, 2);
+    EXPECT_EQ(r.k.Q, 3);
+    EXPECT_DOUBLE_EQ(r.k.TH(3), 0.42034560807975335);
+}
+
+TEST(GolvaNerfaImport, NonStationaryTransitoryAndOtherComponentTexts) {
+    ImportFolder f({"nerfa_nonstationary", "nerfa_trend"});
+    // " 1.0000 1.0000": the transitory's non-stationary AR 1 + B.
+    Import ns = run(false, "nerfa_nonstationary\\YEARLY.NRF", "TRANSITORY", "nerfa_nonstationary", 12);
+    EXPECT_EQ(ns.status, 2);
+    EXPECT_EQ(ns.x(1), -7.0);
+    // Mixed case is no component: LAM and MQ only.
+    Import mixed = run(false, "nerfa_trend\\TREND.NRF", "Trend     ", "nerfa_trend", 12);
+    EXPECT_EQ(mixed.status, 0);
+    EXPECT_EQ(mixed.k.LAM, 0);
+    EXPECT_EQ(mixed.k.MQ, 1);
+    EXPECT_EQ(mixed.k.P, 1);
+    EXPECT_EQ(mixed.k.BD, 1);
+    EXPECT_EQ(mixed.k.TH(1), -0.1);
+    EXPECT_EQ(mixed.x(1), -7.0);
+    // No listing.
+    Import none = run(false, "NOSUCH.NRF", "TREND     ", "nerfa_trend", 12);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(std::filesystem::exists("NOSUCH.NRF"));
+}
+
 }  // namespace
