@@ -75,6 +75,19 @@ TEST(GolvaImportRun, ZevroAggregateModelFiltersTheLinearisedSeries) {
     EXPECT_EQ(g.lines("SERIE.KUV")[0].substr(0, 8), "AIRLINE ");
 }
 
+TEST(GolvaImportRun, EveryBlockOfASeriesImportsAgainFromTheSameFolderLine) {
+    ImportRun g({"zevro_auto"});
+    const std::string keys = "READ='Y', COMP='AGGREGATE', PATH='zevro_auto\\AIRLINE.ZVR', LAM=0, " + kTangent;
+    const auto& r = g.run(imported("AIRLINE", "zevro_auto", "ITER=1, " + keys) + " $INPUT " + keys + " $\n");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The folder line still names the folder for the second block: the
+    // header records of the series file are not left in it.
+    const auto first = g.lines("GNUPLOT/FILTER1.DAT");
+    const auto second = g.lines("GNUPLOT/FILTER2.DAT");
+    ASSERT_EQ(first.size(), 144u);
+    EXPECT_EQ(second, first);
+}
+
 TEST(GolvaImportRun, AFailedImportIsReportedAndItsSeriesPassedOver) {
     ImportRun g({"zevro_reduced", "zevro_auto"});
     const std::string keys = ", LAM=0, ITER=3, " + kTangent;

@@ -235,8 +235,9 @@ TEST(GolvaNerfaImport, TrendCycleModelTakesTheWholeNumeratorAndNoSeasonalPart) {
 
 TEST(GolvaNerfaImport, TransitoryModelInLevelsWithEffects) {
     ImportFolder f({"nerfa_transitory"});
-    std::filesystem::create_directory("nerfa_transitory/SERIES");
-    plot_file("nerfa_transitory/SERIES/CYCLE.T", {0.5, -0.25, 0.125, 0, 1, 2, 3, 4, 5, 6, 7, 8});
+    // NERFA writes its series files under lower-case names.
+    std::filesystem::create_directory("nerfa_transitory/series");
+    plot_file("nerfa_transitory/series/cycle.t", {0.5, -0.25, 0.125, 0, 1, 2, 3, 4, 5, 6, 7, 8});
     Import r = run(false, "nerfa_transitory\\CYCLE.NRF", "transitory", "nerfa_transitory", 12);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.k.LAM, 1);  // " TRANSFORMATION: Z -> Z"
