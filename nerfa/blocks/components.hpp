@@ -35,7 +35,9 @@ struct CompModels {
     common::Vec<double, 40> PHTOT;   // total AR of the model: seasonal AR x SA AR
     int NPHISAS = 0, NPHISA = 0, NPHICS = 0, NTHC = 0, NPHTOT = 0, NTHT = 0, NTHTOT = 0, NPHITS = 0,
         NPHIS = 0, NPHISS = 0, NTHS = 0, NTHSA = 0;
-    // Autocorrelations at lags 1 .. 25: column 3(k-1)+1, +2, +3 holds those of
+    // Second moments in the stationary transformation: row 1 the variance (in
+    // units of the model's innovation variance), rows 2 .. 25 the
+    // autocorrelations of lags 1 .. 24; column 3(k-1)+1, +2, +3 holds those of
     // the model, the estimator and the estimate of component k, k = 1
     // trend-cycle, 2 SA series, 3 seasonal, 4 transitory, 5 irregular.
     common::Mat<double, 25, 15> ACF;
