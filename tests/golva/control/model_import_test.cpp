@@ -1,7 +1,9 @@
 // The model import from ZEVRO and NERFA listings. The listings and series
 // files are those of tests/data/golva/import: ZEVRO's from real runs of the
-// example series (make_zevro_fixtures.sh), NERFA's from its real
-// decomposition (nerfa_fixture, see tests/golva/fixtures). Expected orders
+// example series (make_zevro_fixtures.sh); NERFA's nerfa_run from a real run
+// of NERFA on ZEVRO's hand-over file of the airline series
+// (make_nerfa_fixtures.sh), the other nerfa_* from NERFA's own root
+// allocation and decomposition (tests/golva/fixtures/nerfa_fixture.cpp). Expected orders
 // and coefficients are the ones printed in those listings, read by eye; the
 // first and last values of the series are those of the plot-data files.
 #include "golva/control/model_import.hpp"
@@ -208,6 +210,22 @@ void plot_file(const std::string& name, const std::vector<double>& v) {
     std::ofstream out(name);
     out << " " << v.size() << "\n 1\n 0.0\n FIXTURE\n COMPONENT\n 12\n";
     for (double x : v) out << " " << x << "\n";
+}
+
+TEST(GolvaNerfaImport, ComponentModelsOfARealNerfaRun) {
+    ImportFolder f({"nerfa_run"});
+    // The airline model of the ZEVRO run: trend-cycle (1 - B)^2 with the
+    // numerator 1 + 0.0587... B - 0.9412... B^2, and no transitory.
+    Import t = run(false, "nerfa_run\\AIRLINE.NRF", "TREND     ", "", 12, 0);
+    EXPECT_EQ(t.status, 0);
+    EXPECT_EQ(t.k.LAM, 0);
+    EXPECT_EQ(t.k.P, 0);
+    EXPECT_EQ(t.k.D, 2);
+    ASSERT_EQ(t.k.Q, 2);
+    expect_coefficients(t.k.TH, {5.8754462165955590E-02, -0.94124549692535453}, "TH");
+    Import c = run(false, "nerfa_run\\AIRLINE.NRF", "TRANSITORY", "", 12, 0);
+    EXPECT_EQ(c.status, 0);
+    EXPECT_EQ(c.k.P + c.k.Q + c.k.D, 0);
 }
 
 TEST(GolvaNerfaImport, TrendCycleModelTakesTheWholeNumeratorAndNoSeasonalPart) {
