@@ -155,18 +155,20 @@ void import_failed(bool zevro) {
         }
 }
 
-// Model import (step 15). `imported` false when the import failed and the
-// series is passed over. False when the driver is to return.
-bool import_model(bool& imported) {
+// What follows a model import.
+enum class ImportOutcome { filter, pass_over, end_run };
+
+// Model import (step 15): filter the series with what was imported, pass the
+// series over after a failed import, or end the run (a transitory component
+// that cannot be filtered).
+ImportOutcome import_model() {
     InputKeys& k = run.k;
     int status = 0;
-    imported = true;
     if (is_text(k.COMP, "AGGREGATE ", "aggregate ")) {
         GETTROUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
         if (status != 0) {
             import_failed(true);
-            imported = false;
-            return true;
+            return ImportOutcome::pass_over;
         }
     } else if (is_text(k.COMP, "transitory", "TRANSITORY") || is_text(k.COMP, "trend     ", "TREND     ")) {
         GETSTOUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
@@ -174,23 +176,22 @@ bool import_model(bool& imported) {
             listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
-            return false;
+            return ImportOutcome::end_run;
         }
         if (status != 0) {
             import_failed(false);
-            imported = false;
-            return true;
+            return ImportOutcome::pass_over;
         }
     }
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
         listing("THERE IS NO TRANSITORY COMPONENT IN THE");
         listing("NERFA OUTPUT " + std::string(k.PATH.view()));
-        return false;
+        return ImportOutcome::end_run;
     }
     k.METHOD = 2;
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
     run.has_values = true;
-    return true;
+    return ImportOutcome::filter;
 }
 
 void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
@@ -234,9 +235,9 @@ bool treat_series() {
 
     if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
     if (k.READ.view() == "Y" || k.READ.view() == "y") {
-        bool imported = true;
-        if (!import_model(imported)) return false;
-        if (!imported) return true;
+        const ImportOutcome outcome = import_model();
+        if (outcome == ImportOutcome::end_run) return false;
+        if (outcome == ImportOutcome::pass_over) return true;
     }
 
     if (k.METHOD > 0 && !series_usable(nper)) return true;
