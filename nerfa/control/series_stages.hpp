@@ -23,10 +23,32 @@ enum class Stage {
 // Runs the stages from the transformation stage until the series ends.
 void series_stages();
 
+// Order limits and lengths, logarithms or levels of Z into ZT, the working
+// series w of DIFFSERIES (differenced, centred with IMEAN 1) with DIFMEAN,
+// VARZ, VARW, the autocorrelations RHO of w, the model record and, with
+// INIT <= 0, the starting values. Leaves the counts of MODELSPEC and the
+// degrees ARDEG, MADEG set.
 Stage transformation_stage();
+
+// Search parameters X from the coefficients, the estimate by SEARCH (or one
+// CALCFX evaluation with INIT 2), CHMODEL at a unit root, RSE, VARA and DW,
+// the listing of the estimates, the covariances in CORR and the roots of
+// the regular polynomials. A model without series goes to the hand-over.
 Stage estimation_stage();
+
+// Statistics and tables of the residuals A, their autocorrelations with the
+// Ljung-Box statistics, the check of a model from ZEVRO, AMI, the runs tests,
+// the squared residuals and the compact diagnosis; during the seasonal trial
+// only the trial step.
 Stage residual_analysis();
+
+// The smoother option, the forecasts (FC, FMEAN), the seasonal-sign resets
+// and trial, and the backcasts of the reversed series (ZREV, FMEANB); a run
+// with forecasts only (L >= 0) ends the series here.
 Stage forecast_stage();
+
+// ARR, MAR, SAR, SMA in input form, the end of the diversion of an
+// approximated model, and SIGEX, whose result gives the next stage.
 Stage signal_extraction_stage();
 
 // Second step of the seasonal trial, run from the residual analysis while a

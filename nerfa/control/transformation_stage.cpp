@@ -66,13 +66,15 @@ bool orders_within_limits() {
         return false;
     }
     // A period above 12 is let through with a warning, but the full
-    // polynomials hold 27 lags and the autocorrelations that the starting
-    // values read reach lag Q + 2 MQ + 2 of at most 49.
+    // polynomials hold 27 lags, the forecast recursion an AR side with its
+    // differences of 53, and the autocorrelations that the starting values
+    // read reach lag Q + 2 MQ + 2 of at most 49.
     const int MQ = SERIESINFO.MQ;
-    if (m.P + m.BP * MQ > kMaxFullPoly || m.Q + m.BQ * MQ > kMaxFullPoly || MQ > 22) {
-        write_listing("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,': THE AR AND MA DEGREES MAY NOT EXCEED ',I2,"
-                      "' AND MQ NOT ',I2)",
-                      {MQ, kMaxFullPoly, 22});
+    const int ardeg = m.P + m.BP * MQ;
+    if (ardeg > kMaxFullPoly || m.Q + m.BQ * MQ > kMaxFullPoly || ardeg + m.D + m.BD * MQ > 53 || MQ > 22) {
+        write_listing("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,/,2X,' AR AND MA DEGREES UP TO ',I2,"
+                      "', AR WITH DIFFERENCES UP TO ',I2,', MQ UP TO ',I2)",
+                      {MQ, kMaxFullPoly, 53, 22});
         return false;
     }
     return true;

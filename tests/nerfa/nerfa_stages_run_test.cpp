@@ -228,7 +228,10 @@ TEST(NerfaStagesRun, LimitsEndTheSeriesOnly) {
         // NW 13, ARDEG 12, NPAR 3: no degrees of freedom are left for the fit.
         {"no residual degrees of freedom", airline("BP=1,M=36", 26), {"    NOT ENOUGHT OBSERVATIONS"}, false},
         {"full polynomial beyond its 27 lags", airline("MQ=14,BP=2,BD=0,M=30"),
-         {"   MODEL TOO LARGE FOR MQ= 14: THE AR AND MA DEGREES MAY NOT EXCEED 27 AND MQ NOT 22"}, false},
+         {"   MODEL TOO LARGE FOR MQ= 14", "   AR AND MA DEGREES UP TO 27, AR WITH DIFFERENCES UP TO 53, MQ UP TO 22"},
+         false},
+        // 3 + 2 x 12 + 3 + 2 x 12 = 54 lags of the AR side with its differences.
+        {"differences beyond the forecast recursion", airline("P=3,D=3,BP=2,BD=2"), {"   MODEL TOO LARGE FOR MQ= 12"}, false},
         {"a zero with logarithms", airline("LAM=0", 144, 5),
          {"    LAM CHANGED TO 1 SERIES HAS NEGATIVE VALUES", " TRANSFORMATION: Z -> Z"}, true},
         {"noise model", airline("D=0,BD=0,IMEAN=1"),
