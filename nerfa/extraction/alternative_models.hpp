@@ -55,7 +55,7 @@ void MOCOMPARE(int& P, int& Q, int& D, int& BD, int& BQ, int& BP, int& IMEAN, do
 // first regular MA parameter is at least 1 has no alternative worth trying:
 // it is kept and the search ends as for an accepted model.
 int AMI(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD, int& BQ,
-        int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<const double> PHI,
+        int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
         VecRef<const double> BPHI, double RMOD, double EPSPHI, int& L, char& STATE, int& NOADMISS, double& W);
 
 }  // namespace nerfa

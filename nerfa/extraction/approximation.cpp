@@ -188,7 +188,7 @@ void forget_approximation_step() { APPROXSAVE.LASTSTEP(1) = 0.0; }
 
 int APPROXIMATE(int& P, int& Q, int& D, int& BD, int& BP, int& BQ, VecRef<const double> RER, VecRef<const double> IMR,
                 int& L, int& INIT, int& NOADMISS, int& IMEAN, int& TYPE, VecRef<double> TH, VecRef<double> BTH,
-                VecRef<const double> PHI, int MQ, char& STATE) {
+                VecRef<double> PHI, int MQ, char& STATE) {
     ApproxSave& a = APPROXSAVE;
     if (a.STEPSERIES != DRIVER.BLOCKNO) {
         a.STEPSERIES = DRIVER.BLOCKNO;

@@ -25,7 +25,7 @@ inline constexpr int kMaxApproximationSteps = 10;
 //   NOADMISS              out  2: the model is an approximation
 //   IMEAN, TYPE           in/out  mean switch; 1 conditional least squares
 //   TH, BTH               in/out  regular and seasonal MA blocks (internal sign)
-//   PHI                   in   regular AR block (internal sign)
+//   PHI                   in   regular AR block (internal sign), not rewritten
 //   MQ                    in   observations per year
 //   STATE                 in/out  the driver's state letter: 'Z' idle, or A, C,
 //                              D, E, F, G, H, I within a chain of steps
@@ -41,7 +41,7 @@ inline constexpr int kMaxApproximationSteps = 10;
 // 'Z', and control goes to the driver's series loop (abandon_series).
 int APPROXIMATE(int& P, int& Q, int& D, int& BD, int& BP, int& BQ, VecRef<const double> RER, VecRef<const double> IMR,
                 int& L, int& INIT, int& NOADMISS, int& IMEAN, int& TYPE, VecRef<double> TH, VecRef<double> BTH,
-                VecRef<const double> PHI, int MQ, char& STATE);
+                VecRef<double> PHI, int MQ, char& STATE);
 
 // Forgets the model the last approximation step left, once a model of the
 // series has been found admissible: the next step starts a new chain.
