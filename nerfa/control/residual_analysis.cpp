@@ -9,8 +9,8 @@
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
+#include "nerfa/control/model_services.hpp"
 #include "nerfa/control/series_stages.hpp"
-#include "nerfa/extraction/alternative_models.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/plot_files.hpp"
 #include "nerfa/files/year_table.hpp"
@@ -293,9 +293,9 @@ Stage residual_analysis() {
     if (d.ZVCHECK == ZevroCheck::pending && r.NOADMISS != 2) return check_zevro_model();
     if (d.AMISTATE > 0 && (r.RSA == 1 || r.RSA == 2)) {
         ModelSpec& mm = MODELSPEC;
-        const int res = AMI(s.QLB, d.VARA, d.QMAX, d.AMISTATE, mm.P, mm.D, mm.Q, mm.BP, mm.BD, mm.BQ, mm.IMEAN, s.MQ,
-                            mm.INIT, mm.TYPE, mm.TH, mm.BTH, mm.PHI, mm.BPHI, r.RMOD, r.EPSPHI, r.L, d.APPROXSTATE,
-                            r.NOADMISS, d.AMIWEIGHT);
+        const int res = model_services().ami(s.QLB, d.VARA, d.QMAX, d.AMISTATE, mm.P, mm.D, mm.Q, mm.BP, mm.BD, mm.BQ,
+                                             mm.IMEAN, s.MQ, mm.INIT, mm.TYPE, mm.TH, mm.BTH, mm.PHI, mm.BPHI, r.RMOD,
+                                             r.EPSPHI, r.L, d.APPROXSTATE, r.NOADMISS, d.AMIWEIGHT);
         if (res == 1) return Stage::transformation;
         if (res == 2) return Stage::estimation;
     }

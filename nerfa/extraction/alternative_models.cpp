@@ -94,7 +94,7 @@ void MOCOMPARE(int& P, int& Q, int& D, int& BD, int& BQ, int& BP, int& IMEAN, do
 
 int AMI(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD, int& BQ,
         int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
-        VecRef<const double> BPHI, double RMOD, double EPSPHI, int& L, char& STATE, int& NOADMISS, double& W) {
+        VecRef<double> BPHI, double RMOD, double EPSPHI, int& L, char& STATE, int& NOADMISS, double& W) {
     if (CHECKADM(P, Q, BP, BQ, D, BD, TH, BTH, PHI, BPHI, MQ, RMOD, EPSPHI) == 0) {
         static common::Vec<double, 4> ar;
         static common::Vec<double, 64> re, im, mod, arg, per;

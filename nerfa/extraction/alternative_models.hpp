@@ -39,7 +39,7 @@ void MOCOMPARE(int& P, int& Q, int& D, int& BD, int& BQ, int& BP, int& IMEAN, do
 //   INIT      in/out  0 when the orders change (start values computed)
 //   TYPE      in/out  estimation criterion; the approximation may set it to 1
 //   TH, BTH   in/out  MA blocks (internal sign); the approximation may fix them
-//   PHI, BPHI in   AR blocks (internal sign)
+//   PHI, BPHI in   AR blocks (internal sign), not rewritten
 //   RMOD, EPSPHI  in  root-allocation keys
 //   L         out  -1 after an approximation
 //   STATE     in/out  the approximation state letter; 'Z' when admissible
@@ -56,6 +56,6 @@ void MOCOMPARE(int& P, int& Q, int& D, int& BD, int& BQ, int& BP, int& IMEAN, do
 // it is kept and the search ends as for an accepted model.
 int AMI(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD, int& BQ,
         int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
-        VecRef<const double> BPHI, double RMOD, double EPSPHI, int& L, char& STATE, int& NOADMISS, double& W);
+        VecRef<double> BPHI, double RMOD, double EPSPHI, int& L, char& STATE, int& NOADMISS, double& W);
 
 }  // namespace nerfa
