@@ -22,6 +22,7 @@ void reset(T& block) {
 void reset_blocks() {
     reset(MODELSPEC);
     reset(DIFFSERIES);
+    reset(MODELSTORE);
     reset(SERIESINFO);
     reset(ZEVROEFFECTS);
     reset(RUNKEYS);

@@ -3,6 +3,7 @@
 #include "nerfa/analysis/component_moments.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/extraction/alternative_models.hpp"
 #include "nerfa/extraction/analysis_services.hpp"
 #include "nerfa/extraction/sigex.hpp"
 #include "nerfa/files/file_units.hpp"
@@ -25,7 +26,7 @@ int sigex_routine(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, VecR
                  ARG, DRIVER.FH, NOSERIE, INIT, IMEAN, TH, BTH, SMTR, APPROXSTATE);
 }
 
-ModelServices services{sigex_routine, ami_stand_in};
+ModelServices services{sigex_routine, AMI};
 
 }  // namespace
 
@@ -33,7 +34,7 @@ const ModelServices& model_services() { return services; }
 
 void set_model_services(const ModelServices& s) {
     services.sigex = s.sigex ? s.sigex : sigex_routine;
-    services.ami = s.ami ? s.ami : ami_stand_in;
+    services.ami = s.ami ? s.ami : AMI;
 }
 
 int sigex_stand_in(VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int&, int&, int&,
@@ -43,9 +44,9 @@ int sigex_stand_in(VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double
     return 0;
 }
 
-int ami_stand_in(double, double, int, int& AMISTATE, int&, int&, int&, int&, int&, int&, int&, int, int&, int,
+int ami_stand_in(double, double, int, int& AMISTATE, int&, int&, int&, int&, int&, int&, int&, int, int&, int&,
                  VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, double, double, int&, char&, int&,
-                 VecRef<double>) {
+                 double&) {
     CLOSEDEVICE(unit::trial_scratch);
     OUTCTL.LISTUNIT = unit::listing;
     AMISTATE = 0;
