@@ -19,7 +19,7 @@
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
 #include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -98,13 +98,15 @@ void write_free(const std::string& text) { common::units().write_line(unit::list
         else
             u.write_line(unit::listing, common::list_directed({"  NUMBER ", i}));
     }
+    // The advice concerns missing initial observations; without them it would mislead.
+    if (ni == 0) stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
     write_free("  THESE MISSING INITIAL OBS. ");
     write_free("  SHOULD BE ASSIGNED VALUES ACCORDING ");
     write_free("  TO ADDITIONAL INFORMATION. IN ORDER ");
     write_free("  TO SEE ITS EFFECT ON THE FILTER, THEY ");
     write_free("  SHOULD BE ASSIGNED VERY BIG OF VERY ");
     write_free("  SMALL VALUES. ");
-    stop_run("", 1);
+    stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
 }
 
 }  // namespace

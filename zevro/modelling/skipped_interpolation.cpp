@@ -63,7 +63,10 @@ double standard_error(int t, int row, int rp, int nreg, int k, double v) {
         }
         for (int m = 1; m <= k; ++m) q += g(m) * h(m);
     }
-    return std::sqrt(v * WM(row, rp + 2) + q);
+    // The variance is a difference of positive terms: round-off can leave it
+    // slightly negative when it is in truth 0 (an interpolated value that the
+    // aggregation constraint nearly fixes).
+    return std::sqrt(std::max(v * WM(row, rp + 2) + q, 0.0));
 }
 
 }  // namespace
@@ -139,7 +142,7 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
                 const int c = id.IMISSMAPCOPY(t);
                 if (c <= 0) continue;
                 const double value = REGMAT(t, 1);
-                const double se = std::sqrt(WORKMAT(c, c));
+                const double se = std::sqrt(std::max(WORKMAT(c, c), 0.0));  // as above
                 if (logs)
                     format("(1X,I3,5X,G15.4,2X,G8.4,9X,G15.4)", {t, value, se, std::exp(value)});
                 else
