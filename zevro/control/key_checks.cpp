@@ -78,6 +78,7 @@ void check_key_ranges() {
     // the polynomials and the state stay within their 150 coefficients.
     require_range("MQ", k.MQ, 1, kMaxFrequency);
     require_range("START PERIOD", SERIESID.NPER, 1, k.MQ);
+    require_range("START YEAR", SERIESID.NYEAR, 0, 9999);  // two digits stand for 19xx
     // A negative D stands for -D-1 differences with differenced calendar regressors.
     require_range("D", k.D, -kMaxRegularDiff - 1, kMaxRegularDiff);
     require_range("BD", k.BD, 0, kMaxSeasonalOrder);
@@ -87,6 +88,7 @@ void check_key_ranges() {
     require_range("BQ", k.BQ, 0, kMaxSeasonalOrder);
     // AGGR above 1 aggregates that many periods of the year.
     require_range("AGGR", CHECKSET.AGGR, 0, std::max(k.MQ, 1));
+    require_range("IMEAN", md.IMEAN, 0, 1);
     require_range("ICONCE", md.ICONCE, 0, 1);
     // An extended series is skipped by the filter with its regression concentrated out.
     if (CHECKSET.AGGR > 1 && md.ICONCE == 0)
@@ -98,6 +100,8 @@ void check_key_ranges() {
     require_range("IREG", md.IREG, -kMaxCols, kMaxCols);
     require_range("ITRAD", md.ITRAD, -7, 7);
     require_range("IDUR", k.IDUR, 0, 25);
+    require_range("INTD1", k.INTD1, 1, kMaxRows);
+    require_range("INTD2", k.INTD2, -1, kMaxRows);  // -1 stands for the last forecast
     require_range("INT1", OUTLOPTS.INT1, 1, nz);
     require_range("INT2", OUTLOPTS.INT2, -nz, nz);  // 0 or below counts from the end
     // A model taken as given (INIT 2) is not estimated, so nothing would move

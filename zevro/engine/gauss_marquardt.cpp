@@ -198,6 +198,12 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
                 }
                 rows = nres + npf;
             }
+            // Fewer residuals than free parameters (a series that holding
+            // back, missing values or the differencing left too short): the
+            // search has no system to solve.
+            if (rows < npf || nres < 1)
+                refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(nres) + " RESIDUALS FOR " +
+                              std::to_string(npf) + " FREE PARAMETERS");
             int band = rows;
             HOUS(rows, npf, 1, band);
             if (band == 1) {
