@@ -7,6 +7,8 @@
 // its value, the allowed range) are read off each fixture by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,7 @@ struct Case {
     std::vector<const char*> console;   // texts that the console output holds, in this order
     const char* listing = nullptr;      // a listing that must exist (OUTPUT/...), when the series is treated
     bool nan_allowed = false;           // whether a listing may show NaN
+    const char* listing_record = nullptr;  // a record that the listing holds
 };
 
 // "NOT TREATED" cases end normally: the run goes on after the refused series.
@@ -39,7 +42,11 @@ const std::vector<Case>& cases() {
          {"ERROR IN THE NAMELIST \"REG\"", "FOR THE SERIES : AIRLINE", "A REG BLOCK IS MISSING", "PROGRAM ABORTED"}},
         {"A04-LAM-1E2.SERIE", 1,
          {"ERROR IN THE NAMELIST \"INPUT\"", "KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\"", "FOR THE SERIES : AIRLINE",
-          "PROGRAM ABORTED"}},
+          "PROGRAM ABORTED"},
+         "AIRLINE.ZVR", false, "      KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\""},
+        {"A05-unknown-key.SERIE", 1, {"ERROR IN THE NAMELIST \"INPUT\"", "      KEY FOO: UNKNOWN KEY", "PROGRAM ABORTED"}},
+        {"A06-element-65.SERIE", 1, {"      KEY PHI(65): ELEMENT NUMBER OUT OF RANGE", "PROGRAM ABORTED"}},
+        {"A07-value-on-next-record.SERIE", 1, {"      KEY Q: NAME WHERE A VALUE IS EXPECTED \"X\"", "PROGRAM ABORTED"}},
         {"F01-start-period-13.SERIE", 0,
          {"START PERIOD = 13 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"F01b-start-period-5-MQ4.SERIE", 0,
@@ -63,6 +70,29 @@ const std::vector<Case>& cases() {
         {"N01-AGGR2.SERIE", 0, {"PROCESSING COMPLETED"}, "UKDRIVER.ZVR"},
         {"N02-ITER1-second-block.SERIE", 0, {" MODEL1", " MODEL2", "PROCESSING COMPLETED"}, "MODEL2.ZVR"},
         {"N03-IROOT-1-RSA4.SERIE", 0, {"PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
+        // Distinct faults that bench/mutation_campaign.py found.
+        {"M01-IMEAN-64.SERIE", 0, {"IMEAN = 64 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M02-KLUDAR1-annual-6obs.SERIE", 0,
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 3 RESIDUALS FOR 4 FREE PARAMETERS", "NOT TREATED : SYN6"}},
+        {"M03-IMEAN-INTMIN-CR.SERIE", 0,
+         {"IMEAN = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : AIRLINE PASSENGERS"}},
+        // Under ITER 1 a refused model leaves the next one to run.
+        {"M04-ITER1-IMEAN-3.SERIE", 0,
+         {"IMEAN = -3 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"},
+         "MODEL2.ZVR"},
+        {"M05-11obs-missing-MQ2-RSA4.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN11"}},
+        {"M06-all-missing-non-number.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : ALL MISSING"}},
+        {"M07-KLUDAR1-7obs-period12.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN7"}},
+        {"M08-KLUDAR1-3obs-constant.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN3"}},
+        {"M09-IMEAN-65536.SERIE", 0, {"IMEAN = -65536 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M10-year-INTMIN.SERIE", 0,
+         {"START YEAR = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 9999", "NOT TREATED : AIRLINE"}},
+        {"M11-year-INTMAX-CR.SERIE", 0,
+         {"START YEAR = 2147483647 OUTSIDE THE ALLOWED RANGE 0 TO 9999", "NOT TREATED : FRONT MONTHLY"}},
+        {"M12-IMEAN-24.SERIE", 0, {"IMEAN = 24 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M13-ITER1-IFILT-63.SERIE", 0,
+         {"IFILT = 63 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"}},
+        {"M14-IFILT-32768.SERIE", 0, {"IFILT = 32768 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE"}},
         {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
     };
@@ -97,6 +127,10 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
         if (k != std::string::npos) at = k;
     }
     if (c.listing) EXPECT_TRUE(fs::exists(dir.path() / "OUTPUT" / c.listing)) << c.listing;
+    if (c.listing_record) {
+        const auto lines = test_support::lines_of(read_file(dir.path() / "OUTPUT" / c.listing));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.listing_record), lines.end()) << c.listing_record;
+    }
     for (const auto& e : fs::directory_iterator(dir.path() / "OUTPUT")) {
         if (c.nan_allowed) break;
         const std::string text = read_file(e.path());

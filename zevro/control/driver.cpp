@@ -248,9 +248,14 @@ State run_stages() {
 // run goes on as ITER says.
 State pass_over_series(const SeriesFault& fault) {
     auto& u = common::units();
+    try {
+        // The series' files, when the fault came before they were opened (this
+        // also gives a model of an ITER 1 run its name).
+        if (!u.is_open(unit::listing)) SEVFILES();
+    } catch (const SeriesFault&) {
+    }
     const std::string title(SERIESID.STITLE.view());
     try {
-        if (!u.is_open(unit::listing)) SEVFILES();
         listing("");
         listing(" " + fault.reason);
         listing(" THE SERIES IS NOT TREATED.");

@@ -88,6 +88,10 @@ void check_key_ranges() {
     require_range("BQ", k.BQ, 0, kMaxSeasonalOrder);
     // AGGR above 1 aggregates that many periods of the year.
     require_range("AGGR", CHECKSET.AGGR, 0, std::max(k.MQ, 1));
+    // The likelihood takes any other IFILT as the square-root filter, but the
+    // modelling paths know the filters in levels only as 1 and 3: another
+    // value would difference the regression for a filter that works in levels.
+    require_range("IFILT", ESTSWITCH.IFILT, 1, 4);
     require_range("IMEAN", md.IMEAN, 0, 1);
     require_range("ICONCE", md.ICONCE, 0, 1);
     // An extended series is skipped by the filter with its regression concentrated out.

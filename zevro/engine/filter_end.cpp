@@ -107,7 +107,8 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
         }
         if (!first.empty()) stop_after_listing_error({first, second});
     }
-    stop_after_listing_error({});
+    // No observation to name: the console says what stopped the run.
+    stop_after_listing_error({" THE CONCENTRATED REGRESSION SYSTEM IS SINGULAR"});
 }
 
 }  // namespace
