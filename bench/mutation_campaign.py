@@ -160,6 +160,17 @@ def mutate(rnd, srcs):
             rec = set_key(rec, key, val)
             desc += " %s=%s" % (key, val)
         out = rec
+    elif kind < 44:
+        # the model at and just beyond the largest orders and frequency that the key checks let through
+        out = rec
+        for key, vals in (("MQ", ["24", "25", "12", "4", "1"]), ("P", ["12", "13", "0"]), ("Q", ["12", "13", "0"]),
+                          ("BP", ["2", "3", "0"]), ("BQ", ["2", "3", "0"]), ("BD", ["2", "3", "1"]),
+                          ("D", ["3", "4", "-4", "-5", "0"]), ("M", ["150", "151", "0"]), ("IQM", ["150", "151"]),
+                          ("AGGR", ["0", "2", "24"]), ("RSA", ["0", "3", "4"])):
+            if rnd.random() < 0.6:
+                v = rnd.choice(vals)
+                out = set_key(out, key, v)
+                desc += " %s=%s" % (key, v)
     elif kind < 50:
         # the count line
         lines = rec.split("\n")
