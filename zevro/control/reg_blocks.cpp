@@ -341,6 +341,9 @@ void write_memory_constraint_message() {
     listing("THE NUMBER OF REGRESSION VARIABLES ");
     listing("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables));
     listing("");
+    // The series is dropped: the console says why.
+    report_on_console({"CHECK MEMORY CONSTRAINTS ", "THE NUMBER OF REGRESSION VARIABLES ",
+                       "CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables)});
 }
 
 Preparation read_reg_blocks() {
