@@ -51,6 +51,13 @@ run: release
 	mkdir -p $(RUN_DIR)/mikuv/OUTKUV $(RUN_DIR)/mikuv/FDESC
 	cp examples/MIKUV.KUV $(RUN_DIR)/mikuv/SERIE.KUV
 	echo "== $(RUN_DIR)/mikuv"; (cd $(RUN_DIR)/mikuv && ../../release/mikuv) || exit 1
+	# The chain in one folder, as a user runs it: ZEVRO on examples/CHAIN, GOLVA on
+	# the model and linearised series of ZEVRO's run (examples/CHAIN_GOLVA), MIKUV
+	# on the trend-cycle that GOLVA hands over in SERIE.KUV.
+	mkdir -p $(RUN_DIR)/chain/OUTPUT $(RUN_DIR)/chain/GRAPH/SERIES $(RUN_DIR)/chain/GRAPH/FORECAST $(RUN_DIR)/chain/GRAPH/ACF $(RUN_DIR)/chain/GRAPH/REGOUTSE
+	mkdir -p $(RUN_DIR)/chain/GNUPLOT $(RUN_DIR)/chain/gnuplot $(RUN_DIR)/chain/matlab $(RUN_DIR)/chain/OUTKUV $(RUN_DIR)/chain/FDESC
+	cp examples/CHAIN $(RUN_DIR)/chain/CHAIN; cp examples/CHAIN_GOLVA $(RUN_DIR)/chain/SERIE
+	echo "== $(RUN_DIR)/chain"; (cd $(RUN_DIR)/chain && ../../release/zevro -i CHAIN && ../../release/golva && ../../release/mikuv) || exit 1
 	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:
