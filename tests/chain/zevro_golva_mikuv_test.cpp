@@ -1,13 +1,18 @@
-// The chain ZEVRO -> GOLVA -> MIKUV on a real monthly series, in one working
-// folder, with the example inputs of `make run` (examples/CHAIN for ZEVRO,
-// examples/CHAIN_GOLVA for GOLVA): car drivers killed or seriously injured in
-// Great Britain, January 1969 to December 1984 (R's UKDriverDeaths).
+// The chain ZEVRO -> GOLVA -> MIKUV on real series, each in one working
+// folder, as a user runs the programs one after another: ZEVRO runs its
+// automatic procedure and writes its listing and the linearised series;
+// GOLVA imports the model and the linearised series from them (READMODE 3,
+// COMP='AGGREGATE'), takes the trend-cycle with a tangent Butterworth filter
+// and hands it to MIKUV in SERIE.KUV; MIKUV dates its turning points.
 //
-// ZEVRO runs its automatic procedure and writes its listing and the
-// linearised series; GOLVA imports the model and the linearised series from
-// them (READMODE 3, COMP='AGGREGATE'), takes its trend-cycle with a tangent
-// Butterworth filter and hands it to MIKUV in SERIE.KUV; MIKUV dates its
-// turning points.
+// Series:
+// - monthly: car drivers killed or seriously injured in Great Britain,
+//   January 1969 to December 1984 (R's UKDriverDeaths), with the example
+//   inputs of `make run` (examples/CHAIN for ZEVRO, examples/CHAIN_GOLVA for
+//   GOLVA);
+// - quarterly: the US unemployment rate, 1959Q1 to 1998Q4 (statsmodels
+//   macrodata, the first 160 quarters of tests/data/golva/unemp_quarterly.txt),
+//   inputs tests/data/chain/unemployment_zevro and unemployment_golva.
 //
 // References, none of them the output of the program checked:
 // - the model GOLVA filters with is the one ZEVRO's listing prints (read
@@ -18,16 +23,21 @@
 //   title and the length;
 // - MIKUV's final turns are those of the classical rule applied here to the
 //   values of SERIE.KUV: a peak (trough) is higher (lower) than every other
-//   value within 15 months on either side (MIKUV's minimum cycle length),
-//   and is one of observations 6 to n-6 (the end rules). Read by eye from
-//   GOLVA's filtered series of this run (SERIE.KUV), the rule gives a peak
-//   in January 1975, a trough in April 1976, a peak in September 1978 and a
-//   trough in July 1980; the wiggles of 1971, 1973 and 1981-1983 are smaller
-//   than a cycle of 15 months and are no turns.
+//   value within 15 months on either side (MIKUV's minimum cycle length: 15
+//   months or 5 quarters), away from the ends (months 6 to n-6, MIKUV's end
+//   rules; quarters 2 to n-2). Read by eye from the filtered series of these
+//   runs, the rule gives for the drivers a peak in 1975-01, a trough in
+//   1976-04, a peak in 1978-09 and a trough in 1980-07 (the wiggles of 1971,
+//   1973 and 1981-1983 are shorter than a cycle of 15 months), and for the
+//   unemployment rate troughs in 1959Q3, 1968Q4, 1973Q3, 1979Q1, 1989Q2 and
+//   peaks in 1961Q2, 1971Q3, 1975Q4, 1983Q1, 1992Q3, the recessions of those
+//   years.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,9 +48,6 @@ namespace {
 using chain_test::ChainRun;
 using chain_test::starting;
 using chain_test::Turn;
-
-constexpr int kObs = 192;  // 16 years of months from January 1969
-const std::string kTitle = "UKDRIVER TREND-CYCLE OF THE LINEARISED SERIES OF ZEVRO";
 
 // The estimates of one family of ZEVRO's final estimate table ("AR1", "MA2", ...),
 // in the order printed: the table that follows " MODEL FINALLY CHOSEN".
@@ -64,31 +71,42 @@ std::vector<double> golva_polynomial(const std::vector<std::string>& glv, const 
     return v;
 }
 
-// Value i (1-based) of a monthly SERIE.KUV block from January, after its card and title.
-double kuv_value(const std::vector<std::string>& kuv, int i) {
-    return std::stod(kuv[2 + (i - 1) / 12].substr(6 + 15 * ((i - 1) % 12), 15));
+struct Case {
+    const char* zevro_input;  // path of ZEVRO's series file
+    const char* golva_input;  // path of GOLVA's input file
+    const char* name;         // ZEVRO's listing and the SERIE.KUV name (8 characters)
+    int nobs;                 // observations, from period 1 of year0
+    int freq;                 // 12 or 4
+    int year0;
+};
+
+// Value i (1-based) of a SERIE.KUV block that starts in period 1, after its card and title.
+double kuv_value(const std::vector<std::string>& kuv, const Case& c, int i) {
+    return std::stod(kuv[2 + (i - 1) / c.freq].substr(6 + 15 * ((i - 1) % c.freq), 15));
 }
 
-TEST(ChainZevroGolvaMikuv, MonthlySeriesFromZevroToTheTurningPointsOfMikuv) {
-    ChainRun c;
+void run_chain(const Case& c) {
+    ChainRun run;
+    const std::string name = c.name;
+    std::filesystem::copy_file(c.zevro_input, run.dir.path() / "CHAIN");
 
-    // ZEVRO: the automatic procedure on the series of examples/CHAIN.
-    c.example("CHAIN", "CHAIN");
+    // ZEVRO: the automatic procedure.
     const auto zevro = test_support::run_program(ZEVRO_EXE, {"-i", "CHAIN"});
     ASSERT_EQ(zevro.status, 0) << zevro.output;
     ASSERT_NE(zevro.output.find("PROCESSING COMPLETED"), std::string::npos) << zevro.output;
-    const auto zvr = c.lines("OUTPUT/UKDRIVER.ZVR");
+    const auto zvr = run.lines("OUTPUT/" + name + ".ZVR");
     const int chosen = starting(zvr, " MODEL FINALLY CHOSEN");
     ASSERT_GT(chosen, 0);
-    const auto xlin = chain_test::plot_values(c.lines("GRAPH/SERIES/XLIN.T"), 7);
-    ASSERT_EQ(xlin.size(), static_cast<std::size_t>(kObs));
+    const auto xlin = chain_test::plot_values(run.lines("GRAPH/SERIES/XLIN.T"), 7);
+    ASSERT_EQ(xlin.size(), static_cast<std::size_t>(c.nobs));
 
     // GOLVA: imports the model and the linearised series and filters them.
-    c.example("CHAIN_GOLVA", "SERIE");
+    std::filesystem::copy_file(c.golva_input, run.dir.path() / "SERIE");
+    const std::string title = run.lines("SERIE")[0];
     const auto golva = test_support::run_program(GOLVA_EXE);
     ASSERT_EQ(golva.status, 0) << golva.output;
     ASSERT_NE(golva.output.find("PROCESSING COMPLETED"), std::string::npos) << golva.output;
-    const auto glv = c.lines("OUTPUT/UKDRIVER.GLV");
+    const auto glv = run.lines("OUTPUT/" + name + ".GLV");
 
     // The orders that ZEVRO chose, "(p,d,q)(bp,bd,bq)" on the first
     // non-empty record after the heading, as GOLVA prints them.
@@ -118,29 +136,32 @@ TEST(ChainZevroGolvaMikuv, MonthlySeriesFromZevroToTheTurningPointsOfMikuv) {
 
     // GOLVA's data file: the series it imported (ZEVRO's linearised series)
     // and its trend-cycle, both in levels.
-    const auto dat = c.lines("GNUPLOT/UKDRIVER.DAT");
-    ASSERT_EQ(dat.size(), static_cast<std::size_t>(kObs));
+    const auto dat = run.lines("GNUPLOT/" + name + ".DAT");
+    ASSERT_EQ(dat.size(), static_cast<std::size_t>(c.nobs));
     std::vector<double> trend;
-    for (int i = 0; i < kObs; ++i) {
+    for (int i = 0; i < c.nobs; ++i) {
         const auto v = chain_test::numbers(dat[i]);
         ASSERT_EQ(v.size(), 2u) << dat[i];
         EXPECT_NEAR(v[0], xlin[i], 1e-9 * std::fabs(xlin[i])) << i + 1;
         trend.push_back(v[1]);
     }
 
-    // SERIE.KUV: the card and the title record that MIKUV reads, then the
-    // 16 year records of 12 values from January.
-    const auto kuv = c.lines("SERIE.KUV");
-    ASSERT_EQ(kuv.size(), 2u + kObs / 12);
-    EXPECT_EQ(kuv[0], kTitle.substr(0, 8) + "      1 1 1 1 1 16");
-    EXPECT_EQ(kuv[1], (kTitle.substr(8) + std::string(64, ' ')).substr(0, 64));
-    std::vector<double> handed;
-    for (int r = 0; r < kObs / 12; ++r) {
-        EXPECT_EQ(kuv[2 + r].substr(0, 6), " " + std::to_string(1969 + r) + " ");
-        EXPECT_EQ(kuv[2 + r].size(), 6u + 15 * 12) << r;
+    // SERIE.KUV: the card and the title record that MIKUV reads, then one
+    // year record of freq values from period 1 for each year.
+    const int years = c.nobs / c.freq;
+    const auto kuv = run.lines("SERIE.KUV");
+    ASSERT_EQ(kuv.size(), 2u + years);
+    char card[32];
+    std::snprintf(card, sizeof card, "      %d 1 1 1 1 %2d", c.freq == 12 ? 1 : 2, years);
+    EXPECT_EQ(kuv[0], title.substr(0, 8) + card);
+    EXPECT_EQ(kuv[1], (title.substr(8) + std::string(64, ' ')).substr(0, 64));
+    for (int r = 0; r < years; ++r) {
+        EXPECT_EQ(kuv[2 + r].substr(0, 6), " " + std::to_string(c.year0 + r) + " ");
+        EXPECT_EQ(kuv[2 + r].size(), 6u + 15 * c.freq) << r;
     }
-    for (int i = 1; i <= kObs; ++i) {
-        handed.push_back(kuv_value(kuv, i));
+    std::vector<double> handed;
+    for (int i = 1; i <= c.nobs; ++i) {
+        handed.push_back(kuv_value(kuv, c, i));
         EXPECT_NEAR(handed.back(), trend[i - 1], 6e-6 * std::fabs(trend[i - 1])) << i;
     }
 
@@ -149,41 +170,57 @@ TEST(ChainZevroGolvaMikuv, MonthlySeriesFromZevroToTheTurningPointsOfMikuv) {
     ASSERT_EQ(mikuv.status, 0) << mikuv.output;
     for (const char* bad : {"Invalid", "Insufficient", "ERROR"})
         EXPECT_EQ(mikuv.output.find(bad), std::string::npos) << mikuv.output;
-    EXPECT_EQ(c.lines("FDESC/LISTA.DAT"), (std::vector<std::string>{"UKDRIVER.CIC", "UKDRIVER", "+", "1969"}));
-    const auto txt = c.lines("OUTKUV/UKDRIVER.TXT");
-    EXPECT_TRUE(txt.size() > 0 && txt[0].starts_with("UKDRIVER"));
+    EXPECT_EQ(run.lines("FDESC/LISTA.DAT"),
+              (std::vector<std::string>{name + ".CIC", name, "+", std::to_string(c.year0)}));
+    const auto txt = run.lines("OUTKUV/" + name + ".TXT");
+    EXPECT_TRUE(!txt.empty() && txt[0].starts_with(name));
     bool final_table = false;
     for (const auto& l : txt) final_table = final_table || l.find("FINAL TURNING POINTS ") != std::string::npos;
     EXPECT_TRUE(final_table);
 
     // The series as MIKUV read it: the values of SERIE.KUV.
-    const auto cic = c.lines("FDESC/UKDRIVER.CIC");
-    ASSERT_EQ(cic.size(), static_cast<std::size_t>(kObs));
-    for (int i = 0; i < kObs; ++i) EXPECT_NEAR(std::stod(cic[i]), handed[i], 1e-6 * handed[i]) << i + 1;
-    EXPECT_EQ(c.lines("FDESC/UKDRIVER.TAS"), cic);
+    const auto cic = run.lines("FDESC/" + name + ".CIC");
+    ASSERT_EQ(cic.size(), static_cast<std::size_t>(c.nobs));
+    for (int i = 0; i < c.nobs; ++i)
+        EXPECT_NEAR(std::stod(cic[i]), handed[i], 1e-6 * std::fabs(handed[i])) << i + 1;
+    EXPECT_EQ(run.lines("FDESC/" + name + ".TAS"), cic);
 
-    // The final turns of the .DAT file: kind, year, month, observation, value.
+    // The final turns of the .DAT file: kind, year, period, observation, value.
     std::vector<Turn> dated;
-    for (const auto& l : c.lines("OUTKUV/UKDRIVER.DAT")) {
+    for (const auto& l : run.lines("OUTKUV/" + name + ".DAT")) {
         SCOPED_TRACE(l);
         ASSERT_EQ(l.size(), 30u);
         ASSERT_TRUE(l.starts_with("  P ") || l.starts_with("  T "));
-        const int year = std::stoi(l.substr(4, 4)), month = std::stoi(l.substr(8, 4)), k = std::stoi(l.substr(14, 4));
-        EXPECT_EQ(k, (year - 1969) * 12 + month);
-        ASSERT_TRUE(k >= 1 && k <= kObs);
-        EXPECT_NEAR(std::stod(l.substr(18)), handed[k - 1], 0.005 + 1e-6 * handed[k - 1]);
+        const int year = std::stoi(l.substr(4, 4)), period = std::stoi(l.substr(8, 4)), k = std::stoi(l.substr(14, 4));
+        EXPECT_EQ(k, (year - c.year0) * c.freq + period);
+        ASSERT_TRUE(k >= 1 && k <= c.nobs);
+        EXPECT_NEAR(std::stod(l.substr(18)), handed[k - 1], 0.005 + 1e-6 * std::fabs(handed[k - 1]));
         dated.push_back({k, l[2]});
     }
-    const auto reference = chain_test::window_extrema(handed, 15, 6, kObs - 6);
+    const int months = 12 / c.freq;
+    const int margin = c.freq == 12 ? 6 : 2;
+    const auto reference = chain_test::window_extrema(handed, 15 / months, margin, c.nobs - margin);
     ASSERT_GE(reference.size(), 2u);
     EXPECT_EQ(dated, reference);
 
     // The marks of the turns: +1 at a peak, -1 at a trough, 0 elsewhere.
-    const auto fek = c.lines("FDESC/UKDRIVER.FEK");
-    ASSERT_EQ(fek.size(), static_cast<std::size_t>(kObs));
-    std::vector<std::string> marks(kObs, " 0.0");
+    const auto fek = run.lines("FDESC/" + name + ".FEK");
+    ASSERT_EQ(fek.size(), static_cast<std::size_t>(c.nobs));
+    std::vector<std::string> marks(c.nobs, " 0.0");
     for (const Turn& t : dated) marks[t.index - 1] = t.kind == 'P' ? " 1.0" : "-1.0";
     EXPECT_EQ(fek, marks);
+}
+
+std::string data(const char* file) { return std::string(std::getenv("TEST_DATA_DIR")) + "/chain/" + file; }
+
+TEST(ChainZevroGolvaMikuv, MonthlySeriesFromZevroToTheTurningPointsOfMikuv) {
+    const std::string zevro = std::string(EXAMPLES_DIR) + "/CHAIN", golva = std::string(EXAMPLES_DIR) + "/CHAIN_GOLVA";
+    run_chain({zevro.c_str(), golva.c_str(), "UKDRIVER", 192, 12, 1969});
+}
+
+TEST(ChainZevroGolvaMikuv, QuarterlySeriesFromZevroToTheTurningPointsOfMikuv) {
+    const std::string zevro = data("unemployment_zevro"), golva = data("unemployment_golva");
+    run_chain({zevro.c_str(), golva.c_str(), "UNEMPLOY", 160, 4, 1959});
 }
 
 }  // namespace
