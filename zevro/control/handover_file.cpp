@@ -49,13 +49,17 @@ public:
     std::string I(int w, long long v, std::string_view key) { return checked(common::fmt_I(w, v), key); }
     std::string F(int w, int d, double v, std::string_view key) { return checked(common::fmt_F(w, d, v), key); }
     const std::string& overflowed() const { return names_; }
-
-private:
-    std::string checked(std::string s, std::string_view key) {
+    // Notes key when the field s (or its first character) shows an overflow.
+    void note(std::string_view s, std::string_view key) {
         if (!s.empty() && s.front() == '*' && !listed(key)) {
             if (!names_.empty()) names_ += ", ";
             names_ += key;
         }
+    }
+
+private:
+    std::string checked(std::string s, std::string_view key) {
+        note(s, key);
         return s;
     }
     bool listed(std::string_view key) const {
@@ -165,14 +169,18 @@ void write_key_records(CheckedFields& f) {
 
 // One row of F18.8 fields separated by two blanks.
 void write_row(std::initializer_list<double> values, CheckedFields& f) {
+    // The fields go straight into the record; an overflowed one starts with
+    // an asterisk at its place (18 columns, then 2 blank).
     common::Record r;
     bool first = true;
     for (double v : values) {
         if (!first) r.X(2);
-        r.A(f.F(18, 8, v, "EFFECT ROWS"));
+        r.F(18, 8, v);
         first = false;
     }
-    handover(r.str());
+    const std::string& line = r.str();
+    for (std::size_t at = 0; at < line.size(); at += 20) f.note(line.substr(at, 1), "EFFECT ROWS");
+    handover(line);
 }
 
 }  // namespace

@@ -205,7 +205,18 @@ void SOLSAH(int m, int n, common::VecRef<double> b) {
     const auto& R = OUTLWORK.WORK;
     auto& c = solsah_qtb;
     if (n < 1 || n > 64) common::fixed_index_fault("SOLSAH columns", n, 64);
-    for (int k = 1; k <= n; ++k) {
+    // Q'b, two columns side by side (each sum in row order).
+    int k = 1;
+    for (; k + 1 <= n; k += 2) {
+        double s0 = 0.0, s1 = 0.0;
+        for (int i = 1; i <= m; ++i) {
+            s0 += W(i, k) * b(i);
+            s1 += W(i, k + 1) * b(i);
+        }
+        c(k) = s0;
+        c(k + 1) = s1;
+    }
+    for (; k <= n; ++k) {
         double s = 0.0;
         for (int i = 1; i <= m; ++i) s += W(i, k) * b(i);
         c(k) = s;
