@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/units.hpp"
 #include "zevro/blocks/outliers.hpp"
@@ -92,9 +93,11 @@ void long_ar_innovations(common::VecRef<const double> phi, int L, common::VecRef
         for (int j = 1; j <= std::min(L, t - 1); ++j) v -= phi(j) * y(t - j);
         e(t) = v;
     };
-    const double* yp = N >= 1 ? y.part(1, N).data() : nullptr;
-    const double* ep = N >= 1 ? e.part(1, N).data() : nullptr;
-    const bool apart = yp + N <= ep || ep + N <= yp;
+    if (N < 1) return;
+    const double* yp = y.part(1, N).data();
+    const double* ep = e.part(1, N).data();
+    const std::less<const double*> before;
+    const bool apart = !before(yp, ep + N) || !before(ep, yp + N);
     int t = 1;
     if (apart && L >= 0) {
         for (; t <= std::min(L + 1, N) - 1; ++t) one(t);
