@@ -245,12 +245,15 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
 
     if (pk.IOUTSAVE == 3) pk.IOUTSAVE = 2;
 
-    W.series.fill(0.0), W.lsio.fill(0.0), W.aotc.fill(0.0), W.easter.fill(0.0), W.td.fill(0.0);
-    W.outliers.fill(0.0), W.hook.fill(0.0), W.reg.fill(0.0), W.flags.fill(0);
-
     const int nz = md.NZ;
     const int nf = std::max(2 * DIFFSPEC.MQ, 8);
     const int N = std::min(nz + nf, kEffectRows);  // NF above 150 (MQ above 75) is beyond the design
+
+    // Only the rows of this series are read: clear those.
+    for (auto* v : {&W.series, &W.lsio, &W.aotc, &W.easter, &W.td, &W.outliers, &W.hook})
+        std::fill_n(v->data(), N, 0.0);
+    for (int k = 1; k <= kComponents; ++k) std::fill_n(W.reg.col(k).data(), N, 0.0);
+    W.flags.fill(0);
     common::Vec<double, kStoredForecasts> fc, fse;
     fc.fill(0.0), fse.fill(0.0);
     const int nstored = std::min(stored_forecasts(fc.ref(), fse.ref()), kStoredForecasts);
