@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Times the full automatic procedure of ZEVRO (RSA 4: log/level test,
 # calendar pretests, identification, outliers, estimation, checks, forecasts)
 # over the real monthly and quarterly series of bench/data/SERIES, run by hand
@@ -16,12 +16,13 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../build/release/zevro}
-passes=${2:-10}
+passes=${2:-20}
 exe=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-now() { date +%s%N; }
+# The clock in microseconds into NOW, read without starting a process.
+now() { NOW=${EPOCHREALTIME//[.,]/}; NOW=$((10#$NOW)); }
 
 # folder DIR INPUT: a fresh working folder with the output folders and INPUT as SERIE.
 folder() {
@@ -30,22 +31,24 @@ folder() {
     cp "$2" "$1/SERIE"
 }
 
-# best_run INPUT: best time in nanoseconds of one process over INPUT.
+# best_run INPUT: best time in microseconds of one process over INPUT.
 best_run() {
     best=
     p=0
     while [ $p -lt "$passes" ]; do
         folder "$work/run" "$1"
-        start=$(now)
+        now
+        start=$NOW
         (cd "$work/run" && "$exe" >/dev/null 2>&1) || true
-        t=$(( $(now) - start ))
+        now
+        t=$((NOW - start))
         if [ -z "$best" ] || [ $t -lt $best ]; then best=$t; fi
         p=$((p + 1))
     done
     echo $best
 }
 
-# best_each PROGRAM: best time in nanoseconds of PROGRAM started once in each
+# best_each PROGRAM: best time in microseconds of PROGRAM started once in each
 # of the series folders, one after the other.
 best_each() {
     best=
@@ -53,21 +56,23 @@ best_each() {
     while [ $p -lt "$passes" ]; do
         i=1
         while [ $i -le "$count" ]; do folder "$work/each$i" "$work/series$i"; i=$((i + 1)); done
-        start=$(now)
+        now
+        start=$NOW
         i=1
         while [ $i -le "$count" ]; do
             (cd "$work/each$i" && "$1" >/dev/null 2>&1) || true
             i=$((i + 1))
         done
-        t=$(( $(now) - start ))
+        now
+        t=$((NOW - start))
         if [ -z "$best" ] || [ $t -lt $best ]; then best=$t; fi
         p=$((p + 1))
     done
     echo $best
 }
 
-# ms NANOSECONDS N: milliseconds per item, three decimals.
-ms() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.3f", t / n / 1e6 }'; }
+# ms MICROSECONDS N: milliseconds per item, three decimals.
+ms() { awk -v t="$1" -v n="$2" 'BEGIN { printf "%.3f", t / n / 1e3 }'; }
 
 set_file=$here/data/SERIES
 count=$(grep -c '\$INPUT' "$set_file")
