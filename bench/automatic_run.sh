@@ -9,10 +9,13 @@
 # passes, which keeps out the load of other work on the machine. Prints:
 #   one file:     the whole set in one input file, one process;
 #   airline:      the airline passengers alone (144 monthly values);
+#   short:        a short series alone (its first 24 values, the default
+#                 model instead of the automatic procedure);
 #   per process:  each series in its own input file and folder, one process
 #                 per series, as when a large set is spread over many cores;
 #   empty:        /bin/true started the same way, the cost of any process;
-#   and the cost of a process above an empty one: per process - one file - empty.
+#   and the cost of a process above an empty one: per process - one file -
+#   empty, and short - empty.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../build/release/zevro}
@@ -79,13 +82,19 @@ count=$(grep -c '\$INPUT' "$set_file")
 # One input file per series: its title, values and INPUT block.
 awk -v dir="$work" '{ print > (dir "/series" n + 1) } /\$INPUT/ { close(dir "/series" n + 1); n++ }' "$set_file"
 
+# The short series: the first three records of values of the first series.
+{ echo "SHORT MONTHLY"; echo "   24 1949 1"; sed -n '3,5p' "$set_file"; echo ' $INPUT $'; } >"$work/short"
+
 one=$(best_run "$set_file")
 airline=$(best_run "$work/series1")
+short=$(best_run "$work/short")
 each=$(best_each "$exe")
 empty=$(best_each /bin/true)
 
 echo "one file:    $count series, $(ms "$one" "$count") ms per series"
 echo "airline:     $(ms "$airline" 1) ms"
+echo "short:       $(ms "$short" 1) ms"
 echo "per process: $count series, $(ms "$each" "$count") ms per series"
 echo "empty:       $(ms "$empty" "$count") ms per process"
 echo "process cost above an empty process: $(ms $((each - one - empty)) "$count") ms"
+echo "short series above an empty process: $(ms $((short - empty / count)) 1) ms"
