@@ -31,6 +31,7 @@ classes.
 
 import argparse
 import hashlib
+import itertools
 import os
 import random
 import re
@@ -61,6 +62,8 @@ REAL_VALUES = ["0", "-1", "1", "1e-300", "1e300", "-1e300", "0.999999", "1.0", "
                "NaN", "Inf", "1D2", "1Q2", "X"]
 
 TIME_LIMIT = 10.0
+
+LENGTHS = itertools.cycle(range(1, 631))
 
 
 def read(path):
@@ -160,6 +163,17 @@ def mutate(rnd, srcs):
             rec = set_key(rec, key, val)
             desc += " %s=%s" % (key, val)
         out = rec
+    elif kind < 44:
+        # the model at and just beyond the largest orders and frequency that the key checks let through
+        out = rec
+        for key, vals in (("MQ", ["24", "25", "12", "4", "1"]), ("P", ["12", "13", "0"]), ("Q", ["12", "13", "0"]),
+                          ("BP", ["2", "3", "0"]), ("BQ", ["2", "3", "0"]), ("BD", ["2", "3", "1"]),
+                          ("D", ["3", "4", "-4", "-5", "0"]), ("M", ["150", "151", "0"]), ("IQM", ["150", "151"]),
+                          ("AGGR", ["0", "2", "24"]), ("RSA", ["0", "3", "4"])):
+            if rnd.random() < 0.6:
+                v = rnd.choice(vals)
+                out = set_key(out, key, v)
+                desc += " %s=%s" % (key, v)
     elif kind < 50:
         # the count line
         lines = rec.split("\n")
@@ -211,7 +225,8 @@ def mutate(rnd, srcs):
         desc += " IREG=%d REG" % ireg
     elif kind < 86:
         # series of every length, constant and all-missing series
-        n = rnd.choice(list(range(1, 60)) + [rnd.randrange(1, 700) for _ in range(30)] + [620, 624, 625, 626])
+        # the lengths run through 1 .. 630 in turn, so that every length up to the limit is tried
+        n = next(LENGTHS)
         k = rnd.choice(["airline"] * 6 + ["constant", "missing", "somemissing", "somemissing"])
         mq = rnd.choice([12, 12, 12, 4, 4, 1, 2, 6, 3])
         block = rnd.choice([" $INPUT $", " $INPUT RSA=4 $", " $INPUT RSA=3 $", " $INPUT RSA=1 $", " $INPUT INTERP=1 $",

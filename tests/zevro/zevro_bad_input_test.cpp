@@ -47,6 +47,9 @@ const std::vector<Case>& cases() {
         {"A05-unknown-key.SERIE", 1, {"ERROR IN THE NAMELIST \"INPUT\"", "      KEY FOO: UNKNOWN KEY", "PROGRAM ABORTED"}},
         {"A06-element-65.SERIE", 1, {"      KEY PHI(65): ELEMENT NUMBER OUT OF RANGE", "PROGRAM ABORTED"}},
         {"A07-value-on-next-record.SERIE", 1, {"      KEY Q: NAME WHERE A VALUE IS EXPECTED \"X\"", "PROGRAM ABORTED"}},
+        // Keys that cannot be mended end the run normally; the console says why.
+        {"A08-IDIF3-INIC-unset.SERIE", 0,
+         {"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE", "FOR THE SERIES : AIRLINE", "PROCESSING COMPLETED"}},
         {"F01-start-period-13.SERIE", 0,
          {"START PERIOD = 13 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"F01b-start-period-5-MQ4.SERIE", 0,
@@ -93,6 +96,8 @@ const std::vector<Case>& cases() {
         {"M13-ITER1-IFILT-63.SERIE", 0,
          {"IFILT = 63 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"}},
         {"M14-IFILT-32768.SERIE", 0, {"IFILT = 32768 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE"}},
+        // IEAST outside -1..1 is mended to 0 with its report; -2^31 once overflowed in the test.
+        {"M15-IEAST-INTMIN-CRLF.SERIE", 0, {" UKD", "PROCESSING COMPLETED"}, "UKD.ZVR", false, "IEAST SHOULD BE 0, 1 OR -1 "},
         {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
     };

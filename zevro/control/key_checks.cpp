@@ -30,6 +30,7 @@ constexpr int kMaxFrequency = 24;
 constexpr int kMaxRegularOrder = 12;
 constexpr int kMaxSeasonalOrder = 2;
 constexpr int kMaxRegularDiff = 3;
+constexpr int kMaxLags = 150;
 
 void put(std::string_view line) { common::units().write_line(unit::listing, line); }
 
@@ -99,8 +100,9 @@ void check_key_ranges() {
         refuse_series("ICONCE = 0 WITH AGGR = " + std::to_string(CHECKSET.AGGR) + ": AN EXTENDED SERIES NEEDS ICONCE = 1");
     require_range("NPRED", sb.NPRED, 0, kMaxRows);  // with the series, the length check follows
     require_range("NBACK", sb.NBACK, -(nz / 2), nz / 2);
-    require_range("M", k.M, 0, kMaxObs);
-    require_range("IQM", AUTOSET.IQM, 0, kMaxObs);
+    // The autocorrelations of the residuals are kept for at most 150 lags.
+    require_range("M", k.M, 0, kMaxLags);
+    require_range("IQM", AUTOSET.IQM, 0, kMaxLags);
     require_range("IREG", md.IREG, -kMaxCols, kMaxCols);
     require_range("ITRAD", md.ITRAD, -7, 7);
     require_range("IDUR", k.IDUR, 0, 25);
@@ -164,7 +166,7 @@ void checks_after_title() {
         report_change("IATIP CANNOT BE > 1", "IATIP CHANGED TO: ", 1, k.IATIP);
     }
     preset_qmax();
-    if (md.IEAST != 0 && std::abs(md.IEAST) != 1) {
+    if (md.IEAST != 0 && md.IEAST != 1 && md.IEAST != -1) {  // |IEAST| would overflow at -2^31
         md.IEAST = 0;
         report_change("IEAST SHOULD BE 0, 1 OR -1 ", "IEAST CHANGED TO: ", 1, md.IEAST);
     }
@@ -331,6 +333,7 @@ bool checks_of_estimation_keys() {
         if (k.IDIF == 0 && k.INIC != 1) {
             put("");
             put("IF INIT = 2, INIC SHOULD BE ONE");
+            report_on_console({"IF INIT = 2, INIC SHOULD BE ONE"});
             return false;
         }
         if (md.ICONCE == 0) report_change("IF INIT = 2, ICONCE SHOULD BE ONE", "ICONCE CHANGED TO ", 1, 1);
@@ -359,12 +362,14 @@ bool checks_of_estimation_keys() {
         if (k.INIC < 2) {
             put("");
             put("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
+            report_on_console({"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"});
             return false;
         }
     }
     if (k.IDIF == 0 && inic_before > 1) {
         put("");
         put("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE.");
+        report_on_console({"IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE."});
         return false;
     }
     return true;

@@ -341,6 +341,9 @@ void write_memory_constraint_message() {
     listing("THE NUMBER OF REGRESSION VARIABLES ");
     listing("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables));
     listing("");
+    // The series is dropped: the console says why.
+    report_on_console({"CHECK MEMORY CONSTRAINTS ", "THE NUMBER OF REGRESSION VARIABLES ",
+                       "CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables)});
 }
 
 Preparation read_reg_blocks() {
@@ -380,6 +383,7 @@ Preparation read_reg_blocks() {
     auto ilong_message = [&](int kind) {
         listing("");
         listing("IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0");
+        report_on_console({"IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0"});
         return Preparation::end_run;
     };
     auto holiday_group_refused = [&](const RegKeys& k) {
@@ -388,6 +392,7 @@ Preparation read_reg_blocks() {
     };
     auto nser_itrad_message = [&]() {
         listing(md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7.");
+        report_on_console({" THE NSER PARAMETER ", md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7."});
         return Preparation::end_run;
     };
 
@@ -437,6 +442,7 @@ Preparation read_reg_blocks() {
             if (k.NSER <= 0) {
                 listing("");
                 listing("IF IUSER=-1, NSER SHOULD BE > 0");
+                report_on_console({"IF IUSER=-1, NSER SHOULD BE > 0"});
                 return Preparation::end_run;
             }
             check_rows(k.ILONG);
@@ -572,6 +578,7 @@ Preparation read_reg_blocks() {
                         listing(" TRY IDIF=2 (D,BD AND IMEAN FIXED");
                         listing(" BY THE USER)");
                     }
+                    report_on_console({" SOME DIFFERENCING ORDER  OF THE ", " PREVIOUS VARIABLE IS ZERO OR CONSTANT."});
                     return Preparation::end_run;
                 }
                 listing(" THE VARIABLE HAS BEEN ELIMINATED");

@@ -312,6 +312,8 @@ Preparation treat_missing_observations() {
             put("THE NUMBER OF REGRESSION VARIABLES ");
             put("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegressors));
             put("");
+            report_on_console({"CHECK MEMORY CONSTRAINTS ", "THE NUMBER OF REGRESSION VARIABLES ",
+                               "CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegressors)});
             return Preparation::next_series;
         }
         for (int t = 1; t <= dd; ++t)

@@ -25,13 +25,17 @@ void index_fault(const char* what, long index, long bound) {
 
 void refuse_series_on_index_faults() { common::set_fixed_fault_handler(index_fault); }
 
-void stop_after_listing_error(std::initializer_list<std::string_view> first_records) {
+void report_on_console(std::initializer_list<std::string_view> records) {
     auto& u = common::units();
-    for (std::string_view r : first_records) {
+    for (std::string_view r : records) {
         while (!r.empty() && r.back() == ' ') r.remove_suffix(1);
         u.write_line(unit::console, std::string(r));
     }
     u.write_line(unit::console, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
+}
+
+void stop_after_listing_error(std::initializer_list<std::string_view> first_records) {
+    report_on_console(first_records);
     stop_run("", 1);
 }
 

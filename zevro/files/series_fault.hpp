@@ -24,6 +24,11 @@ struct SeriesFault {
 // aborting the run. Installed once by the driver at the start of a run.
 void refuse_series_on_index_faults();
 
+// Writes the records (trailing blanks cut) and "      FOR THE SERIES : " with
+// the title on the console: what a user running many series sees of an error
+// that the listing reports.
+void report_on_console(std::initializer_list<std::string_view> records);
+
 // A stop after an error that was written to the listing only: writes the
 // error's first record (or the first few, where one alone says nothing) and
 // the series title on the console, so that a user running many series sees
