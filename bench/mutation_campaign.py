@@ -261,8 +261,6 @@ def mutate(rnd, srcs):
 
 
 SAN = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
-REASON_WORDS = ("NOT TREATED", "ERROR", "WARNING", "TOO FEW", "CANNOT", "SHOULD", "MISSING", "DOES NOT",
-                "INPUT", "DEPEND", "PROGRAM ABORTED", "CHECK")
 
 
 def classify(rc, out, timed_out):
@@ -283,9 +281,11 @@ def classify(rc, out, timed_out):
         return "refused", ""
     if rc == 0 and "PROCESSING COMPLETED" in out:
         return "completed", ""
-    # exit 1: a stop; it must say why on the console
+    # exit 1: a stop; it must say why on the console, in a record other than
+    # the series titles (a blank and 72 characters) and the line naming the series
     body = [l for l in lines if l.strip() != "PROGRAM ABORTED"]
-    said = any(any(w in l for w in REASON_WORDS) for l in body) or "PROGRAM ABORTED" in out
+    reasons = [l for l in body if not (len(l) == 73 and l[0] == " ") and not l.startswith("      FOR THE SERIES")]
+    said = bool(reasons) or "PROGRAM ABORTED" in out
     if said:
         return "stopped", ""
     return "silent", "silent stop: " + (body[-1].strip()[:60] if body else "no output")
