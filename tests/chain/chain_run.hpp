@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,13 +25,7 @@ struct ChainRun {
         for (const char* d : {"GRAPH/SPECTRA", "GRAPH/FILTERS", "GNUPLOT", "gnuplot", "matlab", "OUTKUV", "FDESC"})
             std::filesystem::create_directories(dir.path() / d);
     }
-    // Copies the example input named to the working folder under the name given.
-    void example(const std::string& name, const std::string& as) const {
-        std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / name, dir.path() / as,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
     std::vector<std::string> lines(const std::string& name) const { return test_support::lines_of(dir.read(name)); }
-    bool exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
 };
 
 // Index of the first record that begins with text, from position from on, or -1.
