@@ -34,6 +34,7 @@ void reset_blocks() {
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(SIGEXERRORS);
 }
 
 }  // namespace nerfa
