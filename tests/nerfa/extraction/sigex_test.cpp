@@ -191,7 +191,9 @@ TEST_F(NerfaSigex, WithoutSeasonalAndTransitoryOnlyTrendAndIrregularRemain) {
     }
     for (int t = 1; t <= 62; ++t) {
         EXPECT_EQ(s.SEASONAL(t), 0.0);
-        if (t <= 60) EXPECT_EQ(s.SA(t), c.x(t));
+        if (t <= 60) {
+            EXPECT_EQ(s.SA(t), c.x(t));
+        }
     }
     // One-step weights of (1 - 0.5B)/(1 - B): 1 at lag 0, 0.5 beyond (hand calculation).
     EXPECT_NEAR(s.PSIEP(kWeightLag0) + s.PSIUE(kWeightLag0), 1.0, 1e-10);
@@ -311,6 +313,50 @@ TEST_F(NerfaSigex, TheCheckOfTheWeightsListsTheEffectsFromZevroAndLeavesTheModel
     const CompModels before = COMPMODELS;
     derive_estimator_weights(ListingWord::from_key(3), 4, SIGEXRESULTS.NPHTOTN);
     EXPECT_EQ(std::memcmp(&before, &COMPMODELS, sizeof(CompModels)), 0);
+}
+
+TEST_F(NerfaSigex, ATransitoryARRootGivesAFourthEstimatorAndTheWeightsStillAddUp) {
+    // (1 + 0.3B)(1 - B)(1 - B^12) x = (1 - 0.5B)(1 - 0.7B^12) a: the root
+    // -0.3 is transitory. The four estimators add up to 0 at negative lags,
+    // 1 at lag 0 and the model's psi weights beyond (power series of
+    // theta/phi summed here).
+    Call c = airline("monthly", 12, -0.7, 3);
+    c.P = 1;
+    c.phip(2) = 0.3;
+    c.re(1) = -0.3, c.mod(1) = 0.3, c.arg(1) = 180.0;
+    ASSERT_EQ(c.run(), 0);
+    const SigexResults& s = SIGEXRESULTS;
+    ASSERT_EQ(COMPMODELS.NPHIC, 2);
+    EXPECT_NEAR(COMPMODELS.PHIC(2), 0.3, 1e-15);
+    std::vector<double> psi(30, 0.0);
+    const double ar[] = {1.0, 0.3}, d1[] = {1.0, -1.0};
+    std::vector<double> p = {1.0};
+    auto times = [](const std::vector<double>& a, const double* b, int nb, int lag) {
+        std::vector<double> out(a.size() + static_cast<std::size_t>(lag * (nb - 1)), 0.0);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (int j = 0; j < nb; ++j) out[i + static_cast<std::size_t>(lag * j)] += a[i] * b[j];
+        return out;
+    };
+    p = times(times(times(p, ar, 2, 1), d1, 2, 1), d1, 2, 12);
+    const double m1[] = {1.0, -0.5}, m12[] = {1.0, -0.7};
+    const std::vector<double> q = times(times({1.0}, m1, 2, 1), m12, 2, 12);
+    for (std::size_t k = 0; k < psi.size(); ++k) {
+        double v = k < q.size() ? q[k] : 0.0;
+        for (std::size_t i = 1; i < p.size() && i <= k; ++i) v -= p[i] * psi[k - i];
+        psi[k] = v;
+    }
+    for (int j = -24; j <= 24; ++j) {
+        const int k = kWeightLag0 + j;
+        const double sum = s.PSIEP(k) + s.PSIES(k) + s.PSIEC(k) + s.PSIUE(k);
+        EXPECT_NEAR(sum, j < 0 ? 0.0 : psi[static_cast<std::size_t>(j)], 1e-8) << j;
+        EXPECT_NEAR(s.PSIEA(k), s.PSIEP(k) + s.PSIEC(k) + s.PSIUE(k), 1e-15);
+    }
+    EXPECT_NE(s.PSIEC(kWeightLag0), 0.0);
+    // The transitory estimate is extended over the forecast periods.
+    EXPECT_NE(s.TRANS(10), 0.0);
+    EXPECT_NE(s.TRANS(61), 0.0);
+    for (int t = 1; t <= 60; ++t)
+        EXPECT_NEAR(s.TREND(t) + s.SEASONAL(t) + s.TRANS(t) + s.IRREG(t), c.x(t), 1e-12) << t;
 }
 
 TEST(NerfaWeightCheck, TheFiltersAreUnstableOnlyWhenTheSumExceedsATenthOfTheLags) {
