@@ -76,6 +76,14 @@ TEST(NerfaFourthPartRun, MonthlyAirlineInLogs) {
         ASSERT_GE(i, 0) << s;
         at = i + 1;
     }
+    // The model column of the lag-0 cross-correlations, normalised by the
+    // estimator variances of AUTOCOMP: -0.1012710, 0.0501644, -0.1942597
+    // (fourth_reference.py, numpy).
+    const long ccf = index_of(a, "    TREND/SEASONAL ");
+    ASSERT_GT(ccf, 0);
+    EXPECT_EQ(a[static_cast<std::size_t>(ccf)].substr(32, 10), "    -0.101");
+    EXPECT_EQ(a[static_cast<std::size_t>(ccf + 1)].substr(32, 10), "     0.050");
+    EXPECT_EQ(a[static_cast<std::size_t>(ccf + 2)].substr(32, 10), "    -0.194");
     EXPECT_EQ(index_of(a, "    SEASONAL/TRANS."), -1);
     EXPECT_EQ(index_of(a, " TRANSITORY"), -1);
     // The annual averages cover 1949 .. 1963: 12 observed years and three of
