@@ -16,5 +16,12 @@ inline constexpr int kPlotNameLen = 12;   // plot-data file name
 inline constexpr int kPlotTitleLen = 50;  // plot title
 inline constexpr int kNumRegCols = 6;     // regression-effect columns handed over by ZEVRO (codes 0 .. 5)
 inline constexpr int kSavedForecasts = 50;
+// The transformed series with its forecasts or backcasts: the longest
+// automatic horizon is max(AR degree with differences, MA degree) + MA degree
+// <= 53 + 27.
+inline constexpr int kMaxExtended = kMaxObs + 80;
+// Residuals (NW - ARDEG + MADEG <= 600 + 27) followed by the zeros of the
+// forecast horizon.
+inline constexpr int kMaxResidualRows = kMaxExtended + kMaxFullPoly;
 
 }  // namespace nerfa

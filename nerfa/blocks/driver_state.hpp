@@ -16,9 +16,10 @@ enum class ZevroCheck { none, pending, done };
 struct DriverState {
     // Series arrays.
     common::Vec<double, kMaxObs> Z;      // the series as read (kept for every block of an ITER 1 run)
-    common::Vec<double, kMaxRows> ZT;    // the transformed series (logs or a copy), forecasts after NZ
-    common::Vec<double, kMaxRows> A;     // residuals of the fitted model
-    common::Vec<double, kMaxRows> ZREV;  // work series: growth rates, pre-adjustment factors, reversed series
+    common::Vec<double, kMaxExtended> ZT;      // the transformed series (logs or a copy), forecasts after NZ
+    common::Vec<double, kMaxResidualRows> A;   // residuals of the fitted model
+    common::Vec<double, kMaxExtended> ZREV;    // work series: growth rates, pre-adjustment factors, squared
+                                               // residuals, the reversed series with its backcasts
 
     // Search vector and its statistics.
     common::Vec<double, kMaxSearch> X, XLOW, XUPP;  // parameters and bounds (-XL, +XL)
@@ -57,6 +58,31 @@ struct DriverState {
         double VAR = 0;
     } TRIAL;
     int SEASTRIAL = 0;  // 0 none, 1 first trial running, 2 second trial running
+
+    // Words of the series stages (transformation, estimation, residual
+    // analysis, forecasts and hand-over), set again on every pass.
+    double TMEAN = 0;          // mean of the transformed series
+    double VARW = 0;           // mean square of the working series w
+    double SSQ = 0;            // residual sum of squares of the last evaluation or search
+    double VARA = 0;           // innovation variance SSQ / RESDF
+    double SEMEAN = 0;         // standard error of DIFMEAN
+    double DW = 0;             // Durbin-Watson statistic of the residuals
+    int NUNIT = 0;             // parameters the search fixed (on the unit-root bound, or held)
+    common::Vec<int, kMaxSearch> IFIX;      // 1: the search parameter is held, 0 estimated
+    common::Vec<double, kMaxSearch> XFIX;   // values of held parameters (all 0)
+    common::Vec<double, kMaxSearch> XTOL;   // step tolerances returned by the search
+    common::Vec<double, kMaxCoef + 1> ARR, MAR;          // (1, regular AR) and (1, regular MA), input form
+    common::Vec<double, kMaxFullPoly + 1> SAR, SMA;      // seasonal AR and MA in powers of B, input form
+    common::Vec<double, kMaxFullPoly + 40> PHID;         // phi(B) times the differences, from FCAST
+    int NPHID = 0;                                       // its degree
+    common::Vec<double, 60> FC;                          // forecasts handed to the signal extraction
+    double FMEAN = 0, FMEANB = 0;                        // forecast constant, forward and backward
+    int LKEEP = 0, LH = 0;     // the key L as the hand-over began; the horizon word of FCAST
+    int KEPTIMEAN = 0;         // IMEAN kept while a model from ZEVRO is tried without mean
+    int KEPTUNIT18 = 16;       // LISTUNIT kept while an approximated model's first part is discarded
+    int KEPTUNIT44 = 16;       // LISTUNIT kept during the seasonal trial
+    // Roots of the last RPQ call: real and imaginary parts, moduli, arguments, periods.
+    common::Vec<double, 65> REROOT, IMROOT, MODROOT, ARGROOT, PERROOT;
 
     // CMDLINE's folders and flags as the run started, restored after an
     // abandoned series.

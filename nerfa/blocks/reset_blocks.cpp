@@ -34,6 +34,7 @@ void reset_blocks() {
     reset(COMPMODELS);
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
+    reset(SIGEXRESULTS);
     reset(COMPSE);
 }
 

@@ -10,6 +10,7 @@
 #include "nerfa/control/block_setup.hpp"
 #include "nerfa/control/input_block.hpp"
 #include "nerfa/control/series_input.hpp"
+#include "nerfa/control/series_stages.hpp"
 #include "nerfa/files/clock.hpp"
 #include "nerfa/files/run_stop.hpp"
 
@@ -19,11 +20,7 @@ namespace {
 
 enum class Step { read_series, read_block, setup, stages, loop_head, end };
 
-// The stand-in of the model stages that later steps of the program bring:
-// the series is done once its block is set up.
-void series_done() {}
-
-SeriesStages run_stages = series_done;
+SeriesStages run_stages = series_stages;
 
 // Step E: the end of the run. status is the exit status: 1 when an error
 // message came before.
@@ -140,7 +137,7 @@ void block_read_error() {
     stop_run("PROCESSING COMPLETED", 1);
 }
 
-void set_series_stages(SeriesStages stages) { run_stages = stages ? stages : series_done; }
+void set_series_stages(SeriesStages stages) { run_stages = stages ? stages : series_stages; }
 
 void SETTIME() { RUNSTAMP = "2000-06-20 12:24:56"; }
 
