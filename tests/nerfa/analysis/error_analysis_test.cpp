@@ -15,10 +15,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/extraction/analysis_services.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 
 namespace nerfa {
@@ -71,8 +73,8 @@ struct Call {
     int bias = 0, iquot = 0;
     double sigma = 1.0;
 
-    void run() {
-        SECOND(mq, wt, wa, wp, ft, fa, fp, ws, psix, x, trend, sa, trans, seas, kFutureWeights, sigma, nz, nfc, lam,
+    void run(SecondRoutine second = &SECOND) {
+        second(mq, wt, wa, wp, ft, fa, fp, ws, psix, x, trend, sa, trans, seas, kFutureWeights, sigma, nz, nfc, lam,
                title, nphic, nphis, fh, noserie, irreg, xlev, nannua, 1, out, 0, 0, bias, fw, seasfc, trendfc, 0,
                uncorr, 0, 0.5, 0, iquot, 1990, 1, 0);
     }
@@ -377,6 +379,23 @@ TEST_F(NerfaErrorAnalysis, AirlineGrowthStandardErrors) {
     EXPECT_EQ(numbers(out, "  CONCURRENT ESTIMATOR ").at(0), 30.337);
     EXPECT_EQ(count(out, " - PERIOD REVISION "), 24);
     EXPECT_TRUE(has(out, " JANUARY  "));
+}
+
+// The signal extraction reaches SECOND through its table of analysis
+// routines: the routine fits the slot and fills COMPSE when called there.
+static_assert(std::is_same_v<SecondRoutine, decltype(&SECOND)>);
+
+TEST_F(NerfaErrorAnalysis, CalledThroughTheTableOfTheSignalExtraction) {
+    set_analysis_services({nullptr, &SECOND, nullptr, nullptr, nullptr});
+    Call call;
+    call.noserie = 1;
+    call.fh = 5;
+    load_airline(call);
+    call.run(analysis_services().second);
+    set_analysis_services({});
+    EXPECT_EQ(call.nfc, 5);
+    EXPECT_NEAR(COMPSE.seT(0), 0.519056, 5e-7);
+    EXPECT_EQ(analysis_services().second, &second_stand_in);
 }
 
 // ---------------------------------------------------------------- gates
