@@ -523,6 +523,7 @@ TEST_F(NerfaErrorAnalysis, BeyondTheLagTablesAndTinyNegativeVariances) {
     EXPECT_FALSE(has(out, "RATE OF ANNUAL GROWTH"));
     EXPECT_EQ(COMPSE.seT(0), 0.0);
     EXPECT_EQ(COMPSE.seT(-8), 0.0);
+    EXPECT_EQ(numbers(out, " STANDARD ERROR OF").at(0), 0.0);
 }
 
 // An annual series shorter than the 12-observation window averages what it
