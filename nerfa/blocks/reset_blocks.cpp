@@ -35,6 +35,7 @@ void reset_blocks() {
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(SIGEXERRORS);
     reset(COMPSE);
 }
 
