@@ -16,7 +16,7 @@ namespace nerfa {
 
 namespace {
 
-constexpr int kLags = kErrorLags;
+constexpr int kLags = kLagTable;
 constexpr int kYears = 5;
 // A variance not above this is never used as a divisor.
 constexpr double kTiny = 1e-13;
@@ -589,10 +589,10 @@ const ErrorAnalysisWork& error_analysis_work() { return work(); }
 void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecRef<const double> PSIEC,
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
             VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<const double> X, VecRef<double> TREND,
-            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int& NFC,
+            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int /*NFC*/,
             int LAM, const common::Text<kTitleLen>& /*TITLE*/, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> /*IRREG*/, VecRef<const double> /*XLEV*/, int NANNUA, int /*PG*/, int OUT,
-            int /*ITER*/, int /*NOADMISS*/, int& /*BIAS*/, VecRef<double> /*FW*/, VecRef<double> /*SEASFC*/,
+            int /*ITER*/, int /*NOADMISS*/, int /*BIAS*/, VecRef<double> /*FW*/, VecRef<double> /*SEASFC*/,
             VecRef<double> /*TRENDFC*/, int /*ZEVRO*/, VecRef<const double> /*UNCORR*/, int /*SILENT*/,
             double /*MAXBIAS*/, int /*SMTR*/, int IQUOT, int /*YEAR0*/, int /*PER0*/, int /*ONELIST*/) {
     const Gates g{ListingWord::internal(OUT), IQUOT != 0 || NPHIC != 1, NPHIS != 1};
@@ -623,8 +623,8 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     // Step 2.
     revision_decay(g, MQ, L, w, e, ws, wk);
 
-    // Step 3.
-    NFC = H;
+    // Step 3. The caller's horizon word (NFC) is not read after the call, so
+    // nothing is handed back through it.
     component_standard_errors(H, SIGMA, wt, wa, ws, wp, e[0].F(0), e[1].F(0), e[2].F(0), psix);
 
     // Step 4.
