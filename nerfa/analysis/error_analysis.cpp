@@ -588,11 +588,11 @@ const ErrorAnalysisWork& error_analysis_work() { return work(); }
 
 void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecRef<const double> PSIEC,
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
-            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<const double> X, VecRef<double> TREND,
+            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<double> X, VecRef<double> TREND,
             VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int /*NFC*/,
             int LAM, const common::Text<kTitleLen>& /*TITLE*/, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> /*IRREG*/, VecRef<const double> /*XLEV*/, int NANNUA, int /*PG*/, int OUT,
-            int /*ITER*/, int /*NOADMISS*/, int /*BIAS*/, VecRef<double> /*FW*/, VecRef<double> /*SEASFC*/,
+            int /*ITER*/, int /*NOADMISS*/, int /*BIAS*/, VecRef<const double> /*FW*/, VecRef<double> /*SEASFC*/,
             VecRef<double> /*TRENDFC*/, int /*ZEVRO*/, VecRef<const double> /*UNCORR*/, int /*SILENT*/,
             double /*MAXBIAS*/, int /*SMTR*/, int IQUOT, int /*YEAR0*/, int /*PER0*/, int /*ONELIST*/) {
     const Gates g{ListingWord::internal(OUT), IQUOT != 0 || NPHIC != 1, NPHIS != 1};

@@ -72,7 +72,7 @@ const ErrorAnalysisWork& error_analysis_work();
 //   PSIES     in   weights of the seasonal estimator, as PSIEP
 //   PSIX      in   psi-weights of the series model in the same layout
 //                  (element NLAG+1 = 1)
-//   X         in   the transformed series with its forecasts
+//   X         in   the transformed series with its forecasts (not written)
 //   TREND, SA, TRANS, SEAS  in/out  the component estimates (625), forecasts
 //                  from NZ+1; the return to levels turns them in place
 //   NLAG      in   number of future weights (550)
@@ -92,7 +92,7 @@ const ErrorAnalysisWork& error_analysis_work();
 //   OUT       in   internal listing word (1 full, 0 reduced, 2 no banners, 3 scratch)
 //   NOADMISS, UNCORR, SILENT, YEAR0, PER0  -  not read
 //   BIAS      in   level-bias switch of the return to levels
-//   FW        in/out  forecasts of the transformed series (60)
+//   FW        in   forecasts of the transformed series (60)
 //   SEASFC, TRENDFC  in/out  forecasts of the seasonal component and of the
 //                  trend-cycle (60 each)
 //   MAXBIAS   in   bias threshold of the return to levels
@@ -102,11 +102,11 @@ const ErrorAnalysisWork& error_analysis_work();
 // the current listing unit; hands its results to USRENTRY.
 void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecRef<const double> PSIEC,
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
-            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<const double> X, VecRef<double> TREND,
+            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<double> X, VecRef<double> TREND,
             VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int NFC,
             int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER, int NOADMISS,
-            int BIAS, VecRef<double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
+            int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
             VecRef<const double> UNCORR, int SILENT, double MAXBIAS, int SMTR, int IQUOT, int YEAR0, int PER0,
             int ONELIST);
 
