@@ -43,6 +43,10 @@ run: release
 	mkdir -p $(RUN_DIR)/golva/OUTPUT $(RUN_DIR)/golva/GNUPLOT $(RUN_DIR)/golva/gnuplot $(RUN_DIR)/golva/matlab
 	cp examples/GOLVA $(RUN_DIR)/golva/SERIE; cp examples/GOLVA_AIRQ.T $(RUN_DIR)/golva/AIRQ.T
 	echo "== $(RUN_DIR)/golva"; (cd $(RUN_DIR)/golva && ../../release/golva) || exit 1
+	# GOLVA on the model and linearised series that ZEVRO wrote for the airline series (single).
+	mkdir -p $(RUN_DIR)/golva-import/OUTPUT $(RUN_DIR)/golva-import/GNUPLOT $(RUN_DIR)/golva-import/gnuplot $(RUN_DIR)/golva-import/matlab
+	cp examples/GOLVA_IMPORT $(RUN_DIR)/golva-import/SERIE
+	echo "== $(RUN_DIR)/golva-import"; (cd $(RUN_DIR)/golva-import && ../../release/golva) || exit 1
 	# MIKUV on its example set of growth-cycle series.
 	mkdir -p $(RUN_DIR)/mikuv/OUTKUV $(RUN_DIR)/mikuv/FDESC
 	cp examples/MIKUV.KUV $(RUN_DIR)/mikuv/SERIE.KUV

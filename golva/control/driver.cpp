@@ -135,30 +135,63 @@ bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) 
     return t.view() == a || t.view() == b;
 }
 
-// Model import (step 15). False when the driver is to return.
-bool import_model() {
+// Reports an import that failed: the listing lacks a record sought (a
+// listing written without the full output lacks them) or the series file
+// cannot be read. The series is not filtered, so that nothing of an earlier
+// series or of the block's own model goes on under its name.
+void import_failed(bool zevro) {
+    const std::string lines[] = {
+        " THE MODEL CANNOT BE IMPORTED FROM THE " + std::string(zevro ? "ZEVRO" : "NERFA") + " LISTING " +
+            std::string(run.k.PATH.trimmed()),
+        run.nfolder > 0 ? " OR THE SERIES CANNOT BE READ FROM " + std::string(run.folder.trimmed()) : std::string(),
+        zevro ? " (ZEVRO WRITES THE RECORDS READ ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2)."
+              : " (NERFA WRITES THE RECORDS READ ONLY WITH OUT=0).",
+        " THE SERIES IS NOT FILTERED."};
+    listing("");
+    for (const std::string& l : lines)
+        if (!l.empty()) {
+            listing(l);
+            console(l);
+        }
+}
+
+// What follows a model import.
+enum class ImportOutcome { filter, pass_over, end_run };
+
+// Model import (step 15): filter the series with what was imported, pass the
+// series over after a failed import, or end the run (a transitory component
+// that cannot be filtered).
+ImportOutcome import_model() {
     InputKeys& k = run.k;
     int status = 0;
     if (is_text(k.COMP, "AGGREGATE ", "aggregate ")) {
         GETTROUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
+        if (status != 0) {
+            import_failed(true);
+            return ImportOutcome::pass_over;
+        }
     } else if (is_text(k.COMP, "transitory", "TRANSITORY") || is_text(k.COMP, "trend     ", "TREND     ")) {
         GETSTOUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
         if (status == 2) {
             listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
-            return false;
+            return ImportOutcome::end_run;
+        }
+        if (status != 0) {
+            import_failed(false);
+            return ImportOutcome::pass_over;
         }
     }
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
         listing("THERE IS NO TRANSITORY COMPONENT IN THE");
         listing("NERFA OUTPUT " + std::string(k.PATH.view()));
-        return false;
+        return ImportOutcome::end_run;
     }
     k.METHOD = 2;
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
     run.has_values = true;
-    return true;
+    return ImportOutcome::filter;
 }
 
 void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
@@ -201,8 +234,11 @@ bool treat_series() {
     banner();
 
     if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
-    if (k.READ.view() == "Y" || k.READ.view() == "y")
-        if (!import_model()) return false;
+    if (k.READ.view() == "Y" || k.READ.view() == "y") {
+        const ImportOutcome outcome = import_model();
+        if (outcome == ImportOutcome::end_run) return false;
+        if (outcome == ImportOutcome::pass_over) return true;
+    }
 
     if (k.METHOD > 0 && !series_usable(nper)) return true;
     if (k.METHOD > 0) {

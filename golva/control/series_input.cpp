@@ -61,12 +61,16 @@ void GETMFILE(common::VecRef<double> x, int NZ, int& status) {
 }
 
 void GETSFILE(common::Text<80>& name, common::VecRef<double> x, int NZ, int& status) {
+    read_plot_values(name, 6, x, NZ, status);
+}
+
+void read_plot_values(common::Text<80>& name, int nheader, common::VecRef<double> x, int NZ, int& status) {
     auto& u = common::units();
     int open_status = 0;
     zevro::OPENDEV(name, unit::data_file, 0, open_status);
     u.rewind(unit::data_file);
     std::string line;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < nheader; ++i) {
         if (!u.read_line(unit::data_file, line)) {
             status = 1;
             return;

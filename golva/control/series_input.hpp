@@ -35,6 +35,10 @@ void GETMFILE(common::VecRef<double> x, int NZ, int& status);
 // end of the file or at a value that cannot be read.
 void GETSFILE(common::Text<80>& name, common::VecRef<double> x, int NZ, int& status);
 
+// GETSFILE with `nheader` header records: ZEVRO's linearised series XLIN.T
+// carries seven, every other plot-data file six.
+void read_plot_values(common::Text<80>& name, int nheader, common::VecRef<double> x, int NZ, int& status);
+
 // The next record of the input file as an 80-character name (the file-name
 // line of READMODE 0 and 2, the folder line of READMODE 3). The end of the
 // file there stops the run with a report on the console.

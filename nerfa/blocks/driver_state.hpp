@@ -47,6 +47,7 @@ struct DriverState {
     int ZVFLAG = 0;           // 1 when the series comes from ZEVRO (key ZEVRO neither 0 nor 999)
     double DIFMEAN = 0;       // mean of the differenced series
     int AMISTATE = 0;         // 1 when alternative models are to be searched for this block, 0 settled
+    double AMIWEIGHT = 0;     // weight of the innovation variance when AMI compares the stored models
     int NOMEANTRY = 0;        // the residual analysis has tried the model without mean
     ZevroCheck ZVCHECK = ZevroCheck::none;
     bool WEAKSEAS = false;    // the block set-up removed a weak seasonal MA; the transformation notes it

@@ -45,4 +45,14 @@ struct DiffSeries {
 };
 inline DiffSeries DIFFSERIES;
 
+// MODELSTORE: the models tried by the search of alternative models, four
+// slots; slot k holds the orders P, D, Q, BP, BD, BQ, IMEAN in ORDERS(7k-6 ..
+// 7k), the Ljung-Box statistic of its residuals in CRIT(2k-1) and its
+// innovation variance in CRIT(2k) (normalised in place by the comparison).
+struct ModelStore {
+    common::Vec<int, 28> ORDERS;
+    common::Vec<double, 8> CRIT;
+};
+inline ModelStore MODELSTORE;
+
 }  // namespace nerfa

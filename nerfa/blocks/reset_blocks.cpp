@@ -4,6 +4,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -22,6 +23,7 @@ void reset(T& block) {
 void reset_blocks() {
     reset(MODELSPEC);
     reset(DIFFSERIES);
+    reset(MODELSTORE);
     reset(SERIESINFO);
     reset(ZEVROEFFECTS);
     reset(RUNKEYS);
@@ -35,6 +37,7 @@ void reset_blocks() {
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
     reset(SIGEXERRORS);
+    reset(COMPSE);
 }
 
 }  // namespace nerfa

@@ -66,6 +66,11 @@ inline common::Text<80> RUNSTAMP;
 struct ApproxSave {
     int REENTRY = 0;  // 1 between an abandon-series request and the next loop head
     common::Vec<double, kSavedForecasts> SAVEDFC;  // forecasts X(NZ + i), i = 1 .. max(2 MQ, FH)
+    // The bound on the approximation steps of one series: the series they are
+    // counted for (its BLOCKNO), their number, and what the last step left.
+    int STEPSERIES = -1;
+    int NSTEPS = 0;
+    common::Vec<double, 12> LASTSTEP;
 };
 inline ApproxSave APPROXSAVE;
 

@@ -1,8 +1,10 @@
 #include "nerfa/control/model_services.hpp"
 
 #include "nerfa/analysis/component_moments.hpp"
+#include "nerfa/analysis/error_analysis.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/extraction/alternative_models.hpp"
 #include "nerfa/extraction/analysis_services.hpp"
 #include "nerfa/extraction/sigex.hpp"
 #include "nerfa/files/file_units.hpp"
@@ -19,13 +21,13 @@ int sigex_routine(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, VecR
                   VecRef<double> SAR, VecRef<double> MAR, VecRef<double> SMA, double FMEAN, double FMEANB, double HS,
                   VecRef<double> IM, VecRef<double> RE, VecRef<double> MOD, VecRef<double> ARG, int FH, int NOSERIE,
                   int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int& SMTR, char& APPROXSTATE) {
-    set_analysis_services({AUTOCOMP, nullptr, nullptr, nullptr, nullptr});
+    set_analysis_services({AUTOCOMP, SECOND, nullptr, nullptr, nullptr});
     DRIVER.FH = FH;
     return SIGEX(ZT, ZREV, Z, A, FC, LAM, P, D, Q, BP, BD, BQ, MQ, ARR, SAR, MAR, SMA, FMEAN, FMEANB, HS, IM, RE, MOD,
                  ARG, DRIVER.FH, NOSERIE, INIT, IMEAN, TH, BTH, SMTR, APPROXSTATE);
 }
 
-ModelServices services{sigex_routine, ami_stand_in};
+ModelServices services{sigex_routine, AMI};
 
 }  // namespace
 
@@ -33,7 +35,7 @@ const ModelServices& model_services() { return services; }
 
 void set_model_services(const ModelServices& s) {
     services.sigex = s.sigex ? s.sigex : sigex_routine;
-    services.ami = s.ami ? s.ami : ami_stand_in;
+    services.ami = s.ami ? s.ami : AMI;
 }
 
 int sigex_stand_in(VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int&, int&, int&,
@@ -43,9 +45,9 @@ int sigex_stand_in(VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double
     return 0;
 }
 
-int ami_stand_in(double, double, int, int& AMISTATE, int&, int&, int&, int&, int&, int&, int&, int, int&, int,
+int ami_stand_in(double, double, int, int& AMISTATE, int&, int&, int&, int&, int&, int&, int&, int, int&, int&,
                  VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, double, double, int&, char&, int&,
-                 VecRef<double>) {
+                 double&) {
     CLOSEDEVICE(unit::trial_scratch);
     OUTCTL.LISTUNIT = unit::listing;
     AMISTATE = 0;

@@ -27,21 +27,23 @@ using SigexRoutine = int (*)(VecRef<double> ZT, VecRef<double> ZREV, VecRef<doub
 
 // AMI: choice among alternative models after the residual analysis. VA is
 // the innovation variance of the fitted model, QLB the Ljung-Box statistic of
-// its residuals. Result 0: go on; 1: restart from the transformation stage;
-// 2: restart from estimation. When it settles it closes scratch channel 12,
-// points LISTUNIT back to the listing and clears AMISTATE.
+// its residuals; an approximation may change TYPE; W is the driver's weight
+// of the comparison of stored models. Result 0: go on; 1: restart from the
+// transformation stage; 2: restart from estimation. When it settles it
+// closes scratch channel 12, points LISTUNIT back to the listing and clears
+// AMISTATE.
 using AmiRoutine = int (*)(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD,
-                           int& BQ, int& IMEAN, int MQ, int& INIT, int TYPE, VecRef<double> TH, VecRef<double> BTH,
+                           int& BQ, int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH,
                            VecRef<double> PHI, VecRef<double> BPHI, double RMOD, double EPSPHI, int& L,
-                           char& APPROXSTATE, int& NOADMISS, VecRef<double> work);
+                           char& APPROXSTATE, int& NOADMISS, double& W);
 
 struct ModelServices {
     SigexRoutine sigex;
     AmiRoutine ami;
 };
 
-// The routines the stages call; a null entry puts the default back: SIGEX of
-// the extraction layer, the stand-in of AMI.
+// The routines the stages call; a null entry puts the default back: SIGEX and
+// AMI of the extraction layer.
 const ModelServices& model_services();
 void set_model_services(const ModelServices& services);
 
@@ -55,8 +57,7 @@ int sigex_stand_in(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, Vec
                    int NOSERIE, int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int& SMTR,
                    char& APPROXSTATE);
 int ami_stand_in(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD, int& BQ,
-                 int& IMEAN, int MQ, int& INIT, int TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
-                 VecRef<double> BPHI, double RMOD, double EPSPHI, int& L, char& APPROXSTATE, int& NOADMISS,
-                 VecRef<double> work);
+                 int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
+                 VecRef<double> BPHI, double RMOD, double EPSPHI, int& L, char& APPROXSTATE, int& NOADMISS, double& W);
 
 }  // namespace nerfa

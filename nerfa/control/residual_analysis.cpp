@@ -295,7 +295,7 @@ Stage residual_analysis() {
         ModelSpec& mm = MODELSPEC;
         const int res = model_services().ami(s.QLB, d.VARA, d.QMAX, d.AMISTATE, mm.P, mm.D, mm.Q, mm.BP, mm.BD, mm.BQ,
                                              mm.IMEAN, s.MQ, mm.INIT, mm.TYPE, mm.TH, mm.BTH, mm.PHI, mm.BPHI, r.RMOD,
-                                             r.EPSPHI, r.L, d.APPROXSTATE, r.NOADMISS, d.ZREV);
+                                             r.EPSPHI, r.L, d.APPROXSTATE, r.NOADMISS, d.AMIWEIGHT);
         if (res == 1) return Stage::transformation;
         if (res == 2) return Stage::estimation;
     }

@@ -16,7 +16,7 @@ using ApproximateRoutine = int (*)(int& P, int& Q, int& D, int& BD, int& BP, int
                                    common::VecRef<double> BTH, common::VecRef<double> PHI, int MQ, char& STATE);
 
 ApproximateRoutine approximate_routine();
-// A null routine puts the stand-in back.
+// A null routine puts APPROXIMATE back.
 void set_approximate_routine(ApproximateRoutine routine);
 
 // The stand-in changes no model: it turns the approximation off (NOADMISS 0,
