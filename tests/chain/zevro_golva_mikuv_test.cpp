@@ -85,15 +85,31 @@ double kuv_value(const std::vector<std::string>& kuv, const Case& c, int i) {
     return std::stod(kuv[2 + (i - 1) / c.freq].substr(6 + 15 * ((i - 1) % c.freq), 15));
 }
 
-void run_chain(const Case& c) {
-    ChainRun run;
-    const std::string name = c.name;
+// ZEVRO's automatic procedure on the series file of the case, in the run's folder.
+void run_zevro(const ChainRun& run, const Case& c) {
     std::filesystem::copy_file(c.zevro_input, run.dir.path() / "CHAIN");
-
-    // ZEVRO: the automatic procedure.
     const auto zevro = test_support::run_program(ZEVRO_EXE, {"-i", "CHAIN"});
     ASSERT_EQ(zevro.status, 0) << zevro.output;
     ASSERT_NE(zevro.output.find("PROCESSING COMPLETED"), std::string::npos) << zevro.output;
+}
+
+// GOLVA on its input file of the case, ending normally; returns the title.
+std::string run_golva(const ChainRun& run, const char* input) {
+    std::filesystem::copy_file(input, run.dir.path() / "SERIE");
+    const auto golva = test_support::run_program(GOLVA_EXE);
+    EXPECT_EQ(golva.status, 0) << golva.output;
+    EXPECT_NE(golva.output.find("PROCESSING COMPLETED"), std::string::npos) << golva.output;
+    return run.lines("SERIE")[0];
+}
+
+void golva_to_mikuv(const ChainRun& run, const Case& c, const std::string& title, const std::vector<double>& imported);
+
+void run_chain(const Case& c) {
+    ChainRun run;
+    const std::string name = c.name;
+    run_zevro(run, c);
+    if (::testing::Test::HasFatalFailure()) return;
+
     const auto zvr = run.lines("OUTPUT/" + name + ".ZVR");
     const int chosen = starting(zvr, " MODEL FINALLY CHOSEN");
     ASSERT_GT(chosen, 0);
@@ -101,11 +117,7 @@ void run_chain(const Case& c) {
     ASSERT_EQ(xlin.size(), static_cast<std::size_t>(c.nobs));
 
     // GOLVA: imports the model and the linearised series and filters them.
-    std::filesystem::copy_file(c.golva_input, run.dir.path() / "SERIE");
-    const std::string title = run.lines("SERIE")[0];
-    const auto golva = test_support::run_program(GOLVA_EXE);
-    ASSERT_EQ(golva.status, 0) << golva.output;
-    ASSERT_NE(golva.output.find("PROCESSING COMPLETED"), std::string::npos) << golva.output;
+    const std::string title = run_golva(run, c.golva_input);
     const auto glv = run.lines("OUTPUT/" + name + ".GLV");
 
     // The orders that ZEVRO chose, "(p,d,q)(bp,bd,bq)" on the first
@@ -134,15 +146,21 @@ void run_chain(const Case& c) {
         for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12);
     }
 
-    // GOLVA's data file: the series it imported (ZEVRO's linearised series)
-    // and its trend-cycle, both in levels.
+    golva_to_mikuv(run, c, title, xlin);
+}
+
+// GOLVA's data file, SERIE.KUV and MIKUV's dating of the series handed over;
+// imported is the series that GOLVA should have imported.
+void golva_to_mikuv(const ChainRun& run, const Case& c, const std::string& title, const std::vector<double>& imported) {
+    const std::string name = c.name;
+    // GOLVA's data file: the series it imported and its trend-cycle, both in levels.
     const auto dat = run.lines("GNUPLOT/" + name + ".DAT");
     ASSERT_EQ(dat.size(), static_cast<std::size_t>(c.nobs));
     std::vector<double> trend;
     for (int i = 0; i < c.nobs; ++i) {
         const auto v = chain_test::numbers(dat[i]);
         ASSERT_EQ(v.size(), 2u) << dat[i];
-        EXPECT_NEAR(v[0], xlin[i], 1e-9 * std::fabs(xlin[i])) << i + 1;
+        EXPECT_NEAR(v[0], imported[i], 1e-9 * std::fabs(imported[i])) << i + 1;
         trend.push_back(v[1]);
     }
 
