@@ -34,6 +34,8 @@
 //   years.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +241,67 @@ TEST(ChainZevroGolvaMikuv, MonthlySeriesFromZevroToTheTurningPointsOfMikuv) {
 TEST(ChainZevroGolvaMikuv, QuarterlySeriesFromZevroToTheTurningPointsOfMikuv) {
     const std::string zevro = data("unemployment_zevro"), golva = data("unemployment_golva");
     run_chain({zevro.c_str(), golva.c_str(), "UNEMPLOY", 160, 4, 1959});
+}
+
+// ZEVRO -> NERFA -> GOLVA -> MIKUV on the drivers series: NERFA decomposes
+// the series that ZEVRO hands over in NERFA.ITR; GOLVA imports NERFA's
+// trend-cycle model (" TREND-CYCLE NUMERATOR") and its trend-cycle file and
+// filters them (tests/data/chain/ukdriver_nerfa_golva). References: the
+// numerator of NERFA's listing; the trend-cycle file NERFA wrote; the data
+// as read (a trend-cycle in levels of a series between 1057 and 2654 lies
+// within half and one and a half times that range); and for MIKUV the
+// window rule above.
+TEST(ChainZevroNerfaGolvaMikuv, TrendCycleModelOfNerfaToTheTurningPointsOfMikuv) {
+    const std::string zevro_input = std::string(EXAMPLES_DIR) + "/CHAIN", golva_input = data("ukdriver_nerfa_golva");
+    const Case c{zevro_input.c_str(), golva_input.c_str(), "UKDRIVER", 192, 12, 1969};
+    ChainRun run;
+    run_zevro(run, c);
+    if (HasFatalFailure()) return;
+    std::vector<double> data_read;
+    for (const auto& l : run.lines("CHAIN"))
+        if (!l.empty() && l[0] == ' ' && l.find('$') == std::string::npos)
+            for (double v : chain_test::numbers(l)) data_read.push_back(v);
+    data_read.erase(data_read.begin(), data_read.begin() + 3);  // the count line
+    ASSERT_EQ(data_read.size(), 192u);
+
+    const auto nerfa = test_support::run_program(NERFA_EXE, {"-i", "NERFA.ITR"});
+    ASSERT_EQ(nerfa.status, 0) << nerfa.output;
+    ASSERT_NE(nerfa.output.find("PROCESSING COMPLETED"), std::string::npos) << nerfa.output;
+    const auto nrf = run.lines("OUTPUT/UKDRIVER.NRF");
+    // GOLVA takes the stochastic trend-cycle TRENDO.T when the listing holds
+    // the heading of ZEVRO's deterministic component, else the final TRFIN.T.
+    const bool effects = starting(nrf, "    DETERMINISTIC COMPONENT") >= 0;
+    const std::string file = effects ? "trendo.t" : "trfin.t";
+    std::string found;
+    for (const auto& e : std::filesystem::directory_iterator(run.dir.path() / "GRAPH" / "SERIES")) {
+        std::string n = e.path().filename().string();
+        for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (n == file) found = e.path().filename().string();
+    }
+    if (found.empty())
+        GTEST_SKIP() << "NERFA wrote no " << file << (effects ? "" : " and no deterministic-component heading")
+                     << ": its final components with ZEVRO's effects are not built yet";
+
+    int at = -1;
+    for (int i = starting(nrf, " TREND-CYCLE NUMERATOR"); i >= 0; i = starting(nrf, " TREND-CYCLE NUMERATOR", i + 1))
+        at = i;
+    ASSERT_GE(at, 0);
+    const auto numerator = chain_test::numbers(nrf[at + 1]);
+    ASSERT_GE(numerator.size(), 1u);
+
+    const std::string title = run_golva(run, c.golva_input);
+    const auto glv = run.lines("OUTPUT/UKDRIVER.GLV");
+    const auto ma = golva_polynomial(glv, "REGULAR MA POLYNOMIAL:");
+    ASSERT_EQ(ma.size() + 1, numerator.size());
+    for (std::size_t i = 0; i < ma.size(); ++i) EXPECT_NEAR(ma[i], numerator[i + 1], 1e-12);
+
+    const auto trend = chain_test::plot_values(run.lines("GRAPH/SERIES/" + found), 6);
+    ASSERT_EQ(trend.size(), 192u);
+    const auto [lo, hi] = std::minmax_element(data_read.begin(), data_read.end());
+    const auto [tlo, thi] = std::minmax_element(trend.begin(), trend.end());
+    EXPECT_GE(*tlo, 0.5 * *lo) << "the trend-cycle of " << found << " is not in the levels of the series";
+    EXPECT_LE(*thi, 1.5 * *hi) << "the trend-cycle of " << found << " is not in the levels of the series";
+    golva_to_mikuv(run, c, title, trend);
 }
 
 }  // namespace
