@@ -30,8 +30,11 @@
 //   1976-04, a peak in 1978-09 and a trough in 1980-07 (the wiggles of 1971,
 //   1973 and 1981-1983 are shorter than a cycle of 15 months), and for the
 //   unemployment rate troughs in 1959Q3, 1968Q4, 1973Q3, 1979Q1, 1989Q2 and
-//   peaks in 1961Q2, 1971Q3, 1975Q4, 1983Q1, 1992Q3, the recessions of those
-//   years.
+//   peaks in 1961Q2, 1971Q3, 1975Q4, 1983Q1, 1992Q3 (unemployment peaks at
+//   the end of the recessions of 1960-61, 1969-70, 1973-75, 1981-82 and
+//   1990-91).
+//
+// The last test puts NERFA between ZEVRO and GOLVA (see there).
 #include <gtest/gtest.h>
 
 #include <algorithm>
