@@ -85,4 +85,38 @@ struct EstSpectra {
 };
 inline EstSpectra ESTSPECTRA;
 
+// SIGEXRESULTS: what the signal extraction hands from one stage to the next
+// and to the error analysis, for the series being decomposed: the innovation
+// variances of the component models (units of the model's innovation
+// variance), the estimator weights and the component estimates. Overwritten
+// by every series; the estimates are cleared when a series' decomposition
+// starts, so no stage reads the previous series' values.
+inline constexpr int kWeightLag0 = 551;     // place of lag 0 in a weight array: lags -550 .. 550
+inline constexpr int kWeightCap = 1200;     // capacity of a weight array
+inline constexpr int kEstimateCap = 625;    // periods 1 .. NZ + FH of an estimate
+inline constexpr int kComponentForecasts = 60;  // component forecasts, horizons 1 .. 59
+struct SigexResults {
+    double VART = 0, VARS = 0, VARC = 0, VARSA = 0;  // trend-cycle, seasonal, transitory, SA series
+    int IQUOT = 0;  // transitory flag: 1 when the transitory holds the polynomial part of the spectrum
+    int NPHTOTN = 0;  // length of the total AR given by the dimension check: (BP + BD) MQ + P + D + 1
+    // Numerators of the trend-cycle, seasonal and transitory filters (lag 0,
+    // then halved lags), filled by SPECTRUM and read by the finite-sample
+    // estimation.
+    common::Vec<double, 32> FILTT, FILTS, FILTC;
+    // Weights of lags -550 .. 550 (lag 0 in place 551) of the estimators of
+    // the trend-cycle, seasonal, transitory, SA series and irregular, and of
+    // the stationary transformations of the first three.
+    common::Vec<double, kWeightCap> PSIEP, PSIES, PSIEC, PSIEA, PSIUE;
+    common::Vec<double, kWeightCap> PSIEPS, PSIESS, PSIECS;
+    // Estimates of periods 1 .. NZ + FH: trend-cycle, seasonal, transitory,
+    // SA series, irregular.
+    common::Vec<double, kEstimateCap> TREND, SEASONAL, TRANS, SA, IRREG;
+    // Trend-cycle and seasonal forecasts, horizons 1 .. 59.
+    common::Vec<double, kComponentForecasts> TRENDFC, SEASFC;
+    // What AUTOCOMP fills: each estimate filtered by the non-stationary AR
+    // of its component (trend-cycle, seasonal, transitory).
+    common::Vec<double, kEstimateCap> TRENDST, SEASST, TRANSST;
+};
+inline SigexResults SIGEXRESULTS;
+
 }  // namespace nerfa

@@ -33,6 +33,7 @@ void reset_blocks() {
     reset(COMPMODELS);
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
+    reset(SIGEXRESULTS);
 }
 
 }  // namespace nerfa

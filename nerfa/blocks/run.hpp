@@ -38,7 +38,8 @@ inline RunKeys RUNKEYS;
 
 // OUTCTL: the channel that every printing routine writes to.
 struct OutCtl {
-    double VABEFORE = 0;  // innovation variance of the model before its approximation
+    double SIGMA0 = 0;    // residual standard error (sigma, not its square) of the model in force
+                          // before the first approximation of the series
     int APPROXFLAG = 0;   // 1: the model being decomposed is an approximation
     int LISTUNIT = 16;    // 16 the listing, or a discarding scratch channel 12, 18 or 44
 };

@@ -1,0 +1,24 @@
+// The component estimates on the observed series with its forecasts: the
+// trend-cycle, seasonal and transitory from the finite-sample filters, the
+// SA series and the irregular derived from them, and their plot files.
+#pragma once
+
+#include "common/fixed.hpp"
+#include "nerfa/decomposition/listing_word.hpp"
+
+namespace nerfa {
+
+// Fills TREND, SEASONAL, TRANS, SA, IRREG (periods 1 .. NZ + FH) and the
+// component forecasts of SIGEXRESULTS.
+//   X, XEXT  in  the series with its forecasts; the reversed series with its backcasts
+//   FW       in  forecasts of X for horizons 1 .. 59
+//   FS1, FS2 in  constants of the forecast functions of X and of the reversed series
+//   D, BD, FH, LAM  in  differences, forecast periods, 0 logs / 1 levels
+// After an approximation (NOADMISS 2) the component forecasts are scaled to
+// add up to the series' forecasts; a period whose components add up to 0 is
+// left as it is. Returns the result of ESTZOK (1: model beyond its capacities).
+int estimate_components(common::VecRef<const double> X, common::VecRef<const double> XEXT,
+                        common::VecRef<const double> FW, double FS1, double FS2, int D, int BD, int FH, int LAM,
+                        ListingWord out);
+
+}  // namespace nerfa
