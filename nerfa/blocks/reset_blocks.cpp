@@ -4,6 +4,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -35,6 +36,7 @@ void reset_blocks() {
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(COMPSE);
 }
 
 }  // namespace nerfa

@@ -10,7 +10,6 @@
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/model_services.hpp"
 #include "nerfa/control/series_stages.hpp"
-#include "nerfa/extraction/sigex.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/year_table.hpp"
 #include "nerfa/model/forecasts.hpp"
@@ -268,7 +267,7 @@ Stage signal_extraction_stage() {
         CLOSEDEVICE(unit::approx_scratch);
         if (OUTCTL.LISTUNIT == unit::approx_scratch) OUTCTL.LISTUNIT = d.KEPTUNIT18;
     }
-    const int res = SIGEX(d.ZT, d.ZREV, d.Z, d.A, d.FC, r.LAM, m.P, m.D, m.Q, m.BP, m.BD, m.BQ, s.MQ,
+    const int res = model_services().sigex(d.ZT, d.ZREV, d.Z, d.A, d.FC, r.LAM, m.P, m.D, m.Q, m.BP, m.BD, m.BQ, s.MQ,
                                            d.ARR, d.SAR, d.MAR, d.SMA, d.FMEAN, d.FMEANB, d.HS, d.IMROOT, d.REROOT,
                                            d.MODROOT, d.ARGROOT, d.FH, d.NOSERIE, m.INIT, m.IMEAN, m.TH, m.BTH,
                                            d.SMTR, d.APPROXSTATE);

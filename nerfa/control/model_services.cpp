@@ -1,18 +1,38 @@
 #include "nerfa/control/model_services.hpp"
 
+#include "nerfa/analysis/component_moments.hpp"
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/extraction/analysis_services.hpp"
+#include "nerfa/extraction/sigex.hpp"
 #include "nerfa/files/file_units.hpp"
 
 namespace nerfa {
 
 namespace {
-ModelServices services{sigex_stand_in, ami_stand_in};
+
+// SIGEX of the extraction layer in the form of the table, with the
+// diagnostics of the components that it calls. The horizon that SIGEX may
+// lower is the driver's.
+int sigex_routine(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, VecRef<double> A, VecRef<double> FC,
+                  int& LAM, int& P, int& D, int& Q, int& BP, int& BD, int& BQ, int MQ, VecRef<double> ARR,
+                  VecRef<double> SAR, VecRef<double> MAR, VecRef<double> SMA, double FMEAN, double FMEANB, double HS,
+                  VecRef<double> IM, VecRef<double> RE, VecRef<double> MOD, VecRef<double> ARG, int FH, int NOSERIE,
+                  int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int& SMTR, char& APPROXSTATE) {
+    set_analysis_services({AUTOCOMP, nullptr, nullptr, nullptr, nullptr});
+    DRIVER.FH = FH;
+    return SIGEX(ZT, ZREV, Z, A, FC, LAM, P, D, Q, BP, BD, BQ, MQ, ARR, SAR, MAR, SMA, FMEAN, FMEANB, HS, IM, RE, MOD,
+                 ARG, DRIVER.FH, NOSERIE, INIT, IMEAN, TH, BTH, SMTR, APPROXSTATE);
+}
+
+ModelServices services{sigex_routine, ami_stand_in};
+
 }  // namespace
 
 const ModelServices& model_services() { return services; }
 
 void set_model_services(const ModelServices& s) {
-    services.sigex = s.sigex ? s.sigex : sigex_stand_in;
+    services.sigex = s.sigex ? s.sigex : sigex_routine;
     services.ami = s.ami ? s.ami : ami_stand_in;
 }
 

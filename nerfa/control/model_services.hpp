@@ -40,7 +40,8 @@ struct ModelServices {
     AmiRoutine ami;
 };
 
-// The routines the stages call; a null entry puts the stand-in back.
+// The routines the stages call; a null entry puts the default back: SIGEX of
+// the extraction layer, the stand-in of AMI.
 const ModelServices& model_services();
 void set_model_services(const ModelServices& services);
 

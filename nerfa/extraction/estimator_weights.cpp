@@ -1,5 +1,8 @@
 #include "nerfa/extraction/estimator_weights.hpp"
 
+#include <algorithm>
+
+#include "nerfa/files/file_units.hpp"
 #include "nerfa/numeric/arma_series.hpp"
 #include "nerfa/numeric/linear_system.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
@@ -22,11 +25,20 @@ void DECFB(common::VecRef<const double> PHIS, common::VecRef<const double> TH, i
     static common::Vec<double, 100> prod_bj;
     static SystemMatrix sys;
 
+    // Beyond the work storage the weights stay zero and the listing says so.
+    const int u = M + N;
+    const int K = std::max(2 * M + N + 1, R + S);
+    if (R > 50 || S > 50 || u > 50 || K > kMaxWeightEquations || L + 50 >= kMaxWeightTerms ||
+        MB + u - S + R >= kMaxWeightTerms || MB + 50 >= kMaxWeightTerms) {
+        for (int j = -L; j <= MB; ++j) PSI(L + j) = 0.0;
+        write_listing("(/A)", {" THE MODEL IS TOO LARGE FOR THE ESTIMATOR WEIGHTS: CHECK MEMORY CONSTRAINTS"});
+        return;
+    }
+
     // 1. Ordinary coefficients; c = ths phin, of degree u.
     CHBJB(PHIS, R, phis);
     CHBJB(TH, S, th);
     CHBJB(THS, M, ths);
-    const int u = M + N;
     MPBBJ(THS, PHIN, M, N, prod_bj);
     CHBJB(prod_bj, u, c);
     for (int j = -L; j <= MB; ++j) PSI(L + j) = 0.0;
@@ -63,7 +75,6 @@ void DECFB(common::VecRef<const double> PHIS, common::VecRef<const double> TH, i
     // alpha of degree R - 1 and beta of degree K - R - 1, by matching the
     // coefficients of B^p, p = -u .. K - 1 - u.
     const int S1 = 2 * M + N, S2 = R + S;
-    const int K = S1 >= S2 ? S1 + 1 : S2;
     const int e0 = S1 >= S2 ? R - M : 1 + u - S;
     sys.fill(0.0);
     for (int row = 1; row <= K; ++row) {

@@ -30,8 +30,9 @@ inline constexpr int kMaxWeightEquations = 60;
 //                    model's innovation variance
 //   PSI         out  PSI(L + j) = xi(j), j = -L .. MB; the rest untouched
 //   NF          in   size parameter of PSI (2 NF + 2 places); not read
-// Preconditions: R, S, M + N <= 50; L + 50 and MB + M + N - S + R below 1101;
-// at most 60 equations (max(2M + N + 1, R + S)).
+// Capacities: R, S, M + N <= 50; L + 50 and MB + M + N - S + R below 1101;
+// at most 60 equations (max(2M + N + 1, R + S)). Beyond them the weights are
+// zero and a listing record says so.
 void DECFB(common::VecRef<const double> PHIS, common::VecRef<const double> TH, int R, int S,
            common::VecRef<const double> THS, common::VecRef<const double> PHIN, int M, int N, int L, int MB,
            double D, Vec0Ref<double> PSI, int NF);

@@ -142,4 +142,20 @@ TEST(NerfaExtractionRun, ReducedListingChecksTheFiltersAndWritesNoComponentFileI
         EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
 }
 
+TEST(NerfaExtractionRun, InLevelsTheSeasonalAndIrregularFilesAreWrittenOnAReducedListing) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    const std::vector<double> x = airline();
+    dir.write("serie", input(x, "INIT=2,TH=-0.5,BTH=-0.7,LAM=1,PG=0,OUT=1"));
+    ASSERT_EQ(run_nerfa({}).status, 0);
+    const std::vector<double> s = values(dir, "GRAPH/SERIES/seas.t", 6);
+    const std::vector<double> i = values(dir, "GRAPH/SERIES/irreg.t", 6);
+    ASSERT_EQ(s.size(), x.size());
+    ASSERT_EQ(i.size(), x.size());
+    // The seasonal of the levels swings by tens of passengers.
+    EXPECT_GT(*std::max_element(s.begin(), s.end()), 10.0);
+    for (const char* f : {"GRAPH/SERIES/trendt.t", "GRAPH/SERIES/seasadjt.t", "GRAPH/FILTERS/psitre.t4"})
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
+}
+
 }  // namespace

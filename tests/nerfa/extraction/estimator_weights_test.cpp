@@ -11,6 +11,7 @@
 
 #include "nerfa/blocks/reset_blocks.hpp"
 #include "tests/nerfa/extraction/extraction_reference.hpp"
+#include "tests/nerfa/support/nerfa_capture.hpp"
 
 namespace nerfa {
 namespace {
@@ -155,6 +156,20 @@ TEST(NerfaEstimatorWeights, ATrendHasLinearlyGrowingWeightsAndNoARPartStopsAtLag
     DECFB(one, theta, 0, 1, ths, phin, 1, 0, kL, kL, 1.0, psi, kL);
     EXPECT_NE(lag(psi, 1), 0.0);
     for (int j = 2; j <= kL; ++j) EXPECT_EQ(lag(psi, j), 0.0) << j;
+}
+
+TEST(NerfaEstimatorWeights, MoreThanSixtyEquationsAreRefusedWithAMessage) {
+    // 2m + n + 1 = 61 equations.
+    reset_blocks();
+    nerfa_test::Capture cap;
+    Poly phis, theta, ths, phin;
+    phis(1) = 0.5, theta(1) = 0.3;
+    for (int i = 1; i <= 30; ++i) ths(i) = 0.01;
+    Weights psi;
+    psi.fill(7.0);
+    DECFB(phis, theta, 1, 1, ths, phin, 30, 0, kL, kL, 1.0, psi, kL);
+    for (int j = -kL; j <= kL; ++j) EXPECT_EQ(lag(psi, j), 0.0) << j;
+    EXPECT_EQ(cap.listing().back(), " THE MODEL IS TOO LARGE FOR THE ESTIMATOR WEIGHTS: CHECK MEMORY CONSTRAINTS");
 }
 
 }  // namespace
