@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
 
 namespace nerfa {
 
@@ -23,5 +24,13 @@ struct ComponentErrors {
     PeriodErrors seT, rT, seA, rA, seS, rS, seP, rP;
     common::VecRef<const double> sx;
 };
+
+// The standard errors that the error analysis of the series left in COMPSE.
+inline ComponentErrors compse_errors() {
+    const CompSe& c = COMPSE;
+    const int first = -kSePeriods;
+    return {{c.seT.from(first)}, {c.rT.from(first)}, {c.seA.from(first)}, {c.rA.from(first)},
+            {c.seS.from(first)}, {c.rS.from(first)}, {c.seP.from(first)}, {c.rP.from(first)}, c.sx};
+}
 
 }  // namespace nerfa

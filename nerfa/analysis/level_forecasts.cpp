@@ -77,4 +77,11 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
     }
 }
 
+void SERRORL(VecRef<const double> X, VecRef<const double> T, VecRef<const double> S, VecRef<const double> P,
+             VecRef<const double> A, int NPHIT, int NPHIS, int NPHIC, int IQUOT, int NZ, int MQ, int ZEVRO,
+             VecRef<const double> XORIG, double SIGMA, int SMTR, int FH) {
+    serrorl_with_errors(compse_errors(), X, T, S, P, A, NPHIT, NPHIS, NPHIC, IQUOT, NZ, MQ, ZEVRO, XORIG, SIGMA, SMTR,
+                        FH);
+}
+
 }  // namespace nerfa

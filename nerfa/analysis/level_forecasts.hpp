@@ -37,4 +37,10 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
                          int NPHIC, int IQUOT, int NZ, int MQ, int ZEVRO, VecRef<const double> XORIG, double SIGMA,
                          int SMTR, int FH);
 
+// SERRORL: serrorl_with_errors with the standard errors of COMPSE, which the
+// error analysis of the same series wrote.
+void SERRORL(VecRef<const double> X, VecRef<const double> T, VecRef<const double> S, VecRef<const double> P,
+             VecRef<const double> A, int NPHIT, int NPHIS, int NPHIC, int IQUOT, int NZ, int MQ, int ZEVRO,
+             VecRef<const double> XORIG, double SIGMA, int SMTR, int FH);
+
 }  // namespace nerfa
