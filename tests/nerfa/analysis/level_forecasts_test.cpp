@@ -14,6 +14,7 @@
 #include "nerfa/blocks/reset_blocks.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/model/forecasts.hpp"
+#include "tests/nerfa/analysis/levels_fixture.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 
 namespace nerfa {
@@ -21,20 +22,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Standard errors in logs: period k of component c holds 0.01 c + 0.001 k.
-struct Errors {
-    common::Vec<double, 49> seT, rT, seA, rA, seS, rS, seP, rP;
-    common::Vec<double, 24> sx;
-    Errors() {
-        common::Vec<double, 49>* all[] = {&seT, &rT, &seA, &rA, &seS, &rS, &seP, &rP};
-        for (int c = 0; c < 8; ++c)
-            for (int k = -24; k <= 24; ++k) (*all[c])(k + 25) = 0.01 * (c + 1) + 0.001 * k;
-        for (int i = 1; i <= 24; ++i) sx(i) = 0.05 + 0.002 * i;
-    }
-    ComponentErrors view() const {
-        return {{seT}, {rT}, {seA}, {rA}, {seS}, {rS}, {seP}, {rP}, sx};
-    }
-};
+using Errors = nerfa_test::LevelErrors;
 
 struct Levels {
     common::Vec<double, kMaxRows> x, T, S, P, A, xorig;
