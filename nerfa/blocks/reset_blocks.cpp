@@ -4,6 +4,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/driver_state.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -30,11 +31,13 @@ void reset_blocks() {
     reset(CMDLINE);
     RUNSTAMP = "";
     reset(APPROXSAVE);
+    FCSTCORR.fill(0.0);
     reset(DRIVER);
     reset(COMPMODELS);
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(COMPSE);
 }
 
 }  // namespace nerfa
