@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -346,6 +347,74 @@ TEST_F(NerfaFinalComponents, SeriesShorterThanAYearNormalisesOverAllObservations
     EXPECT_NEAR(f.MS, 1.0, 1e-15);
     for (int t = 1; t <= 5; ++t) EXPECT_NEAR(f.SFIN(t), s[t - 1], 1e-12);
     EXPECT_EQ(f.K, 3);  // min(FH, h)
+}
+
+}  // namespace
+}  // namespace nerfa
+
+namespace nerfa {
+namespace {
+
+std::vector<std::string> file_lines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> l;
+    std::string s;
+    while (std::getline(in, s)) l.push_back(s);
+    return l;
+}
+
+TEST_F(NerfaFinalComponents, SectionHeadingsTitlesAndPlotFiles) {
+    // The heading that GOLVA searches for, the effect titles of the factor
+    // branch, and the plot files of the final trend-cycle (read by GOLVA),
+    // the seasonal factors (real header 888.0) and a forecast window.
+    test_support::TempFolder dir;
+    fs::create_directories(dir.path() / "graph" / "series");
+    fs::create_directories(dir.path() / "graph" / "forecast");
+    CMDLINE.GRAPHDIR = "graph";
+    const auto& r = reference().at("logs");
+    FinalInputs in(r);
+    nerfa_test::Capture cap;
+    in.run(1, 0, 0, 0, 0);
+    const Lines l = cap.listing();
+    const Lines head = {"", "", "    DETERMINISTIC COMPONENT (from ZEVRO)", "    " + std::string(36, '-'), "", "",
+                        "  LEVEL SHIFT (X100)", ""};
+    ASSERT_GE(l.size(), head.size());
+    EXPECT_EQ(Lines(l.begin(), l.begin() + 8), head);
+    for (const std::string& title : Lines{"  TRANSITORY OUTLIERS (X100)", "  EASTER EFFECT (X100)", "  TRADING DAY EFFECT (X100)",
+          "  SEASONAL REGRESSION EFFECT FACTORS (X100)", "  OTHER REGRESSION EFFECT FACTORS IN SA SERIES (X100)",
+          "  TRANSITORY REGRESSION EFFECT FACTORS", "  ORIGINAL UNCORRECTED SERIES (from ZEVRO)",
+          "  SEPARATE REGRESSION EFFECT FACTORS (X100)", "  FINAL SEASONAL FACTORS", "  FINAL IRREGULAR FACTORS",
+          "  FINAL TRANSITORY FACTORS", "  FINAL DECOMPOSITION", "  " + std::string(19, '-'), "  FINAL COMPONENT",
+          "  " + std::string(15, '-')})
+        EXPECT_EQ(lines_equal(l, title), 1) << title;
+    // The order of the sections.
+    auto at = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) - l.begin(); };
+    EXPECT_LT(at("  ORIGINAL UNCORRECTED SERIES (from ZEVRO)"), at("  SEPARATE REGRESSION EFFECT FACTORS (X100)"));
+    EXPECT_LT(at("  SEPARATE REGRESSION EFFECT FACTORS (X100)"), at("  FINAL COMPONENT"));
+    EXPECT_LT(at("  FINAL COMPONENT"), at(" FORECAST OF FINAL COMPONENT"));
+    EXPECT_LT(at(" FORECAST OF FINAL COMPONENT"), at("    RATE OF GROWTH"));
+
+    const Lines tr = file_lines(dir.path() / "graph" / "series" / "trfin.t");
+    ASSERT_EQ(tr.size(), 6u + 22u);
+    EXPECT_EQ(tr[0], " 22");
+    EXPECT_EQ(tr[1], "1");
+    EXPECT_EQ(tr[2], "     0.0000");
+    EXPECT_EQ(tr[3], "  FINTEST ");
+    EXPECT_EQ(tr[4], "  FINAL TREND-CYCLE");
+    EXPECT_EQ(tr[5], "  4");
+    for (int t = 1; t <= 22; ++t) expect_close(std::stod(tr[5 + t]), r.at("TRFIN")(t), 1e-15, "TRFIN.T");
+    const Lines sf = file_lines(dir.path() / "graph" / "series" / "sfin.t");
+    ASSERT_EQ(sf.size(), 28u);
+    EXPECT_EQ(sf[2], "   888.0000");
+    EXPECT_EQ(sf[4], "  FINAL SEASONAL FACTORS");
+    // FTRFIN.T5: 2K + 1 = 17 values of slots -8 .. 8 in G16.8.
+    const Lines ft = file_lines(dir.path() / "graph" / "forecast" / "ftrfin.t5");
+    ASSERT_EQ(ft.size(), 6u + 17u);
+    EXPECT_EQ(ft[0], " 17");
+    EXPECT_EQ(ft[1], " 22");
+    EXPECT_EQ(ft[2], "  0");
+    EXPECT_EQ(ft[4], "  FORECAST FINAL TREND-CYCLE");
+    for (int i = -8; i <= 8; ++i) expect_close(std::stod(ft[6 + 8 + i]), r.at("WT")(i), 1e-7, "FTRFIN.T5");
 }
 
 }  // namespace
