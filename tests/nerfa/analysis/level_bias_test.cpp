@@ -328,6 +328,16 @@ TEST_F(NerfaLevelBias, OverallCorrectionWithinTheLimit) {
     EXPECT_EQ(cap.listing(), (Lines{"      BIAS PARAMETER = 1"}));
 }
 
+TEST_F(NerfaLevelBias, SeriesShorterThanAYearAveragesAllItsSeasonalFactors) {
+    Decomposition d(8, 12, 8, 1);
+    int BIAS = 1;
+    d.to_levels(0, BIAS, 1e6, 1);
+    double mean = 0;
+    for (int t = 1; t <= 8; ++t) mean += d.S(t) / 8;
+    EXPECT_NEAR(mean, 100.0, 1e-11);
+    EXPECT_TRUE(std::isfinite(d.T(8)));
+}
+
 TEST_F(NerfaLevelBias, MeasureAboveTheLimitSwitchesToTheCalendarCorrection) {
     Decomposition probe(60, 12, 8, 1);
     common::Vec<double, kComponentForecasts> sf = probe.Sf;
