@@ -286,7 +286,7 @@ void recent_estimates(const Gates& g, int H, int NZ, double sigma, VecRef<const 
                           {i, X(NZ + i), T(NZ + i), COMPSE.seT(i), COMPSE.rT(i), A(NZ + i), COMPSE.seA(i),
                            COMPSE.rA(i)});
     }
-    const double fT = std::sqrt(FT0) * sigma, fA = std::sqrt(FA0) * sigma, fP = std::sqrt(FP0) * sigma;
+    const double fT = RAIZ(FT0) * sigma, fA = RAIZ(FA0) * sigma, fP = RAIZ(FP0) * sigma;
     COMPSE.fS = fA;
     hook1(fT, 1130);
     hook1(fA, 1131);
