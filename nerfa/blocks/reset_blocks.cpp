@@ -36,6 +36,7 @@ void reset_blocks() {
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(SIGEXERRORS);
     reset(COMPSE);
 }
 

@@ -32,16 +32,15 @@ using AutocompRoutine = void (*)(VecRef<const double> XORIG, VecRef<const double
                                  int IQUOT, int LAM);
 
 // SECOND: the error analysis (third part of the listing); for a decomposition
-// in logs it returns the estimates and forecasts to levels in place. It sets
-// the horizon word NFC, may set BIAS to -1 and turns FW into levels.
+// in logs it returns the estimates and forecasts to levels in place.
 using SecondRoutine = void (*)(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA,
                                VecRef<const double> PSIEC, VecRef<const double> ERRT, VecRef<const double> ERRS,
                                VecRef<const double> ERRC, VecRef<const double> PSIES, VecRef<const double> PSISUM,
-                               VecRef<const double> X, VecRef<double> TREND, VecRef<double> SA, VecRef<double> TRANS,
-                               VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int& NFC, int LAM,
+                               VecRef<double> X, VecRef<double> TREND, VecRef<double> SA, VecRef<double> TRANS,
+                               VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int NFC, int LAM,
                                const Title80& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE, VecRef<double> IRREG,
                                VecRef<const double> XORIG, int NANNUA, int PG, int OUT, int ITER, int NOADMISS,
-                               int& BIAS, VecRef<double> FW, VecRef<double> SAFC, VecRef<double> TRENDFC,
+                               int BIAS, VecRef<const double> FW, VecRef<double> SAFC, VecRef<double> TRENDFC,
                                int ZEVRO, VecRef<const double> UNCORR, int SILENT, double MAXBIAS, int SMTR,
                                int IQUOT, int YEAR0, int PER0, int ONELIST);
 
@@ -87,9 +86,9 @@ void autocomp_stand_in(VecRef<const double>, VecRef<const double>, VecRef<const 
                        const Title80&, int, double, int, int);
 void second_stand_in(int, VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                      VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
-                     VecRef<const double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int, double,
-                     int, int&, int, const Title80&, int, int, int, int, VecRef<double>, VecRef<const double>, int, int,
-                     int, int, int, int&, VecRef<double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
+                     VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int, double, int,
+                     int, int, const Title80&, int, int, int, int, VecRef<double>, VecRef<const double>, int, int, int,
+                     int, int, int, VecRef<const double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
                      int, double, int, int, int, int, int);
 void serrorl_stand_in(VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                       VecRef<const double>, int, int, int, int, int, int, int, VecRef<const double>, double, int, int);

@@ -165,7 +165,6 @@ TEST_F(NerfaErrorAnalysis, WorkResultsAndCompseMatchTheTranscription) {
         Call::load(call.fp, refv(k + "_IN_FP"));
         call.run();
         const ErrorAnalysisWork& w = error_analysis_work();
-        EXPECT_EQ(call.nfc, c.fh);
         const char* names = "TAP";
         for (int ci = 0; ci < 3; ++ci) {
             const std::string n(1, names[ci]);
@@ -393,7 +392,6 @@ TEST_F(NerfaErrorAnalysis, CalledThroughTheTableOfTheSignalExtraction) {
     load_airline(call);
     call.run(analysis_services().second);
     set_analysis_services({});
-    EXPECT_EQ(call.nfc, 5);
     EXPECT_NEAR(COMPSE.seT(0), 0.519056, 5e-7);
     EXPECT_EQ(analysis_services().second, &second_stand_in);
 }

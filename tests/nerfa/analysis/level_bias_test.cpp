@@ -18,6 +18,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "tests/nerfa/analysis/levels_reference.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
@@ -364,8 +365,10 @@ TEST_F(NerfaLevelBias, MeasureAboveTheLimitSwitchesToTheCalendarCorrection) {
         reference.biascorr();
         int BIAS = 1;
         nerfa_test::Capture cap;
+        RUNKEYS.BIAS = 1;
         d.to_levels(0, BIAS, B * 0.999, out);
         EXPECT_EQ(BIAS, -1);
+        EXPECT_EQ(RUNKEYS.BIAS, -1);
         const Lines got = cap.listing();
         ASSERT_GE(got.size(), 4u);
         EXPECT_EQ(got[0], "");

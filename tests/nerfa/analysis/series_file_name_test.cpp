@@ -25,7 +25,7 @@ TEST(NerfaSeriesFileName, TitleAndExtensionInTwelveCharacters) {
     };
     for (const Case& c : cases) {
         common::Text<kTitleLen> title = c.title;
-        EXPECT_EQ(std::string(per_series_name(title, c.extension).view()), c.name) << c.title;
+        EXPECT_EQ(std::string(series_file_name(title, c.extension).view()), c.name) << c.title;
     }
 }
 
