@@ -16,9 +16,6 @@
 
 namespace nerfa {
 
-// The series forecasts that the return to levels reads (leads 1 .. 59).
-constexpr int kSeriesForecasts = 60;
-
 namespace {
 
 constexpr int kLags = kLagTable;
@@ -650,11 +647,11 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     }
 
     // Steps 10 and 11. A switch of BIAS to -1 reaches the later stages
-    // through RUNKEYS. The series forecasts arrive read-only: the return to
-    // levels works on a copy of them.
-    static common::Vec<double, kSeriesForecasts> xf;
-    xf.fill(0.0);
-    for (int j = 1; j <= std::min(FW.size(), kSeriesForecasts); ++j) xf(j) = FW(j);
+    // through RUNKEYS. The return to levels turns the series forecasts into
+    // levels in place, as the stages after this one read them (the annual
+    // averages of the fourth part); the extraction's slot hands them over as
+    // a read-only view of its own writable work array, hence the cast.
+    VecRef<double> xf(const_cast<double*>(FW.data()), FW.size());
     return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, xf, SEASFC, TRENDFC, MQ, H);
     forecast_files_second(se, files, TREND, SEAS, TRANS);
 }

@@ -204,7 +204,9 @@ TEST_F(NerfaLevels, EveryBiasLeavesLevelsAndFactors) {
                 EXPECT_NEAR(a, z, 1e-10 * z) << y;
             }
         }
-        // The forecasts handed on: levels of the SA series and the trend-cycle.
+        // The forecasts handed on: levels of the series, the SA series and the trend-cycle.
+        EXPECT_NEAR(c.fw(1), std::exp(c.lx[N]), 1e-9 * c.fw(1));
+        EXPECT_NEAR(c.fw(59), std::exp(c.lx[N + 58]), 1e-9 * c.fw(59));
         EXPECT_NEAR(c.seasfc(1) / std::exp(c.lx[N] - c.ls[N]), 1.0, 0.05);
         EXPECT_NEAR(c.trendfc(1) / std::exp(c.lt[N]), 1.0, 0.05);
         // The fixed-name forecast files of both groups.
