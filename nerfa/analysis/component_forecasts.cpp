@@ -84,7 +84,7 @@ void plot(const char* name, const char* title, const Window& W, const ForecastFi
 bool per_series(const ForecastFileKeys& k) { return k.ITER != 0 && k.ONELIST == 0 && k.ZEVRO < 0; }
 
 void plot_per_series(const char* extension, const char* title, const Window& W, const ForecastFileKeys& k) {
-    PlotName n = per_series_name(k.TITLE, extension);
+    PlotName n = series_file_name(k.TITLE, extension);
     PLOTFCAST2(n, PlotTitle(title), W, k.H, k.NZ, 1);
     if (plot_file_exists(n, "\\forecast\\")) list_per_series_file(unit::forecast_list, n);
 }

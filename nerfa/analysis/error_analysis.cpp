@@ -18,7 +18,7 @@ namespace nerfa {
 
 namespace {
 
-constexpr int kLags = kErrorLags;
+constexpr int kLags = kLagTable;
 constexpr int kYears = 5;
 // A variance not above this is never used as a divisor.
 constexpr double kTiny = 1e-13;
@@ -286,7 +286,7 @@ void recent_estimates(const Gates& g, int H, int NZ, double sigma, VecRef<const 
                           {i, X(NZ + i), T(NZ + i), COMPSE.seT(i), COMPSE.rT(i), A(NZ + i), COMPSE.seA(i),
                            COMPSE.rA(i)});
     }
-    const double fT = std::sqrt(FT0) * sigma, fA = std::sqrt(FA0) * sigma, fP = std::sqrt(FP0) * sigma;
+    const double fT = RAIZ(FT0) * sigma, fA = RAIZ(FA0) * sigma, fP = RAIZ(FP0) * sigma;
     COMPSE.fS = fA;
     hook1(fT, 1130);
     hook1(fA, 1131);
@@ -582,13 +582,13 @@ const ErrorAnalysisWork& error_analysis_work() { return work(); }
 
 void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecRef<const double> PSIEC,
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
-            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<const double> X, VecRef<double> TREND,
-            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int& NFC,
+            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<double> X, VecRef<double> TREND,
+            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int /*NFC*/,
             int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER,
-            int /*NOADMISS*/, int& BIAS, VecRef<double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
-            VecRef<const double> /*UNCORR*/, int /*SILENT*/, double MAXBIAS, int SMTR, int IQUOT, int /*YEAR0*/,
-            int /*PER0*/, int ONELIST) {
+            int /*NOADMISS*/, int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC,
+            int ZEVRO, VecRef<const double> /*UNCORR*/, int /*SILENT*/, double MAXBIAS, int SMTR, int IQUOT,
+            int /*YEAR0*/, int /*PER0*/, int ONELIST) {
     const Gates g{ListingWord::internal(OUT), IQUOT != 0 || NPHIC != 1, NPHIS != 1};
     // The lag tables end at lag 12; a series with more periods per year is
     // treated up to that lag.
@@ -617,8 +617,8 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     // Step 2.
     revision_decay(g, MQ, L, w, e, ws, wk);
 
-    // Step 3.
-    NFC = H;
+    // Step 3. The caller's horizon word (NFC) is not read after the call, so
+    // nothing is handed back through it.
     component_standard_errors(H, SIGMA, wt, wa, ws, wp, e[0].F(0), e[1].F(0), e[2].F(0), psix);
 
     // Step 4.
@@ -646,8 +646,13 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
         print_growth(g, MQ, LAM, NANNUA, wk);
     }
 
-    // Steps 10 and 11.
-    return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, FW, SEASFC, TRENDFC, MQ, H);
+    // Steps 10 and 11. A switch of BIAS to -1 reaches the later stages
+    // through RUNKEYS. The return to levels turns the series forecasts into
+    // levels in place, as the stages after this one read them (the annual
+    // averages of the fourth part); the extraction's slot hands them over as
+    // a read-only view of its own writable work array, hence the cast.
+    VecRef<double> xf(const_cast<double*>(FW.data()), FW.size());
+    return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, xf, SEASFC, TRENDFC, MQ, H);
     forecast_files_second(se, files, TREND, SEAS, TRANS);
 }
 

@@ -8,18 +8,18 @@
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 #include "nerfa/blocks/capacities.hpp"
+#include "nerfa/blocks/components.hpp"
 
 namespace nerfa {
 
 using common::VecRef;
 
-// Capacity of an estimator weight array and the number of future-innovation
-// weights below its centre.
-inline constexpr int kWeightCap = 1200;
+// The number of future-innovation weights below the centre of a weight
+// array of kWeightCap (COMPMODELS) reals.
 inline constexpr int kFutureWeights = 550;
 
-// Highest lag of the lag tables.
-inline constexpr int kErrorLags = 12;
+// Highest lag of the lag tables of the error analysis.
+inline constexpr int kLagTable = 12;
 
 // The working results of the error analysis, kept from one call to the next
 // (a step that does not run leaves the values of an earlier series). Indices
@@ -29,8 +29,8 @@ struct ErrorAnalysisWork {
     // concurrent estimator (G): element 0 the variance in units of Var(a),
     // 1 .. MQ the autocorrelations (autocovariances when the variance is not
     // above 1e-13).
-    double R[3][kErrorLags + 1];
-    double G[3][kErrorLags + 1];
+    double R[3][kLagTable + 1];
+    double G[3][kLagTable + 1];
     // Revision variance once p = 0 .. 5 further years have arrived.
     double V[3][6];
     // Percentage reduction of the revision standard error after y = 1 .. 5
@@ -38,16 +38,16 @@ struct ErrorAnalysisWork {
     common::Vec<double, 25> PRT, PRA;
     // Seasonal revision variance for k = 0 .. MQ periods ahead, and the
     // average percentage reduction in RMSE of concurrent adjustment.
-    double U[kErrorLags + 1];
+    double U[kLagTable + 1];
     double D;
     // Growth standard errors, c = 0 trend-cycle, 1 SA series: period to
     // period (E1: concurrent 0, after n revision periods n; E1F final), of the
     // centred 3-term mean (E3, E3F), accumulated over n = 1 .. MQ periods
     // (EA concurrent, EF final), the centred annual growth (ET concurrent,
     // ETF final; Ex the series) and the number NP of revision rows.
-    double E1[2][kErrorLags + 1], E1F[2];
-    double E3[2][kErrorLags + 1], E3F[2];
-    double EA[2][kErrorLags + 1], EF[2][kErrorLags + 1];
+    double E1[2][kLagTable + 1], E1F[2];
+    double E3[2][kLagTable + 1], E3F[2];
+    double EA[2][kLagTable + 1], EF[2][kLagTable + 1];
     double ET[2], ETF[2], Ex;
     int NP;
     bool annual;  // the centred annual growth was computed (MQ 2 .. 12)
@@ -72,13 +72,14 @@ const ErrorAnalysisWork& error_analysis_work();
 //   PSIES     in   weights of the seasonal estimator, as PSIEP
 //   PSIX      in   psi-weights of the series model in the same layout
 //                  (element NLAG+1 = 1)
-//   X         in   the transformed series with its forecasts
+//   X         in   the transformed series with its forecasts (not written)
 //   TREND, SA, TRANS, SEAS  in/out  the component estimates (625), forecasts
 //                  from NZ+1; the return to levels turns them in place
 //   NLAG      in   number of future weights (550)
 //   SIGMA     in   innovation standard deviation of the model (1.0 without series)
 //   NZ        in   number of observations
-//   NFC       out  the caller's horizon word: set to FH
+//   NFC       -    the caller's horizon word, which it does not read again:
+//                  taken by value and set to FH here
 //   LAM       in   0 decomposition in logs, 1 in levels
 //   TITLE     in   series title (file names of the forecast files)
 //   NPHIC, NPHIS  in  coefficients of the transitory and seasonal AR polynomials
@@ -90,8 +91,8 @@ const ErrorAnalysisWork& error_analysis_work();
 //   PG, ITER, ZEVRO, ONELIST  in  file switches of the forecast files
 //   OUT       in   internal listing word (1 full, 0 reduced, 2 no banners, 3 scratch)
 //   NOADMISS, UNCORR, SILENT, YEAR0, PER0  -  not read
-//   BIAS      in/out  level-bias switch of the return to levels
-//   FW        in/out  forecasts of the transformed series (60)
+//   BIAS      in   level-bias switch of the return to levels
+//   FW        in   forecasts of the transformed series (60)
 //   SEASFC, TRENDFC  in/out  forecasts of the seasonal component and of the
 //                  trend-cycle (60 each)
 //   MAXBIAS   in   bias threshold of the return to levels
@@ -101,11 +102,11 @@ const ErrorAnalysisWork& error_analysis_work();
 // the current listing unit; hands its results to USRENTRY.
 void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecRef<const double> PSIEC,
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
-            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<const double> X, VecRef<double> TREND,
-            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int& NFC,
+            VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<double> X, VecRef<double> TREND,
+            VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int NFC,
             int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER, int NOADMISS,
-            int& BIAS, VecRef<double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
+            int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
             VecRef<const double> UNCORR, int SILENT, double MAXBIAS, int SMTR, int IQUOT, int YEAR0, int PER0,
             int ONELIST);
 

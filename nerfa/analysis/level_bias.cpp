@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "nerfa/blocks/components.hpp"
+#include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/files/file_units.hpp"
 
@@ -242,6 +243,7 @@ void return_to_levels(int LAM, int& BIAS, double MAXBIAS, int OUT, VecRef<const 
                               "2X,'PARAMETER BIAS SET=-1')",
                               {MAXBIAS});
                 BIAS = -1;
+                RUNKEYS.BIAS = -1;
                 BIASCORR(xf, Sf, Tf, T, S, x, P, I, A, s, f);
                 corrected = true;
             }

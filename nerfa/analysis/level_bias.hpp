@@ -84,7 +84,8 @@ void BIASCORR(VecRef<double> xf, VecRef<double> Sf, VecRef<double> Tf, VecRef<do
 // exponentials. Afterwards T and A are levels and S, P, I factors times 100.
 // With the internal OUT 2 the record "BIAS PARAMETER =" closes the block.
 //   LAM, OUT, MAXBIAS  in
-//   BIAS     in/out  -1 after a switch
+//   BIAS     in/out  -1 after a switch, which also sets the key BIAS of
+//                    RUNKEYS to -1 for the rest of the series
 //   z        in      the series in levels (1 .. N)
 //   x        in      the series in logs with its forecasts (1 .. N + f)
 //   T, A, S, P, I    in/out  the components, 1 .. N + f

@@ -10,7 +10,7 @@
 
 namespace nerfa {
 
-common::Text<kPlotNameLen> per_series_name(const common::Text<kTitleLen>& title, std::string_view extension) {
+common::Text<kPlotNameLen> series_file_name(const common::Text<kTitleLen>& title, std::string_view extension) {
     const std::size_t room = kPlotNameLen - std::min<std::size_t>(extension.size(), kPlotNameLen);
     const std::string_view t = title.trimmed();
     std::string name(t.substr(0, std::min(room, t.size())));

@@ -17,7 +17,7 @@ namespace nerfa {
 // the plot writers lower-case the name in place.
 //   title      in  the series title (80 characters)
 //   extension  in  the extension with its dot, at most 12 characters
-common::Text<kPlotNameLen> per_series_name(const common::Text<kTitleLen>& title, std::string_view extension);
+common::Text<kPlotNameLen> series_file_name(const common::Text<kTitleLen>& title, std::string_view extension);
 
 // Writes `name` as one record (A) to the unit of a GRAPH.LST list (17 or 27).
 void list_per_series_file(int unit, const common::Text<kPlotNameLen>& name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/fixed.hpp"
+#include "nerfa/blocks/capacities.hpp"
 
 namespace nerfa {
 
@@ -118,5 +119,40 @@ struct SigexResults {
     common::Vec<double, kEstimateCap> TRENDST, SEASST, TRANSST;
 };
 inline SigexResults SIGEXRESULTS;
+
+// SIGEXERRORS: what the error stages of the signal extraction hand on to the
+// error analysis and the fourth part of the listing, for the series being
+// decomposed. Lag arrays hold kErrorLags lags: the driver lets series of up
+// to 22 observations a year reach the decomposition.
+inline constexpr int kErrorLags = 24;
+inline constexpr int kCrossPlaces = 25;  // sample cross-correlations: lags -12 .. 12, lag k in place k + 13
+struct SigexErrors {
+    // Cross-correlations of the stationary estimators by the model, lags
+    // -kErrorLags .. kErrorLags (lag k in place k + kErrorLags + 1), and of the
+    // stationary estimates in the series; columns are the pairs 1
+    // trend-cycle/seasonal, 2 trend-cycle/transitory, 3 trend-cycle/irregular,
+    // 4 seasonal/transitory, 5 seasonal/irregular, 6 transitory/irregular.
+    common::Mat<double, 2 * kErrorLags + 1, 6> CCFMODEL;
+    common::Mat<double, kCrossPlaces, 6> CCFSAMPLE;
+    // Final estimation errors of the trend-cycle, the seasonal (also that of
+    // the SA series) and the transitory: place 1 the variance in units of the
+    // model's innovation variance, place k + 1 the autocorrelation of lag k.
+    common::Vec<double, kErrorLags + 1> ERRT, ERRS, ERRC;
+    // Standard errors of the seasonal, transitory, trend-cycle and SA
+    // estimates, periods 1 .. NZ.
+    common::Vec<double, kMaxObs> SESEAS, SETRANS, SETREND, SESA;
+    // PSIEP + PSIES + PSIEC + PSIUE, lags -550 .. 550: the psi-weights of the
+    // series model (lag 0 in place 551 is 1).
+    common::Vec<double, kWeightCap> PSISUM;
+    // The series with its forecasts and its forecasts of horizons 1 .. 59 as
+    // the error analysis receives them; it returns the forecasts in levels
+    // for a decomposition in logs.
+    common::Vec<double, kMaxObs + kComponentForecasts> XSECOND;
+    common::Vec<double, kComponentForecasts> FWSECOND;
+    // Pre-adjustment factors or component of a series from ZEVRO, periods
+    // 1 .. NZ + FH.
+    common::Vec<double, kMaxRows> PREADJ;
+};
+inline SigexErrors SIGEXERRORS;
 
 }  // namespace nerfa

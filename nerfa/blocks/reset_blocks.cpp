@@ -37,6 +37,7 @@ void reset_blocks() {
     reset(COMPSPECTRA);
     reset(ESTSPECTRA);
     reset(SIGEXRESULTS);
+    reset(SIGEXERRORS);
     reset(COMPSE);
 }
 

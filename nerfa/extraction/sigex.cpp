@@ -14,6 +14,7 @@
 #include "nerfa/extraction/component_estimates.hpp"
 #include "nerfa/extraction/component_models.hpp"
 #include "nerfa/extraction/estimator_filters.hpp"
+#include "nerfa/extraction/fourth_part.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/result_hook.hpp"
 
@@ -132,7 +133,10 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
                                c.PHISA, c.NPHISA, s.NPHTOTN, MQ, k.TITLE, HS, BD, D, s.FILTT, s.FILTS, s.FILTC,
                                ESTSPECTRA, k.SQG, k.PG, out, 1.0, s.IQUOT, c.THT, c.NTHT, c.THS, c.NTHS, c.THC,
                                c.NTHC, c.THSA, c.NTHSA, s.VART, s.VARS, s.VARC, s.VARSA, status, SMTR, k.HAR);
-    if (valid == 1) return 0;
+    if (valid == 1) {
+        comparison_rows();
+        return 0;
+    }
 
     // 5. A decomposition that is not admissible, with approximation allowed.
     if (k.NOADMISS == 3)
@@ -152,8 +156,16 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     // 9. The diagnostics of the components.
     component_diagnostics(XORIG, X, m, LAM, NOSERIE, SMTR, out);
 
-    // 11. A model without series ends here; so, for now, does every series:
-    // the error analysis and the fourth part follow the diagnostics.
+    // 10. Cross-correlations, pseudo-innovations, error models, standard
+    // errors and the error analysis.
+    error_analysis_stage(X, XORIG, RES, FW, LAM, MQ, FH, NOSERIE, SMTR);
+
+    // 11. A model without series ends here.
+    if (NOSERIE == 1) return 0;
+
+    // 12, 13. The fourth part and the final components; the CMPFILE rows.
+    fourth_part_stage(X, XEXT, XORIG, LAM, MQ, FH, SMTR);
+    comparison_rows();
     return 0;
 }
 

@@ -294,6 +294,31 @@ TEST_F(NerfaComponentForecasts, PerSeriesCopiesAndTheirList) {
     EXPECT_EQ(list, (Lines{"ab_c.fx     ", "ab_c.ftr    ", "ab_c.fcy    ", "a very lo.fx"}));
 }
 
+TEST_F(NerfaComponentForecasts, FilesOfAnApproximatedModel) {
+    // The series shows the forecasts saved before the approximation, the
+    // trend-cycle its corrected forecasts; the bands are not rescaled.
+    OUTCTL.APPROXFLAG = 1;
+    OUTCTL.SIGMA0 = 0.5;
+    for (int i = 1; i <= 50; ++i) {
+        APPROXSAVE.SAVEDFC(i) = 5.0 + 0.01 * i;
+        FCSTCORR(i) = 2.0;
+    }
+    forecast_files_first(e.view(), keys(0, 1), c.x, c.T, c.S, c.P);
+    const Lines x = read_file(forecast_dir() / "forxl.t5");
+    EXPECT_EQ(x[6 + 9 + 5], g16(5.01 + 1.96 * e.sx(1)));
+    EXPECT_EQ(x[6 + 18 + 5], g16(5.01));
+    EXPECT_EQ(x[6 + 4], g16(c.x(NZ)));
+    const Lines t = read_file(forecast_dir() / "fortc.t5");
+    EXPECT_EQ(t[6 + 5], g16(2.0 * c.T(NZ + 1) - 1.96 * e.seT(26)));
+    EXPECT_EQ(t[6 + 18 + 4], g16(c.T(NZ)));
+    // Second group in logs: the logarithm of the level is corrected.
+    Components lv;
+    for (int k = 1; k <= NZ + 30; ++k) lv.T(k) = std::exp(c.T(k)), lv.S(k) = 100.0, lv.P(k) = 100.0;
+    forecast_files_second(e.view(), keys(0, 1), lv.T, lv.S, lv.P);
+    const Lines f = read_file(forecast_dir() / "ftrfin.t5");
+    EXPECT_EQ(f[6 + 18 + 6], g16(std::exp(2.0 * c.T(NZ + 2))));
+}
+
 TEST_F(NerfaComponentForecasts, EmptyHorizonWritesTheLastObservationAlone) {
     forecast_files_first(e.view(), keys(1, 1, 0), c.x, c.T, c.S, c.P);
     const Lines f = read_file(forecast_dir() / "forx.t5");

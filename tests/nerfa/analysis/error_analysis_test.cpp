@@ -15,10 +15,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/extraction/analysis_services.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 
 namespace nerfa {
@@ -71,8 +73,8 @@ struct Call {
     int bias = 0, iquot = 0;
     double sigma = 1.0;
 
-    void run() {
-        SECOND(mq, wt, wa, wp, ft, fa, fp, ws, psix, x, trend, sa, trans, seas, kFutureWeights, sigma, nz, nfc, lam,
+    void run(SecondRoutine second = &SECOND) {
+        second(mq, wt, wa, wp, ft, fa, fp, ws, psix, x, trend, sa, trans, seas, kFutureWeights, sigma, nz, nfc, lam,
                title, nphic, nphis, fh, noserie, irreg, xlev, nannua, 1, out, 0, 0, bias, fw, seasfc, trendfc, 0,
                uncorr, 0, 0.5, 0, iquot, 1990, 1, 0);
     }
@@ -163,7 +165,6 @@ TEST_F(NerfaErrorAnalysis, WorkResultsAndCompseMatchTheTranscription) {
         Call::load(call.fp, refv(k + "_IN_FP"));
         call.run();
         const ErrorAnalysisWork& w = error_analysis_work();
-        EXPECT_EQ(call.nfc, c.fh);
         const char* names = "TAP";
         for (int ci = 0; ci < 3; ++ci) {
             const std::string n(1, names[ci]);
@@ -379,6 +380,22 @@ TEST_F(NerfaErrorAnalysis, AirlineGrowthStandardErrors) {
     EXPECT_TRUE(has(out, " JANUARY  "));
 }
 
+// The signal extraction reaches SECOND through its table of analysis
+// routines: the routine fits the slot and fills COMPSE when called there.
+static_assert(std::is_same_v<SecondRoutine, decltype(&SECOND)>);
+
+TEST_F(NerfaErrorAnalysis, CalledThroughTheTableOfTheSignalExtraction) {
+    set_analysis_services({nullptr, &SECOND, nullptr, nullptr, nullptr});
+    Call call;
+    call.noserie = 1;
+    call.fh = 5;
+    load_airline(call);
+    call.run(analysis_services().second);
+    set_analysis_services({});
+    EXPECT_NEAR(COMPSE.seT(0), 0.519056, 5e-7);
+    EXPECT_EQ(analysis_services().second, &second_stand_in);
+}
+
 // ---------------------------------------------------------------- gates
 
 TEST_F(NerfaErrorAnalysis, WhatEachListingModePrints) {
@@ -452,10 +469,59 @@ TEST_F(NerfaErrorAnalysis, SeasonalIntervals) {
         expect_printed(v95[1], c.u95, unit * (c.lam == 0 ? 10 : 1), "U95F");
         expect_printed(v70[0], c.l70, unit, "L70F");
         expect_printed(v70[1], c.u70, unit * (c.lam == 0 ? 10 : 1), "U70F");
-        // Without seasonal revision the concurrent interval is the final one.
+        // Without seasonal revision the concurrent interval is the final one,
+        // and concurrent adjustment reduces nothing.
         EXPECT_EQ(v95[2], v95[0]);
         EXPECT_EQ(v95[3], v95[1]);
+        EXPECT_EQ(numbers(out, " AVERAGE PERCENTAGE REDUCTION IN RMSE FROM"), (std::vector<double>{0.0}));
     }
+}
+
+TEST_F(NerfaErrorAnalysis, GrowthHeadingByScaleAndAnnualisation) {
+    struct Case {
+        int lam, nannua;
+        const char* heading;  // nullptr: no heading
+    } cases[] = {{0, 1, "          (IN POINTS OF ANNUALIZED PERCENT GROWTH)"},
+                 {0, 0, "          (IN POINTS OF NONANNUALIZED PERCENT GROWTH)"},
+                 {1, 1, "                      (ANNUALIZED GROWTH)"},
+                 {1, 0, "                    (NONANNUALIZED GROWTH)"},
+                 {0, 2, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lam * 10 + c.nannua);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Call call;
+        call.lam = c.lam;
+        call.nannua = c.nannua;
+        load_airline(call);
+        call.run();
+        const Lines out = cap.listing();
+        if (c.heading) {
+            EXPECT_EQ(out.at(line_of(out, "GROWTH)")), c.heading);
+        } else {
+            EXPECT_FALSE(has(out, "1. PERIOD TO PERIOD"));
+        }
+        // The rows are there in every case; levels print hundredths.
+        const double e1 = numbers(out, "  CONCURRENT ESTIMATOR ").at(0);
+        const double want = 30.3372 * (c.nannua != 0 ? 12 : 1) * (c.lam == 0 ? 1.0 : 0.01);
+        EXPECT_NEAR(e1, want, 0.5e-3 + 1e-3 * want * 1e-3);
+    }
+}
+
+// More than 12 periods a year: the lag tables end at 12, said once; a final
+// error variance a hair below 0 gives a standard error of 0.
+TEST_F(NerfaErrorAnalysis, BeyondTheLagTablesAndTinyNegativeVariances) {
+    Call call;
+    call.mq = 13;
+    call.ft(1) = -1e-17;
+    call.run();
+    const Lines out = capture.listing();
+    EXPECT_EQ(count(out, " MQ ABOVE 12: THE ERROR ANALYSIS SHOWS LAGS UP TO 12 ONLY."), 1);
+    EXPECT_EQ(count(out, " - PERIOD REVISION "), 24);
+    EXPECT_FALSE(has(out, "RATE OF ANNUAL GROWTH"));
+    EXPECT_EQ(COMPSE.seT(0), 0.0);
+    EXPECT_EQ(COMPSE.seT(-8), 0.0);
+    EXPECT_EQ(numbers(out, " STANDARD ERROR OF").at(0), 0.0);
 }
 
 // An annual series shorter than the 12-observation window averages what it

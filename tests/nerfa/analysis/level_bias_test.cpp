@@ -18,6 +18,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "tests/nerfa/analysis/levels_reference.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
@@ -328,6 +329,16 @@ TEST_F(NerfaLevelBias, OverallCorrectionWithinTheLimit) {
     EXPECT_EQ(cap.listing(), (Lines{"      BIAS PARAMETER = 1"}));
 }
 
+TEST_F(NerfaLevelBias, SeriesShorterThanAYearAveragesAllItsSeasonalFactors) {
+    Decomposition d(8, 12, 8, 1);
+    int BIAS = 1;
+    d.to_levels(0, BIAS, 1e6, 1);
+    double mean = 0;
+    for (int t = 1; t <= 8; ++t) mean += d.S(t) / 8;
+    EXPECT_NEAR(mean, 100.0, 1e-11);
+    EXPECT_TRUE(std::isfinite(d.T(8)));
+}
+
 TEST_F(NerfaLevelBias, MeasureAboveTheLimitSwitchesToTheCalendarCorrection) {
     Decomposition probe(60, 12, 8, 1);
     common::Vec<double, kComponentForecasts> sf = probe.Sf;
@@ -354,8 +365,10 @@ TEST_F(NerfaLevelBias, MeasureAboveTheLimitSwitchesToTheCalendarCorrection) {
         reference.biascorr();
         int BIAS = 1;
         nerfa_test::Capture cap;
+        RUNKEYS.BIAS = 1;
         d.to_levels(0, BIAS, B * 0.999, out);
         EXPECT_EQ(BIAS, -1);
+        EXPECT_EQ(RUNKEYS.BIAS, -1);
         const Lines got = cap.listing();
         ASSERT_GE(got.size(), 4u);
         EXPECT_EQ(got[0], "");

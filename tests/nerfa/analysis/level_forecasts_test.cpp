@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/record.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/model/forecasts.hpp"
@@ -149,6 +150,25 @@ TEST_F(NerfaLevelForecasts, NoRowsForAnEmptyHorizon) {
     for (const auto& s : l)
         if (s.rfind("     1", 0) == 0) ++rows;
     EXPECT_EQ(rows, 0);
+}
+
+TEST_F(NerfaLevelForecasts, SerrorlReadsTheErrorsOfCompse) {
+    Levels v(40);
+    Errors e;
+    for (int k = -24; k <= 24; ++k) {
+        COMPSE.seT(k) = e.seT(k + 25);
+        COMPSE.seA(k) = e.seA(k + 25);
+        COMPSE.seS(k) = e.seS(k + 25);
+        COMPSE.seP(k) = e.seP(k + 25);
+    }
+    for (int i = 1; i <= 24; ++i) COMPSE.sx(i) = e.sx(i);
+    nerfa_test::Capture a;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 2, 0, 40, 4, -1, v.xorig, 0.02, 0, 5);
+    nerfa_test::Capture b;
+    SERRORL(v.x, v.T, v.S, v.P, v.A, 3, 13, 2, 0, 40, 4, -1, v.xorig, 0.02, 0, 5);
+    const Lines la = a.listing(), lb = b.listing();
+    EXPECT_EQ(la, lb);
+    EXPECT_GT(la.size(), 15u);
 }
 
 }  // namespace

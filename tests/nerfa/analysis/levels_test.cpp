@@ -168,9 +168,10 @@ TEST_F(NerfaLevels, EveryBiasLeavesLevelsAndFactors) {
         Call c;
         c.bias = k.bias;
         c.maxbias = k.maxbias;
+        RUNKEYS.BIAS = k.bias;
         nerfa_test::Capture cap;
         c.run();
-        EXPECT_EQ(c.bias, k.bias_after);
+        EXPECT_EQ(RUNKEYS.BIAS, k.bias_after) << "the key as the stages after the error analysis read it";
         const Lines l = cap.listing();
         EXPECT_TRUE(has(l, "DECOMPOSITION OF THE SERIES: FORECAST"));
         EXPECT_EQ(has(l, "  PARAMETER BIAS SET=-1"), k.bias == 1 && k.bias_after == -1);
@@ -205,6 +206,7 @@ TEST_F(NerfaLevels, EveryBiasLeavesLevelsAndFactors) {
         }
         // The forecasts handed on: levels of the series, the SA series and the trend-cycle.
         EXPECT_NEAR(c.fw(1), std::exp(c.lx[N]), 1e-9 * c.fw(1));
+        EXPECT_NEAR(c.fw(59), std::exp(c.lx[N + 58]), 1e-9 * c.fw(59));
         EXPECT_NEAR(c.seasfc(1) / std::exp(c.lx[N] - c.ls[N]), 1.0, 0.05);
         EXPECT_NEAR(c.trendfc(1) / std::exp(c.lt[N]), 1.0, 0.05);
         // The fixed-name forecast files of both groups.
