@@ -5,6 +5,10 @@
 // Nothing here allocates. With FIXED_CHECK defined (the test build) every
 // index is range-checked and a bad one aborts with the index and the bound;
 // without it the accessors compile to plain pointer arithmetic.
+//
+// A program may install a fault handler (set_fixed_fault_handler) that turns
+// a failed check into something it can recover from, typically an exception
+// that its series loop catches; without one a failed check aborts.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +18,25 @@
 
 namespace common {
 
+// Called with the kind of access, the index and the bound of a failed check.
+// It must not return normally (throw or end the process); if it does, the
+// check aborts as without a handler.
+using FixedFaultHandler = void (*)(const char* what, long index, long bound);
+
+inline FixedFaultHandler& fixed_fault_handler_slot() {
+    static FixedFaultHandler handler = nullptr;
+    return handler;
+}
+
+// Installs handler (nullptr restores the abort) and returns the previous one.
+inline FixedFaultHandler set_fixed_fault_handler(FixedFaultHandler handler) {
+    FixedFaultHandler previous = fixed_fault_handler_slot();
+    fixed_fault_handler_slot() = handler;
+    return previous;
+}
+
 [[noreturn]] inline void fixed_index_fault(const char* what, long index, long bound) {
+    if (FixedFaultHandler h = fixed_fault_handler_slot()) h(what, index, bound);
     std::fprintf(stderr, "fixed array: %s index %ld outside 1..%ld\n", what, index, bound);
     std::abort();
 }

@@ -568,8 +568,6 @@ template <class Emit>
 void run_format(std::string_view fmt, std::span<const FmtArg> items, Emit&& emit) {
     Program pr;
     Compiler(fmt).compile(pr);
-    if (!items.empty() && !pr.data_after_reversion)
-        format_fault(fmt, 0, "no data descriptor for the items");
 
     Record rec;
     std::size_t next = 0;
@@ -588,6 +586,11 @@ void run_format(std::string_view fmt, std::span<const FmtArg> items, Emit&& emit
         case Op::Close:
             if (pc == last) {
                 if (next == items.size()) { emit(rec.str()); return; }
+                // Items remain: output goes on from the reversion point, which
+                // must reach a data descriptor, or it would loop for ever. A
+                // format whose tail holds only texts is fine when the items
+                // run out before it.
+                if (!pr.data_after_reversion) format_fault(fmt, 0, "no data descriptor for the items");
                 emit(rec.str());
                 rec.clear();
                 pc = pr.reversion;

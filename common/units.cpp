@@ -34,11 +34,20 @@ bool Unit::next_line(std::string& line) {
     // Between a write and a read a stdio stream must be repositioned.
     if (last_ == LastOp::write) fseeko(f_, 0, SEEK_CUR);
     last_ = LastOp::read;
-    ssize_t n = ::getline(&buf_, &cap_, f_);
-    if (n < 0) return false;
-    if (n > 0 && buf_[n - 1] == '\n') --n;
-    if (n > 0 && buf_[n - 1] == '\r') --n;
-    line.assign(buf_, static_cast<std::size_t>(n));
+    // A record ends at LF, at CR LF or at a bare CR, so that files written
+    // under any convention read as the same records.
+    line.clear();
+    int c = getc_unlocked(f_);
+    if (c == EOF) return false;
+    for (; c != EOF; c = getc_unlocked(f_)) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            const int next = getc_unlocked(f_);
+            if (next != '\n' && next != EOF) ungetc(next, f_);
+            break;
+        }
+        line.push_back(static_cast<char>(c));
+    }
     return true;
 }
 

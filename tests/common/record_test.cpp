@@ -262,6 +262,11 @@ TEST(FormatRecords, SlashesAndTerminationAtTheFirstUnusedDescriptor) {
     // X without a following character adds nothing.
     EXPECT_EQ(format_records("('A',2X,'B',3X)", {}), (Lines{"A  B"}));
     EXPECT_EQ(format_records("(15(F8.4,2X))", {1.0, 2.0}), (Lines{"  1.0000    2.0000"}));
+    // A closing group of texts only, reached after the last item, is written
+    // (gfortran: write(*,'(F8.3,2(''*****'',6X))') 1.0 and
+    // write(*,'(A,I3,2(''*'',2X))') 'AB', 7).
+    EXPECT_EQ(format_records("(F8.3,2('*****',6X))", {1.0}), (Lines{"   1.000*****      *****"}));
+    EXPECT_EQ(format_records("(A,I3,2('*',2X))", {"AB", 7}), (Lines{"AB  7*  *"}));
 }
 
 TEST(FormatRecords, ColonStopsWhenTheItemsAreExhausted) {

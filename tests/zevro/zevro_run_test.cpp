@@ -245,6 +245,8 @@ TEST_F(ZevroRun, RegBlocksAnnouncedByANegativeIregArePassedOverToo) {
     auto r = run(record("ALPHA", 36, " $INPUT ITER=3 $") + missing + record("BETA", 36, " $INPUT $"));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(contains(listing("MISSING.ZVR"), "CANNOT BE GREATER THAN  31"));
+    // The console says why the series was dropped.
+    EXPECT_TRUE(contains(lines_of(r.output), "CANNOT BE GREATER THAN  31"));
     EXPECT_TRUE(exists("OUTPUT/BETA.ZVR"));
     EXPECT_EQ(r.output.find(" $REG"), std::string::npos);
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");

@@ -21,6 +21,7 @@
 #include "zevro/control/series_preparation.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/modelling_paths.hpp"
 
 namespace zevro {
@@ -110,10 +111,17 @@ State read_series() {
 
 [[noreturn]] void unreadable_block() {
     auto& u = common::units();
+    const std::string fault = input_block_fault_record();
     u.write_line(unit::console, "");
     u.write_line(unit::console, "");
     u.write_line(unit::console, "      ERROR IN THE NAMELIST \"INPUT\" ");
+    u.write_line(unit::console, fault);
     u.write_line(unit::console, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
+    // The listing of the series says the same.
+    if (!u.is_open(unit::listing)) SEVFILES();
+    listing("");
+    listing("      ERROR IN THE NAMELIST \"INPUT\" ");
+    listing(fault);
     u.write_line(unit::console, "");
     u.write_line(unit::console, "");
     stop_run("PROGRAM ABORTED", 1);
@@ -134,6 +142,9 @@ State read_block() {
             id.XORIG(t) = series_as_read(t);
             SERIESBLK.XLEV(t) = series_as_read(t);
         }
+        // Nor does it inherit the per-series cells of the previous model
+        // (its missing observations as regressors, its regression columns).
+        INITVAL();
     }
     NMLST(k, md.NZ, kInputArraySize, 0, status);
     if (id.ITER != 1 && id.ITER != 3 && !DRIVER.block_saved) id.ITER = 0;
@@ -173,6 +184,11 @@ State run_stages() {
     // Extra states belong to the block whose aggregation asks for them; a
     // later block must not inherit them.
     md.NXSTATE = 0;
+    // The REG blocks that follow this block, should the series be passed over
+    // before they are read (an IREG outside its range announces none).
+    DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
+    DRIVER.reg_blocks_read = 0;
+    check_key_ranges();
     presets_before_listing();
     corrections_before_listing();
     presets_for_nerfa();
@@ -227,9 +243,38 @@ State run_stages() {
     return State::loop_head;
 }
 
+// The series (or model) is passed over: its reason in the listing and on the
+// console with the title, its REG blocks left unread are passed over, and the
+// run goes on as ITER says.
+State pass_over_series(const SeriesFault& fault) {
+    auto& u = common::units();
+    try {
+        // The series' files, when the fault came before they were opened (this
+        // also gives a model of an ITER 1 run its name).
+        if (!u.is_open(unit::listing)) SEVFILES();
+    } catch (const SeriesFault&) {
+    }
+    const std::string title(SERIESID.STITLE.view());
+    try {
+        listing("");
+        listing(" " + fault.reason);
+        listing(" THE SERIES IS NOT TREATED.");
+        u.write_line(unit::console, "      " + fault.reason);
+        u.write_line(unit::console, "      THE SERIES IS NOT TREATED : " + title);
+        discard_reg_blocks(DRIVER.reg_announced);
+    } catch (const SeriesFault&) {
+        // The REG blocks themselves are faulty: the next read starts where the fault was found.
+    }
+    return State::loop_head;
+}
+
 State loop_head() {
     SeriesId& id = SERIESID;
-    write_run_table_rows();
+    try {
+        write_run_table_rows();
+    } catch (const SeriesFault&) {
+        // A series passed over part-way may leave nothing sound to tabulate: its rows are left out.
+    }
     switch (id.ITER) {
     case 2:
         if (PASSONKEYS.IOUTSAVE == 3) {
@@ -305,11 +350,18 @@ void EXEZEVRO(common::VecRef<double> XPAR, double& ires, common::VecRef<double> 
 
 void ZEVRO() {
     State s = start_run() ? State::read_series : State::end_e2;
+    refuse_series_on_index_faults();
     for (;;) {
         switch (s) {
         case State::read_series: s = read_series(); break;
         case State::block: s = read_block(); break;
-        case State::stages: s = run_stages(); break;
+        case State::stages:
+            try {
+                s = run_stages();
+            } catch (const SeriesFault& fault) {
+                s = pass_over_series(fault);
+            }
+            break;
         case State::loop_head: s = loop_head(); break;
         case State::end_e1:
         case State::end_e2:

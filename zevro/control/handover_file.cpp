@@ -49,13 +49,17 @@ public:
     std::string I(int w, long long v, std::string_view key) { return checked(common::fmt_I(w, v), key); }
     std::string F(int w, int d, double v, std::string_view key) { return checked(common::fmt_F(w, d, v), key); }
     const std::string& overflowed() const { return names_; }
-
-private:
-    std::string checked(std::string s, std::string_view key) {
+    // Notes key when the field s (or its first character) shows an overflow.
+    void note(std::string_view s, std::string_view key) {
         if (!s.empty() && s.front() == '*' && !listed(key)) {
             if (!names_.empty()) names_ += ", ";
             names_ += key;
         }
+    }
+
+private:
+    std::string checked(std::string s, std::string_view key) {
+        note(s, key);
         return s;
     }
     bool listed(std::string_view key) const {
@@ -165,14 +169,18 @@ void write_key_records(CheckedFields& f) {
 
 // One row of F18.8 fields separated by two blanks.
 void write_row(std::initializer_list<double> values, CheckedFields& f) {
+    // The fields go straight into the record; an overflowed one starts with
+    // an asterisk at its place (18 columns, then 2 blank).
     common::Record r;
     bool first = true;
     for (double v : values) {
         if (!first) r.X(2);
-        r.A(f.F(18, 8, v, "EFFECT ROWS"));
+        r.F(18, 8, v);
         first = false;
     }
-    handover(r.str());
+    const std::string& line = r.str();
+    for (std::size_t at = 0; at < line.size(); at += 20) f.note(line.substr(at, 1), "EFFECT ROWS");
+    handover(line);
 }
 
 }  // namespace
@@ -237,12 +245,15 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
 
     if (pk.IOUTSAVE == 3) pk.IOUTSAVE = 2;
 
-    W.series.fill(0.0), W.lsio.fill(0.0), W.aotc.fill(0.0), W.easter.fill(0.0), W.td.fill(0.0);
-    W.outliers.fill(0.0), W.hook.fill(0.0), W.reg.fill(0.0), W.flags.fill(0);
-
     const int nz = md.NZ;
     const int nf = std::max(2 * DIFFSPEC.MQ, 8);
     const int N = std::min(nz + nf, kEffectRows);  // NF above 150 (MQ above 75) is beyond the design
+
+    // Only the rows of this series are read: clear those.
+    for (auto* v : {&W.series, &W.lsio, &W.aotc, &W.easter, &W.td, &W.outliers, &W.hook})
+        std::fill_n(v->data(), N, 0.0);
+    for (int k = 1; k <= kComponents; ++k) std::fill_n(W.reg.col(k).data(), N, 0.0);
+    W.flags.fill(0);
     common::Vec<double, kStoredForecasts> fc, fse;
     fc.fill(0.0), fse.fill(0.0);
     const int nstored = std::min(stored_forecasts(fc.ref(), fse.ref()), kStoredForecasts);

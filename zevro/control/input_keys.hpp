@@ -2,6 +2,8 @@
 // restoring of a block (NMLST), and the per-series reset (INITVAL).
 #pragma once
 
+#include <string>
+
 #include <array>
 #include <cstdint>
 
@@ -31,6 +33,11 @@ std::array<common::KeyEntry, kNumInputKeys> input_key_table(InputKeys& k);
 // An unreadable block under ITER 1, and a saved copy that cannot be read back,
 // stop the run with a report on the console.
 void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status);
+
+// The record that says what made the last block read by NMLST unreadable:
+// the key and the reason ("      KEY LAM: NOT A VALUE OF THE KEY'S TYPE "1E2""),
+// or the reason alone when no key can be named (the end of the file).
+std::string input_block_fault_record();
 
 // INITVAL: resets the per-series cells before the block of a new series is
 // read: members of MODELDIMS, ESTSWITCH, DIFFSPEC, OUTLIERS and FIXEDPARS and

@@ -13,13 +13,24 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/presets.hpp"
 #include "zevro/control/series_input.hpp"
+#include "zevro/engine/admissibility.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
 namespace {
+
+// The largest orders and frequency that the arrays take: with MQ 24, BD and
+// BP 2 and P 12 plus three differences the AR side of the state has degree
+// 111, within the 150 coefficients of the model polynomials.
+constexpr int kMaxFrequency = 24;
+constexpr int kMaxRegularOrder = 12;
+constexpr int kMaxSeasonalOrder = 2;
+constexpr int kMaxRegularDiff = 3;
+constexpr int kMaxLags = 150;
 
 void put(std::string_view line) { common::units().write_line(unit::listing, line); }
 
@@ -46,7 +57,79 @@ void separate_equal_polynomials(int order_ar, int order_ma, const Vec<double, kM
     ma(order_ma) = -0.2;
 }
 
+// Refuses the series when value lies outside lo .. hi.
+void require_range(const char* key, long long value, long long lo, long long hi) {
+    if (value >= lo && value <= hi) return;
+    refuse_series(std::string(key) + " = " + std::to_string(value) + " OUTSIDE THE ALLOWED RANGE " +
+                  std::to_string(lo) + " TO " + std::to_string(hi));
+}
+
 }  // namespace
+
+void check_key_ranges() {
+    const InputKeys& k = DRIVER.keys;
+    const ModelDims& md = MODELDIMS;
+    const SeriesBlk& sb = SERIESBLK;
+    const int nz = md.NZ;
+    require_range("NUMBER OF OBSERVATIONS", nz, 1, kMaxObs);
+    bool observed = false;
+    for (int t = 1; t <= nz && !observed; ++t) observed = sb.XLEV(t) != kMissingValue;
+    if (!observed) refuse_series("NO OBSERVATION IS PRESENT: EVERY VALUE IS MISSING (-99999)");
+    // The frequency sets the seasonal lags: with the largest seasonal orders
+    // the polynomials and the state stay within their 150 coefficients.
+    require_range("MQ", k.MQ, 1, kMaxFrequency);
+    require_range("START PERIOD", SERIESID.NPER, 1, k.MQ);
+    require_range("START YEAR", SERIESID.NYEAR, 0, 9999);  // two digits stand for 19xx
+    // A negative D stands for -D-1 differences with differenced calendar regressors.
+    require_range("D", k.D, -kMaxRegularDiff - 1, kMaxRegularDiff);
+    require_range("BD", k.BD, 0, kMaxSeasonalOrder);
+    require_range("P", k.P, 0, kMaxRegularOrder);
+    require_range("Q", k.Q, 0, kMaxRegularOrder);
+    require_range("BP", k.BP, 0, kMaxSeasonalOrder);
+    require_range("BQ", k.BQ, 0, kMaxSeasonalOrder);
+    // AGGR above 1 aggregates that many periods of the year.
+    require_range("AGGR", CHECKSET.AGGR, 0, std::max(k.MQ, 1));
+    // The likelihood takes any other IFILT as the square-root filter, but the
+    // modelling paths know the filters in levels only as 1 and 3: another
+    // value would difference the regression for a filter that works in levels.
+    require_range("IFILT", ESTSWITCH.IFILT, 1, 4);
+    require_range("IMEAN", md.IMEAN, 0, 1);
+    require_range("ICONCE", md.ICONCE, 0, 1);
+    // An extended series is skipped by the filter with its regression concentrated out.
+    if (CHECKSET.AGGR > 1 && md.ICONCE == 0)
+        refuse_series("ICONCE = 0 WITH AGGR = " + std::to_string(CHECKSET.AGGR) + ": AN EXTENDED SERIES NEEDS ICONCE = 1");
+    require_range("NPRED", sb.NPRED, 0, kMaxRows);  // with the series, the length check follows
+    require_range("NBACK", sb.NBACK, -(nz / 2), nz / 2);
+    // The autocorrelations of the residuals are kept for at most 150 lags.
+    require_range("M", k.M, 0, kMaxLags);
+    require_range("IQM", AUTOSET.IQM, 0, kMaxLags);
+    require_range("IREG", md.IREG, -kMaxCols, kMaxCols);
+    require_range("ITRAD", md.ITRAD, -7, 7);
+    require_range("IDUR", k.IDUR, 0, 25);
+    require_range("INTD1", k.INTD1, 1, kMaxRows);
+    require_range("INTD2", k.INTD2, -1, kMaxRows);  // -1 stands for the last forecast
+    require_range("INT1", OUTLOPTS.INT1, 1, nz);
+    require_range("INT2", OUTLOPTS.INT2, -nz, nz);  // 0 or below counts from the end
+    // A model taken as given (INIT 2) is not estimated, so nothing would move
+    // a non-stationary AR polynomial: its exact likelihood has no initial
+    // state covariance.
+    if (k.INIT == 2) {
+        ARMAPOLY.IADMIS = 0;
+        FIUG(k.PHI, 0, k.P);
+        if (ARMAPOLY.IADMIS != 0) refuse_series("INIT = 2 WITH A NON-STATIONARY AR POLYNOMIAL IN PHI");
+        FIUG(k.BPHI, 0, k.MQ > 1 ? k.BP : 0);
+        if (ARMAPOLY.IADMIS != 0) refuse_series("INIT = 2 WITH A NON-STATIONARY AR POLYNOMIAL IN BPHI");
+    }
+    // Each flag keeps (1) or estimates (0) one coefficient of the model's orders.
+    auto flags = [](const char* key, const Vec<std::int16_t, kMaxCols>& f, int order) {
+        for (int i = 1; i <= std::min(order, kMaxCols); ++i)
+            require_range((std::string(key) + "(" + std::to_string(i) + ")").c_str(), f(i), 0, 1);
+    };
+    flags("JPR", k.JPR, k.P);
+    flags("JPS", k.JPS, k.BP);
+    flags("JQR", k.JQR, k.Q);
+    flags("JQS", k.JQS, k.BQ);
+}
 
 void corrections_before_listing() {
     InputKeys& k = DRIVER.keys;
@@ -83,7 +166,7 @@ void checks_after_title() {
         report_change("IATIP CANNOT BE > 1", "IATIP CHANGED TO: ", 1, k.IATIP);
     }
     preset_qmax();
-    if (md.IEAST != 0 && std::abs(md.IEAST) != 1) {
+    if (md.IEAST != 0 && md.IEAST != 1 && md.IEAST != -1) {  // |IEAST| would overflow at -2^31
         md.IEAST = 0;
         report_change("IEAST SHOULD BE 0, 1 OR -1 ", "IEAST CHANGED TO: ", 1, md.IEAST);
     }
@@ -250,6 +333,7 @@ bool checks_of_estimation_keys() {
         if (k.IDIF == 0 && k.INIC != 1) {
             put("");
             put("IF INIT = 2, INIC SHOULD BE ONE");
+            report_on_console({"IF INIT = 2, INIC SHOULD BE ONE"});
             return false;
         }
         if (md.ICONCE == 0) report_change("IF INIT = 2, ICONCE SHOULD BE ONE", "ICONCE CHANGED TO ", 1, 1);
@@ -278,12 +362,14 @@ bool checks_of_estimation_keys() {
         if (k.INIC < 2) {
             put("");
             put("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
+            report_on_console({"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"});
             return false;
         }
     }
     if (k.IDIF == 0 && inic_before > 1) {
         put("");
         put("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE.");
+        report_on_console({"IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE."});
         return false;
     }
     return true;

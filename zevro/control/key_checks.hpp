@@ -11,6 +11,15 @@
 
 namespace zevro {
 
+// The ranges that the stages can take, tested on the block as read, before
+// any preset: a key whose value would index outside an array or overflow
+// (an order, the frequency, the start period, an aggregation, a count of
+// forecasts or held-back observations, an interval, a fixed-parameter flag)
+// refuses the series with a reason that names the key, its value and the
+// allowed range ("MQ = 0 OUTSIDE THE ALLOWED RANGE 1 TO 24"). The driver's
+// series loop reports it and goes on with the next series.
+void check_key_ranges();
+
 // Silent corrections before the listing is opened (the reports follow later,
 // from the flags they leave in DRIVER): ICONCE raised to 1 for outlier
 // detection with skipped observations and for missing observations as

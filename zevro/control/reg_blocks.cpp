@@ -20,6 +20,7 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -209,12 +210,21 @@ std::array<common::KeyEntry, kNumRegKeys> reg_key_table(RegKeys& k) {
 
 void INITVALR(RegKeys& k) { k = RegKeys{}; }
 
+namespace {
+// Why the last REG block could not be read, as a record for the user.
+std::string reg_block_fault;
+}  // namespace
+
 void NMLSTR(RegKeys& k, int mode, int& status) {
     status = 0;
     if (mode != 1) return;
     auto table = reg_key_table(k);
-    auto r = common::read_block(common::units().unit(unit::input), "REG", table, true);
-    if (r != common::BlockResult::read) status = 1;
+    std::string why;
+    auto r = common::read_block(common::units().unit(unit::input), "REG", table, true, &why);
+    if (r == common::BlockResult::read) return;
+    status = 1;
+    // A block announced by IREG that the file does not hold says so.
+    reg_block_fault = why.rfind("END OF FILE BEFORE", 0) == 0 ? "A REG BLOCK IS MISSING: THE INPUT ENDS BEFORE IT" : why;
 }
 
 void GETPAIR(common::VecRef<int> first, common::VecRef<int> length, int capacity, int n, int& status) {
@@ -331,6 +341,9 @@ void write_memory_constraint_message() {
     listing("THE NUMBER OF REGRESSION VARIABLES ");
     listing("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables));
     listing("");
+    // The series is dropped: the console says why.
+    report_on_console({"CHECK MEMORY CONSTRAINTS ", "THE NUMBER OF REGRESSION VARIABLES ",
+                       "CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegVariables)});
 }
 
 Preparation read_reg_blocks() {
@@ -370,6 +383,7 @@ Preparation read_reg_blocks() {
     auto ilong_message = [&](int kind) {
         listing("");
         listing("IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0");
+        report_on_console({"IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0"});
         return Preparation::end_run;
     };
     auto holiday_group_refused = [&](const RegKeys& k) {
@@ -378,6 +392,7 @@ Preparation read_reg_blocks() {
     };
     auto nser_itrad_message = [&]() {
         listing(md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7.");
+        report_on_console({" THE NSER PARAMETER ", md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7."});
         return Preparation::end_run;
     };
 
@@ -390,7 +405,7 @@ Preparation read_reg_blocks() {
         INITVALR(k);
         int status = 0;
         NMLSTR(k, 1, status);
-        if (status != 0) reg_block_error("");
+        if (status != 0) reg_block_error(reg_block_fault);
 
         int placed = 0;     // user variables of this block, for the component list
         int rows = 0;       // last data row of the group, for the extension with zeros
@@ -427,6 +442,7 @@ Preparation read_reg_blocks() {
             if (k.NSER <= 0) {
                 listing("");
                 listing("IF IUSER=-1, NSER SHOULD BE > 0");
+                report_on_console({"IF IUSER=-1, NSER SHOULD BE > 0"});
                 return Preparation::end_run;
             }
             check_rows(k.ILONG);
@@ -489,7 +505,7 @@ Preparation read_reg_blocks() {
                     listing("INPUT FOR OUTLIERS IS NOT");
                     listing("WRITTEN CORRECTLY.");
                     listing("PROGRAM STOPS.");
-                    stop_run("", 1);
+                    stop_after_listing_error({"INPUT FOR OUTLIERS IS NOT", "WRITTEN CORRECTLY."});
                 }
             }
             for (int i = 1; i <= k.NSER; ++i)
@@ -562,6 +578,7 @@ Preparation read_reg_blocks() {
                         listing(" TRY IDIF=2 (D,BD AND IMEAN FIXED");
                         listing(" BY THE USER)");
                     }
+                    report_on_console({" SOME DIFFERENCING ORDER  OF THE ", " PREVIOUS VARIABLE IS ZERO OR CONSTANT."});
                     return Preparation::end_run;
                 }
                 listing(" THE VARIABLE HAS BEEN ELIMINATED");
@@ -674,7 +691,7 @@ Preparation place_user_outliers() {
                     listing("CANNOT BE USED IN NERFA");
                     listing("PROGRAM STOPS.");
                 }
-                stop_run("", 1);
+                stop_after_listing_error({"INNOVATIONAL OUTLIERS ", "CANNOT BE USED IN NERFA"});
             }
             ++OUTLIERS.NIO;
             innovational_outlier_column(col, t0, N);

@@ -17,6 +17,7 @@
 #include "zevro/engine/mean_regressor.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/easter.hpp"
 #include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
@@ -128,7 +129,7 @@ void simplify_once() {
         put("");
         put(" TOO FEW OBSERVATIONS FOR ZEVRO: ");
         put(" CHECK INPUT FILE.");
-        stop_run("", 1);
+        stop_after_listing_error({" TOO FEW OBSERVATIONS FOR ZEVRO: "});
     }
 }
 
@@ -188,9 +189,17 @@ void scan_missing_observations() {
             md.IREG = -md.IREG - md.IMEAN - DRIVER.nmiss - md.ITRAD - md.IEAST;
         } else if (DRIVER.nmiss > 0) {
             if (md.IOUT == 0 || md.IOUT == 1) put(common::list_directed({"WITH IREG < 0 INTERP SHOULD BE 1 "}));
-            stop_run("", 1);
+            stop_after_listing_error({"WITH IREG < 0 INTERP SHOULD BE 1 "});
         } else {
             md.IREG = -md.IREG - md.IMEAN - md.ITRAD - md.IEAST;
+        }
+        // The fixed values must cover the mean, missing-observation, trading-
+        // day and Easter columns before any user variable.
+        if (md.IREG < 0) {
+            const int covered = AUTOSET.NRGFIX - md.IREG;
+            refuse_series("IREG = " + std::to_string(-AUTOSET.NRGFIX) + " FIXES " + std::to_string(AUTOSET.NRGFIX) +
+                          " REGRESSION COEFFICIENTS, FEWER THAN THE " + std::to_string(covered) +
+                          " COLUMNS OF MEAN, MISSING OBSERVATIONS, TRADING DAY AND EASTER");
         }
         for (int i = 1; i <= AUTOSET.NRGFIX; ++i) AUTOSET.RGFIX(i) = DRIVER.keys.RG(i);
         // The user variables whose REG blocks follow the series: a series
@@ -303,6 +312,8 @@ Preparation treat_missing_observations() {
             put("THE NUMBER OF REGRESSION VARIABLES ");
             put("CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegressors));
             put("");
+            report_on_console({"CHECK MEMORY CONSTRAINTS ", "THE NUMBER OF REGRESSION VARIABLES ",
+                               "CANNOT BE GREATER THAN " + common::fmt_I(3, kMaxRegressors)});
             return Preparation::next_series;
         }
         for (int t = 1; t <= dd; ++t)

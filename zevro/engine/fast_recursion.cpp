@@ -112,7 +112,7 @@ bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double
         f -= c0 * L1;
         prev = top;
         ABUC(t, std::sqrt(f));
-        E(t + 1) = WORKMAT(t + 1, 1);
+        if (t + 1 <= E.size()) E(t + 1) = WORKMAT(t + 1, 1);  // as in BUCL
         if (!UPDATE(D1, D2, f)) return false;
     }
     return true;
@@ -174,7 +174,10 @@ bool BUCL(int T1, int T2, common::VecRef<double> E, int NE, common::VecRef<const
         second(M + 1) = s;
         f -= c0 * L1;
         ABUC(t, std::sqrt(f));
-        e(t + 1) = WORKMAT(t + 1, 1);
+        // A long series with many forecasts runs past the 625 residual cells;
+        // the residuals used afterwards end with the data, so the innovations
+        // of later forecast periods are not kept.
+        if (t + 1 <= e.size()) e(t + 1) = WORKMAT(t + 1, 1);
         if (!UPDATE(D1, D2, f)) return false;
     }
     return true;
@@ -226,7 +229,7 @@ bool MOSIKA(common::VecRef<double> A, double& F, common::VecRef<double> E, doubl
                         double sum = 0.0;
                         ARPAP(A, sum, t - 1, c, md.BP, md.P, 0);
                         WORKMAT(t, c) = REGMAT(t, K + 1 + c) - sum;
-                        if (c == 1) E(t) = WORKMAT(t, 1);
+                        if (c == 1 && t <= E.size()) E(t) = WORKMAT(t, 1);  // as in BUCL
                     }
             } else if (ok) {
                 ok = BUCL(p - q + 1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/free_write.hpp"
 #include "common/units.hpp"
@@ -14,7 +15,7 @@
 #include "zevro/engine/echelon_form.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -85,6 +86,7 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
         for (int i = 1; i <= rho; ++i)
             for (int j = 1; j <= ki; ++j) W(rho + 2 + i, j) = W(i, j);
         const int inside = md.NZEFF + d;
+        std::string first, second;
         for (int idx = d + 1; idx <= inside + SERIESID.NPREDSAVE; ++idx) {
             for (int j = 1; j <= ki; ++j) W(rho + 1, j) = REGMAT(idx, c0 + 1 + j);
             for (int i = 1; i <= rho; ++i)
@@ -92,13 +94,21 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
             int rank = 0;
             ESCAL(rho + 1, ki, rank, 0);
             if (rank <= rho) continue;
-            common::units().write_line(unit::listing, common::list_directed({" OBSERVATION NUMBER ", idx}));
-            message(idx <= inside ? " CANNOT BE INTERPOLATED " : " CANNOT BE PREDICTED ");
+            const std::string number = common::list_directed({" OBSERVATION NUMBER ", idx});
+            const char* what = idx <= inside ? " CANNOT BE INTERPOLATED " : " CANNOT BE PREDICTED ";
+            common::units().write_line(unit::listing, number);
+            message(what);
+            if (first.empty()) {
+                first = number;
+                second = common::list_directed({what});
+            }
             message(" WITHOUT DEPENDENCE ON  ");
             message(" THE FREE PARAMETER(S)  ");
         }
+        if (!first.empty()) stop_after_listing_error({first, second});
     }
-    stop_run("", 1);
+    // No observation to name: the console says what stopped the run.
+    stop_after_listing_error({" THE CONCENTRATED REGRESSION SYSTEM IS SINGULAR"});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/engine/unit_root_fixing.hpp"
 #include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -98,13 +98,15 @@ void write_free(const std::string& text) { common::units().write_line(unit::list
         else
             u.write_line(unit::listing, common::list_directed({"  NUMBER ", i}));
     }
+    // The advice concerns missing initial observations; without them it would mislead.
+    if (ni == 0) stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
     write_free("  THESE MISSING INITIAL OBS. ");
     write_free("  SHOULD BE ASSIGNED VALUES ACCORDING ");
     write_free("  TO ADDITIONAL INFORMATION. IN ORDER ");
     write_free("  TO SEE ITS EFFECT ON THE FILTER, THEY ");
     write_free("  SHOULD BE ASSIGNED VERY BIG OF VERY ");
     write_free("  SMALL VALUES. ");
-    stop_run("", 1);
+    stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
 }
 
 }  // namespace
@@ -196,6 +198,12 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
                 }
                 rows = nres + npf;
             }
+            // Fewer residuals than free parameters (a series that holding
+            // back, missing values or the differencing left too short): the
+            // search has no system to solve.
+            if (rows < npf || nres < 1)
+                refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(nres) + " RESIDUALS FOR " +
+                              std::to_string(npf) + " FREE PARAMETERS");
             int band = rows;
             HOUS(rows, npf, 1, band);
             if (band == 1) {

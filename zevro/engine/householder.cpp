@@ -20,6 +20,95 @@ constexpr double kTooLarge = 1e30;
 
 common::Vec<double, 150> solsah_qtb;
 
+// Applies the reflection held in column a of the work matrix, rows lo .. hi,
+// to its columns first .. last: t = s * sum_i W(i, a) W(i, c), summed row by
+// row, then W(i, c) += t W(i, a), and done(c, t). The sums of four columns
+// run side by side; each is still taken in row order, so every value is the
+// one a column-by-column pass gives, without waiting on one sum at a time.
+template <class Done>
+void reflect_columns(int a, int lo, int hi, int first, int last, double s, Done done) {
+    auto& W = WORKMAT;
+    const int len = hi - lo + 1;
+    if (len <= 0) {
+        for (int c = first; c <= last; ++c) done(c, 0.0 * s);
+        return;
+    }
+    const double* v = &W(lo, a);
+    int c = first;
+    for (; c + 3 <= last; c += 4) {
+        double* x0 = &W(lo, c);
+        double* x1 = &W(lo, c + 1);
+        double* x2 = &W(lo, c + 2);
+        double* x3 = &W(lo, c + 3);
+        double g0 = 0.0, g1 = 0.0, g2 = 0.0, g3 = 0.0;
+        for (int i = 0; i < len; ++i) {
+            g0 += v[i] * x0[i];
+            g1 += v[i] * x1[i];
+            g2 += v[i] * x2[i];
+            g3 += v[i] * x3[i];
+        }
+        g0 *= s;
+        g1 *= s;
+        g2 *= s;
+        g3 *= s;
+        for (int i = 0; i < len; ++i) {
+            x0[i] += g0 * v[i];
+            x1[i] += g1 * v[i];
+            x2[i] += g2 * v[i];
+            x3[i] += g3 * v[i];
+        }
+        done(c, g0);
+        done(c + 1, g1);
+        done(c + 2, g2);
+        done(c + 3, g3);
+    }
+    if (c + 1 <= last) {
+        double* x0 = &W(lo, c);
+        double* x1 = &W(lo, c + 1);
+        double g0 = 0.0, g1 = 0.0;
+        for (int i = 0; i < len; ++i) {
+            g0 += v[i] * x0[i];
+            g1 += v[i] * x1[i];
+        }
+        g0 *= s;
+        g1 *= s;
+        for (int i = 0; i < len; ++i) {
+            x0[i] += g0 * v[i];
+            x1[i] += g1 * v[i];
+        }
+        done(c, g0);
+        done(c + 1, g1);
+        c += 2;
+    }
+    for (; c <= last; ++c) {
+        double* x = &W(lo, c);
+        double g = 0.0;
+        for (int i = 0; i < len; ++i) g += v[i] * x[i];
+        g *= s;
+        for (int i = 0; i < len; ++i) x[i] += g * v[i];
+        done(c, g);
+    }
+}
+
+// The largest |x(i)| and the sum of x(i)^2, i = 1 .. n, summed in order. The
+// maximum runs in two halves (the maximum of the two is the same value).
+void column_scale(const double* x, int n, double& amax, double& sigma2) {
+    double m0 = 0.0, m1 = 0.0, ss = 0.0;
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        m0 = std::max(m0, std::fabs(x[i]));
+        m1 = std::max(m1, std::fabs(x[i + 1]));
+        ss += x[i] * x[i];
+        ss += x[i + 1] * x[i + 1];
+    }
+    if (i < n) {
+        m0 = std::max(m0, std::fabs(x[i]));
+        ss += x[i] * x[i];
+    }
+    amax = std::max(m0, m1);
+    sigma2 = ss;
+}
+
 // Position of R(i, j), i < j, in the packed triangle of an n-column factor.
 inline int packed(int i, int j, int n) {
     const int d = j - i;
@@ -41,8 +130,10 @@ void HOUS(int m, int n, int mode, int& band) {
 
     for (int j = 1; j <= nref; ++j) {
         const int L = std::min(j + K, m);
-        double amax = 0.0;
-        for (int i = j; i <= L; ++i) amax = std::max(amax, std::fabs(W(i, j)));
+        // The largest magnitude and the sum of squares in one pass; the sum
+        // serves only a column that passes the checks on the magnitude.
+        double amax = 0.0, sigma2 = 0.0;
+        column_scale(&W(j, j), L - j + 1, amax, sigma2);
         if (amax <= kNegligible) {
             R(j) = 0.0;
             beta(j) = 0.0;
@@ -54,8 +145,6 @@ void HOUS(int m, int n, int mode, int& band) {
             band = 1;
             return;
         }
-        double sigma2 = 0.0;
-        for (int i = j; i <= L; ++i) sigma2 += W(i, j) * W(i, j);
         const double a = W(j, j);
         // s takes the sign opposite to a, so that a - s does not cancel. A
         // pivot that is negligible against the column norm (zero in exact
@@ -69,12 +158,7 @@ void HOUS(int m, int n, int mode, int& band) {
         R(j) = s;
         beta(j) = bj;
         W(j, j) = a - s;
-        for (int c = j + 1; c <= n; ++c) {
-            double g = 0.0;
-            for (int i = j; i <= L; ++i) g += W(i, j) * W(i, c);
-            g *= bj;
-            for (int i = j; i <= L; ++i) W(i, c) += g * W(i, j);
-        }
+        reflect_columns(j, j, L, j + 1, n, bj, [](int, double) {});
     }
 
     // Strict upper triangle, superdiagonal by superdiagonal.
@@ -111,13 +195,7 @@ void HOUS(int m, int n, int mode, int& band) {
         const double u1 = W(k, k), b = beta(k);
         W(k, k) = 1.0 + b * u1 * u1;
         // Row k of the columns built so far is 0, so v_k' col needs rows k+1 on.
-        for (int c = k + 1; c <= n; ++c) {
-            double t = 0.0;
-            for (int i = k + 1; i <= m; ++i) t += W(i, k) * W(i, c);
-            t *= b;
-            W(k, c) = t * u1;
-            for (int i = k + 1; i <= m; ++i) W(i, c) += t * W(i, k);
-        }
+        reflect_columns(k, k + 1, m, k + 1, n, b, [&](int c, double t) { W(k, c) = t * u1; });
         for (int i = k + 1; i <= m; ++i) W(i, k) = b * u1 * W(i, k);
     }
 }
@@ -127,7 +205,18 @@ void SOLSAH(int m, int n, common::VecRef<double> b) {
     const auto& R = OUTLWORK.WORK;
     auto& c = solsah_qtb;
     if (n < 1 || n > 64) common::fixed_index_fault("SOLSAH columns", n, 64);
-    for (int k = 1; k <= n; ++k) {
+    // Q'b, two columns side by side (each sum in row order).
+    int k = 1;
+    for (; k + 1 <= n; k += 2) {
+        double s0 = 0.0, s1 = 0.0;
+        for (int i = 1; i <= m; ++i) {
+            s0 += W(i, k) * b(i);
+            s1 += W(i, k + 1) * b(i);
+        }
+        c(k) = s0;
+        c(k + 1) = s1;
+    }
+    for (; k <= n; ++k) {
         double s = 0.0;
         for (int i = 1; i <= m; ++i) s += W(i, k) * b(i);
         c(k) = s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -45,6 +46,64 @@ void lag_record(const char* label, common::VecRef<const double> v, int first, in
     listing(r.str());
 }
 
+// s(k) = sum_{i=k+1}^{n} x(i) x(i-k) for k = 1 .. nlag, x(i) = x[i-1]. Each
+// sum is taken in the order of i; four lags run side by side, so that no sum
+// waits on another.
+void lagged_products(const double* x, int n, int nlag, common::VecRef<double> s) {
+    int k = 1;
+    for (; k + 3 <= nlag; k += 4) {
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        // Rows that only the shorter lags reach, then the rows of all four.
+        for (int i = k + 1; i <= std::min(k + 3, n); ++i) s0 += x[i - 1] * x[i - 1 - k];
+        for (int i = k + 2; i <= std::min(k + 3, n); ++i) s1 += x[i - 1] * x[i - 2 - k];
+        for (int i = k + 3; i <= std::min(k + 3, n); ++i) s2 += x[i - 1] * x[i - 3 - k];
+        for (int i = k + 4; i <= n; ++i) {
+            const double xi = x[i - 1];
+            s0 += xi * x[i - 1 - k];
+            s1 += xi * x[i - 2 - k];
+            s2 += xi * x[i - 3 - k];
+            s3 += xi * x[i - 4 - k];
+        }
+        s(k) = s0;
+        s(k + 1) = s1;
+        s(k + 2) = s2;
+        s(k + 3) = s3;
+    }
+    for (; k <= nlag; ++k) {
+        double t = 0;
+        for (int i = k + 1; i <= n; ++i) t += x[i - 1] * x[i - 1 - k];
+        s(k) = t;
+    }
+}
+
+// The autocovariances of the last differenced series, for the next call:
+// the identification of the ARMA orders asks for them once per candidate
+// model, of the same series each time. A call reuses them only when its
+// series is the same to the bit, so the values are those it would compute.
+struct SeriesSums {
+    common::Vec<double, kMaxRows> next;  // the series of the current call
+    common::Vec<double, kMaxRows> kept;  // the series of the kept sums
+    common::Vec<double, kCorrMaxLag> acov;
+    int neff = 0, nn = 0, nlag = 0;
+
+    bool reuse(int n, int divisor, int lags, common::VecRef<double> out) const {
+        if (n != neff || divisor != nn || lags > nlag) return false;
+        if (std::memcmp(next.data(), kept.data(), sizeof(double) * static_cast<std::size_t>(n)) != 0) return false;
+        for (int k = 1; k <= lags; ++k) out(k) = acov(k);
+        return true;
+    }
+    void keep(int n, int divisor, int lags, common::VecRef<const double> in) {
+        nlag = 0;
+        if (lags > kCorrMaxLag) return;
+        std::copy_n(next.data(), n, kept.data());
+        for (int k = 1; k <= lags; ++k) acov(k) = in(k);
+        neff = n;
+        nn = divisor;
+        nlag = lags;
+    }
+};
+SeriesSums series_sums;
+
 }  // namespace
 
 void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
@@ -81,23 +140,34 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
     if (mode == 0) {
         // Differenced series, corrected for the regression; a missing value
         // drops its pairs but not the divisor.
-        common::Vec<double, kMaxRows> a;
+        auto& a = series_sums.next;
         const int neff = md.NZEFF;
         double ss = 0;
+        bool complete = true;
         for (int i = 1; i <= neff; ++i) {
             double v = REGMAT(i, md.NREGCOL + 2);
             if (v != kMissing) {
                 RESREG(v, COEF, npar, i, md.NREGCOL + 2);
                 ss += v * v;
+            } else {
+                complete = false;
             }
             a(i) = v;
         }
         C0 = ss / nn;
-        for (int k = 1; k <= NLAG; ++k) {
-            double s = 0;
-            for (int i = k + 1; i <= neff; ++i)
-                if (a(i) != kMissing && a(i - k) != kMissing) s += a(i) * a(i - k);
-            acov(k) = s / nn;
+        if (!series_sums.reuse(neff, nn, NLAG, acov)) {
+            if (complete && neff >= 1) {
+                lagged_products(a.data(), neff, NLAG, acov);
+                for (int k = 1; k <= NLAG; ++k) acov(k) /= nn;
+            } else {
+                for (int k = 1; k <= NLAG; ++k) {
+                    double s = 0;
+                    for (int i = k + 1; i <= neff; ++i)
+                        if (a(i) != kMissing && a(i - k) != kMissing) s += a(i) * a(i - k);
+                    acov(k) = s / nn;
+                }
+            }
+            series_sums.keep(neff, nn, NLAG, acov);
         }
     } else {
         // Residuals: the first ICONCE entries of Z belong to the concentrated
@@ -117,10 +187,9 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
             if (full) report_lag_change(NLAG);
         }
         C0 = ss / n;
-        for (int k = 1; k <= NLAG; ++k) {
-            double s = 0;
-            for (int j = k + 1; j <= n; ++j) s += Z(k0 + j) * Z(k0 + j - k);
-            acov(k) = s / n;
+        if (n >= 1) {
+            lagged_products(Z.part(k0 + 1, n).data(), n, NLAG, acov);
+            for (int k = 1; k <= NLAG; ++k) acov(k) /= n;
         }
     }
     for (int k = 1; k <= NLAG; ++k) acf(k) = acov(k) / C0;

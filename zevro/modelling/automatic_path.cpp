@@ -17,7 +17,7 @@
 #include "zevro/engine/mean_regressor.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/plot_data_files.hpp"
-#include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/arma_identification.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
@@ -121,11 +121,7 @@ int difres(AutomaticPath& p, int mode) {
     return mode;
 }
 
-void lower_iconce(int n) {
-    ModelDims& md = MODELDIMS;
-    md.ICONCE -= n;
-    if (md.ICONCE == 0) md.ICONCE = 1;
-}
+void lower_iconce(int n) { lower_concentrated(n); }
 
 void drop_outliers_found(AutomaticPath& p) {
     ModelDims& md = MODELDIMS;
@@ -413,7 +409,7 @@ Stage size_checks(AutomaticPath&) {
     if (md.NZ - (std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG) + md.ICONCE) <= 0) {
         listing_format("(/A)", {" TOO FEW OBSERVATIONS FOR ZEVRO: "});
         listing_format("(A)", {" CHECK INPUT FILE."});
-        stop_run("", 1);
+        stop_after_listing_error({" TOO FEW OBSERVATIONS FOR ZEVRO: "});
     }
     return memory_fits() ? Stage::outlier_search : Stage::done;
 }

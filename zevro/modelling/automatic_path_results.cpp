@@ -280,8 +280,10 @@ Stage forecasts(AutomaticPath& p) {
             const int t = md.NZ + i;
             // y(t) = regression(t) + z(t), c(B) z(t) = theta(B) a(t).
             double ar = 0, ma = 0;
-            for (int k = 1; k <= ncdeg; ++k) ar += c(k + 1) * z(t - k);
-            for (int m = 1; m <= md.NMADEG; ++m) ma += theta(m + 1) * a.E(neff + i - m);
+            // Before the first observation and the first residual nothing is
+            // known: those lags add nothing (a short series held back far).
+            for (int k = 1; k <= std::min(ncdeg, t - 1); ++k) ar += c(k + 1) * z(t - k);
+            for (int m = 1; m <= std::min(md.NMADEG, neff + i - 1); ++m) ma += theta(m + 1) * a.E(neff + i - m);
             const double f = -ar + ma + regression(t);
             a.E(neff + i) = z(t) + ar - ma;
             const double y = sb.XWORK(t);

@@ -14,6 +14,7 @@
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_statistics.hpp"
+#include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
 
@@ -154,7 +155,7 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
             } else {
                 const int last_col = md.NREGCOL + 1;
                 md.NREGCOL -= itrad;
-                md.ICONCE -= itrad;
+                lower_concentrated(itrad);
                 md.IREG -= itrad;
                 OUTLIERS.NREGBEFORE -= itrad;
                 drop_columns(c + 2, itrad, last_col, rows);
@@ -173,7 +174,7 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
                 md.IEATEST = 0;
                 const int last_col = md.NREGCOL + 1;
                 md.NREGCOL -= 1;
-                md.ICONCE -= 1;
+                lower_concentrated(1);
                 md.IREG -= 1;
                 OUTLIERS.NREGBEFORE -= 1;
                 drop_columns(c + md.ITRAD + 2, 1, last_col, rows);
@@ -189,8 +190,7 @@ void calendar_mean_pretests(common::VecRef<double> X, common::VecRef<double> RES
     IM = m.keep ? 1 : 0;
     if (remove) {
         md.NREGCOL -= 1;
-        md.ICONCE -= 1;
-        if (md.ICONCE == 0) md.ICONCE = 1;
+        lower_concentrated(1);
         drop_columns(2, 1, md.NREGCOL + 2, rows);
         IM = 0;
     }

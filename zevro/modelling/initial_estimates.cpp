@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/units.hpp"
 #include "zevro/blocks/outliers.hpp"
@@ -81,6 +82,43 @@ void build_columns(Columns& c, int P, int BP, int Q, int BQ, int mq) {
         }
 }
 
+// e(t) = y(t) - sum_{j=1}^{min(L, t-1)} phi(j) y(t-j), t = 1 .. N, each sum
+// taken in the order of j. Once every lag is in reach four values of t run
+// side by side, so that no sum waits on another; when e and y share storage
+// (e(t) then feeds the later sums) the values go one at a time.
+void long_ar_innovations(common::VecRef<const double> phi, int L, common::VecRef<const double> y, int N,
+                         common::VecRef<double> e) {
+    auto one = [&](int t) {
+        double v = y(t);
+        for (int j = 1; j <= std::min(L, t - 1); ++j) v -= phi(j) * y(t - j);
+        e(t) = v;
+    };
+    if (N < 1) return;
+    const double* yp = y.part(1, N).data();
+    const double* ep = e.part(1, N).data();
+    const std::less<const double*> before;
+    const bool apart = !before(yp, ep + N) || !before(ep, yp + N);
+    int t = 1;
+    if (apart && L >= 0) {
+        for (; t <= std::min(L + 1, N) - 1; ++t) one(t);
+        for (; t + 3 <= N; t += 4) {
+            double v0 = y(t), v1 = y(t + 1), v2 = y(t + 2), v3 = y(t + 3);
+            for (int j = 1; j <= L; ++j) {
+                const double p = phi(j);
+                v0 -= p * yp[t - 1 - j];
+                v1 -= p * yp[t - j];
+                v2 -= p * yp[t + 1 - j];
+                v3 -= p * yp[t + 2 - j];
+            }
+            e(t) = v0;
+            e(t + 1) = v1;
+            e(t + 2) = v2;
+            e(t + 3) = v3;
+        }
+    }
+    for (; t <= N; ++t) one(t);
+}
+
 }  // namespace
 
 void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<double> Y, int P, int BP,
@@ -102,12 +140,8 @@ void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<do
         int mode = -1;
         PARCOR(L, C0, mode, 0);
         auto phi = corr_column(kCorrArCoef);
-        for (int t = 1; t <= N; ++t) {
-            double v = Y(t);
-            for (int j = 1; j <= std::min(L, t - 1); ++j) v -= phi(j) * Y(t - j);
-            e(t) = v;
-            W(t, K + 3) = Y(t);
-        }
+        long_ar_innovations(phi, L, Y, N, e);
+        for (int t = 1; t <= N; ++t) W(t, K + 3) = Y(t);
     }
 
     // First regression: y(t) = sum_AR b_c (-y(t-lag_c)) + sum_MA b_c e(t-lag_c),

@@ -20,6 +20,7 @@
 #include "zevro/modelling/mean_test.hpp"
 #include "zevro/modelling/model_orders.hpp"
 #include "zevro/modelling/model_statistics.hpp"
+#include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
 
@@ -47,8 +48,7 @@ void cut_outliers(int NOUT0, int NIO0) {
     const int drop = ol.NOUTL - NOUT0;
     md.NREGCOL -= drop;
     md.IREG -= drop;
-    md.ICONCE -= drop;
-    if (md.ICONCE == 0) md.ICONCE = 1;
+    lower_concentrated(drop);
     ol.NOUTL = NOUT0;
     ol.NIO = NIO0;
 }

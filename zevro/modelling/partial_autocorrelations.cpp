@@ -102,7 +102,7 @@ void RACES(common::VecRef<const double> X, int N, double REF, int IFT, double& T
     const double p = npos;
     const double m = nneg;
     const double tot = p + m;
-    const double e = 2.0 * p * m / tot + 1.0;
+    const double e = tot > 0.0 ? 2.0 * p * m / tot + 1.0 : 0.0;  // no values: no runs, T 0
     // With one of the counts 0 there is a single run and no spread (this also
     // keeps a single value from giving 0/0).
     const double var = p * m == 0.0 ? 0.0 : 2.0 * p * m * (2.0 * p * m - p - m) / (tot * tot * (tot - 1.0));

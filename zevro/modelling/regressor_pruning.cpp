@@ -7,6 +7,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
+#include "zevro/modelling/size_guards.hpp"
 
 namespace zevro {
 
@@ -43,7 +44,7 @@ void PASS0(int& NDROP, common::VecRef<double> /*X*/, int /*NX*/, double& /*SSQ*/
         if (!significant) {
             ++NDROP;
             md.NREGCOL -= md.ITRAD;
-            md.ICONCE -= md.ITRAD;
+            lower_concentrated(md.ITRAD);
             md.IREG -= md.ITRAD;
             OUTLIERS.NREGBEFORE -= md.ITRAD;
             close_gap(m + 2, md.ITRAD);

@@ -64,11 +64,12 @@ void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int M
         }
         const double kmin = any_above_one ? 0.0 : min_abs_u;
         if (kmin > 1.0) {
-            const int k = std::min(static_cast<int>(kmin), 6);
+            const int k = static_cast<int>(std::min(kmin, 6.0));
             common::write_format(out, "(4X,'X  10.0D',I2,/)", {-k});
             up = std::pow(10.0, k);
         } else if (max_u > 4.0) {
-            const int e = static_cast<int>(max_u) - 2;
+            // A diverged fit can reach 1e308: the exponent stays an int (its I1 field shows '*').
+            const int e = static_cast<int>(std::min(max_u, 400.0)) - 2;
             common::write_format(out, "(4X,'X  10.0D',I1,/)", {e});
             down = std::pow(10.0, e);
         }

@@ -160,4 +160,9 @@ void CHEMEM(int& FLAG) {
     }
 }
 
+void lower_concentrated(int n) {
+    int& c = MODELDIMS.ICONCE;
+    if (c > 0) c = std::max(c - n, 1);
+}
+
 }  // namespace zevro

@@ -18,6 +18,13 @@ namespace zevro {
 // of the expanded factors. A negative NLEFT means too few observations.
 void AUTLAR(int& NLEFT, int NOBS, int D, int BD, int P, int BP, int Q, int BQ, int MQ);
 
+// ICONCE counts the concentrated columns (the series and its regressors)
+// while the automatic procedures drop regressors; n columns leave it. It
+// stays at least 1 once counting, and 0 (regression coefficients estimated
+// with the ARMA parameters, nothing concentrated) is left as it is, so that
+// no later stage sees a negative count.
+void lower_concentrated(int n);
+
 // COMESTI: FLAG := 1 when the current model (orders of MODELDIMS, D, BD and
 // MQ of DIFFSPEC) leaves too few observations for its initial estimation,
 // counting, for a mixed model, also the pure MA fit on the NZ - (P + BP*MQ)

@@ -63,7 +63,10 @@ double standard_error(int t, int row, int rp, int nreg, int k, double v) {
         }
         for (int m = 1; m <= k; ++m) q += g(m) * h(m);
     }
-    return std::sqrt(v * WM(row, rp + 2) + q);
+    // The variance is a difference of positive terms: round-off can leave it
+    // slightly negative when it is in truth 0 (an interpolated value that the
+    // aggregation constraint nearly fixes).
+    return std::sqrt(std::max(v * WM(row, rp + 2) + q, 0.0));
 }
 
 }  // namespace
@@ -146,7 +149,7 @@ bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, dou
             for (int t = 1; t <= d; ++t) {
                 const int c = id.IMISSMAPCOPY(t);
                 if (c <= 0) continue;
-                write_value(false, t, REGMAT(t, 1), std::sqrt(WORKMAT(c, c)));
+                write_value(false, t, REGMAT(t, 1), std::sqrt(std::max(WORKMAT(c, c), 0.0)));  // a variance made slightly negative by round-off is 0
             }
         for (int t = 1; t <= md.NZ; ++t) {
             const int i = MISSREG.IMISSOBS(t);

@@ -409,8 +409,8 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
     dir.write("SHORT.DAT", "1 2\n3 4\n5\n");
     struct Case { const char* text; const char* reason; };
     const Case cases[] = {
-        {"", ""},                                    // the file ends before the block
-        {"$REG IUSER=0 FOO=1 $\n", ""},              // unreadable block
+        {"", " A REG BLOCK IS MISSING: THE INPUT ENDS BEFORE IT"},
+        {"$REG IUSER=0 FOO=1 $\n", " UNKNOWN KEY \"FOO\" IN THE BLOCK REG, RECORD: $REG IUSER=0 FOO=1 $"},
         {"$REG ISEQ=151 $\n", " ISEQ = 151 IS ABOVE 150"},
         {"$REG ISEQ=2 $\n1 2 0 3\n", " THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},
         {"$REG ISEQ=1 $\n25 1\n", " THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},

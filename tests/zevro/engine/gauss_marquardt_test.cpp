@@ -424,6 +424,12 @@ TEST_F(GaussMarquardtTest, SingularFirstStepStopsTheRun) {
             "   THESE MISSING INITIAL OBS. ",          "   SHOULD BE ASSIGNED VALUES ACCORDING ",
             "   TO ADDITIONAL INFORMATION. IN ORDER ", "   TO SEE ITS EFFECT ON THE FILTER, THEY ",
             "   SHOULD BE ASSIGNED VERY BIG OF VERY ", "   SMALL VALUES. "};
+        // The advice about missing initial observations comes only when there are some.
+        if (c.ninit == 0) {
+            EXPECT_EQ(find_record(lines, advice[0]), -1);
+            continue;
+        }
+        ASSERT_GE(lines.size(), at + 3 + advice.size());
         for (std::size_t i = 0; i < advice.size(); ++i) EXPECT_EQ(lines[at + 3 + i], advice[i]);
     }
 }

@@ -261,6 +261,36 @@ TEST_F(AutocorrelationsTest, DifferencedSeriesWithRegressionAndMissingValue) {
     }
 }
 
+TEST_F(AutocorrelationsTest, DifferencedSeriesOneAfterAnother) {
+    // Calls on different series of one length, and on one series with more
+    // and then fewer lags, each give the autocovariances of their own series.
+    // Series a = fixture values 1 .. 40, b = values 41 .. 80, no regression.
+    // numpy: [np.dot(v[k:], v[:40-k]) / 40 for k in 1 .. L]
+    const double ca[12] = {0.4, -10.175, -1.725, 4.8, -6.275, -9.225, 8.725, 2.775, 0.65, 2.75, 4.15, -9.275};
+    const double cb[6] = {3.6, -6.1, -4.4, 3.425, 0.375, -4.2};
+    const auto e = fixture_residuals();
+    orders(1, 0);
+    MODELDIMS.NZEFF = 40;
+    auto run = [&](int first, int lags) {
+        for (int t = 1; t <= 40; ++t) REGMAT(t, 2) = e[first + t - 2];
+        int nlag = lags, iq = 0, ipr = 0;
+        double c0 = 0;
+        AUTCOR(nlag, c0, iq, z_, coef_, 40, ipr);
+        EXPECT_EQ(nlag, lags);
+        return c0;
+    };
+    const struct {
+        int first, lags;
+        const double* c;
+        double c0;  // numpy: np.dot(v, v) / 40
+    } calls[] = {{1, 6, ca, 40.25}, {41, 6, cb, 34.95}, {1, 12, ca, 40.25}, {1, 5, ca, 40.25}, {41, 6, cb, 34.95}};
+    for (const auto& k : calls) {
+        EXPECT_NEAR(run(k.first, k.lags), k.c0, 1e-12) << k.first;
+        for (int j = 1; j <= k.lags; ++j)
+            EXPECT_NEAR(corr_column(kCorrAutocov)(j), k.c[j - 1], 1e-12) << k.first << " lag " << j;
+    }
+}
+
 TEST_F(AutocorrelationsTest, DifferencedSeriesTableHasNoTestRows) {
     MODELDIMS.NZEFF = 30;
     for (int t = 1; t <= 30; ++t) REGMAT(t, 2) = (t % 3) - 1.0;

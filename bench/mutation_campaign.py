@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""Mutation campaign for ZEVRO: runs the program on many damaged inputs and
+classifies how each run ends.
+
+    python3 bench/mutation_campaign.py [--cases N] [--jobs J] [--exe PATH] [--out DIR] [--seed S]
+
+The cases are built from the inputs in examples/, bench/data/SERIES and
+tests/data/bad_input: every INPUT key at and beyond its bounds (alone and in
+pairs), wrong counts, years and periods on the count line, non-numbers among
+the values, truncated files, long and binary lines, blocks without their '$',
+REG blocks with bad counts, series of every length from 1 to 700, constant and
+all-missing series, several series under each ITER, and CR and CR LF line
+ends. Each case runs in a fresh folder (with OUTPUT and GRAPH/...) under a
+time limit, against the sanitizer build by default (build/test/zevro, as
+`make test` builds it). A run ends as one of:
+
+    completed   exit 0 with "PROCESSING COMPLETED"
+    refused     a series passed over with its reason on the console
+    stopped     exit 1 after a message on the console
+    silent      a series not treated without a console message
+    caught      a failed index check caught by the series loop (a fault to mend)
+    sanitizer   a sanitizer report (undefined behaviour, address error)
+    abort       an uncaught index check, a formatter abort, any other signal
+    hang        the time limit was reached
+
+The summary counts each class; DIR/faults/ keeps one input per distinct fault
+(caught, sanitizer, abort, hang, silent), named by a hash of its signature,
+with the output beside it. Exit status 0 when no case ends in the last five
+classes.
+"""
+
+import argparse
+import hashlib
+import itertools
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+INT_KEYS = [
+    "LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "INIT", "IREG", "ITRAD", "IEAST", "IDUR", "M",
+    "INCON", "NBACK", "NPRED", "INTERP", "NERFA", "IFILT", "IDENSC", "IROOT", "IQM", "IGRBAR", "INIC", "ICONCE",
+    "ICDET", "IATIP", "IMVX", "IDIF", "ITER", "AIO", "OUT", "NBAL", "FULL", "INT1", "INT2", "RSA", "QMAX", "AGGR",
+    "LOGN", "ISTDV", "NOADMISS", "BIAS", "CRMEAN", "SMTR", "INTD1", "INTD2", "KLUDAR", "SENS", "SIMUL",
+]
+REAL_KEYS = ["VA", "TOL", "UB1", "UB2", "UBP", "PC", "FCT", "CANCEL", "XL", "UR", "TSIG", "DVA", "PCR", "DELTATC",
+             "HS", "EPSPHI", "THTR", "RMOD", "MAXBIAS", "K1", "K2"]
+ARRAY_KEYS = ["PHI", "BPHI", "TH", "BTH", "RG", "JPR", "JPS", "JQR", "JQS"]
+
+INT_VALUES = [-2147483648, -2147483647, -65536, -32769, -32768, -1000, -100, -13, -7, -6, -3, -2, -1, 0, 1, 2, 3,
+              4, 5, 6, 7, 8, 9, 11, 12, 13, 23, 24, 25, 36, 50, 63, 64, 65, 100, 149, 150, 151, 600, 620, 625, 626,
+              688, 689, 690, 9999, 32767, 32768, 65535, 65536, 2147483647]
+ODD_VALUES = ["2147483648", "-2147483649", "1E2", "0.5", "-0.5", "1e308", "-1e308", "NaN", "ABC", "''", "3*",
+              "1D400", "+", "-", ".", "1.E", "99999999999999999999"]
+REAL_VALUES = ["0", "-1", "1", "1e-300", "1e300", "-1e300", "0.999999", "1.0", "1.000001", "-0.999", "2", "100",
+               "NaN", "Inf", "1D2", "1Q2", "X"]
+
+TIME_LIMIT = 10.0
+
+LENGTHS = itertools.cycle(range(1, 631))
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def sources():
+    """Whole input files; each one a starting point for mutations."""
+    files = [os.path.join(ROOT, "examples", n) for n in ("SERIE", "SINGLE", "ERRORS")]
+    files.append(os.path.join(ROOT, "bench", "data", "SERIES"))
+    bad = os.path.join(ROOT, "tests", "data", "bad_input")
+    if os.path.isdir(bad):
+        files += sorted(os.path.join(bad, n) for n in os.listdir(bad) if n.endswith(".SERIE"))
+    out = []
+    for p in files:
+        if os.path.exists(p):
+            text = read(p).replace("\r\n", "\n").replace("\r", "\n")
+            out.append((os.path.basename(p), text))
+    return out
+
+
+def series_records(text):
+    """Splits a file into its series records (title .. INPUT block and what follows up to the next title)."""
+    lines = text.split("\n")
+    recs, cur, seen_block = [], [], False
+    for line in lines:
+        if seen_block and not line.strip().startswith("$") and re.match(r"^\s*[A-Za-z*]", line) and \
+                not re.match(r"^\s*\$?(REG|INPUT)", line, re.I) and cur:
+            # a title after a block starts the next record unless REG data follow
+            if not re.match(r"^\s*[-+0-9.]", line):
+                recs.append("\n".join(cur))
+                cur, seen_block = [], False
+        cur.append(line)
+        if "$INPUT" in line.upper() or "&INPUT" in line.upper():
+            seen_block = True
+    if cur and any(c.strip() for c in cur):
+        recs.append("\n".join(cur))
+    return recs
+
+
+def airline_values():
+    text = read(os.path.join(ROOT, "examples", "SINGLE"))
+    lines = text.split("\n")
+    vals = []
+    for line in lines[2:]:
+        if "$" in line:
+            break
+        vals += line.split()
+    return vals
+
+
+def set_key(record, key, value):
+    """Puts KEY=value into the first INPUT block of the record (replacing a given value)."""
+    m = re.search(r"([$&]INPUT)(.*?)([$&/])", record, re.I | re.S)
+    if not m:
+        return record + "\n $INPUT %s=%s $\n" % (key, value)
+    body = re.sub(r"\b%s\s*=\s*[^,\s$&/]*,?" % re.escape(key), "", m.group(2), flags=re.I)
+    new = m.group(1) + " %s=%s," % (key, value) + body + m.group(3)
+    return record[:m.start()] + new + record[m.end():]
+
+
+def synthetic(n, mq=12, year=1990, period=1, block=" $INPUT $", kind="airline", rnd=None):
+    vals = airline_values()
+    if kind == "constant":
+        v = ["100"] * n
+    elif kind == "missing":
+        v = ["-99999"] * n
+    elif kind == "somemissing":
+        v = [vals[i % len(vals)] if rnd.random() > 0.15 else "-99999" for i in range(n)]
+    else:
+        v = [vals[i % len(vals)] for i in range(n)]
+    body = "\n".join(" ".join(v[i:i + 12]) for i in range(0, len(v), 12))
+    return "SYN%d\n%d %d %d\n%s\n%s\n" % (n, n, year, period, body, block.replace("$INPUT", "$INPUT MQ=%d," % mq, 1))
+
+
+def mutate(rnd, srcs):
+    name, text = rnd.choice(srcs)
+    recs = series_records(text) or [text]
+    rec = rnd.choice(recs)
+    kind = rnd.randrange(100)
+    desc = name
+    if kind < 40:
+        # one or two keys at and beyond their bounds
+        for _ in range(rnd.choice([1, 1, 1, 2, 2, 3])):
+            r = rnd.random()
+            if r < 0.65:
+                key = rnd.choice(INT_KEYS)
+                val = str(rnd.choice(INT_VALUES)) if rnd.random() < 0.85 else rnd.choice(ODD_VALUES)
+            elif r < 0.8:
+                key = rnd.choice(REAL_KEYS)
+                val = rnd.choice(REAL_VALUES)
+            else:
+                key = rnd.choice(ARRAY_KEYS) + ("(%d)" % rnd.choice([0, 1, 2, 3, 12, 13, 64, 65, -1])
+                                                if rnd.random() < 0.5 else "")
+                val = rnd.choice(["1", "0", "2", "-1", "32768", "1.0", "-1.0", "0.5", "3*1", "64*1", "65*1", "X"])
+            rec = set_key(rec, key, val)
+            desc += " %s=%s" % (key, val)
+        out = rec
+    elif kind < 44:
+        # the model at and just beyond the largest orders and frequency that the key checks let through
+        out = rec
+        for key, vals in (("MQ", ["24", "25", "12", "4", "1"]), ("P", ["12", "13", "0"]), ("Q", ["12", "13", "0"]),
+                          ("BP", ["2", "3", "0"]), ("BQ", ["2", "3", "0"]), ("BD", ["2", "3", "1"]),
+                          ("D", ["3", "4", "-4", "-5", "0"]), ("M", ["150", "151", "0"]), ("IQM", ["150", "151"]),
+                          ("AGGR", ["0", "2", "24"]), ("RSA", ["0", "3", "4"])):
+            if rnd.random() < 0.6:
+                v = rnd.choice(vals)
+                out = set_key(out, key, v)
+                desc += " %s=%s" % (key, v)
+    elif kind < 50:
+        # the count line
+        lines = rec.split("\n")
+        if len(lines) > 1:
+            parts = lines[1].split()
+            while len(parts) < 3:
+                parts.append("1")
+            i = rnd.randrange(3)
+            parts[i] = rnd.choice(["0", "-1", "1", "2", "13", "5", "99", "626", "690", "100000", "2147483647",
+                                   "-2147483648", "X", "1.5", str(int(parts[0]) + 1) if parts[0].isdigit() else "1",
+                                   str(int(parts[0]) - 1) if parts[0].isdigit() else "1"])
+            lines[1] = " ".join(parts)
+            desc += " count=" + lines[1]
+        out = "\n".join(lines)
+    elif kind < 56:
+        # non-numbers among the values
+        lines = rec.split("\n")
+        if len(lines) > 3:
+            i = rnd.randrange(2, len(lines) - 1)
+            lines[i] = lines[i] + " " + rnd.choice(["X", "1..2", "--3", "1E", "*", "$", "/", "NaN", "1,,2"])
+        out = "\n".join(lines)
+        desc += " non-number"
+    elif kind < 62:
+        cut = rnd.randrange(1, max(2, len(rec)))
+        out = rec[:cut]
+        desc += " truncated at %d" % cut
+    elif kind < 66:
+        lines = rec.split("\n")
+        i = rnd.randrange(len(lines))
+        junk = rnd.choice(["9 " * 6000, "A" * 20000, "".join(chr(rnd.randrange(1, 256)) for _ in range(300)),
+                           "\x00\x01\x02\xff" * 50])
+        lines.insert(i, junk)
+        out = "\n".join(lines)
+        desc += " long/binary line at %d" % i
+    elif kind < 70:
+        out = rec.replace("$", "", rnd.choice([1, 2])) if "$" in rec else rec
+        desc += " missing $"
+    elif kind < 76:
+        # REG blocks with bad counts
+        ireg = rnd.choice([1, 2, 3, -1, -2, 64, 65])
+        reg = rnd.choice([" $REG ISEQ=%d $\n 1 2 3 4\n" % rnd.choice([0, 1, 2, 151, -1]),
+                          " $REG IUSER=1 NSER=%d ILONG=%d $\n" % (rnd.choice([0, 1, 2, 63, 64, -1]),
+                                                                 rnd.choice([0, 1, 10, 144, 689, 690])) +
+                          " ".join(str(rnd.randrange(9)) for _ in range(rnd.choice([1, 10, 150]))) + "\n",
+                          " $REG IUSER=2 NSER=%d $\n 3 LS\n 5 XX\n" % rnd.choice([0, 1, 2, 151]),
+                          " $REG IUSER=-3 NSER=1 ILONG=%d $\n 1 0 0 0\n" % rnd.choice([12, 24, 144]),
+                          ""])
+        out = set_key(rec, "IREG", str(ireg)) + "\n" + reg * rnd.choice([1, 1, 2])
+        desc += " IREG=%d REG" % ireg
+    elif kind < 86:
+        # series of every length, constant and all-missing series
+        # the lengths run through 1 .. 630 in turn, so that every length up to the limit is tried
+        n = next(LENGTHS)
+        k = rnd.choice(["airline"] * 6 + ["constant", "missing", "somemissing", "somemissing"])
+        mq = rnd.choice([12, 12, 12, 4, 4, 1, 2, 6, 3])
+        block = rnd.choice([" $INPUT $", " $INPUT RSA=4 $", " $INPUT RSA=3 $", " $INPUT RSA=1 $", " $INPUT INTERP=1 $",
+                            " $INPUT AGGR=1 $", " $INPUT AGGR=3 $", " $INPUT KLUDAR=1 $", " $INPUT NBACK=-3 $",
+                            " $INPUT IDIF=3, INIC=3 $", " $INPUT NERFA=1 $", " $INPUT ITRAD=-7, IEAST=-1 $",
+                            " $INPUT P=2, Q=0, BP=1, BQ=0 $", " $INPUT LAM=-1, IATIP=1 $"])
+        period = rnd.choice([1, 1, 1, mq, min(6, mq)])
+        out = synthetic(n, mq, rnd.choice([1990, 1985, 85]), period, block, k, rnd)
+        desc = "synthetic n=%d %s MQ=%d period=%d %s" % (n, k, mq, period, block.strip())
+    else:
+        # several series under each ITER
+        it = rnd.choice([0, 1, 2, 3, 4, -1])
+        parts = [set_key(rnd.choice(recs), "ITER", str(it))]
+        for _ in range(rnd.choice([1, 2])):
+            if it == 1:
+                parts.append(rnd.choice([" $INPUT $", " $INPUT RSA=4 $", " $INPUT MQ=4, AGGR=1, ITRAD=1 $",
+                                         " $INPUT P=2, Q=0 $", " $INPUT INIT=2, P=1, PHI=-0.5 $", " $INPUT IREG=1 $"]))
+            else:
+                other = rnd.choice(recs) if rnd.random() < 0.5 else synthetic(rnd.randrange(8, 120), rnd=rnd)
+                parts.append(set_key(other, "ITER", str(it)) if it == 3 else other)
+        out = "\n".join(parts)
+        desc += " ITER=%d x%d" % (it, len(parts))
+    # line ends
+    r = rnd.random()
+    if r < 0.07:
+        out = out.replace("\n", "\r")
+        desc += " CR"
+    elif r < 0.14:
+        out = out.replace("\n", "\r\n")
+        desc += " CRLF"
+    return out, desc
+
+
+SAN = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
+
+
+def classify(rc, out, timed_out):
+    if timed_out:
+        return "hang", "hang"
+    m = SAN.search(out)
+    if m:
+        sig = re.sub(r"0x[0-9a-f]+", "", m.group(0))
+        return "sanitizer", sig[:200]
+    if "INTERNAL ERROR" in out:
+        line = next(l for l in out.split("\n") if "INTERNAL ERROR" in l)
+        return "caught", line.strip()
+    if rc not in (0, 1):
+        m = re.search(r"fixed array:.*|format error:.*", out)
+        return "abort", (m.group(0) if m else "signal %d" % rc)[:200]
+    lines = [l for l in out.split("\n") if l.strip()]
+    if "NOT TREATED" in out:
+        return "refused", ""
+    if rc == 0 and "PROCESSING COMPLETED" in out:
+        return "completed", ""
+    # exit 1: a stop; it must say why on the console, in a record other than
+    # the series titles (a blank and 72 characters) and the line naming the series
+    body = [l for l in lines if l.strip() != "PROGRAM ABORTED"]
+    reasons = [l for l in body if not (len(l) == 73 and l[0] == " ") and not l.startswith("      FOR THE SERIES")]
+    said = bool(reasons) or "PROGRAM ABORTED" in out
+    if said:
+        return "stopped", ""
+    return "silent", "silent stop: " + (body[-1].strip()[:60] if body else "no output")
+
+
+def run_case(exe, text, workroot):
+    d = tempfile.mkdtemp(dir=workroot)
+    try:
+        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"):
+            os.makedirs(os.path.join(d, sub))
+        with open(os.path.join(d, "SERIE"), "wb") as f:
+            f.write(text.encode("latin-1", "replace"))
+        try:
+            p = subprocess.run([exe], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
+            return p.returncode, p.stdout.decode("latin-1"), False
+        except subprocess.TimeoutExpired as e:
+            return -9, (e.stdout or b"").decode("latin-1"), True
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cases", type=int, default=20000)
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "zevro"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "build", "mutation"))
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+
+    rnd = random.Random(args.seed)
+    srcs = sources()
+    os.makedirs(os.path.join(args.out, "faults"), exist_ok=True)
+    workroot = tempfile.mkdtemp(prefix="zevro_mut_")
+    counts, faults = {}, {}
+    bad = ("silent", "caught", "sanitizer", "abort", "hang")
+
+    cases = [mutate(rnd, srcs) for _ in range(args.cases)]
+
+    def one(i):
+        text, desc = cases[i]
+        rc, out, to = run_case(args.exe, text, workroot)
+        return i, classify(rc, out, to), out
+
+    done = 0
+    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for i, (cls, sig), out in pool.map(one, range(len(cases))):
+            counts[cls] = counts.get(cls, 0) + 1
+            done += 1
+            if cls in bad and sig not in faults:
+                faults[sig] = (i, cls)
+                h = hashlib.sha1(sig.encode()).hexdigest()[:10]
+                base = os.path.join(args.out, "faults", "%s-%s" % (cls, h))
+                with open(base + ".SERIE", "wb") as f:
+                    f.write(cases[i][0].encode("latin-1", "replace"))
+                with open(base + ".txt", "w") as f:
+                    f.write("case %d: %s\nsignature: %s\n\n%s" % (i, cases[i][1], sig, out[-3000:]))
+            if done % 1000 == 0:
+                print("%6d cases: %s" % (done, ", ".join("%s %d" % kv for kv in sorted(counts.items()))), flush=True)
+    shutil.rmtree(workroot, ignore_errors=True)
+
+    print("\n%d cases" % args.cases)
+    for cls in ("completed", "refused", "stopped") + bad:
+        print("  %-10s %6d" % (cls, counts.get(cls, 0)))
+    print("distinct faults: %d (inputs in %s)" % (len(faults), os.path.join(args.out, "faults")))
+    for sig, (i, cls) in sorted(faults.items(), key=lambda kv: kv[1]):
+        print("  %-9s case %-6d %s" % (cls, i, sig))
+    return 1 if any(counts.get(c, 0) for c in bad) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

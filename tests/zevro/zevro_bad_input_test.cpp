@@ -1,0 +1,156 @@
+// End-to-end runs of the built program on inputs that once crashed, hung or
+// misled it (tests/data/bad_input): each run ends with exit status 0 or 1
+// within seconds, with no sanitizer or index-check report, no NaN in the
+// listing, and, when the series is not treated, a console message that says
+// what is wrong and names the series. The expected texts are those of the
+// reports the driver and the key checks write; the values in them (the key,
+// its value, the allowed range) are read off each fixture by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* file;                   // in tests/data/bad_input
+    int status;                         // exit status
+    std::vector<const char*> console;   // texts that the console output holds, in this order
+    const char* listing = nullptr;      // a listing that must exist (OUTPUT/...), when the series is treated
+    bool nan_allowed = false;           // whether a listing may show NaN
+    const char* listing_record = nullptr;  // a record that the listing holds
+};
+
+// "NOT TREATED" cases end normally: the run goes on after the refused series.
+const std::vector<Case>& cases() {
+    static const std::vector<Case> table = {
+        // A constant series stops at the search, which the console now says; its
+        // autocorrelations (0/0) are printed as they stand.
+        {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, nullptr, true},
+        {"A02-short-2obs.SERIE", 1, {" TOO FEW OBSERVATIONS FOR ZEVRO:", "FOR THE SERIES : SHORT"}},
+        {"A03-IREG2-one-REG-block.SERIE", 1,
+         {"ERROR IN THE NAMELIST \"REG\"", "FOR THE SERIES : AIRLINE", "A REG BLOCK IS MISSING", "PROGRAM ABORTED"}},
+        {"A04-LAM-1E2.SERIE", 1,
+         {"ERROR IN THE NAMELIST \"INPUT\"", "KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\"", "FOR THE SERIES : AIRLINE",
+          "PROGRAM ABORTED"},
+         "AIRLINE.ZVR", false, "      KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\""},
+        {"A05-unknown-key.SERIE", 1, {"ERROR IN THE NAMELIST \"INPUT\"", "      KEY FOO: UNKNOWN KEY", "PROGRAM ABORTED"}},
+        {"A06-element-65.SERIE", 1, {"      KEY PHI(65): ELEMENT NUMBER OUT OF RANGE", "PROGRAM ABORTED"}},
+        {"A07-value-on-next-record.SERIE", 1, {"      KEY Q: NAME WHERE A VALUE IS EXPECTED \"X\"", "PROGRAM ABORTED"}},
+        // Keys that cannot be mended end the run normally; the console says why.
+        {"A08-IDIF3-INIC-unset.SERIE", 0,
+         {"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE", "FOR THE SERIES : AIRLINE", "PROCESSING COMPLETED"}},
+        {"F01-start-period-13.SERIE", 0,
+         {"START PERIOD = 13 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        {"F01b-start-period-5-MQ4.SERIE", 0,
+         {"START PERIOD = 5 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        {"F02-MQ0-hang.SERIE", 0, {"MQ = 0 OUTSIDE THE ALLOWED RANGE", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        {"F03-NZ620-RSA3.SERIE", 0, {"PROCESSING COMPLETED"}, "UKD.ZVR"},
+        {"F04-all-missing-MQ6-INTERP1.SERIE", 0,
+         {"NO OBSERVATION IS PRESENT", "NOT TREATED : ALL MISSING", "PROCESSING COMPLETED"}},
+        {"F05-IREG-1-RSA4.SERIE", 0, {"IREG = -1 FIXES 1 REGRESSION COEFFICIENTS", "NOT TREATED : AIRLINE"}},
+        {"F05b-IREG-1-ITRAD7.SERIE", 0,
+         {"IREG = -1 FIXES 1 REGRESSION COEFFICIENTS, FEWER THAN THE 8 COLUMNS", "NOT TREATED : AIRLINE"}},
+        {"F06-AGGR2-RSA4-ICONCE0.SERIE", 0, {"ICONCE = 0 WITH AGGR = 2", "NOT TREATED : AIRLINE"}},
+        {"F07-AGGR3-annual.SERIE", 0, {"AGGR = 3 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : LYNX"}},
+        {"F08-KLUDAR1-24obs.SERIE", 0, {"PROCESSING COMPLETED"}},
+        {"F09-INIT2-PHI1-ITRAD7.SERIE", 0, {"INIT = 2 WITH A NON-STATIONARY AR POLYNOMIAL IN PHI", "NOT TREATED : AIRLINE"}},
+        {"F10-P-neg.SERIE", 0, {"P = -1 OUTSIDE THE ALLOWED RANGE 0 TO", "NOT TREATED : AIRLINE"}},
+        {"F10b-Q65-RSA4.SERIE", 0, {"Q = 65 OUTSIDE THE ALLOWED RANGE 0 TO", "NOT TREATED : UKD"}},
+        {"F10c-MQ64-RSA4.SERIE", 0, {"MQ = 64 OUTSIDE THE ALLOWED RANGE 1 TO", "NOT TREATED : PRESIDENTS"}},
+        {"F10d-JQR-32768.SERIE", 0, {"JQR(1) = -32768 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : LYNX"}},
+        {"F11-D-INTMAX.SERIE", 0, {"D = 2147483647 OUTSIDE THE ALLOWED RANGE", "NOT TREATED : AIRLINE"}},
+        {"N01-AGGR2.SERIE", 0, {"PROCESSING COMPLETED"}, "UKDRIVER.ZVR"},
+        {"N02-ITER1-second-block.SERIE", 0, {" MODEL1", " MODEL2", "PROCESSING COMPLETED"}, "MODEL2.ZVR"},
+        {"N03-IROOT-1-RSA4.SERIE", 0, {"PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
+        // Distinct faults that bench/mutation_campaign.py found.
+        {"M01-IMEAN-64.SERIE", 0, {"IMEAN = 64 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M02-KLUDAR1-annual-6obs.SERIE", 0,
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 3 RESIDUALS FOR 4 FREE PARAMETERS", "NOT TREATED : SYN6"}},
+        {"M03-IMEAN-INTMIN-CR.SERIE", 0,
+         {"IMEAN = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : AIRLINE PASSENGERS"}},
+        // Under ITER 1 a refused model leaves the next one to run.
+        {"M04-ITER1-IMEAN-3.SERIE", 0,
+         {"IMEAN = -3 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"},
+         "MODEL2.ZVR"},
+        {"M05-11obs-missing-MQ2-RSA4.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN11"}},
+        {"M06-all-missing-non-number.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : ALL MISSING"}},
+        {"M07-KLUDAR1-7obs-period12.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN7"}},
+        {"M08-KLUDAR1-3obs-constant.SERIE", 0, {"TOO FEW OBSERVATIONS FOR ZEVRO:", "NOT TREATED : SYN3"}},
+        {"M09-IMEAN-65536.SERIE", 0, {"IMEAN = -65536 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M10-year-INTMIN.SERIE", 0,
+         {"START YEAR = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 9999", "NOT TREATED : AIRLINE"}},
+        {"M11-year-INTMAX-CR.SERIE", 0,
+         {"START YEAR = 2147483647 OUTSIDE THE ALLOWED RANGE 0 TO 9999", "NOT TREATED : FRONT MONTHLY"}},
+        {"M12-IMEAN-24.SERIE", 0, {"IMEAN = 24 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        {"M13-ITER1-IFILT-63.SERIE", 0,
+         {"IFILT = 63 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"}},
+        {"M14-IFILT-32768.SERIE", 0, {"IFILT = 32768 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE"}},
+        // IEAST outside -1..1 is mended to 0 with its report; -2^31 once overflowed in the test.
+        {"M15-IEAST-INTMIN-CRLF.SERIE", 0, {" UKD", "PROCESSING COMPLETED"}, "UKD.ZVR", false, "IEAST SHOULD BE 0, 1 OR -1 "},
+        {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
+        {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
+    };
+    return table;
+}
+
+std::string read_file(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class ZevroBadInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
+    const Case& c = GetParam();
+    const char* data = std::getenv("TEST_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    const std::string input = read_file(fs::path(data) / "bad_input" / c.file);
+    ASSERT_FALSE(input.empty()) << c.file;
+
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", input);
+    const auto r = test_support::run_program(ZEVRO_EXE);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    for (const char* bad : {"runtime error", "AddressSanitizer", "fixed array:", "INTERNAL ERROR", "format error"})
+        EXPECT_EQ(r.output.find(bad), std::string::npos) << bad << "\n" << r.output;
+    std::size_t at = 0;
+    for (const char* text : c.console) {
+        const std::size_t k = r.output.find(text, at);
+        EXPECT_NE(k, std::string::npos) << "missing: " << text << "\n" << r.output;
+        if (k != std::string::npos) at = k;
+    }
+    if (c.listing) EXPECT_TRUE(fs::exists(dir.path() / "OUTPUT" / c.listing)) << c.listing;
+    if (c.listing_record) {
+        const auto lines = test_support::lines_of(read_file(dir.path() / "OUTPUT" / c.listing));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.listing_record), lines.end()) << c.listing_record;
+    }
+    for (const auto& e : fs::directory_iterator(dir.path() / "OUTPUT")) {
+        if (c.nan_allowed) break;
+        const std::string text = read_file(e.path());
+        EXPECT_EQ(text.find("NaN"), std::string::npos) << e.path().filename();
+    }
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string n = info.param.file;
+    n = n.substr(0, n.find('.'));
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ZevroBadInput, ::testing::ValuesIn(cases()), case_name);
+
+}  // namespace
