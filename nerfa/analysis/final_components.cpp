@@ -105,7 +105,7 @@ void final_out(const DetcompCall& c, const FinalOut& o, VecRef<const double> v) 
     const bool additive = c.LAM == 1;
     if (additive && c.OUT < 2) print_table(o.title, v, c.NDEC);
     if (o.extension != nullptr && c.ITER != 0 && c.ONELIST == 0) {
-        PlotName nm = per_series_name(c.TITLE, o.extension);
+        PlotName nm = series_file_name(c.TITLE, o.extension);
         PLOTSERIES(nm, PlotTitle(o.series_title), v, c.NZ, 1, o.series_header);
         if (plot_file_exists(nm, "\\series\\")) list_per_series_file(unit::series_list, nm);
     }

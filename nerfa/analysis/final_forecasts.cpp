@@ -164,7 +164,7 @@ void final_closing_files(const DetcompCall& c, FinalComponents& f) {
         };
         for (const PerSeries& s : files) {
             if (!s.on) continue;
-            PlotName nm = per_series_name(c.TITLE, s.extension);
+            PlotName nm = series_file_name(c.TITLE, s.extension);
             PLOTFCAST1(nm, PlotTitle(s.title), s.w, K, n, 0);
             if (plot_file_exists(nm, "\\forecast\\")) list_per_series_file(unit::forecast_list, nm);
         }
