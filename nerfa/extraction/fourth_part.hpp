@@ -5,6 +5,8 @@
 // result hook, the final components and the comparison rows of CMPFILE.
 #pragma once
 
+#include <string_view>
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 

@@ -94,9 +94,9 @@ protected:
         common::units().close(unit::series_list);
         common::units().close(unit::cmpfile);
     }
-    void run(int LAM, int out_key) {
+    void run(int LAM, int out_key, int smtr = 0) {
         RUNKEYS.OUT = ListingWord::from_key(out_key).word();
-        fourth_part_stage(x, xext, xorig, LAM, 4, FH, 0);
+        fourth_part_stage(x, xext, xorig, LAM, 4, FH, smtr);
     }
     static Lines unit_lines(int u) {
         common::units().rewind(u);
@@ -302,6 +302,23 @@ TEST_F(NerfaFourthPart, BiasMinusOneGivesTheSaSeriesTheTrendForecasts) {
     EXPECT_FALSE(exists("graph/series/trate.t"));
     EXPECT_EQ(seen.serrorl, 0);
     EXPECT_EQ(seen.rates, 0);
+}
+
+TEST_F(NerfaFourthPart, TheTableFileAndTheNoteOfTheSmootherTrend) {
+    common::units().open_scratch(unit::table);
+    CMDLINE.TABLEFLAG = 1;
+    run(0, 1, 1);
+    // A header and the rows 1 .. NZ + max(2 MQ, 8) of the observed span.
+    EXPECT_EQ(unit_lines(unit::table).size(), 1u + NZ + 8);
+    const Lines l = cap.listing();
+    EXPECT_NE(std::find(l.begin(), l.end(), "  SMTR=1 MAY AFFECT THE S.E. OF TREND-CYCLE"), l.end());
+    EXPECT_EQ(seen.serrorl, 1);
+    // With ZEVRO's effects the final components take it over.
+    common::units().open_scratch(unit::table);
+    SERIESINFO.ZEVRO = 2;
+    run(0, 1);
+    EXPECT_TRUE(unit_lines(unit::table).empty());
+    common::units().close(unit::table);
 }
 
 TEST_F(NerfaFourthPart, ComparisonRowsOfARunUnderOneListing) {
