@@ -39,6 +39,16 @@ run: release
 	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
 	    echo "== $$dir (NERFA)"; (cd $$dir && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
 	done
+	# ZEVRO and NERFA on a series in logs and one in levels with outliers,
+	# calendar and user regression effects: NERFA's final components with
+	# ZEVRO's effects and their plot-data files (TRFIN.T, SAFIN.T, ...).
+	for set in effects_logs:EFFECTS_LOGS effects_levels:EFFECTS_LEVELS; do \
+	    dir=$(RUN_DIR)/$${set%%:*}; \
+	    mkdir -p $$dir/OUTPUT $$dir/GRAPH/SERIES $$dir/GRAPH/FORECAST $$dir/GRAPH/ACF $$dir/GRAPH/REGOUTSE; \
+	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
+	    cp examples/$${set#*:} $$dir/SERIE; \
+	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
+	done
 	# GOLVA on its example series.
 	mkdir -p $(RUN_DIR)/golva/OUTPUT $(RUN_DIR)/golva/GNUPLOT $(RUN_DIR)/golva/gnuplot $(RUN_DIR)/golva/matlab
 	cp examples/GOLVA $(RUN_DIR)/golva/SERIE; cp examples/GOLVA_AIRQ.T $(RUN_DIR)/golva/AIRQ.T

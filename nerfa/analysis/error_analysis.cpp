@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/record.hpp"
+#include "nerfa/analysis/component_forecasts.hpp"
+#include "nerfa/analysis/level_bias.hpp"
 #include "nerfa/blocks/error_analysis.hpp"
 #include "nerfa/decomposition/listing_word.hpp"
 #include "nerfa/files/file_units.hpp"
@@ -574,14 +576,6 @@ void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalys
     }
 }
 
-// Steps that the forecast and levels stages fill: component forecasts with
-// their standard errors (6), the two groups of forecast files (8, 11) and
-// the return to levels with the level-bias control (10).
-void component_forecasts() {}
-void forecast_files_first() {}
-void return_to_levels() {}
-void forecast_files_second() {}
-
 }  // namespace
 
 const ErrorAnalysisWork& error_analysis_work() { return work(); }
@@ -590,11 +584,11 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
             VecRef<const double> ERRT, VecRef<const double> ERRA, VecRef<const double> ERRC,
             VecRef<const double> PSIES, VecRef<const double> PSIX, VecRef<double> X, VecRef<double> TREND,
             VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int /*NFC*/,
-            int LAM, const common::Text<kTitleLen>& /*TITLE*/, int NPHIC, int NPHIS, int FH, int NOSERIE,
-            VecRef<double> /*IRREG*/, VecRef<const double> /*XLEV*/, int NANNUA, int /*PG*/, int OUT,
-            int /*ITER*/, int /*NOADMISS*/, int /*BIAS*/, VecRef<const double> /*FW*/, VecRef<double> /*SEASFC*/,
-            VecRef<double> /*TRENDFC*/, int /*ZEVRO*/, VecRef<const double> /*UNCORR*/, int /*SILENT*/,
-            double /*MAXBIAS*/, int /*SMTR*/, int IQUOT, int /*YEAR0*/, int /*PER0*/, int /*ONELIST*/) {
+            int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
+            VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER,
+            int /*NOADMISS*/, int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC,
+            int ZEVRO, VecRef<const double> /*UNCORR*/, int /*SILENT*/, double MAXBIAS, int SMTR, int IQUOT,
+            int /*YEAR0*/, int /*PER0*/, int ONELIST) {
     const Gates g{ListingWord::internal(OUT), IQUOT != 0 || NPHIC != 1, NPHIS != 1};
     // The lag tables end at lag 12; a series with more periods per year is
     // treated up to that lag.
@@ -634,14 +628,17 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     recent_estimates(g, H, NZ, SIGMA, X, TREND, SA, SEAS, TRANS, e[0].F(0), e[1].F(0), e[2].F(0),
                      IQUOT > 0 && NPHIC > 1);
 
-    // Step 6: only with a full listing.
-    if (g.full()) component_forecasts();
+    // Step 6: the tables with a full listing only; the correction factors of
+    // an approximated model in every mode, since later stages apply them.
+    const ComponentErrors se = compse_errors();
+    component_forecasts(se, X, TREND, SA, SEAS, TRANS, NZ, H, MQ, SIGMA, NPHIS, NPHIC, IQUOT, SMTR, OUT);
 
     // Step 7.
     seasonal_intervals_and_means(g, LAM, MQ, NZ, X, TREND, SA, SEAS);
 
     // Step 8.
-    forecast_files_first();
+    const ForecastFileKeys files{NZ, H, LAM, PG, OUT, ITER, ONELIST, ZEVRO, IQUOT != 0 || NPHIC != 1, TITLE};
+    forecast_files_first(se, files, X, TREND, SEAS, TRANS);
 
     // Step 9.
     if (!g.silent()) {
@@ -649,9 +646,14 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
         print_growth(g, MQ, LAM, NANNUA, wk);
     }
 
-    // Steps 10 and 11.
-    return_to_levels();
-    forecast_files_second();
+    // Steps 10 and 11. A switch of BIAS to -1 reaches the later stages
+    // through RUNKEYS. The return to levels turns the series forecasts into
+    // levels in place, as the stages after this one read them (the annual
+    // averages of the fourth part); the extraction's slot hands them over as
+    // a read-only view of its own writable work array, hence the cast.
+    VecRef<double> xf(const_cast<double*>(FW.data()), FW.size());
+    return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, xf, SEASFC, TRENDFC, MQ, H);
+    forecast_files_second(se, files, TREND, SEAS, TRANS);
 }
 
 }  // namespace nerfa

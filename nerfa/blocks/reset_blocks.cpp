@@ -31,6 +31,7 @@ void reset_blocks() {
     reset(CMDLINE);
     RUNSTAMP = "";
     reset(APPROXSAVE);
+    FCSTCORR.fill(0.0);
     reset(DRIVER);
     reset(COMPMODELS);
     reset(COMPSPECTRA);

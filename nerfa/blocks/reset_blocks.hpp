@@ -4,7 +4,7 @@
 namespace nerfa {
 
 // MODELSPEC, DIFFSERIES, SERIESINFO, ZEVROEFFECTS, RUNKEYS, OUTCTL, CMDLINE,
-// RUNSTAMP, APPROXSAVE, COMPMODELS, COMPSPECTRA, ESTSPECTRA and the driver
+// RUNSTAMP, APPROXSAVE, FCSTCORR, COMPMODELS, COMPSPECTRA, ESTSPECTRA and the driver
 // state DRIVER: every member zero or blank, except the listing channel (16)
 // and the approximation state ('Z'), which hold what the driver sets at the
 // start of a run. The unit table is not touched.

@@ -74,4 +74,12 @@ struct ApproxSave {
 };
 inline ApproxSave APPROXSAVE;
 
+// FCSTCORR: the forecast correction factors after an approximation of the
+// model: element i, for i periods after the last observation, is the forecast
+// of the model before the approximation over that of the approximating model,
+// smoothed over one year. Written by the error analysis whenever the model is
+// an approximation; kept from one series to the next; read, with the
+// approximation flag set, by every stage that forecasts the trend-cycle.
+inline common::Vec<double, kSavedForecasts> FCSTCORR;
+
 }  // namespace nerfa

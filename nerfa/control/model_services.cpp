@@ -2,6 +2,9 @@
 
 #include "nerfa/analysis/component_moments.hpp"
 #include "nerfa/analysis/error_analysis.hpp"
+#include "nerfa/analysis/final_components.hpp"
+#include "nerfa/analysis/growth_rates.hpp"
+#include "nerfa/analysis/level_forecasts.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/extraction/alternative_models.hpp"
@@ -21,7 +24,7 @@ int sigex_routine(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, VecR
                   VecRef<double> SAR, VecRef<double> MAR, VecRef<double> SMA, double FMEAN, double FMEANB, double HS,
                   VecRef<double> IM, VecRef<double> RE, VecRef<double> MOD, VecRef<double> ARG, int FH, int NOSERIE,
                   int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int& SMTR, char& APPROXSTATE) {
-    set_analysis_services({AUTOCOMP, SECOND, nullptr, nullptr, nullptr});
+    set_analysis_services({AUTOCOMP, SECOND, SERRORL, DETCOMP, RATES});
     DRIVER.FH = FH;
     return SIGEX(ZT, ZREV, Z, A, FC, LAM, P, D, Q, BP, BD, BQ, MQ, ARR, SAR, MAR, SMA, FMEAN, FMEANB, HS, IM, RE, MOD,
                  ARG, DRIVER.FH, NOSERIE, INIT, IMEAN, TH, BTH, SMTR, APPROXSTATE);

@@ -83,8 +83,10 @@ TEST(NerfaListingRun, HandOverFileOfTwoSeries) {
     EXPECT_EQ(count(k, "    DETERMINISTIC EFFECTS"), 0);
     EXPECT_EQ(count(k, "  EPSPHI=   2.000  HS=   1.500  IMEAN= 0"), 1);
 
-    // NERFA's list replaces ZEVRO's.
-    EXPECT_EQ(file_lines(dir, "GRAPH/SERIES/GRAPH.LST"), (Lines{"airline.ser ", "ukdriver.ser"}));
+    // NERFA's list replaces ZEVRO's; the final components with ZEVRO's
+    // effects add their per-series SA series and trend-cycle.
+    EXPECT_EQ(file_lines(dir, "GRAPH/SERIES/GRAPH.LST"),
+              (Lines{"airline.ser ", "airline.sa  ", "airline.tre ", "ukdriver.ser", "ukdriver.sa ", "ukdriver.tre"}));
     const Lines ser = file_lines(dir, "GRAPH/SERIES/airline.ser");
     ASSERT_EQ(ser.size(), 6u + 144u);
     EXPECT_EQ(ser[4], "  ORIGINAL SERIES FROM ZEVRO");

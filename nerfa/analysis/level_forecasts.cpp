@@ -1,0 +1,87 @@
+#include "nerfa/analysis/level_forecasts.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/f32.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/files/file_units.hpp"
+#include "nerfa/model/forecasts.hpp"
+
+namespace nerfa {
+
+double level_standard_error(double m, double s) {
+    const double c = common::f32(1.96);
+    return (std::exp(m + c * s) - std::exp(m - c * s)) / 4.0;
+}
+
+void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecRef<const double> T,
+                         VecRef<const double> S, VecRef<const double> P, VecRef<const double> A, int NPHIT, int NPHIS,
+                         int NPHIC, int IQUOT, int NZ, int, int, VecRef<const double>, double SIGMA, int, int FH) {
+    // Cleared on entry, so that the column of an absent component never
+    // shows the values of an earlier series.
+    static common::Vec<double, 24> seX, seT, seA, seS, seP;
+    for (auto* v : {&seX, &seT, &seA, &seS, &seP}) v->fill(0.0);
+    const int H = std::min(FH, 24);
+    const bool approx = OUTCTL.APPROXFLAG != 0;
+    const bool transitory = IQUOT == 1 || NPHIC >= 2;
+
+    for (int k = 1; k <= H; ++k) {
+        const int t = NZ + k;
+        if (NPHIT >= 2) seT(k) = level_standard_error(std::log(T(t)), se.seT(k));
+        if (NPHIS >= 2) seS(k) = level_standard_error(std::log(S(t) / 100.0), se.seS(k));
+        if (transitory) seP(k) = level_standard_error(std::log(P(t) / 100.0), se.seP(k));
+        if (NPHIT + NPHIC + IQUOT >= 3) seA(k) = level_standard_error(std::log(A(t)), se.seA(k));
+        if (!approx)
+            seX(k) = level_standard_error(X(t), se.sx(k));
+        else
+            FCSTSE(k) = level_standard_error(APPROXSAVE.SAVEDFC(k), FCSTSE(k));
+    }
+
+    write_listing("(/,/,/,2X,' FORECAST OF COMPONENTS (LEVELS)',/,2X,' -------------------------------')", {});
+    write_listing("(/,1X,'PERIOD',5X,'SERIES  ',28X,' TREND-CYCLE ',17X,'ADJUSTED',/,/,12X,'FORECAST',8X,'S.E.',9X,"
+                  "'FORECAST',10X,'S.E.',9X,'FORECAST',9X,'S.E.',/)",
+                  {});
+    const double r = approx ? OUTCTL.SIGMA0 / SIGMA : 1.0;
+    for (int k = 1; k <= H; ++k) {
+        const int t = NZ + k;
+        const char* row = "(2X,I4,2X,G11.4,2X,G11.4,4X,G11.4,4X,G11.4,4X,G11.4,5X,G11.4)";
+        if (!approx) {
+            write_listing(row, {k, std::exp(X(t)), seX(k), T(t), seT(k), A(t), seA(k)});
+        } else {
+            const double f = APPROXSAVE.SAVEDFC(k);
+            write_listing(row, {k, std::exp(f), FCSTSE(k), std::exp(FCSTCORR(k) * std::log(T(t))), r * seT(k),
+                                100.0 * std::exp(f) / S(t), seA(k)});
+        }
+    }
+    if (!transitory) {
+        write_listing("(/,/,' ',/,1X,'PERIOD',16X,' SEASONAL FACTORS',/,/,18X,'FORECAST',10X,'S.E.',/)", {});
+        for (int k = 1; k <= H; ++k)
+            write_listing("(2X,I4,7X,G11.4,4X,G11.4)", {k, S(NZ + k), 100.0 * seS(k)});
+        if (OUTCTL.APPROXFLAG == 1) {
+            write_listing("(/,8X,'THE APPROXIMATION WILL LIKELY INDUCE')", {});
+            write_listing("(8X,'NOZERO IRREGULAR FORECASTS,')", {});
+            write_listing("(8X,'AND HENCE THE FORECAST OF THE ADJUSTED')", {});
+            write_listing("(8X,'SERIES WILL NOT BE THAT OF THE TREND-CYCLE')", {});
+        }
+    } else {
+        write_listing("(/,/,' ',/,1X,'PERIOD',20X,' SEASONAL FACTORS',17X,'TRANS. COMPONENT',/,/,16X,'FORECAST',10X,"
+                      "'S.E.',11X,'FORECAST',14X,'S.E.',/)",
+                      {});
+        for (int k = 1; k <= H; ++k)
+            write_listing("(2X,I4,7X,G11.4,4X,G11.4,8X,G11.4,12X,G11.4)",
+                          {k, S(NZ + k), 100.0 * seS(k), P(NZ + k), 100.0 * seP(k)});
+        if (OUTCTL.APPROXFLAG == 1)
+            write_listing("(/,30X,'DUE TO THE APPROXIMATION, THE S.E.',/,30X,'OF THE COMPONENT MAY BE UNRELIABLE',/)",
+                          {});
+    }
+}
+
+void SERRORL(VecRef<const double> X, VecRef<const double> T, VecRef<const double> S, VecRef<const double> P,
+             VecRef<const double> A, int NPHIT, int NPHIS, int NPHIC, int IQUOT, int NZ, int MQ, int ZEVRO,
+             VecRef<const double> XORIG, double SIGMA, int SMTR, int FH) {
+    serrorl_with_errors(compse_errors(), X, T, S, P, A, NPHIT, NPHIS, NPHIC, IQUOT, NZ, MQ, ZEVRO, XORIG, SIGMA, SMTR,
+                        FH);
+}
+
+}  // namespace nerfa

@@ -1,0 +1,175 @@
+// Forecasts of the components in levels. The level standard error of a
+// forecast log 100 with standard error 0.1 is 25 (e^0.196 - e^-0.196) =
+// 9.86286696 with c = f32(1.96) (hand, also numpy); the table values are
+// closed forms of the inputs worked in the test.
+#include "nerfa/analysis/level_forecasts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/record.hpp"
+#include "nerfa/blocks/error_analysis.hpp"
+#include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/model/forecasts.hpp"
+#include "tests/nerfa/analysis/levels_fixture.hpp"
+#include "tests/nerfa/support/nerfa_capture.hpp"
+
+namespace nerfa {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+using Errors = nerfa_test::LevelErrors;
+
+struct Levels {
+    common::Vec<double, kMaxRows> x, T, S, P, A, xorig;
+    explicit Levels(int n) {
+        for (int t = 1; t <= n + 30; ++t) {
+            x(t) = std::log(200.0 + t);
+            T(t) = 150.0 + t;
+            S(t) = 100.0 + (t % 4) - 1.5;
+            P(t) = 100.5;
+            A(t) = 100.0 * (200.0 + t) / S(t);
+        }
+    }
+};
+
+std::string row(int k, std::initializer_list<double> v) {
+    // 2X, I4, 2X, G11.4, 2X, G11.4, 4X, G11.4, 4X, G11.4, 4X, G11.4, 5X, G11.4
+    std::vector<common::FmtArg> items{k};
+    for (double d : v) items.emplace_back(d);
+    return common::format_records("(2X,I4,2X,G11.4,2X,G11.4,4X,G11.4,4X,G11.4,4X,G11.4,5X,G11.4)", items)[0];
+}
+
+class NerfaLevelForecasts : public ::testing::Test {
+protected:
+    void SetUp() override { reset_blocks(); }
+};
+
+TEST_F(NerfaLevelForecasts, LevelStandardErrorOfALogForecast) {
+    EXPECT_NEAR(level_standard_error(std::log(100.0), 0.1), 9.86286696, 5e-9);
+    EXPECT_EQ(level_standard_error(std::log(50.0), 0.0), 0.0);
+}
+
+TEST_F(NerfaLevelForecasts, TablesWithAndWithoutTheTransitoryColumns) {
+    const int NZ = 40;
+    Levels v(NZ);
+    Errors e;
+    const ComponentErrors se = e.view();
+    nerfa_test::Capture cap;
+    serrorl_with_errors(se, v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, 3);
+    const Lines l = cap.listing();
+    ASSERT_GE(l.size(), 9u);
+    EXPECT_EQ(l[3], "   FORECAST OF COMPONENTS (LEVELS)");
+    EXPECT_EQ(l[4], "   -------------------------------");
+    EXPECT_EQ(l[6], " PERIOD     SERIES                               TREND-CYCLE                  ADJUSTED");
+    auto L = [](double m, double s) { return (std::exp(m + 1.9600000381469727 * s) - std::exp(m - 1.9600000381469727 * s)) / 4; };
+    const int first = 10;
+    for (int k = 1; k <= 3; ++k) {
+        const int t = NZ + k;
+        EXPECT_EQ(l[first + k - 1], row(k, {200.0 + t, L(std::log(200.0 + t), e.sx(k)), v.T(t),
+                                            L(std::log(v.T(t)), e.seT(k + 25)), v.A(t),
+                                            L(std::log(v.A(t)), e.seA(k + 25))}));
+    }
+    // The seasonal table without transitory columns: factor and 100 x its level S.E.
+    const std::string srow = common::format_records(
+        "(2X,I4,7X,G11.4,4X,G11.4)", {2, v.S(NZ + 2), 100.0 * L(std::log(v.S(NZ + 2) / 100), e.seS(27))})[0];
+    EXPECT_EQ(l.back(), common::format_records("(2X,I4,7X,G11.4,4X,G11.4)",
+                                               {3, v.S(NZ + 3), 100.0 * L(std::log(v.S(NZ + 3) / 100), e.seS(28))})[0]);
+    EXPECT_EQ(l[l.size() - 2], srow);
+
+    // A transitory component from the quotient alone: the two-column table.
+    nerfa_test::Capture cap2;
+    serrorl_with_errors(se, v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 1, NZ, 4, -1, v.xorig, 0.02, 0, 1);
+    const Lines m = cap2.listing();
+    EXPECT_EQ(m.back(), common::format_records("(2X,I4,7X,G11.4,4X,G11.4,8X,G11.4,12X,G11.4)",
+                                               {1, v.S(NZ + 1), 100.0 * L(std::log(v.S(NZ + 1) / 100), e.seS(26)),
+                                                100.5, 100.0 * L(std::log(1.005), e.seP(26))})[0]);
+}
+
+TEST_F(NerfaLevelForecasts, AbsentComponentsShowZeroNotAnEarlierSeries) {
+    const int NZ = 40;
+    Levels v(NZ);
+    Errors e;
+    nerfa_test::Capture cap;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, 2);
+    nerfa_test::Capture cap2;
+    // No trend-cycle, no seasonal, no transitory: their S.E. columns are 0.
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 1, 1, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, 2);
+    const Lines l = cap2.listing();
+    const int t = NZ + 1;
+    EXPECT_EQ(l[10], row(1, {200.0 + t, level_standard_error(std::log(200.0 + t), e.sx(1)), v.T(t), 0.0, v.A(t), 0.0}));
+    EXPECT_EQ(l.back(), common::format_records("(2X,I4,7X,G11.4,4X,G11.4)", {2, v.S(NZ + 2), 0.0})[0]);
+}
+
+TEST_F(NerfaLevelForecasts, AfterAnApproximation) {
+    const int NZ = 40, H = 8;
+    Levels v(NZ);
+    Errors e;
+    OUTCTL.APPROXFLAG = 1;
+    OUTCTL.SIGMA0 = 0.03;
+    for (int k = 1; k <= 50; ++k) {
+        APPROXSAVE.SAVEDFC(k) = std::log(300.0 + k);
+        FCSTSE(k) = 0.04 + 0.001 * k;
+        FCSTCORR(k) = 1.0 + 0.001 * k;
+    }
+    nerfa_test::Capture cap;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, H);
+    const Lines l = cap.listing();
+    for (int k = 1; k <= 50; ++k) {
+        const double before = 0.04 + 0.001 * k;
+        if (k <= H)
+            EXPECT_DOUBLE_EQ(FCSTSE(k), level_standard_error(std::log(300.0 + k), before)) << k;
+        else
+            EXPECT_EQ(FCSTSE(k), before) << k;
+    }
+    const int t = NZ + 2;
+    EXPECT_EQ(l[11], row(2, {302.0, FCSTSE(2), std::exp(1.002 * std::log(v.T(t))),
+                             1.5 * level_standard_error(std::log(v.T(t)), e.seT(27)), 100.0 * 302.0 / v.S(t),
+                             level_standard_error(std::log(v.A(t)), e.seA(27))}));
+    const Lines note(l.end() - 5, l.end());
+    EXPECT_EQ(note, (Lines{"", "        THE APPROXIMATION WILL LIKELY INDUCE", "        NOZERO IRREGULAR FORECASTS,",
+                           "        AND HENCE THE FORECAST OF THE ADJUSTED",
+                           "        SERIES WILL NOT BE THAT OF THE TREND-CYCLE"}));
+}
+
+TEST_F(NerfaLevelForecasts, NoRowsForAnEmptyHorizon) {
+    Levels v(40);
+    Errors e;
+    OUTCTL.APPROXFLAG = 1;
+    nerfa_test::Capture cap;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 2, 0, 40, 4, -1, v.xorig, 0.02, 0, 0);
+    const Lines l = cap.listing();
+    EXPECT_EQ(l.back(), "");
+    EXPECT_EQ(l[l.size() - 2], "                              OF THE COMPONENT MAY BE UNRELIABLE");
+    int rows = 0;
+    for (const auto& s : l)
+        if (s.rfind("     1", 0) == 0) ++rows;
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(NerfaLevelForecasts, SerrorlReadsTheErrorsOfCompse) {
+    Levels v(40);
+    Errors e;
+    for (int k = -24; k <= 24; ++k) {
+        COMPSE.seT(k) = e.seT(k + 25);
+        COMPSE.seA(k) = e.seA(k + 25);
+        COMPSE.seS(k) = e.seS(k + 25);
+        COMPSE.seP(k) = e.seP(k + 25);
+    }
+    for (int i = 1; i <= 24; ++i) COMPSE.sx(i) = e.sx(i);
+    nerfa_test::Capture a;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 2, 0, 40, 4, -1, v.xorig, 0.02, 0, 5);
+    nerfa_test::Capture b;
+    SERRORL(v.x, v.T, v.S, v.P, v.A, 3, 13, 2, 0, 40, 4, -1, v.xorig, 0.02, 0, 5);
+    const Lines la = a.listing(), lb = b.listing();
+    EXPECT_EQ(la, lb);
+    EXPECT_GT(la.size(), 15u);
+}
+
+}  // namespace
+}  // namespace nerfa
