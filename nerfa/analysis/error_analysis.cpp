@@ -586,7 +586,7 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
             VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int /*NFC*/,
             int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER,
-            int /*NOADMISS*/, int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC,
+            int /*NOADMISS*/, int BIAS, VecRef<double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC,
             int ZEVRO, VecRef<const double> /*UNCORR*/, int /*SILENT*/, double MAXBIAS, int SMTR, int IQUOT,
             int /*YEAR0*/, int /*PER0*/, int ONELIST) {
     const Gates g{ListingWord::internal(OUT), IQUOT != 0 || NPHIC != 1, NPHIS != 1};
@@ -649,10 +649,8 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     // Steps 10 and 11. A switch of BIAS to -1 reaches the later stages
     // through RUNKEYS. The return to levels turns the series forecasts into
     // levels in place, as the stages after this one read them (the annual
-    // averages of the fourth part); the extraction's slot hands them over as
-    // a read-only view of its own writable work array, hence the cast.
-    VecRef<double> xf(const_cast<double*>(FW.data()), FW.size());
-    return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, xf, SEASFC, TRENDFC, MQ, H);
+    // averages of the fourth part).
+    return_to_levels(LAM, BIAS, MAXBIAS, OUT, XLEV, X, TREND, SA, SEAS, TRANS, IRREG, FW, SEASFC, TRENDFC, MQ, H);
     forecast_files_second(se, files, TREND, SEAS, TRANS);
 }
 

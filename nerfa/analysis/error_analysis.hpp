@@ -106,7 +106,7 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
             VecRef<double> SA, VecRef<double> TRANS, VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int NFC,
             int LAM, const common::Text<kTitleLen>& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE,
             VecRef<double> IRREG, VecRef<const double> XLEV, int NANNUA, int PG, int OUT, int ITER, int NOADMISS,
-            int BIAS, VecRef<const double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
+            int BIAS, VecRef<double> FW, VecRef<double> SEASFC, VecRef<double> TRENDFC, int ZEVRO,
             VecRef<const double> UNCORR, int SILENT, double MAXBIAS, int SMTR, int IQUOT, int YEAR0, int PER0,
             int ONELIST);
 

@@ -26,7 +26,7 @@ void second_stand_in(int, VecRef<const double>, VecRef<const double>, VecRef<con
                      VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                      VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int, double, int,
                      int, int, const Title80&, int, int, int, int, VecRef<double>, VecRef<const double>, int, int, int,
-                     int, int, int, VecRef<const double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
+                     int, int, int, VecRef<double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
                      int, double, int, int, int, int, int) {}
 void serrorl_stand_in(VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                       VecRef<const double>, int, int, int, int, int, int, int, VecRef<const double>, double, int,

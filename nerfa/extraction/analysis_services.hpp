@@ -40,7 +40,7 @@ using SecondRoutine = void (*)(int MQ, VecRef<const double> PSIEP, VecRef<const 
                                VecRef<double> SEAS, int NLAG, double SIGMA, int NZ, int NFC, int LAM,
                                const Title80& TITLE, int NPHIC, int NPHIS, int FH, int NOSERIE, VecRef<double> IRREG,
                                VecRef<const double> XORIG, int NANNUA, int PG, int OUT, int ITER, int NOADMISS,
-                               int BIAS, VecRef<const double> FW, VecRef<double> SAFC, VecRef<double> TRENDFC,
+                               int BIAS, VecRef<double> FW, VecRef<double> SAFC, VecRef<double> TRENDFC,
                                int ZEVRO, VecRef<const double> UNCORR, int SILENT, double MAXBIAS, int SMTR,
                                int IQUOT, int YEAR0, int PER0, int ONELIST);
 
@@ -88,7 +88,7 @@ void second_stand_in(int, VecRef<const double>, VecRef<const double>, VecRef<con
                      VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                      VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int, double, int,
                      int, int, const Title80&, int, int, int, int, VecRef<double>, VecRef<const double>, int, int, int,
-                     int, int, int, VecRef<const double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
+                     int, int, int, VecRef<double>, VecRef<double>, VecRef<double>, int, VecRef<const double>,
                      int, double, int, int, int, int, int);
 void serrorl_stand_in(VecRef<const double>, VecRef<const double>, VecRef<const double>, VecRef<const double>,
                       VecRef<const double>, int, int, int, int, int, int, int, VecRef<const double>, double, int, int);

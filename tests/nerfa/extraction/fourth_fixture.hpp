@@ -82,7 +82,7 @@ inline void second_spy(int MQ, nerfa::VecRef<const double>, nerfa::VecRef<const 
                        nerfa::VecRef<double>, nerfa::VecRef<double>, nerfa::VecRef<double>, int NLAG, double SIGMA,
                        int NZ, int NFC, int LAM, const nerfa::Title80&, int, int, int, int NOSERIE,
                        nerfa::VecRef<double>, nerfa::VecRef<const double>, int, int, int OUT, int, int, int,
-                       nerfa::VecRef<const double> FW, nerfa::VecRef<double>, nerfa::VecRef<double>, int,
+                       nerfa::VecRef<double> FW, nerfa::VecRef<double>, nerfa::VecRef<double>, int,
                        nerfa::VecRef<const double>, int, double, int, int, int, int, int ONELIST) {
     SecondCall& s = second_seen;
     ++s.calls;
