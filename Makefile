@@ -68,6 +68,13 @@ run: release
 	mkdir -p $(RUN_DIR)/chain/GNUPLOT $(RUN_DIR)/chain/gnuplot $(RUN_DIR)/chain/matlab $(RUN_DIR)/chain/OUTKUV $(RUN_DIR)/chain/FDESC
 	cp examples/CHAIN $(RUN_DIR)/chain/CHAIN; cp examples/CHAIN_GOLVA $(RUN_DIR)/chain/SERIE
 	echo "== $(RUN_DIR)/chain"; (cd $(RUN_DIR)/chain && ../../release/zevro -i CHAIN && ../../release/golva && ../../release/mikuv) || exit 1
+	# The four programs in one folder: ZEVRO on examples/CHAIN, NERFA on its
+	# hand-over file, GOLVA on examples/CHAIN_NERFA_GOLVA (ZEVRO's aggregate
+	# model, NERFA's trend-cycle and transitory models), MIKUV on SERIE.KUV.
+	mkdir -p $(RUN_DIR)/chain-nerfa/OUTPUT $(RUN_DIR)/chain-nerfa/GRAPH/SERIES $(RUN_DIR)/chain-nerfa/GRAPH/FORECAST $(RUN_DIR)/chain-nerfa/GRAPH/ACF $(RUN_DIR)/chain-nerfa/GRAPH/REGOUTSE
+	mkdir -p $(RUN_DIR)/chain-nerfa/GRAPH/SPECTRA $(RUN_DIR)/chain-nerfa/GRAPH/FILTERS $(RUN_DIR)/chain-nerfa/GNUPLOT $(RUN_DIR)/chain-nerfa/gnuplot $(RUN_DIR)/chain-nerfa/matlab $(RUN_DIR)/chain-nerfa/OUTKUV $(RUN_DIR)/chain-nerfa/FDESC
+	cp examples/CHAIN $(RUN_DIR)/chain-nerfa/CHAIN; cp examples/CHAIN_NERFA_GOLVA $(RUN_DIR)/chain-nerfa/SERIE
+	echo "== $(RUN_DIR)/chain-nerfa"; (cd $(RUN_DIR)/chain-nerfa && ../../release/zevro -i CHAIN && ../../release/nerfa -i NERFA.ITR && ../../release/golva && ../../release/mikuv) || exit 1
 	@echo "Files written:"; cd $(RUN_DIR) && find . -type f ! -name SERIE | sort
 
 clean:

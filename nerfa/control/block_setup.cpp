@@ -46,7 +46,7 @@ void write_series_file() {
 // The three banner writes at the head of a listing.
 void write_banner() {
     write_listing("(/,10X,A)", {"N E R F A"});
-    write_listing("(10X,A)", {"SIGNAL EXTRACTION IN ARIMA-MODEL-BASED TIME SERIES"});
+    write_listing("(10X,A)", {"COMPONENTS OF ECONOMIC TIME SERIES FROM THEIR ARIMA MODEL"});
     write_listing("(10X,A,/)", {"MODEL-BASED DECOMPOSITION: TREND-CYCLE, SEASONAL, TRANSITORY AND IRREGULAR"});
 }
 
