@@ -19,7 +19,14 @@ Every run starts in a fresh working folder. Checks of every run:
   - after ZEVRO (a), the final trend-cycle, seasonal, transitory and
     irregular with ZEVRO's effects (the PA*/…REG* files) give back the
     original uncorrected series (XORIG.T).
+    A listing that ends the series with the message of a model without an
+    admissible decomposition (NOADMISS 0) is that run's specified end: its
+    components are not checked, the run is marked "(inadmissible)".
 Prints one line per run and a summary; exit status 1 when a check fails.
+A run marked KNOWN passes every check but one relation that holds only up to
+a constant: in logs the final trend-cycle takes up the mean of the irregular
+factors while the final irregular factors keep it, so the final components
+multiply to that mean times the series.
 -k keeps the working folders (printed), -v prints every failing detail.
 """
 import math
@@ -50,6 +57,8 @@ KEYSETS = [
     ("out1", "LAM=0, OUT=1"),
     ("out2", "LAM=0, OUT=2"),
     ("levels-out1", "LAM=1, OUT=1"),
+    ("levels-noadm1", "LAM=1, NOADMISS=1"),
+    ("levels-noadm1-ar", "LAM=1, NOADMISS=1, P=3"),
     ("noadm0", "LAM=0, NOADMISS=0"),
     ("noadm1", "LAM=0, NOADMISS=1"),
     ("noadm1-ar", "LAM=0, NOADMISS=1, P=3"),
@@ -129,6 +138,9 @@ def scan_files(folder):
                 elif "ARIMA PARAMETERS" in line:
                     in_corr = False
                 if fixed and in_corr and re.fullmatch(r"[\s\d.*-]*", line):
+                    continue
+                # The borders of the listing's boxed notes.
+                if re.fullmatch(r"\*{20,}", line.strip()):
                     continue
                 # Words such as "INFORMATION", "INFLUENCE" are not numbers: look for
                 # the tokens only.
@@ -249,8 +261,11 @@ def inadmissible(folder):
     """True when the listing ends the series with the message of a model
     without an admissible decomposition (NOADMISS 0): no components."""
     out = os.path.join(folder, "OUTPUT")
-    return any("DECOMPOSITION INVALID" in open(os.path.join(out, f), errors="replace").read()
-               for f in os.listdir(out))
+    for f in os.listdir(out):
+        text = open(os.path.join(out, f), errors="replace").read()
+        if "DECOMPOSITION INVALID" in text and "THE MODEL IS APPROXIMATED" not in text:
+            return True
+    return False
 
 
 def run(cmd, cwd):
