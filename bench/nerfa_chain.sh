@@ -13,7 +13,8 @@
 #             set leaves (one series per block, the files of a run over
 #             several series), and ZEVRO then NERFA on the set, per series;
 #   empty:    /bin/true started the same way, the cost of any process;
-#   the airline series (144 monthly values) against a basic structural model
+#   the airline series (144 monthly values), once more without its plot-data
+#   files (the listing and run table only), and against a basic structural model
 #   (trend and seasonal) fitted and smoothed by statsmodels, and the ratio.
 # A run that does not end with "PROCESSING COMPLETED" is reported and stops
 # the script: a time of a failed run means nothing.
@@ -119,6 +120,10 @@ while [ $i -le "$count" ]; do
     printf '%-10s %5s %3s %12s %16s\n' "$name" "$n" "$per" "$(ms "$tn" 1)" "$(ms "$tc" 1)"
     i=$((i + 1))
 done
+# The airline series once more without its plot-data files (PG=1): what
+# those files cost.
+sed 's/PG=0/PG=1/' "$work/itr1" >"$work/itr1_nopg"
+airline_nopg=$(best nerfa "$work/itr1_nopg")
 set_nerfa=$(best nerfa "$work/itr_set")
 set_chain=$(best chain "$set_file")
 empty=$(best empty none)
@@ -131,6 +136,7 @@ bsm=$(/usr/bin/python3 "$here/bsm_airline.py" "$set_file" "$(( passes < 5 ? pass
 echo "airline:    NERFA $(ms "$airline" 1) ms (all files), statsmodels UnobservedComponents" \
     "(local linear trend + seasonal 12, fit and smooth, in logs) $(ms "$bsm" 1) ms," \
     "ratio $(awk -v a="$bsm" -v b="$airline" 'BEGIN { printf "%.0f", a / b }')"
+echo "            NERFA without its plot-data files (PG=1) $(ms "$airline_nopg" 1) ms"
 echo "target:     NERFA at most 10 ms per monthly series of 144 observations:" \
     "$(awk -v t="$airline" 'BEGIN { print (t <= 10000 ? "met" : "missed") }')"
 echo "load average before / after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
