@@ -14,6 +14,7 @@
 #include "nerfa/control/listing_head.hpp"
 #include "nerfa/control/series_input.hpp"
 #include "nerfa/files/plot_files.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/year_table.hpp"
 
 namespace nerfa {
@@ -155,6 +156,27 @@ void check_seasonal_ma() {
     DRIVER.ZVCHECK = ZevroCheck::done;
 }
 
+// The run ends, as for an unreadable count, when a key or a date that sizes
+// the arrays of the series is out of its range: a period below 1, a start
+// period outside 1 .. MQ, a start year outside 0 .. 9999, a negative order,
+// a mean flag other than 0 and 1. Larger orders and periods are refused
+// later with their own messages.
+void check_sizing_keys() {
+    const SeriesInfo& s = SERIESINFO;
+    const ModelSpec& m = MODELSPEC;
+    const bool dated = DRIVER.NOSERIE != 1;
+    const char* what = nullptr;
+    if (s.MQ < 1 || s.MQ > kMaxObs) what = "MQ OUT OF RANGE";
+    else if (dated && (s.PER0 < 1 || s.PER0 > s.MQ)) what = "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ";
+    else if (dated && (s.YEAR0 < 0 || s.YEAR0 > 9999)) what = "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999";
+    else if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0) what = "NEGATIVE ORDER IN THE MODEL";
+    else if (m.IMEAN != 0 && m.IMEAN != 1) what = "IMEAN SHOULD BE 0 OR 1";
+    if (!what) return;
+    write_console("(/,/,6X,A)", {what});
+    write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
+    stop_run("PROCESSING COMPLETED", 1);
+}
+
 }  // namespace
 
 void read_zevro_effects() {
@@ -205,6 +227,7 @@ void block_setup(Name& ONEFILE) {
     RunKeys& r = RUNKEYS;
     DriverState& d = DRIVER;
 
+    check_sizing_keys();
     d.ZVCHECK = ZevroCheck::none;
     s.NPERROW = std::max(s.MQ, 4);
     if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = 1;
@@ -253,7 +276,8 @@ void block_setup(Name& ONEFILE) {
         PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);
     }
     if (r.ITER != 0 && CMDLINE.ONELIST == 0) write_series_file();
-    d.NLIM = 10 * d.MAXIT;
+    // The evaluation budget, kept within an int for any MAXIT.
+    d.NLIM = static_cast<int>(std::clamp(10LL * d.MAXIT, -2147483648LL, 2147483647LL));
     if (!d.BANNERDONE && r.OUT != 2) {
         write_banner();
         if (CMDLINE.ONELIST == 1) d.BANNERDONE = true;
