@@ -7,6 +7,7 @@
 // and no report of the sanitizers or of the index checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Case {
     const char* fixture;
     int status;
     std::vector<std::string> tail;  // the last non-empty console records
+    const char* listing = nullptr;  // a listing of OUTPUT and a record it holds, for a series passed over
+    const char* record = nullptr;
 };
 
 TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
@@ -44,6 +47,8 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // A negative seasonal order overflowed in the model size check.
         {"order_negative.ITR", 1,
          {"      NEGATIVE ORDER IN THE MODEL", "      FOR THE SERIES : NEGORDER", "PROCESSING COMPLETED"}},
+        // A seasonal difference order at the largest integer overflowed in the model size check.
+        {"order_large.ITR", 0, {"PROCESSING COMPLETED"}, "OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"},
         // A mean flag at the largest integer overflowed in the length tests.
         {"mean_flag.ITR", 1,
          {"      IMEAN SHOULD BE 0 OR 1", "      FOR THE SERIES : MEANFLAG", "PROCESSING COMPLETED"}},
@@ -52,6 +57,9 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
+        // The same with ZEVRO's effects: the plot of the forecast
+        // preadjustment factors started before the first observation.
+        {"horizon_effects.ITR", 0, {"PROCESSING COMPLETED"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -67,6 +75,11 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
             if (!rtrim(l).empty()) out.push_back(rtrim(l));
         ASSERT_GE(out.size(), c.tail.size()) << r.output;
         EXPECT_EQ(std::vector<std::string>(out.end() - static_cast<long>(c.tail.size()), out.end()), c.tail);
+        if (c.listing) {
+            std::vector<std::string> listing;
+            for (const auto& l : nerfa_test::file_lines(dir, c.listing)) listing.push_back(rtrim(l));
+            EXPECT_NE(std::find(listing.begin(), listing.end(), c.record), listing.end()) << c.record;
+        }
     }
 }
 
