@@ -300,13 +300,13 @@ def classify(rc, out, timed_out):
         return "hang", "hang"
     m = SAN.search(out)
     if m:
-        # the first frame inside the project names the place
-        frame = re.search(r"#\d+ 0x[0-9a-f]+ in (\S+) (\S*/(nerfa|common)/\S+)", out)
-        sig = re.sub(r"0x[0-9a-f]+", "", m.group(0))
-        sig = re.sub(r"\d+(\.\d+)?(e[-+]?\d+)?", "N", sig.split(": runtime error:")[-1]) if "runtime error" in sig \
-            else sig
-        where = frame.group(2) if frame else ""
-        return "sanitizer", (re.sub(r":\d+:\d+", "", m.group(0).split(" runtime")[0]) + " " + sig + " " + where)[:240]
+        # the place (file and line before "runtime error", or the first project
+        # frame of an address report) and the kind, without the values
+        place = re.search(r"(\S*/(nerfa|common)/[^\s:]+:\d+)(:\d+)?: runtime error", out) or \
+            re.search(r"#\d+ 0x[0-9a-f]+ in \S+ (\S*/(nerfa|common)/[^\s:]+:\d+)", out)
+        where = os.path.relpath(place.group(1), ROOT) if place else "?"
+        kind = re.sub(r"-?\d+(\.\d+)?(e[-+]?\d+)?", "N", re.sub(r"0x[0-9a-f]+", "", m.group(0)))
+        return "sanitizer", ("%s %s" % (where, kind))[:240]
     if rc not in (0, 1):
         m = FIXED.search(out)
         return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
