@@ -54,6 +54,8 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
          {"      IMEAN SHOULD BE 0 OR 1", "      FOR THE SERIES : MEANFLAG", "PROCESSING COMPLETED"}},
         // The evaluation budget 10 MAXIT overflowed; the run goes on with the largest budget.
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
+        // A negative search tolerance: the halving of the steps never ended.
+        {"tolerance_negative.ITR", 0, {"PROCESSING COMPLETED"}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
