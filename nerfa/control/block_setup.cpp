@@ -158,16 +158,18 @@ void check_seasonal_ma() {
 
 // The run ends, as for an unreadable count, when a key or a date that sizes
 // the arrays of the series is out of its range: a period below 1, a start
-// period outside 1 .. MQ, a start year outside 0 .. 9999, a negative order,
-// a mean flag other than 0 and 1. Larger orders and periods are refused
-// later with their own messages.
+// period outside 1 .. MQ (with ZEVRO's effects, their reader refuses it), a
+// start year outside 0 .. 9999, a negative order, a mean flag other than 0
+// and 1. Larger orders and periods are refused later with their own messages.
 void check_sizing_keys() {
     const SeriesInfo& s = SERIESINFO;
     const ModelSpec& m = MODELSPEC;
     const bool dated = DRIVER.NOSERIE != 1;
+    // The reader of ZEVRO's effects refuses a start period outside 1 .. MQ itself.
+    const bool effects = s.ZEVRO > 0 && s.ZEVRO != 999;
     const char* what = nullptr;
     if (s.MQ < 1 || s.MQ > kMaxObs) what = "MQ OUT OF RANGE";
-    else if (dated && (s.PER0 < 1 || s.PER0 > s.MQ)) what = "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ";
+    else if (dated && !effects && (s.PER0 < 1 || s.PER0 > s.MQ)) what = "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ";
     else if (dated && (s.YEAR0 < 0 || s.YEAR0 > 9999)) what = "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999";
     else if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0) what = "NEGATIVE ORDER IN THE MODEL";
     else if (m.IMEAN != 0 && m.IMEAN != 1) what = "IMEAN SHOULD BE 0 OR 1";
