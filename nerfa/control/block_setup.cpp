@@ -156,27 +156,26 @@ void check_seasonal_ma() {
     DRIVER.ZVCHECK = ZevroCheck::done;
 }
 
-// The run ends, as for an unreadable count, when a key or a date that sizes
-// the arrays of the series is out of its range: a period below 1, a start
-// period outside 1 .. MQ (with ZEVRO's effects, their reader refuses it), a
-// start year outside 0 .. 9999, a negative order, a mean flag other than 0
-// and 1. Larger orders and periods are refused later with their own messages.
-void check_sizing_keys() {
-    const SeriesInfo& s = SERIESINFO;
-    const ModelSpec& m = MODELSPEC;
-    const bool dated = DRIVER.NOSERIE != 1;
-    // The reader of ZEVRO's effects refuses a start period outside 1 .. MQ itself.
-    const bool effects = s.ZEVRO > 0 && s.ZEVRO != 999;
-    const char* what = nullptr;
-    if (s.MQ < 1 || s.MQ > kMaxObs) what = "MQ OUT OF RANGE";
-    else if (dated && !effects && (s.PER0 < 1 || s.PER0 > s.MQ)) what = "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ";
-    else if (dated && (s.YEAR0 < 0 || s.YEAR0 > 9999)) what = "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999";
-    else if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0) what = "NEGATIVE ORDER IN THE MODEL";
-    else if (m.IMEAN != 0 && m.IMEAN != 1) what = "IMEAN SHOULD BE 0 OR 1";
-    if (!what) return;
+// The run ends, as for an unreadable count, with the reason and the series.
+[[noreturn]] void refuse_series(const char* what) {
     write_console("(/,/,6X,A)", {what});
     write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
     stop_run("PROCESSING COMPLETED", 1);
+}
+
+// The keys and the date that size the arrays of the series, before their
+// first use: a period below 1, a start year outside 0 .. 9999, a negative
+// order, a mean flag other than 0 and 1. Larger orders and periods are
+// refused later with their own messages.
+void check_sizing_keys() {
+    const SeriesInfo& s = SERIESINFO;
+    const ModelSpec& m = MODELSPEC;
+    if (s.MQ < 1 || s.MQ > kMaxObs) refuse_series("MQ OUT OF RANGE");
+    if (DRIVER.NOSERIE != 1 && (s.YEAR0 < 0 || s.YEAR0 > 9999))
+        refuse_series("THE STARTING YEAR IS NOT BETWEEN 0 AND 9999");
+    if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0)
+        refuse_series("NEGATIVE ORDER IN THE MODEL");
+    if (m.IMEAN != 0 && m.IMEAN != 1) refuse_series("IMEAN SHOULD BE 0 OR 1");
 }
 
 }  // namespace
@@ -244,6 +243,8 @@ void block_setup(Name& ONEFILE) {
     if (s.MQ == 1) m.BD = m.BQ = 0;
     if (r.RSA > 0) r.NOADMISS = 1;
     if (s.ZEVRO > 0) read_zevro_effects();
+    // After the effects, whose reader refuses a bad start period with a message of its own.
+    if (d.NOSERIE != 1 && (s.PER0 < 1 || s.PER0 > s.MQ)) refuse_series("THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ");
     if (!d.SAVEDBLOCK && r.ITER == 2) {
         int status = 0;
         NMLST(run_key_cells(), 2, status);

@@ -37,6 +37,10 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         {"start_period.ITR", 1,
          {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPER",
           "PROCESSING COMPLETED"}},
+        // The same with ZEVRO's effects that need no centring.
+        {"start_period_effects.ITR", 1,
+         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPERZV",
+          "PROCESSING COMPLETED"}},
         // A start year at the largest integer overflowed in the year tables.
         {"start_year.ITR", 1,
          {"      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", "      FOR THE SERIES : STARTYEAR",
