@@ -595,7 +595,9 @@ void SECOND(int MQ, VecRef<const double> PSIEP, VecRef<const double> PSIEA, VecR
     const int L = std::min(MQ, kLags);
     if (MQ > kLags && !g.silent())
         write_listing("(/,' MQ ABOVE 12: THE ERROR ANALYSIS SHOWS LAGS UP TO 12 ONLY.')", {});
-    const int H = std::clamp(FH, 0, kSePeriods);
+    // The recent periods -H .. 0 lie within the series, also when it is not
+    // longer than the forecast horizon.
+    const int H = std::clamp(FH, 0, std::max(0, std::min(kSePeriods, NZ - 1)));
 
     const Weights wt{PSIEP, NLAG}, wa{PSIEA, NLAG}, wp{PSIEC, NLAG}, ws{PSIES, NLAG}, psix{PSIX, NLAG};
     ErrorAnalysisWork& wk = work();

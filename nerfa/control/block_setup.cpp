@@ -14,6 +14,7 @@
 #include "nerfa/control/listing_head.hpp"
 #include "nerfa/control/series_input.hpp"
 #include "nerfa/files/plot_files.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/year_table.hpp"
 
 namespace nerfa {
@@ -155,6 +156,28 @@ void check_seasonal_ma() {
     DRIVER.ZVCHECK = ZevroCheck::done;
 }
 
+// The run ends, as for an unreadable count, with the reason and the series.
+[[noreturn]] void refuse_series(const char* what) {
+    write_console("(/,/,6X,A)", {what});
+    write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
+    stop_run("PROCESSING COMPLETED", 1);
+}
+
+// The keys and the date that size the arrays of the series, before their
+// first use: a period below 1, a start year outside 0 .. 9999, a negative
+// order, a mean flag other than 0 and 1. Larger orders and periods are
+// refused later with their own messages.
+void check_sizing_keys() {
+    const SeriesInfo& s = SERIESINFO;
+    const ModelSpec& m = MODELSPEC;
+    if (s.MQ < 1 || s.MQ > kMaxObs) refuse_series("MQ OUT OF RANGE");
+    if (DRIVER.NOSERIE != 1 && (s.YEAR0 < 0 || s.YEAR0 > 9999))
+        refuse_series("THE STARTING YEAR IS NOT BETWEEN 0 AND 9999");
+    if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0)
+        refuse_series("NEGATIVE ORDER IN THE MODEL");
+    if (m.IMEAN != 0 && m.IMEAN != 1) refuse_series("IMEAN SHOULD BE 0 OR 1");
+}
+
 }  // namespace
 
 void read_zevro_effects() {
@@ -205,6 +228,7 @@ void block_setup(Name& ONEFILE) {
     RunKeys& r = RUNKEYS;
     DriverState& d = DRIVER;
 
+    check_sizing_keys();
     d.ZVCHECK = ZevroCheck::none;
     s.NPERROW = std::max(s.MQ, 4);
     if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = 1;
@@ -219,6 +243,8 @@ void block_setup(Name& ONEFILE) {
     if (s.MQ == 1) m.BD = m.BQ = 0;
     if (r.RSA > 0) r.NOADMISS = 1;
     if (s.ZEVRO > 0) read_zevro_effects();
+    // After the effects, whose reader refuses a bad start period with a message of its own.
+    if (d.NOSERIE != 1 && (s.PER0 < 1 || s.PER0 > s.MQ)) refuse_series("THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ");
     if (!d.SAVEDBLOCK && r.ITER == 2) {
         int status = 0;
         NMLST(run_key_cells(), 2, status);
@@ -253,7 +279,8 @@ void block_setup(Name& ONEFILE) {
         PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);
     }
     if (r.ITER != 0 && CMDLINE.ONELIST == 0) write_series_file();
-    d.NLIM = 10 * d.MAXIT;
+    // The evaluation budget, kept within an int for any MAXIT.
+    d.NLIM = static_cast<int>(std::clamp(10LL * d.MAXIT, -2147483648LL, 2147483647LL));
     if (!d.BANNERDONE && r.OUT != 2) {
         write_banner();
         if (CMDLINE.ONELIST == 1) d.BANNERDONE = true;

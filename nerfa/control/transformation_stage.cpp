@@ -69,9 +69,12 @@ bool orders_within_limits() {
     // polynomials hold 27 lags, the forecast recursion an AR side with its
     // differences of 53, and the autocorrelations that the starting values
     // read reach lag Q + 2 MQ + 2 of at most 49.
+    // The sums are taken in 64 bits, so that no order read as a large
+    // integer overflows before it is refused.
     const int MQ = SERIESINFO.MQ;
-    const int ardeg = m.P + m.BP * MQ;
-    if (ardeg > kMaxFullPoly || m.Q + m.BQ * MQ > kMaxFullPoly || ardeg + m.D + m.BD * MQ > 53 || MQ > 22) {
+    const long long ardeg = m.P + static_cast<long long>(m.BP) * MQ;
+    if (ardeg > kMaxFullPoly || m.Q + static_cast<long long>(m.BQ) * MQ > kMaxFullPoly ||
+        ardeg + m.D + static_cast<long long>(m.BD) * MQ > 53 || MQ > 22) {
         write_listing("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,/,2X,' AR AND MA DEGREES UP TO ',I2,"
                       "', AR WITH DIFFERENCES UP TO ',I2,', MQ UP TO ',I2)",
                       {MQ, kMaxFullPoly, 53, 22});

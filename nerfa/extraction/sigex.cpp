@@ -115,6 +115,9 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
 
     // 1. Entry. No stage reads estimates of an earlier series.
     if (FH > 24) FH = 24;
+    // The windows around the end of the series, periods NZ - FH .. NZ + FH,
+    // start within the series also when it is not longer than the horizon.
+    if (NOSERIE != 1 && FH >= SERIESINFO.NZ) FH = std::max(SERIESINFO.NZ - 1, 0);
     if (NOSERIE == 1) k.RSE = 1.0;
     for (auto* e : {&s.TREND, &s.SEASONAL, &s.TRANS, &s.SA, &s.IRREG, &s.TRENDST, &s.SEASST, &s.TRANSST})
         e->fill(0.0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,8 @@ SpiralSearch::Step SpiralSearch::spiral_iteration() {
     }
 }
 
+constexpr double kMinTol = std::numeric_limits<double>::epsilon();
+
 SpiralSearch::Step SpiralSearch::single_parameter_iteration() {
     stats_ready_ = true;
     const int j = col_(1);
@@ -366,7 +369,10 @@ int SpiralSearch::run(double EPSIV, int MAXIT, int MAXFN, VecRef<double> SE, Mat
     for (int i = 1; i <= NX; ++i)
         if (IFIX(i) == 0) {
             DEL(i) = 1e-4 * (BU(i) - BL(i));
-            XTOL(i) = EPSIV * (BU(i) - BL(i));
+            // A tolerance below the precision of a double (zero, negative or
+            // not a number) is taken at that precision, so that the halving
+            // of the steps ends.
+            XTOL(i) = (EPSIV > kMinTol ? EPSIV : kMinTol) * (BU(i) - BL(i));
             ++nfree_;
         }
 

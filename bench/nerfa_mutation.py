@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""Mutation campaign for NERFA: runs the program on many damaged inputs and
+classifies how each run ends.
+
+    python3 bench/nerfa_mutation.py [--cases N] [--jobs J] [--exe PATH] [--out DIR] [--seed S]
+
+The cases start from the hand-over files NERFA.ITR of tests/data/nerfa, those
+that `make run` leaves in build/run/*/, the fixtures of tests/data/nerfa/bad_input
+and series read directly with an INPUT block of their own (the airline values
+of examples/SINGLE). The mutations: INPUT keys at and beyond their bounds
+(alone and in groups), wrong counts on the count line, non-numbers among the
+values or the effect rows, effect rows missing or extra, files cut anywhere
+(a NERFA.ITR cut in the middle of its values, its block or its effects), long
+and binary lines, blocks without their '$', several series under each ITER,
+and CR and CR LF line ends. Each case runs in a fresh folder (with OUTPUT and
+GRAPH/...) under a time limit, against the sanitizer build by default
+(build/test/nerfa, as `make test` builds it). A run ends as one of:
+
+    completed   exit 0 with "PROCESSING COMPLETED"
+    stopped     exit 1 after a message on the console
+    silent      exit 1, or exit 0 without "PROCESSING COMPLETED", and no message
+    sanitizer   a sanitizer report (undefined behaviour, address error)
+    crash       a failed index check, a formatter abort, any other signal
+    hang        the time limit was reached
+
+The summary counts each class; DIR/faults/ keeps one input per distinct fault
+(silent, sanitizer, crash, hang), named by a hash of its signature, with the
+output beside it. Exit status 0 when no case ends in the last four classes.
+"""
+
+import argparse
+import glob
+import hashlib
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
+            "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
+            "SMTR", "IQM", "ITER", "NOSERIE", "TYPE", "NOSERIE", "MAXIT", "FH", "NFCAST", "NOBS", "ILS", "IDUR"]
+REAL_KEYS = ["BLQT", "HS", "EPSPHI", "THTR", "RMOD", "MAXBIAS", "XL", "EPSIV", "DELTATC"]
+ARRAY_KEYS = ["PHI", "BPHI", "TH", "BTH"]
+
+INT_VALUES = [-2147483648, -2147483647, -65536, -32768, -1000, -100, -13, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7,
+              11, 12, 13, 24, 25, 27, 50, 64, 65, 100, 149, 150, 151, 600, 9999, 32767, 32768, 65536, 2147483647]
+ODD_VALUES = ["2147483648", "-2147483649", "1E2", "0.5", "-0.5", "1e308", "NaN", "ABC", "''", "3*", "1D400",
+              "+", "-", ".", "1.E", "99999999999999999999"]
+REAL_VALUES = ["0", "-1", "1", "1e-300", "1e300", "-1e300", "0.999999", "1.0", "1.000001", "-0.999", "2", "100",
+               "NaN", "Inf", "1D2", "X", "-0.0"]
+
+TIME_LIMIT = 20.0
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read().decode("latin-1")
+
+
+def normal(text):
+    return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def sources():
+    """Whole input files; each one a starting point for mutations."""
+    files = sorted(glob.glob(os.path.join(ROOT, "tests", "data", "nerfa", "*.ITR")))
+    files += sorted(glob.glob(os.path.join(ROOT, "build", "run", "*", "NERFA.ITR")))
+    files += sorted(glob.glob(os.path.join(ROOT, "tests", "data", "nerfa", "bad_input", "*")))
+    out = []
+    for p in files:
+        if os.path.isfile(p):
+            out.append((os.path.relpath(p, ROOT), normal(read(p))))
+    return out
+
+
+def airline_values():
+    text = normal(read(os.path.join(ROOT, "examples", "SINGLE")))
+    vals = []
+    for line in text.split("\n")[2:]:
+        if "$" in line:
+            break
+        vals += line.split()
+    return vals
+
+
+DIRECT_BLOCKS = [
+    "MQ=12", "MQ=12, LAM=0", "MQ=12, LAM=1", "MQ=12, OUT=1", "MQ=12, OUT=2", "MQ=12, NOADMISS=1",
+    "MQ=12, NOADMISS=1, P=3, Q=1, TH(1)=-0.9, PHI(1)=0.2", "MQ=12, RSA=1", "MQ=12, SMTR=1", "MQ=12, BIAS=-1",
+    "MQ=12, BIAS=0", "MQ=4", "MQ=4, LAM=0, INIT=2, TH(1)=-0.4, BTH(1)=-0.6", "MQ=1, BD=0, BQ=0",
+    "MQ=12, INIT=2, TH(1)=-0.4, BTH(1)=-0.6, LAM=0", "MQ=12, ZEVRO=1", "MQ=12, P=1, PHI(1)=-0.5",
+    "MQ=12, BP=1, BPHI(1)=-0.3", "MQ=6", "MQ=2", "MQ=3", "MQ=12, IMEAN=1", "MQ=12, D=2, BD=0, BQ=0",
+]
+
+
+def direct(rnd, n=None, block=None, effects=None):
+    """A series read directly, with its own INPUT block (and ZEVRO effect rows when asked)."""
+    vals = airline_values()
+    if n is None:
+        n = rnd.choice([144] * 4 + [rnd.randrange(1, 200), 36, 48, 60, 12, 24, 600, 601, 1000])
+    v = [vals[i % len(vals)] for i in range(n)]
+    if block is None:
+        block = rnd.choice(DIRECT_BLOCKS)
+    body = "\n".join(" ".join(v[i:i + 12]) for i in range(0, len(v), 12))
+    text = "DIRECT%d\n %d 1990 1\n%s\n $INPUT %s $\n" % (n, n, body, block)
+    if effects or "ZEVRO=1" in block:
+        text += "".join(" %s 1.0 1.0 1.0 1.0\n" % v[i] for i in range(n))
+    return text, "direct n=%d %s" % (n, block)
+
+
+def set_key(record, key, value):
+    """Puts KEY=value into the first INPUT block of the record (replacing a given value)."""
+    m = re.search(r"([$&]INPUT)(.*?)([$&/])", record, re.I | re.S)
+    if not m:
+        return record + "\n $INPUT %s=%s $\n" % (key, value)
+    body = re.sub(r"\b%s\s*=\s*[^,\s$&/]*,?" % re.escape(key), "", m.group(2), flags=re.I)
+    new = m.group(1) + " %s=%s," % (key, value) + body + m.group(3)
+    return record[:m.start()] + new + record[m.end():]
+
+
+def records(text):
+    """Splits a hand-over file into its series: a title, a count line, values, a block, effect rows."""
+    lines = text.split("\n")
+    recs, cur, after_block = [], [], False
+    for line in lines:
+        if after_block and re.match(r"^\s*[A-Za-z]", line) and not re.match(r"^\s*[$&]", line):
+            recs.append("\n".join(cur))
+            cur, after_block = [], False
+        cur.append(line)
+        if re.search(r"[$&/]\s*$", line) and not re.match(r"^\s*[$&]INPUT\s*$", line, re.I) and \
+                any(re.match(r"^\s*[$&]INPUT", c, re.I) for c in cur):
+            after_block = True
+    if any(c.strip() for c in cur):
+        recs.append("\n".join(cur))
+    return recs
+
+
+def block_span(lines):
+    """The first and last line of the first INPUT block, or None."""
+    start = next((i for i, l in enumerate(lines) if re.match(r"^\s*[$&]INPUT", l, re.I)), None)
+    if start is None:
+        return None
+    for j in range(start, len(lines)):
+        if re.search(r"[$&/]\s*$", lines[j]) and (j > start or lines[j].count("$") + lines[j].count("&") >= 2):
+            return start, j
+    return start, len(lines) - 1
+
+
+def mutate(rnd, srcs):
+    if rnd.random() < 0.25:
+        rec, desc = direct(rnd)
+    else:
+        name, text = rnd.choice(srcs)
+        recs = records(text) or [text]
+        rec = rnd.choice(recs)
+        desc = name
+    lines = rec.split("\n")
+    span = block_span(lines)
+    kind = rnd.randrange(100)
+    if kind < 35:
+        for _ in range(rnd.choice([1, 1, 1, 2, 2, 3])):
+            r = rnd.random()
+            if r < 0.65:
+                key = rnd.choice(INT_KEYS)
+                val = str(rnd.choice(INT_VALUES)) if rnd.random() < 0.85 else rnd.choice(ODD_VALUES)
+            elif r < 0.8:
+                key = rnd.choice(REAL_KEYS)
+                val = rnd.choice(REAL_VALUES)
+            else:
+                key = rnd.choice(ARRAY_KEYS) + ("(%d)" % rnd.choice([0, 1, 2, 3, 4, 12, 13, 27, 28, -1])
+                                                if rnd.random() < 0.5 else "")
+                val = rnd.choice(["1", "0", "2", "-1", "-0.99999", "0.99", "1.0", "-1.0", "0.5", "3*1", "30*0.1",
+                                  "X", "NaN"])
+            rec = set_key(rec, key, val)
+            desc += " %s=%s" % (key, val)
+        out = rec
+    elif kind < 45:
+        # the count line: the number of observations, the first year and period, the values per row
+        if len(lines) > 1:
+            parts = lines[1].split()
+            while len(parts) < 3:
+                parts.append("1")
+            i = rnd.randrange(len(parts))
+            n0 = int(parts[0]) if parts[0].isdigit() else 10
+            parts[i] = rnd.choice(["0", "-1", "1", "2", "13", "99", "600", "601", "100000", "2147483647",
+                                   "-2147483648", "X", "1.5", str(n0 + 1), str(n0 - 1), str(n0 + 12),
+                                   str(n0 // 2)])
+            lines[1] = " ".join(parts)
+            desc += " count=" + lines[1]
+        out = "\n".join(lines)
+    elif kind < 55:
+        # non-numbers among the values, the block or the effect rows
+        if len(lines) > 3:
+            i = rnd.randrange(2, len(lines))
+            w = lines[i].split()
+            junk = rnd.choice(["X", "1..2", "--3", "1E", "*", "$", "/", "NaN", "Inf", "1,,2", "1e999", "-1e999",
+                               "0x10", "1d5", "-99999"])
+            if w and rnd.random() < 0.6:
+                w[rnd.randrange(len(w))] = junk
+                lines[i] = " " + " ".join(w)
+            else:
+                lines[i] += " " + junk
+            desc += " non-number %r at line %d" % (junk, i + 1)
+        out = "\n".join(lines)
+    elif kind < 67:
+        # effect rows missing or extra (after the block)
+        if span:
+            after = lines[span[1] + 1:]
+            rows = [l for l in after if l.strip()]
+            head = lines[:span[1] + 1]
+            r = rnd.random()
+            if not rows:
+                n = rnd.choice([1, 5, 144, 200])
+                rows = [" 100.0 1.0 1.0 1.0 1.0"] * n
+                desc += " %d effect rows added" % n
+            elif r < 0.35:
+                k = rnd.choice([1, 2, 12, len(rows) // 2, len(rows) - 1, len(rows)])
+                rows = rows[:len(rows) - k]
+                desc += " %d effect rows dropped" % k
+            elif r < 0.6:
+                k = rnd.choice([1, 2, 12, 100, 500])
+                rows = rows + [rows[-1]] * k
+                desc += " %d effect rows extra" % k
+            elif r < 0.8:
+                i = rnd.randrange(len(rows))
+                w = rows[i].split()
+                w = w[:rnd.randrange(len(w))] if rnd.random() < 0.5 else w + ["1.0"] * rnd.choice([1, 3])
+                rows[i] = " " + " ".join(w)
+                desc += " effect row %d with %d fields" % (i + 1, len(w))
+            else:
+                i = rnd.randrange(len(rows))
+                w = rows[i].split()
+                if w:
+                    w[rnd.randrange(len(w))] = rnd.choice(["0", "-1", "0.0", "1e308", "-1e-308", "NaN", "X"])
+                rows[i] = " " + " ".join(w)
+                desc += " effect row %d value" % (i + 1)
+            out = "\n".join(head + rows) + "\n"
+            if rnd.random() < 0.5:
+                out = set_key(out, "ZEVRO", rnd.choice(["0", "1"]))
+                desc += " ZEVRO toggled"
+        else:
+            out = rec
+    elif kind < 82:
+        # cut anywhere; most often in the middle of a hand-over file's values, block or effects
+        r = rnd.random()
+        if span and r < 0.3:
+            cut = len("\n".join(lines[:rnd.randrange(span[0], span[1] + 1)])) + rnd.randrange(0, 30)
+        elif span and r < 0.55:
+            cut = len("\n".join(lines[:span[1] + 1])) + rnd.randrange(0, max(1, len(rec) - len(
+                "\n".join(lines[:span[1] + 1]))))
+        else:
+            cut = rnd.randrange(1, max(2, len(rec)))
+        out = rec[:cut]
+        desc += " cut at %d of %d" % (cut, len(rec))
+    elif kind < 86:
+        i = rnd.randrange(len(lines))
+        junk = rnd.choice(["9 " * 6000, "A" * 20000, "".join(chr(rnd.randrange(1, 256)) for _ in range(300)),
+                           "\x00\x01\x02\xff" * 50])
+        lines.insert(i, junk)
+        out = "\n".join(lines)
+        desc += " long/binary line at %d" % (i + 1)
+    elif kind < 90:
+        out = rec.replace("$", "", rnd.choice([1, 2])) if "$" in rec else rec
+        desc += " missing $"
+    else:
+        # several series under each ITER
+        it = rnd.choice([0, 1, 2, 3, 4, -1])
+        parts = [set_key(rec, "ITER", str(it))]
+        for _ in range(rnd.choice([1, 2])):
+            if it == 1:
+                parts.append(" $INPUT %s $" % rnd.choice(DIRECT_BLOCKS))
+            elif it == 2:
+                parts.append(direct(rnd)[0].split(" $INPUT")[0])
+            else:
+                other = direct(rnd)[0] if rnd.random() < 0.5 else rnd.choice(records(rnd.choice(srcs)[1]))
+                parts.append(set_key(other, "ITER", str(it)) if it == 3 else other)
+        out = "\n".join(parts)
+        desc += " ITER=%d x%d" % (it, len(parts))
+    r = rnd.random()
+    if r < 0.05:
+        out = out.replace("\n", "\r")
+        desc += " CR"
+    elif r < 0.10:
+        out = out.replace("\n", "\r\n")
+        desc += " CRLF"
+    return out, desc
+
+
+SAN = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
+FIXED = re.compile(r"fixed array:.*|format error:.*|terminate called.*|Assertion .*")
+
+
+def classify(rc, out, timed_out):
+    if timed_out:
+        return "hang", "hang"
+    m = SAN.search(out)
+    if m:
+        # the place (file and line before "runtime error", or the first project
+        # frame of an address report) and the kind, without the values
+        place = re.search(r"(\S*/(nerfa|common)/[^\s:]+:\d+)(:\d+)?: runtime error", out) or \
+            re.search(r"#\d+ 0x[0-9a-f]+ in \S+ (\S*/(nerfa|common)/[^\s:]+:\d+)", out)
+        where = os.path.relpath(place.group(1), ROOT) if place else "?"
+        kind = re.sub(r"-?\d+(\.\d+)?(e[-+]?\d+)?", "N", re.sub(r"0x[0-9a-f]+", "", m.group(0)))
+        return "sanitizer", ("%s %s" % (where, kind))[:240]
+    if rc not in (0, 1):
+        m = FIXED.search(out)
+        return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
+    lines = [l.strip() for l in out.split("\n") if l.strip()]
+    if rc == 0 and "PROCESSING COMPLETED" in out:
+        return "completed", ""
+    reasons = [l for l in lines if l not in ("PROGRAM ABORTED", "PROCESSING COMPLETED")
+               and not l.startswith("FOR THE SERIES")]
+    if reasons:
+        return "stopped", ""
+    return "silent", "silent exit %d: %s" % (rc, " | ".join(lines[-2:])[:80])
+
+
+def run_case(exe, text, workroot):
+    d = tempfile.mkdtemp(dir=workroot)
+    try:
+        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"):
+            os.makedirs(os.path.join(d, sub))
+        with open(os.path.join(d, "NERFA.ITR"), "wb") as f:
+            f.write(text.encode("latin-1", "replace"))
+        try:
+            p = subprocess.run([exe, "-i", "NERFA.ITR", "-t"], cwd=d, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
+            return p.returncode, p.stdout.decode("latin-1"), False
+        except subprocess.TimeoutExpired as e:
+            return -9, (e.stdout or b"").decode("latin-1"), True
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--cases", type=int, default=3000)
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "nerfa"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "build", "nerfa_mutation"))
+    ap.add_argument("--seed", type=int, default=1)
+    args = ap.parse_args()
+
+    rnd = random.Random(args.seed)
+    srcs = sources()
+    os.makedirs(os.path.join(args.out, "faults"), exist_ok=True)
+    workroot = tempfile.mkdtemp(prefix="nerfa_mut_")
+    counts, faults = {}, {}
+    bad = ("silent", "sanitizer", "crash", "hang")
+    cases = [mutate(rnd, srcs) for _ in range(args.cases)]
+
+    def one(i):
+        text, desc = cases[i]
+        rc, out, to = run_case(args.exe, text, workroot)
+        return i, classify(rc, out, to), out
+
+    done = 0
+    with ThreadPoolExecutor(max_workers=min(args.jobs, 4)) as pool:
+        for i, (cls, sig), out in pool.map(one, range(len(cases))):
+            counts[cls] = counts.get(cls, 0) + 1
+            done += 1
+            if cls in bad:
+                n, _, first = faults.get(sig, (0, cls, i))
+                faults[sig] = (n + 1, cls, first)
+                if n == 0:
+                    h = hashlib.sha1(sig.encode()).hexdigest()[:10]
+                    base = os.path.join(args.out, "faults", "%s-%s" % (cls, h))
+                    with open(base + ".ITR", "wb") as f:
+                        f.write(cases[i][0].encode("latin-1", "replace"))
+                    with open(base + ".txt", "w") as f:
+                        f.write("case %d: %s\nsignature: %s\n\n%s" % (i, cases[i][1], sig, out[-4000:]))
+            if done % 250 == 0:
+                print("%6d cases: %s" % (done, ", ".join("%s %d" % kv for kv in sorted(counts.items()))), flush=True)
+    shutil.rmtree(workroot, ignore_errors=True)
+
+    print("\n%d cases (seed %d)" % (args.cases, args.seed))
+    for cls in ("completed", "stopped") + bad:
+        print("  %-10s %6d" % (cls, counts.get(cls, 0)))
+    print("distinct faults: %d (inputs in %s)" % (len(faults), os.path.join(args.out, "faults")))
+    for sig, (n, cls, i) in sorted(faults.items(), key=lambda kv: kv[1][1]):
+        print("  %-9s x%-5d case %-6d %s" % (cls, n, i, sig))
+    return 1 if any(counts.get(c, 0) for c in bad) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
