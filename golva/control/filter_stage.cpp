@@ -9,7 +9,7 @@
 #include "common/units.hpp"
 #include "golva/design/airline_comb.hpp"
 #include "golva/design/butterworth.hpp"
-#include "golva/design/filter_spec.hpp"
+#include "golva/design/designed_filter.hpp"
 #include "golva/design/gain_files.hpp"
 #include "golva/files/golva_units.hpp"
 #include "golva/methods/kalman_smoother.hpp"
@@ -27,7 +27,7 @@ enum Product { none = 0, with_airline = 1, with_comb = 2 };
 
 // The state of the stage for the current series or block.
 struct Stage {
-    FilterSpec f;
+    DesignedFilter f;
     FirstFilter first;
     int mode = 0;           // design mode
     double lambda = 0;      // work copy of LAMBDA
@@ -135,7 +135,7 @@ void default_model(InputKeys& k) {
 
 // The Butterworth or band-pass stage (FILTER 1, 2, 3 after decoding).
 bool butterworth_stage(InputKeys& k) {
-    FilterSpec& f = st.f;
+    DesignedFilter& f = st.f;
     const int filter = k.FILTER;
     if (filter == 1) {
         DESBFSIN(st.mode, k.DD, k.XP, k.XS, k.XC, k.DI, st.lambda, f.AUX, f.THETA, f.G);
@@ -211,7 +211,7 @@ bool butterworth_stage(InputKeys& k) {
 // coefficients in THE and THETA), the numerator padded with zeros to the
 // degree of the denominator.
 bool form_product(int m) {
-    FilterSpec& f = st.f;
+    DesignedFilter& f = st.f;
     const FirstFilter& a = st.first;
     if (a.k1 + m - 1 > kMaxCoefs || a.k2 + m - 1 > kMaxCoefs)
         return refuse("THE PRODUCT OF THE TWO FILTERS HAS MORE THAN 50 COEFFICIENTS.");
@@ -230,7 +230,7 @@ bool form_product(int m) {
 
 // The airline trend-cycle stage (FILTER 4, or the second factor of 5 to 7).
 bool airline_stage(InputKeys& k, int butterworth) {
-    FilterSpec& f = st.f;
+    DesignedFilter& f = st.f;
     double g = 0.0;
     DESALF(k.MS, k.T1, k.TS, g, f.THE, f.THETA, f.AUX);
     f.NTHE = k.MS + 1;
@@ -266,7 +266,7 @@ bool airline_stage(InputKeys& k, int butterworth) {
 
 // The comb stage (FILTER 8, or the second factor of 9 to 11).
 bool comb_stage(InputKeys& k, int butterworth) {
-    FilterSpec& f = st.f;
+    DesignedFilter& f = st.f;
     double g = 0.0;
     DENOTCHF(k.MQ, k.CNOT, g, f.THE, f.THETA, f.AUX);
     f.NTHE = k.MQ - 1;
@@ -387,10 +387,10 @@ bool design_filter(InputKeys& k) {
     return true;
 }
 
-const FilterSpec& designed_filter() { return st.f; }
+const DesignedFilter& designed_filter() { return st.f; }
 
 bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
-    FilterSpec& f = st.f;
+    DesignedFilter& f = st.f;
     if (k.METHOD == 1 || k.METHOD == 3 || k.METHOD == 4) {
         gap_text("THE FILTER IS APPLIED WITHOUT");
         text("A MODEL FOR THE INPUT SERIES.");

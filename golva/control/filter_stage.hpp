@@ -6,7 +6,7 @@
 
 #include "common/fixed.hpp"
 #include "golva/control/input_keys.hpp"
-#include "golva/design/filter_spec.hpp"
+#include "golva/design/designed_filter.hpp"
 
 namespace golva {
 
@@ -19,7 +19,7 @@ bool design_filter(InputKeys& k);
 
 // The filter of the last design_filter (for a product applied by METHOD 2,
 // the product).
-const FilterSpec& designed_filter();
+const DesignedFilter& designed_filter();
 
 // Filters x(1..NZ) in place by k.METHOD with the filter of the last
 // design_filter, after the listing lines that name the method. False when

@@ -8,7 +8,7 @@
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "golva/design/airline_comb.hpp"
-#include "golva/design/filter_spec.hpp"
+#include "golva/design/designed_filter.hpp"
 #include "golva/design/polyval.hpp"
 #include "golva/files/golva_units.hpp"
 #include "zevro/files/file_units.hpp"
@@ -105,15 +105,16 @@ Rational comb(int MQ, double CNOT) {
     return r;
 }
 
-// The specification lines of the Butterworth and band-pass plots.
-struct Spec {
+// The tolerance lines of the Butterworth and band-pass plots: the pass-band
+// and stop-band bounds DD at the edges XP (XP2) and XS of the design.
+struct ToleranceLines {
     common::Vec<double, 2> DD;
     double XP = 0, XP2 = 0, XS = 0;
     bool band = false;
 };
 
-Spec spec(Tol DD, double XP, double XP2, double XS, bool band) {
-    Spec s;
+ToleranceLines tolerance_lines(Tol DD, double XP, double XP2, double XS, bool band) {
+    ToleranceLines s;
     s.DD(1) = DD(1);
     s.DD(2) = DD(2);
     s.XP = XP;
@@ -136,10 +137,10 @@ void open_gain_file(const std::string& name, int unit) {
 
 // Writes gnuplot\<base>.dat (a row per grid point) and gnuplot\<base>.gnp.
 // With both factors the rows hold the product, each factor, the half-power
-// line and the specification lines (14 values); with the closed form alone
-// the gain, the half-power line and the specification lines (10); with the
+// line and the tolerance lines (14 values); with the closed form alone
+// the gain, the half-power line and the tolerance lines (10); with the
 // rational factor alone the gain and the half-power line (4).
-void gnuplot_files(const std::string& base, const ClosedForm& first, const Rational& second, const Spec& sp,
+void gnuplot_files(const std::string& base, const ClosedForm& first, const Rational& second, const ToleranceLines& sp,
                    const std::vector<std::string>& plot) {
     auto& u = common::units();
     open_gain_file("gnuplot\\" + base + ".dat", unit::gain_data);
@@ -210,7 +211,7 @@ std::string D(double v) { return common::fmt_D(18, 8, v); }
 void add(Lines& l, std::initializer_list<std::string> more) { l.insert(l.end(), more.begin(), more.end()); }
 void blanks(Lines& l, int n) { l.insert(l.end(), static_cast<std::size_t>(n), " "); }
 
-// The half-power comment and the heading of the specification lines.
+// The half-power comment and the heading of the tolerance lines.
 void half_power(Lines& l, const std::string& line) {
     blanks(l, 3);
     add(l, {"%", "% se dibuja la linea de potencia mitad", "%"});
@@ -297,58 +298,58 @@ void POLYVAL(common::VecRef<const double> ar, common::VecRef<const double> ai, i
 // ---- gnuplot writers --------------------------------------------------------
 
 void GBFSIND(Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gbfsind", butterworth(false, DI, XC), Rational{}, spec(DD, XP, 0, XS, false),
+    gnuplot_files("gbfsind", butterworth(false, DI, XC), Rational{}, tolerance_lines(DD, XP, 0, XS, false),
                   design_plot("Gbfsind.dat", "Butterworth Filter", "sine", ""));
 }
 
 void GBFTAND(Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gbftand", butterworth(true, DI, XC), Rational{}, spec(DD, XP, 0, XS, false),
+    gnuplot_files("gbftand", butterworth(true, DI, XC), Rational{}, tolerance_lines(DD, XP, 0, XS, false),
                   design_plot("Gbftand.dat", "Butterworth Filter", "tan", " "));
 }
 
 void GBFTBPD(Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA, PolyIn, PolyIn, double, double,
              double alpha) {
-    gnuplot_files("gbftbpd", band_pass(DI, LAMBDA, alpha), Rational{}, spec(DD, XP, XP2, XS, true),
+    gnuplot_files("gbftbpd", band_pass(DI, LAMBDA, alpha), Rational{}, tolerance_lines(DD, XP, XP2, XS, true),
                   design_plot("gbftbpd.dat", "Band-pass Filter", "tan", " "));
 }
 
 void GALFD(int MS, double T1, double TS) {
-    gnuplot_files("galfd", ClosedForm{}, airline(MS, T1, TS), Spec{}, single_plot("Galfd.dat", "Airline Filter"));
+    gnuplot_files("galfd", ClosedForm{}, airline(MS, T1, TS), ToleranceLines{}, single_plot("Galfd.dat", "Airline Filter"));
 }
 
 void GNOTCHFD(int MQ, double CNOT) {
-    gnuplot_files("gnotchfd", ClosedForm{}, comb(MQ, CNOT), Spec{}, single_plot("Gnotchfd.dat", "Comb Filter"));
+    gnuplot_files("gnotchfd", ClosedForm{}, comb(MQ, CNOT), ToleranceLines{}, single_plot("Gnotchfd.dat", "Comb Filter"));
 }
 
 void GPALSIND(int MS, double T1, double TS, Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gpalsind", butterworth(false, DI, XC), airline(MS, T1, TS), spec(DD, XP, 0, XS, false),
+    gnuplot_files("gpalsind", butterworth(false, DI, XC), airline(MS, T1, TS), tolerance_lines(DD, XP, 0, XS, false),
                   product_plot("Gpalsind.dat", "BFS and ATF"));
 }
 
 void GPALTAND(int MS, double T1, double TS, Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gpaltand", butterworth(true, DI, XC), airline(MS, T1, TS), spec(DD, XP, 0, XS, false),
+    gnuplot_files("gpaltand", butterworth(true, DI, XC), airline(MS, T1, TS), tolerance_lines(DD, XP, 0, XS, false),
                   product_plot("Gpaltand.dat", "BFT and ATF"));
 }
 
 void GPALTBPD(int MS, double T1, double TS, Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA,
               PolyIn, PolyIn, double, double, double alpha) {
-    gnuplot_files("gpaltbpd", band_pass(DI, LAMBDA, alpha), airline(MS, T1, TS), spec(DD, XP, XP2, XS, true),
+    gnuplot_files("gpaltbpd", band_pass(DI, LAMBDA, alpha), airline(MS, T1, TS), tolerance_lines(DD, XP, XP2, XS, true),
                   product_plot("Gpaltbpd.dat", "TBP and ATF"));
 }
 
 void GPNTSIND(int MQ, double CNOT, Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gpntsind", butterworth(false, DI, XC), comb(MQ, CNOT), spec(DD, XP, 0, XS, false),
+    gnuplot_files("gpntsind", butterworth(false, DI, XC), comb(MQ, CNOT), tolerance_lines(DD, XP, 0, XS, false),
                   product_plot("Gpntsind.dat", "BFS and COMB"));
 }
 
 void GPNTTAND(int MQ, double CNOT, Tol DD, double XP, double XS, int DI, double XC) {
-    gnuplot_files("gpnttand", butterworth(true, DI, XC), comb(MQ, CNOT), spec(DD, XP, 0, XS, false),
+    gnuplot_files("gpnttand", butterworth(true, DI, XC), comb(MQ, CNOT), tolerance_lines(DD, XP, 0, XS, false),
                   product_plot("Gpnttand.dat", "BFT and COMB"));
 }
 
 void GPNTTBPD(int MQ, double CNOT, Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA, PolyIn,
               PolyIn, double, double, double alpha) {
-    gnuplot_files("gpnttbpd", band_pass(DI, LAMBDA, alpha), comb(MQ, CNOT), spec(DD, XP, XP2, XS, true),
+    gnuplot_files("gpnttbpd", band_pass(DI, LAMBDA, alpha), comb(MQ, CNOT), tolerance_lines(DD, XP, XP2, XS, true),
                   product_plot("Gpnttbpd.dat", "TBP and COMB"));
 }
 

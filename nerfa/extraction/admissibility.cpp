@@ -6,7 +6,7 @@
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/decomposition/root_allocation.hpp"
-#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 #include "nerfa/numeric/root_table.hpp"
 

@@ -6,7 +6,7 @@
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/decomposition/root_allocation.hpp"
-#include "nerfa/decomposition/spectrum_parts.hpp"
+#include "nerfa/decomposition/decomposition_output.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 #include "common/free_write.hpp"

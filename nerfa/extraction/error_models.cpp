@@ -4,7 +4,7 @@
 
 #include "common/fixed.hpp"
 #include "nerfa/blocks/components.hpp"
-#include "nerfa/decomposition/spectral_factorisation.hpp"
+#include "nerfa/decomposition/ma_factorisation.hpp"
 #include "nerfa/numeric/arma_series.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 

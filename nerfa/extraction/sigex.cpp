@@ -8,7 +8,7 @@
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/decomposition/listing_word.hpp"
-#include "nerfa/decomposition/model_spectrum.hpp"
+#include "nerfa/decomposition/canonical_decomposition.hpp"
 #include "nerfa/extraction/analysis_services.hpp"
 #include "nerfa/extraction/approximation_service.hpp"
 #include "nerfa/extraction/component_estimates.hpp"

@@ -70,7 +70,7 @@ TEST(GolvaFilterStage, SineTimesAirlineWithTheModel) {
     EXPECT_EQ(k.FILTER, 1);
     EXPECT_EQ(k.DI, 13);  // MS + 1 after the airline stage
     // The product: THE1 = 1 (one coefficient) times the airline THE (14), THETA of 3 times 14.
-    const golva::FilterSpec& f = golva::designed_filter();
+    const golva::DesignedFilter& f = golva::designed_filter();
     EXPECT_EQ(f.DEN, 15);
     EXPECT_EQ(f.NTHE, 15);  // padded from 13 to the denominator's degree
     EXPECT_EQ(f.THE(15), 0.0);

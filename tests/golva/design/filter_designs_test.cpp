@@ -14,7 +14,7 @@
 
 #include "golva/design/airline_comb.hpp"
 #include "golva/design/butterworth.hpp"
-#include "golva/design/filter_spec.hpp"
+#include "golva/design/designed_filter.hpp"
 
 namespace {
 

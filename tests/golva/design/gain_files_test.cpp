@@ -368,7 +368,7 @@ TEST(GolvaGnuplotFiles, ProductsUseTheFactorsOfTheirOwnWriters) {
         for (int k = 0; k < 120; ++k) {
             EXPECT_EQ(p[k].substr(54, 18), a[k].substr(18, 18)) << k;  // the first factor as its own writer has it
             EXPECT_EQ(p[k].substr(90, 18), b[k].substr(18, 18)) << k;
-            EXPECT_EQ(p[k].substr(144), a[k].substr(72)) << k;  // the same specification lines
+            EXPECT_EQ(p[k].substr(144), a[k].substr(72)) << k;  // the same tolerance lines
             const double g1 = field(p[k], 4), g2 = field(p[k], 6);
             EXPECT_NEAR(field(p[k], 2), g1 * g2, 1e-7 * g1 * g2);
         }

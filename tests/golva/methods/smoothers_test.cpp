@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "golva/design/butterworth.hpp"
-#include "golva/design/filter_spec.hpp"
+#include "golva/design/designed_filter.hpp"
 #include "golva/methods/kalman_smoother.hpp"
 #include "golva/methods/penalised_smoother.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "common/text.hpp"
 #include "nerfa/blocks/components.hpp"
-#include "nerfa/decomposition/model_spectrum.hpp"
+#include "nerfa/decomposition/canonical_decomposition.hpp"
 
 namespace nerfa_test {
 

@@ -1,4 +1,4 @@
-#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
 
 #include <cmath>
 #include <numbers>

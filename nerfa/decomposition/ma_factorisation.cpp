@@ -1,4 +1,4 @@
-#include "nerfa/decomposition/spectral_factorisation.hpp"
+#include "nerfa/decomposition/ma_factorisation.hpp"
 
 #include <cmath>
 #include <complex>

@@ -1,7 +1,7 @@
 // Spectral factorisation. Expected polynomials are the ones the series were
 // built from (theta with all roots outside the unit circle, by construction);
 // the small cases by hand; the root-table records from their field layout.
-#include "nerfa/decomposition/spectral_factorisation.hpp"
+#include "nerfa/decomposition/ma_factorisation.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // on a frequency grid, minima by dense grid and bounded refinement, MA
 // factors from the roots of the Laurent polynomial); the listing records from
 // their field layout.
-#include "nerfa/decomposition/model_spectrum.hpp"
+#include "nerfa/decomposition/canonical_decomposition.hpp"
 
 #include <gtest/gtest.h>
 

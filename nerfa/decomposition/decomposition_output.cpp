@@ -1,4 +1,4 @@
-#include "nerfa/decomposition/spectrum_parts.hpp"
+#include "nerfa/decomposition/decomposition_output.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -8,7 +8,7 @@
 #include "common/free_write.hpp"
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/decomposition/plot_files.hpp"
-#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 

@@ -1,12 +1,12 @@
-#include "nerfa/decomposition/model_spectrum.hpp"
+#include "nerfa/decomposition/canonical_decomposition.hpp"
 
 #include <algorithm>
 #include <numbers>
 
-#include "nerfa/decomposition/estimator_spectra.hpp"
-#include "nerfa/decomposition/spectral_factorisation.hpp"
-#include "nerfa/decomposition/spectrum_minimum.hpp"
-#include "nerfa/decomposition/spectrum_parts.hpp"
+#include "nerfa/decomposition/estimator_densities.hpp"
+#include "nerfa/decomposition/ma_factorisation.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
+#include "nerfa/decomposition/decomposition_output.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 

@@ -1,7 +1,7 @@
 // Spectrum ratio, minimum search and partial fractions. Expected values by
 // hand (the spectrum of 1 - 0.5B is 1/(1.25 - cos w)), from scipy's bounded
 // minimiser for the interior minimum, and by multiplying the split back.
-#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "nerfa/decomposition/estimator_spectra.hpp"
+#include "nerfa/decomposition/estimator_densities.hpp"
 
 #include <numbers>
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/decomposition/plot_files.hpp"
-#include "nerfa/decomposition/spectrum_minimum.hpp"
+#include "nerfa/decomposition/minima_and_partial_fractions.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 
 namespace nerfa {

@@ -10,7 +10,7 @@ namespace golva {
 
 using Poly = common::Vec<double, kMaxCoefs>;
 
-struct FilterSpec {
+struct DesignedFilter {
     Poly THE;       // numerator, THE(1..NTHE+1)
     int NTHE = 0;   // numerator degree
     Poly THETA;     // denominator, THETA(1..DEN+1), THETA(1) = 1
