@@ -95,11 +95,8 @@ void list_parameters() {
     for (const Block& b : bs) {
         if (b.order == 0) continue;
         if (given) {
-            // The asterisk group is spelt out: a format whose last group has
-            // no data descriptor is refused by the record writer.
-            std::string fmt = "(11X,A," + std::to_string(b.order) + "F10.4,/,11X,'SE    =',4X";
-            for (int i = 1; i <= b.order; ++i) fmt += ",'*****',6X";
-            write_values(fmt + ")", b.given, *b.coef, b.order);
+            const std::string n = std::to_string(b.order);
+            write_values("(11X,A," + n + "F10.4,/,11X,'SE    =',4X," + n + "('*****',6X))", b.given, *b.coef, b.order);
         } else {
             write_values("(/,' ',11X,A,3F10.4)", b.full, *b.coef, b.order);
             block_errors(b);

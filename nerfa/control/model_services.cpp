@@ -6,11 +6,9 @@
 #include "nerfa/analysis/growth_rates.hpp"
 #include "nerfa/analysis/level_forecasts.hpp"
 #include "nerfa/blocks/driver_state.hpp"
-#include "nerfa/blocks/run.hpp"
 #include "nerfa/extraction/alternative_models.hpp"
 #include "nerfa/extraction/analysis_services.hpp"
 #include "nerfa/extraction/sigex.hpp"
-#include "nerfa/files/file_units.hpp"
 
 namespace nerfa {
 
@@ -39,22 +37,6 @@ const ModelServices& model_services() { return services; }
 void set_model_services(const ModelServices& s) {
     services.sigex = s.sigex ? s.sigex : sigex_routine;
     services.ami = s.ami ? s.ami : AMI;
-}
-
-int sigex_stand_in(VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int&, int&, int&,
-                   int&, int&, int&, int&, int, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, double,
-                   double, double, VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, int, int, int&,
-                   int&, VecRef<double>, VecRef<double>, int&, char&) {
-    return 0;
-}
-
-int ami_stand_in(double, double, int, int& AMISTATE, int&, int&, int&, int&, int&, int&, int&, int, int&, int&,
-                 VecRef<double>, VecRef<double>, VecRef<double>, VecRef<double>, double, double, int&, char&, int&,
-                 double&) {
-    CLOSEDEVICE(unit::trial_scratch);
-    OUTCTL.LISTUNIT = unit::listing;
-    AMISTATE = 0;
-    return 1;
 }
 
 }  // namespace nerfa

@@ -1,8 +1,8 @@
 // The two routines of the signal extraction and of the model choice that the
 // series stages call: SIGEX, the decomposition, and AMI, the search of
-// alternative models. The driver reaches them through this table so that
-// their stand-ins, which stand here until the decomposition and the model
-// choice are built, can be replaced without touching the stages.
+// alternative models. The driver reaches them through this table so that a
+// test can put a routine of its own in their place without touching the
+// stages.
 #pragma once
 
 #include "common/fixed.hpp"
@@ -46,18 +46,5 @@ struct ModelServices {
 // AMI of the extraction layer.
 const ModelServices& model_services();
 void set_model_services(const ModelServices& services);
-
-// The stand-ins. SIGEX: nothing is decomposed, the series is done (0). AMI:
-// the model is settled at once: channel 12 closed, LISTUNIT 16, AMISTATE 0,
-// result 1, so that the model is listed from its transformation stage.
-int sigex_stand_in(VecRef<double> ZT, VecRef<double> ZREV, VecRef<double> Z, VecRef<double> A, VecRef<double> FC,
-                   int& LAM, int& P, int& D, int& Q, int& BP, int& BD, int& BQ, int MQ, VecRef<double> ARR,
-                   VecRef<double> SAR, VecRef<double> MAR, VecRef<double> SMA, double FMEAN, double FMEANB, double HS,
-                   VecRef<double> IM, VecRef<double> RE, VecRef<double> MOD, VecRef<double> ARG, int FH,
-                   int NOSERIE, int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int& SMTR,
-                   char& APPROXSTATE);
-int ami_stand_in(double QLB, double VA, int QMAX, int& AMISTATE, int& P, int& D, int& Q, int& BP, int& BD, int& BQ,
-                 int& IMEAN, int MQ, int& INIT, int& TYPE, VecRef<double> TH, VecRef<double> BTH, VecRef<double> PHI,
-                 VecRef<double> BPHI, double RMOD, double EPSPHI, int& L, char& APPROXSTATE, int& NOADMISS, double& W);
 
 }  // namespace nerfa

@@ -1,6 +1,5 @@
 // The approximation of a model without admissible decomposition, as the
-// signal extraction calls it. The routine that changes the model is installed
-// here; until it is, a stand-in takes its place.
+// signal extraction calls it, through a routine that tests may replace.
 #pragma once
 
 #include "common/fixed.hpp"
@@ -18,14 +17,5 @@ using ApproximateRoutine = int (*)(int& P, int& Q, int& D, int& BD, int& BP, int
 ApproximateRoutine approximate_routine();
 // A null routine puts APPROXIMATE back.
 void set_approximate_routine(ApproximateRoutine routine);
-
-// The stand-in changes no model: it turns the approximation off (NOADMISS 0,
-// L -1) and asks for the estimation again (2), so that the repeated
-// decomposition ends the series with the advice of an invalid decomposition
-// instead of looping.
-int approximate_stand_in(int& P, int& Q, int& D, int& BD, int& BP, int& BQ, common::VecRef<const double> RER,
-                         common::VecRef<const double> IMR, int& L, int& INIT, int& NOADMISS, int& IMEAN, int& TYPE,
-                         common::VecRef<double> TH, common::VecRef<double> BTH, common::VecRef<double> PHI, int MQ,
-                         char& STATE);
 
 }  // namespace nerfa
