@@ -30,18 +30,13 @@ classes.
 """
 
 import argparse
-import hashlib
 import itertools
 import os
 import random
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, run_in_folder, set_key
 
 INT_KEYS = [
     "LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "INIT", "IREG", "ITRAD", "IEAST", "IDUR", "M",
@@ -66,11 +61,6 @@ TIME_LIMIT = 10.0
 LENGTHS = itertools.cycle(range(1, 631))
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read().decode("latin-1")
-
-
 def sources():
     """Whole input files; each one a starting point for mutations."""
     files = [os.path.join(ROOT, "examples", n) for n in ("SERIE", "SINGLE", "ERRORS")]
@@ -81,7 +71,7 @@ def sources():
     out = []
     for p in files:
         if os.path.exists(p):
-            text = read(p).replace("\r\n", "\n").replace("\r", "\n")
+            text = normal(read(p))
             out.append((os.path.basename(p), text))
     return out
 
@@ -114,16 +104,6 @@ def airline_values():
             break
         vals += line.split()
     return vals
-
-
-def set_key(record, key, value):
-    """Puts KEY=value into the first INPUT block of the record (replacing a given value)."""
-    m = re.search(r"([$&]INPUT)(.*?)([$&/])", record, re.I | re.S)
-    if not m:
-        return record + "\n $INPUT %s=%s $\n" % (key, value)
-    body = re.sub(r"\b%s\s*=\s*[^,\s$&/]*,?" % re.escape(key), "", m.group(2), flags=re.I)
-    new = m.group(1) + " %s=%s," % (key, value) + body + m.group(3)
-    return record[:m.start()] + new + record[m.end():]
 
 
 def synthetic(n, mq=12, year=1990, period=1, block=" $INPUT $", kind="airline", rnd=None):
@@ -249,24 +229,13 @@ def mutate(rnd, srcs):
                 parts.append(set_key(other, "ITER", str(it)) if it == 3 else other)
         out = "\n".join(parts)
         desc += " ITER=%d x%d" % (it, len(parts))
-    # line ends
-    r = rnd.random()
-    if r < 0.07:
-        out = out.replace("\n", "\r")
-        desc += " CR"
-    elif r < 0.14:
-        out = out.replace("\n", "\r\n")
-        desc += " CRLF"
-    return out, desc
-
-
-SAN = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
+    return other_line_ends(rnd, out, desc, 0.07, 0.07)
 
 
 def classify(rc, out, timed_out):
     if timed_out:
         return "hang", "hang"
-    m = SAN.search(out)
+    m = SANITIZER.search(out)
     if m:
         sig = re.sub(r"0x[0-9a-f]+", "", m.group(0))
         return "sanitizer", sig[:200]
@@ -292,19 +261,8 @@ def classify(rc, out, timed_out):
 
 
 def run_case(exe, text, workroot):
-    d = tempfile.mkdtemp(dir=workroot)
-    try:
-        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"):
-            os.makedirs(os.path.join(d, sub))
-        with open(os.path.join(d, "SERIE"), "wb") as f:
-            f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
-            return p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            return -9, (e.stdout or b"").decode("latin-1"), True
-    finally:
-        shutil.rmtree(d, ignore_errors=True)
+    return run_in_folder(exe, [], "SERIE", ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"),
+                         text, workroot, TIME_LIMIT)
 
 
 def main():
@@ -318,42 +276,11 @@ def main():
 
     rnd = random.Random(args.seed)
     srcs = sources()
-    os.makedirs(os.path.join(args.out, "faults"), exist_ok=True)
-    workroot = tempfile.mkdtemp(prefix="zevro_mut_")
-    counts, faults = {}, {}
-    bad = ("silent", "caught", "sanitizer", "abort", "hang")
-
     cases = [mutate(rnd, srcs) for _ in range(args.cases)]
-
-    def one(i):
-        text, desc = cases[i]
-        rc, out, to = run_case(args.exe, text, workroot)
-        return i, classify(rc, out, to), out
-
-    done = 0
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for i, (cls, sig), out in pool.map(one, range(len(cases))):
-            counts[cls] = counts.get(cls, 0) + 1
-            done += 1
-            if cls in bad and sig not in faults:
-                faults[sig] = (i, cls)
-                h = hashlib.sha1(sig.encode()).hexdigest()[:10]
-                base = os.path.join(args.out, "faults", "%s-%s" % (cls, h))
-                with open(base + ".SERIE", "wb") as f:
-                    f.write(cases[i][0].encode("latin-1", "replace"))
-                with open(base + ".txt", "w") as f:
-                    f.write("case %d: %s\nsignature: %s\n\n%s" % (i, cases[i][1], sig, out[-3000:]))
-            if done % 1000 == 0:
-                print("%6d cases: %s" % (done, ", ".join("%s %d" % kv for kv in sorted(counts.items()))), flush=True)
-    shutil.rmtree(workroot, ignore_errors=True)
-
-    print("\n%d cases" % args.cases)
-    for cls in ("completed", "refused", "stopped") + bad:
-        print("  %-10s %6d" % (cls, counts.get(cls, 0)))
-    print("distinct faults: %d (inputs in %s)" % (len(faults), os.path.join(args.out, "faults")))
-    for sig, (i, cls) in sorted(faults.items(), key=lambda kv: kv[1]):
-        print("  %-9s case %-6d %s" % (cls, i, sig))
-    return 1 if any(counts.get(c, 0) for c in bad) else 0
+    return campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
+                    good=("completed", "refused", "stopped"), bad=("silent", "caught", "sanitizer", "abort", "hang"),
+                    out_dir=args.out, suffix=".SERIE", jobs=args.jobs, progress_every=1000, keep_output=3000,
+                    title="seed %d" % args.seed)
 
 
 if __name__ == "__main__":

@@ -30,17 +30,12 @@ output beside it. Exit status 0 when no case ends in the last four classes.
 
 import argparse
 import glob
-import hashlib
 import os
 import random
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-from concurrent.futures import ThreadPoolExecutor
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, run_in_folder, set_key
 
 INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
             "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
@@ -56,15 +51,6 @@ REAL_VALUES = ["0", "-1", "1", "1e-300", "1e300", "-1e300", "0.999999", "1.0", "
                "NaN", "Inf", "1D2", "X", "-0.0"]
 
 TIME_LIMIT = 20.0
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read().decode("latin-1")
-
-
-def normal(text):
-    return text.replace("\r\n", "\n").replace("\r", "\n")
 
 
 def sources():
@@ -111,16 +97,6 @@ def direct(rnd, n=None, block=None, effects=None):
     if effects or "ZEVRO=1" in block:
         text += "".join(" %s 1.0 1.0 1.0 1.0\n" % v[i] for i in range(n))
     return text, "direct n=%d %s" % (n, block)
-
-
-def set_key(record, key, value):
-    """Puts KEY=value into the first INPUT block of the record (replacing a given value)."""
-    m = re.search(r"([$&]INPUT)(.*?)([$&/])", record, re.I | re.S)
-    if not m:
-        return record + "\n $INPUT %s=%s $\n" % (key, value)
-    body = re.sub(r"\b%s\s*=\s*[^,\s$&/]*,?" % re.escape(key), "", m.group(2), flags=re.I)
-    new = m.group(1) + " %s=%s," % (key, value) + body + m.group(3)
-    return record[:m.start()] + new + record[m.end():]
 
 
 def records(text):
@@ -281,24 +257,16 @@ def mutate(rnd, srcs):
                 parts.append(set_key(other, "ITER", str(it)) if it == 3 else other)
         out = "\n".join(parts)
         desc += " ITER=%d x%d" % (it, len(parts))
-    r = rnd.random()
-    if r < 0.05:
-        out = out.replace("\n", "\r")
-        desc += " CR"
-    elif r < 0.10:
-        out = out.replace("\n", "\r\n")
-        desc += " CRLF"
-    return out, desc
+    return other_line_ends(rnd, out, desc, 0.05, 0.05)
 
 
-SAN = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
 FIXED = re.compile(r"fixed array:.*|format error:.*|terminate called.*|Assertion .*")
 
 
 def classify(rc, out, timed_out):
     if timed_out:
         return "hang", "hang"
-    m = SAN.search(out)
+    m = SANITIZER.search(out)
     if m:
         # the place (file and line before "runtime error", or the first project
         # frame of an address report) and the kind, without the values
@@ -321,20 +289,9 @@ def classify(rc, out, timed_out):
 
 
 def run_case(exe, text, workroot):
-    d = tempfile.mkdtemp(dir=workroot)
-    try:
-        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"):
-            os.makedirs(os.path.join(d, sub))
-        with open(os.path.join(d, "NERFA.ITR"), "wb") as f:
-            f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe, "-i", "NERFA.ITR", "-t"], cwd=d, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
-            return p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            return -9, (e.stdout or b"").decode("latin-1"), True
-    finally:
-        shutil.rmtree(d, ignore_errors=True)
+    return run_in_folder(exe, ["-i", "NERFA.ITR", "-t"], "NERFA.ITR",
+                         ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"),
+                         text, workroot, TIME_LIMIT)
 
 
 def main():
@@ -348,43 +305,11 @@ def main():
 
     rnd = random.Random(args.seed)
     srcs = sources()
-    os.makedirs(os.path.join(args.out, "faults"), exist_ok=True)
-    workroot = tempfile.mkdtemp(prefix="nerfa_mut_")
-    counts, faults = {}, {}
-    bad = ("silent", "sanitizer", "crash", "hang")
     cases = [mutate(rnd, srcs) for _ in range(args.cases)]
-
-    def one(i):
-        text, desc = cases[i]
-        rc, out, to = run_case(args.exe, text, workroot)
-        return i, classify(rc, out, to), out
-
-    done = 0
-    with ThreadPoolExecutor(max_workers=min(args.jobs, 4)) as pool:
-        for i, (cls, sig), out in pool.map(one, range(len(cases))):
-            counts[cls] = counts.get(cls, 0) + 1
-            done += 1
-            if cls in bad:
-                n, _, first = faults.get(sig, (0, cls, i))
-                faults[sig] = (n + 1, cls, first)
-                if n == 0:
-                    h = hashlib.sha1(sig.encode()).hexdigest()[:10]
-                    base = os.path.join(args.out, "faults", "%s-%s" % (cls, h))
-                    with open(base + ".ITR", "wb") as f:
-                        f.write(cases[i][0].encode("latin-1", "replace"))
-                    with open(base + ".txt", "w") as f:
-                        f.write("case %d: %s\nsignature: %s\n\n%s" % (i, cases[i][1], sig, out[-4000:]))
-            if done % 250 == 0:
-                print("%6d cases: %s" % (done, ", ".join("%s %d" % kv for kv in sorted(counts.items()))), flush=True)
-    shutil.rmtree(workroot, ignore_errors=True)
-
-    print("\n%d cases (seed %d)" % (args.cases, args.seed))
-    for cls in ("completed", "stopped") + bad:
-        print("  %-10s %6d" % (cls, counts.get(cls, 0)))
-    print("distinct faults: %d (inputs in %s)" % (len(faults), os.path.join(args.out, "faults")))
-    for sig, (n, cls, i) in sorted(faults.items(), key=lambda kv: kv[1][1]):
-        print("  %-9s x%-5d case %-6d %s" % (cls, n, i, sig))
-    return 1 if any(counts.get(c, 0) for c in bad) else 0
+    return campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
+                    good=("completed", "stopped"), bad=("silent", "sanitizer", "crash", "hang"),
+                    out_dir=args.out, suffix=".ITR", jobs=min(args.jobs, 4), progress_every=250, keep_output=4000,
+                    title="seed %d" % args.seed)
 
 
 if __name__ == "__main__":
