@@ -5,10 +5,14 @@ Builds four small series (quarterly, n = 22, so that the seasonal mean of a
 decomposition in logs runs over the 20 observations of whole years), with
 every kind of deterministic effect, and computes with numpy, straight from
 the definitions, the final components over the observed periods, the
-normalising means and the forecast windows. Writes final_components.txt:
-one line per array, "case key first v(first) v(first+1) ...".
+normalising means and the forecast windows. In logs the seasonal and the
+irregular factors are normalised by their means and the trend-cycle takes up
+both, so that the final components multiply back to the uncorrected series;
+the irregular of the forecast windows is normalised in every slot alike.
+Writes final_components.txt: one line per array,
+"case key first v(first) v(first+1) ...".
 
-Run: /usr/bin/python3 tests/data/nerfa/final_components_reference.py
+Run: /usr/bin/python3 tests/data/nerfa/review_analysis/final_components_reference.py
 """
 import os
 import numpy as np
