@@ -23,10 +23,6 @@ Every run starts in a fresh working folder. Checks of every run:
     admissible decomposition (NOADMISS 0) is that run's specified end: its
     components are not checked, the run is marked "(inadmissible)".
 Prints one line per run and a summary; exit status 1 when a check fails.
-A run marked KNOWN passes every check but one relation that holds only up to
-a constant: in logs the final trend-cycle takes up the mean of the irregular
-factors while the final irregular factors keep it, so the final components
-multiply to that mean times the series.
 -k keeps the working folders (printed), -v prints every failing detail.
 """
 import math
@@ -199,7 +195,7 @@ def first_of(folder, *names):
     return None
 
 
-def check_final(folder, fail, notes):
+def check_final(folder, fail):
     """Final components with ZEVRO's effects against the original series XORIG.T.
 
     The SA series and the final seasonal give back the uncorrected series
@@ -243,14 +239,6 @@ def check_final(folder, fail, notes):
     for what, v in checks:
         dev = max(abs(v[t] / orig[t] - 1.0) if logs else abs(v[t] - orig[t]) / max(1.0, abs(orig[t]))
                   for t in range(len(orig)))
-        if logs and dev > 1e-6:
-            # The final trend-cycle takes up the mean m_I of the irregular
-            # factors, which keep it: the product is then m_I times the
-            # series, the same at every t. Reported apart from the failures.
-            r = [v[t] / orig[t] for t in range(len(orig))]
-            if max(r) - min(r) <= 1e-6 * max(r):
-                notes.append("%s give back %.7f times the original" % (what, sum(r) / len(r)))
-                continue
         if dev > 1e-6:
             t = max(range(len(orig)), key=lambda t: abs(v[t] - orig[t]))
             fail.append("%s differ from the original: largest relative deviation %.3g (t=%d: %.6g vs %.6g)"
@@ -292,7 +280,7 @@ def main():
             sys.exit("no executable %s: run `make` first" % exe)
     series = read_series(os.path.join(HERE, "data", "SERIES"))
     work = tempfile.mkdtemp(prefix="nerfa_diff_")
-    results, failures, known = [], 0, 0
+    results, failures = [], 0
     for k, (title, head, vals, block) in enumerate(series, 1):
         name = title.split()[0]
         mq = 4 if "QUARTERLY" in title else 12
@@ -302,7 +290,7 @@ def main():
             folder = os.path.join(work, "%02d_%s_%s" % (k, name, label))
             for f in FOLDERS:
                 os.makedirs(os.path.join(folder, f))
-            fail, notes = [], []
+            fail = []
             if keys is None:
                 open(os.path.join(folder, "SERIE"), "w").write(record(title, head, vals, zblock))
                 rc, con = run([ZEVRO], folder)
@@ -316,7 +304,7 @@ def main():
                             zfiles.add(os.path.join(base, f))
                     rc, con = run([NERFA, "-i", "NERFA.ITR"], folder)
                     check_run(folder, rc, con, fail)
-                    check_final(folder, fail, notes)
+                    check_final(folder, fail)
             else:
                 blk = " $INPUT MQ=%d, %s, %s $" % (mq, MODEL, keys)
                 open(os.path.join(folder, "SERIE"), "w").write(record(title, head, vals, blk))
@@ -328,15 +316,13 @@ def main():
                     label += " (inadmissible)"
             ok = not fail
             failures += not ok
-            known += ok and bool(notes)
             results.append((name, label, ok, fail, folder))
-            status = "FAIL: " + fail[0] if not ok else ("KNOWN: " + notes[0] if notes else "ok")
+            status = "FAIL: " + fail[0] if not ok else "ok"
             print("%-16s %-26s %s" % (name, label, status), flush=True)
             if VERBOSE and not ok:
                 for f in fail[1:]:
                     print("    " + f)
-    print("\n%d runs, %d passed (%d of them with the known constant factor of the final components), %d failed"
-          % (len(results), len(results) - failures, known, failures))
+    print("\n%d runs, %d passed, %d failed" % (len(results), len(results) - failures, failures))
     if KEEP:
         print("working folders kept in", work)
     else:

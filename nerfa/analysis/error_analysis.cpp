@@ -329,18 +329,17 @@ void seasonal_intervals_and_means(const Gates& g, int LAM, int MQ, int NZ, VecRe
     }
     for (int k = 0; k < 8; ++k) hook1(b[k], (LAM == 0 ? 1507 : 1107) + k);
     if (g.full()) {
-        if (LAM == 0)
-            write_listing("(/,/,/,' CONFIDENCE INTERVAL AROUND A SEASONAL FACTOR OF 100',/,"
-                          "' ---------------------------------------------------',/,/,28X,'FINAL ESTIMATOR',24X,"
-                          "'CONCURRENT ESTIMATOR',/)",
-                          {});
-        else
-            write_listing("(/,/,/,' CONFIDENCE INTERVAL AROUND A SEASONAL COMPONENT OF 0',/,"
-                          "' ----------------------------------------------------',/,/,20X,'FINAL ESTIMATOR',20X,"
-                          "'CONCURRENT ESTIMATOR',/)",
-                          {});
-        write_listing("('    95%',/,' CONFIDENCE',12X,2G11.4,20X,2G11.4,/,' INTERVAL',/,/,'    70%',/,"
-                      "' CONFIDENCE',12X,2G11.4,20X,2G11.4,/,' INTERVAL',/)",
+        // One write: the "95%" record follows the column heads directly.
+        const std::string heading =
+            LAM == 0 ? "(/,/,/,' CONFIDENCE INTERVAL AROUND A SEASONAL FACTOR OF 100',/,"
+                       "' ---------------------------------------------------',/,/,28X,'FINAL ESTIMATOR',24X,"
+                       "'CONCURRENT ESTIMATOR',/,"
+                     : "(/,/,/,' CONFIDENCE INTERVAL AROUND A SEASONAL COMPONENT OF 0',/,"
+                       "' ----------------------------------------------------',/,/,20X,'FINAL ESTIMATOR',20X,"
+                       "'CONCURRENT ESTIMATOR',/,";
+        write_listing(heading +
+                          "'    95%',/,' CONFIDENCE',12X,2G11.4,20X,2G11.4,/,' INTERVAL',/,/,'    70%',/,"
+                          "' CONFIDENCE',12X,2G11.4,20X,2G11.4,/,' INTERVAL',/)",
                       {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]});
     }
 

@@ -127,8 +127,10 @@ void form_additive(const DetcompCall& c, const Effects& e, FinalComponents& f) {
 
 // Factor branch: the seasonal factors with the calendar and seasonal
 // regression effects are normalised to average 1 over the whole years from
-// the first observation (a series shorter than a year: over all of it), and
-// the trend-cycle takes up that mean and the irregular's.
+// the first observation (a series shorter than a year: over all of it), the
+// irregular factors with the outlier and irregular regression effects to
+// average 1 over the observations, and the trend-cycle takes up both means,
+// so that the final components still multiply back to the uncorrected series.
 void form_factors(const DetcompCall& c, const Effects& e, FinalComponents& f) {
     const int n = c.NZ;
     int w = c.MQ * (n / c.MQ);
@@ -146,7 +148,7 @@ void form_factors(const DetcompCall& c, const Effects& e, FinalComponents& f) {
         f.SFIN(t) = seasonal;
         f.SAFIN(t) = U(t) / (((c.SEAS(t) / 100.0) * e.E(t) * e.D(t) * e.R(t, 3) / f.MS) * e.R(t, 1));
         f.TRFIN(t) = c.TREND(t) * e.L(t) * e.R(t, 2) * f.MSMI;
-        f.IRFIN(t) = c.IRREG(t) * e.O(t) * e.R(t, 4);
+        f.IRFIN(t) = c.IRREG(t) * e.O(t) * e.R(t, 4) / f.MI;
         f.CYFIN(t) = c.TRANS(t) * e.R(t, 6);
     }
 }

@@ -42,8 +42,11 @@ void additive_windows(const DetcompCall& c, FinalComponents& f, int K) {
 
 // Windows of the factor branch. Without an approximation the irregular has no
 // stochastic forecast (its factor counts as 1); after one, its rebuilt
-// forecasts (plain factors) are used. The irregular forecasts are scaled to
-// factors times 100 only after the trend-cycle has been derived from them.
+// forecasts (plain factors) are used. The irregular is normalised by its mean
+// in every slot, as over the observed periods: the trend-cycle carries that
+// mean, so the trend-cycle derived from the SA forecasts (FORTR) joins the
+// observed one without a step. The irregular forecasts are scaled to factors
+// times 100 only after the trend-cycle has been derived from them.
 void factor_windows(const DetcompCall& c, FinalComponents& f, int K) {
     const ZevroEffects& z = ZEVROEFFECTS;
     const bool approx = OUTCTL.APPROXFLAG == 1;
@@ -51,7 +54,8 @@ void factor_windows(const DetcompCall& c, FinalComponents& f, int K) {
         const int t = c.NZ + i;
         const double trend = approx && i > 0 ? std::exp(FCSTCORR(i) * std::log(c.TREND(t))) : c.TREND(t);
         f.WT(i) = trend * z.LSEFF(t) * z.REGEFF(t, 2) * f.MSMI;
-        f.WI(i) = i <= 0 || approx ? z.TOEFF(t) * z.REGEFF(t, 4) * c.IRREG(t) : z.TOEFF(t) * z.REGEFF(t, 4);
+        const double irregular = i <= 0 || approx ? c.IRREG(t) : 1.0;
+        f.WI(i) = z.TOEFF(t) * z.REGEFF(t, 4) * irregular / f.MI;
         f.WC(i) = c.TRANS(t) * z.REGEFF(t, 6);
         f.WA(i) = z.UNCORR(t) /
                   (((c.SEAS(t) / 100.0) * z.EASTEFF(t) * z.TDEFF(t) * z.REGEFF(t, 3) / f.MS) * z.REGEFF(t, 1));

@@ -460,6 +460,11 @@ TEST_F(NerfaErrorAnalysis, SeasonalIntervals) {
         call.run();
         const Lines out = cap.listing();
         const std::size_t at = line_of(out, "CONFIDENCE INTERVAL AROUND");
+        // Title, dashes, an empty line, the column heads and at once the
+        // "95%" record (the layout has one end of record between them).
+        EXPECT_EQ(out.at(at + 2), "");
+        EXPECT_NE(out.at(at + 3).find("FINAL ESTIMATOR"), std::string::npos);
+        EXPECT_EQ(out.at(at + 4), "    95%");
         const auto v95 = numbers(out, " CONFIDENCE", at + 1);
         const auto v70 = numbers(out, " CONFIDENCE", line_of(out, "    70%"));
         ASSERT_EQ(v95.size(), 4u);

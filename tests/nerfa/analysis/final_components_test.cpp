@@ -1,6 +1,6 @@
 // Final components with ZEVRO's deterministic effects. The expected
 // components, means and forecast windows come from numpy
-// (tests/data/nerfa/final_components_reference.py, which computes them from
+// (tests/data/nerfa/review_analysis/final_components_reference.py, which computes them from
 // their definitions); the gating cases are worked by hand from the rules of
 // what is printed and written.
 #include "nerfa/analysis/final_components.hpp"
@@ -100,6 +100,63 @@ TEST_F(NerfaFinalComponents, ComponentsMeansAndWindowsMatchTheReference) {
         // or where ZEVRO left its missing-value code).
         for (int t = n + 1; t <= n + K; ++t) expect_close(in.I(t), r.at("Iout")(t), 1e-12, "I");
         for (int t = 1; t <= n + FinalInputs::h; ++t) expect_close(ZEVROEFFECTS.UNCORR(t), r.at("U")(t), 1e-12, "U");
+    }
+}
+
+TEST_F(NerfaFinalComponents, FactorsMultiplyBackToTheUncorrectedSeries) {
+    // In logs the seasonal and irregular factors are normalised by their
+    // means and the trend-cycle takes both up, so that over the observed
+    // periods T* (S*/100) (I*/100) (C*/100) R_1 R_5 = U: the inputs of the
+    // reference case satisfy U = exp(x) L O E D R_1..R_6 and
+    // exp(x) = T (S/100) (I/100) (C/100) by construction, so the relation
+    // follows by hand from the definitions of the final components.
+    for (const char* name : {"logs", "logs_approx"}) {
+        SCOPED_TRACE(name);
+        reset_blocks();
+        FinalInputs in(reference().at(name));
+        nerfa_test::Capture cap;
+        in.run(1, 1, 0, 0, 0);
+        const FinalComponents& f = final_components();
+        const ZevroEffects& z = ZEVROEFFECTS;
+        double mean_irregular = 0;
+        for (int t = 1; t <= FinalInputs::n; ++t) {
+            const double product = f.TRFIN(t) * (f.SFIN(t) / 100) * (f.IRFIN(t) / 100) * (f.CYFIN(t) / 100) *
+                                   z.REGEFF(t, 1) * z.REGEFF(t, 5);
+            EXPECT_NEAR(product / z.UNCORR(t), 1.0, 1e-13) << t;
+            mean_irregular += f.IRFIN(t) / FinalInputs::n;
+        }
+        EXPECT_NEAR(mean_irregular, 100.0, 1e-11);
+        // The last observed slot of the forecast window is the final
+        // irregular of that observation.
+        EXPECT_NEAR(f.WI(0), f.IRFIN(FinalInputs::n), 1e-12);
+    }
+}
+
+TEST_F(NerfaFinalComponents, TrendForecastsFromTheSaSeriesJoinTheObservedTrend) {
+    // Logs without an approximation, forecasts consistent with the model: the
+    // irregular forecast factor is 1 and the series forecasts are
+    // x = ln(T (S/100) (C/100)) (U rebuilt from them, model origin 1). The
+    // trend-cycle derived from the SA forecasts, (W_A / W_I) / (W_C / 100),
+    // is then by hand T L R_2 R_5 m_S m_I: the first formula of the window
+    // times the other SA effect, with no step by m_I at the origin.
+    reset_blocks();
+    FinalInputs in(reference().at("logs"));
+    const int n = FinalInputs::n;
+    for (int t = n + 1; t <= n + FinalInputs::h; ++t) {
+        in.I(t) = 100.0;
+        in.x(t) = std::log(in.T(t) * (in.S(t) / 100) * (in.C(t) / 100));
+    }
+    in.ORIGIN = 1;
+    in.FORTR = 1;
+    nerfa_test::Capture cap;
+    in.run(1, 1, 0, 0, 0);
+    const FinalComponents& f = final_components();
+    const ZevroEffects& z = ZEVROEFFECTS;
+    ASSERT_EQ(f.K, 8);
+    for (int i = 1; i <= f.K; ++i) {
+        const int t = n + i;
+        const double want = in.T(t) * z.LSEFF(t) * z.REGEFF(t, 2) * z.REGEFF(t, 5) * f.MS * f.MI;
+        EXPECT_NEAR(f.WT(i) / want, 1.0, 1e-13) << i;
     }
 }
 
