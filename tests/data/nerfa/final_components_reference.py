@@ -5,8 +5,12 @@ Builds four small series (quarterly, n = 22, so that the seasonal mean of a
 decomposition in logs runs over the 20 observations of whole years), with
 every kind of deterministic effect, and computes with numpy, straight from
 the definitions, the final components over the observed periods, the
-normalising means and the forecast windows. Writes final_components.txt:
-one line per array, "case key first v(first) v(first+1) ...".
+normalising means and the forecast windows. In logs the seasonal and the
+irregular factors are normalised by their means and the trend-cycle takes up
+both, so that the final components multiply back to the uncorrected series;
+the irregular of the forecast windows is normalised in every slot alike.
+Writes final_components.txt: one line per array,
+"case key first v(first) v(first+1) ...".
 
 Run: /usr/bin/python3 tests/data/nerfa/final_components_reference.py
 """
@@ -93,7 +97,7 @@ def compute(s, levels, fh, fortr, approx, origin):
         SF = sf[o] * 100 / ms
         SA = U[o] / ((sf[o] / ms) * R[0][o])
         TR = T[o] * L[o] * R[1][o] * ms * mi
-        IR = I[o] * O[o] * R[3][o]
+        IR = I[o] * O[o] * R[3][o] / mi
         CY = C[o] * R[5][o]
     out.update(SAFIN=(1, SA), TRFIN=(1, TR), SFIN=(1, SF), IRFIN=(1, IR), CYFIN=(1, CY),
                MS=(1, np.array([ms])), MI=(1, np.array([mi])))
@@ -114,7 +118,7 @@ def compute(s, levels, fh, fortr, approx, origin):
         else:
             tr = np.exp(CF[i] * np.log(T[t])) if approx and i > 0 else T[t]
             W['WT'][j] = tr * L[t] * R[1][t] * ms * mi
-            W['WI'][j] = O[t] * R[3][t] * (I[t] if (i <= 0 or approx) else 1.0)
+            W['WI'][j] = O[t] * R[3][t] * (I[t] if (i <= 0 or approx) else 1.0) / mi
             W['WC'][j] = C[t] * R[5][t]
             W['WA'][j] = U[t] / (((S[t] / 100) * E[t] * D[t] * R[2][t] / ms) * R[0][t])
             if fortr == 1 and i > 0:

@@ -1,6 +1,6 @@
 // Inputs of DETCOMP for the tests of the final components: a quarterly series
 // of 22 observations with every kind of deterministic effect, read from the
-// numpy reference (tests/data/nerfa/review_analysis/final_components_reference.py),
+// numpy reference (tests/data/nerfa/final_components_reference.py),
 // which also
 // holds the expected final components and windows.
 #pragma once
@@ -30,7 +30,7 @@ using RefCase = std::map<std::string, RefArray>;
 
 inline std::map<std::string, RefCase> load_final_reference() {
     std::map<std::string, RefCase> cases;
-    std::ifstream in(std::string(NERFA_DATA_DIR) + "/review_analysis/final_components.txt");
+    std::ifstream in(std::string(NERFA_DATA_DIR) + "/final_components.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream s(line);

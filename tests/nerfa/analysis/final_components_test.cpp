@@ -1,6 +1,6 @@
 // Final components with ZEVRO's deterministic effects. The expected
 // components, means and forecast windows come from numpy
-// (tests/data/nerfa/review_analysis/final_components_reference.py, which computes them from
+// (tests/data/nerfa/final_components_reference.py, which computes them from
 // their definitions); the gating cases are worked by hand from the rules of
 // what is printed and written.
 #include "nerfa/analysis/final_components.hpp"
