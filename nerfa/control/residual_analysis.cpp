@@ -285,7 +285,9 @@ Stage residual_analysis() {
     }
     if (OUT != 2)
         write_listing("(/,/,/,' AUTOCORRELATIONS OF RESIDUAL',/,' ----------------------------')", {});
-    AUTO(r.NRES, d.A, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.MQ, 1, OUT == 0 ? 1 : OUT);
+    // The Pierce statistic is taken at the periods of a table row, max(MQ, 4),
+    // and twice that.
+    AUTO(r.NRES, d.A, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 1 : OUT);
     hand_over_value(s.IQM - m.NPAR - m.IMEAN, 1000);
     hand_over_value(s.QLB, 1002);
     hand_over_value(s.QS, 1003);
@@ -315,7 +317,7 @@ Stage residual_analysis() {
     }
     if (OUT != 2)
         write_listing("(/,/,/,' AUTOCORRELATIONS OF SQUARED RESIDUAL',/,' ------------------------------------')", {});
-    AUTO(r.NRES, d.ZREV, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.MQ, 1, OUT == 0 ? 3 : OUT);
+    AUTO(r.NRES, d.ZREV, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 3 : OUT);
     hand_over_value(s.IQM - m.NPAR - m.IMEAN, 1001);
     hand_over_value(s.QLB, 1004);
     hand_over_value(s.QS, 1005);

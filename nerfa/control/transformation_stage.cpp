@@ -265,7 +265,7 @@ void autocorrelations_of_w() {
         write_listing("(/,/,/,' AUTOCORRELATIONS OF STATIONARY SERIES',/,' -------------------------------------')",
                       {});
     const ModelSpec& m = MODELSPEC;
-    AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.MQ, 0, OUT);
+    AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 0, OUT);
     if (RUNKEYS.PG == 0 && OUT == 1) {
         PlotName name("DAUTO.T2");
         PLOTACF(name, PlotTitle("ACF OF DIFFERENCED SERIES"), d.RHO, s.M, 0, 0);

@@ -234,5 +234,30 @@ TEST(NerfaSeriesStages, LargeResidualsBeyondSekOnly) {
     }
 }
 
+// The Pierce statistic of the squared residuals that the last AUTO call of
+// the residual analysis leaves: with MQ 1 the table rows hold 4 periods, so
+// it is taken at lags 4 and 8. Expected value by the test's own loop over the
+// squared residuals: autocorrelations about their mean with divisor NRES, and
+// NW (NW + 2) (r4^2 / (NW - 4) + r8^2 / (NW - 8)).
+TEST(NerfaSeriesStages, PierceStatisticAtThePeriodsPerRow) {
+    SetUpSeries s("LAM=0,MQ=1,D=1,Q=1,IMEAN=0");
+    ASSERT_EQ(SERIESINFO.NPERROW, 4);
+    EXPECT_EQ(s.one_pass(), Stage::forecasts);
+    const int n = RUNKEYS.NRES, nw = MODELSPEC.NW;
+    double mean = 0.0;
+    for (int i = 1; i <= n; ++i) mean += DRIVER.A(i) * DRIVER.A(i);
+    mean /= n;
+    auto cov = [&](int k) {
+        double c = 0.0;
+        for (int i = k + 1; i <= n; ++i)
+            c += (DRIVER.A(i) * DRIVER.A(i) - mean) * (DRIVER.A(i - k) * DRIVER.A(i - k) - mean);
+        return c / n;
+    };
+    const double r4 = cov(4) / cov(0), r8 = cov(8) / cov(0);
+    const double qs = nw * (nw + 2.0) * (r4 * r4 / (nw - 4) + r8 * r8 / (nw - 8));
+    EXPECT_NEAR(SERIESINFO.QS, qs, 1e-10 * qs);
+    EXPECT_EQ(SERIESINFO.QSDF, 2.0);
+}
+
 }  // namespace
 }  // namespace nerfa
