@@ -77,6 +77,9 @@ void FCAST(common::VecRef<const double> ARF, common::VecRef<const double> MAF, c
         for (int j = 1; j <= np; ++j) z += PHID(j) * Z(NZ + k - j);
         Z(NZ + k) = z;
     }
+    // The extension is formed for a model in levels as well as in logs: the
+    // component estimation reads it beyond the forecast horizon whatever LAM
+    // is, and would otherwise read what an earlier series left there.
     if (EXT != -300) {
         for (int k = 1; k <= 59; ++k) {
             double z = CONST;

@@ -36,7 +36,7 @@ void RATF(common::VecRef<const double> TH, int NTH, common::VecRef<const double>
 //   FH         in/out  forecast horizon key
 //   OUT        in      internal listing word: 2 leaves out the table records
 //   EXT, FW    in/out  unless EXT is -300, FW(1..59) the 59-step extension from the
-//                      observations alone
+//                      observations alone, for a model in levels as in logs
 //   NOADMISS   in      1 with mode -1: FCSTSE is written
 // With mode >= 0 the table of forecasts with 95% limits is printed, and for a
 // model in logs (LAM 0) also back-transformed by the exponential.

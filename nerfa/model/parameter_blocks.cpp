@@ -110,10 +110,12 @@ void VAR(common::VecRef<const double> X, common::MatRef<const double> COV, int N
          int I1, int I2) {
     // pos(j): position of the block's j-th search parameter.
     const int pos[4] = {0, I1, I1 + 1, I2};
+    // V(j, k) from the lower triangle of COV, the part that holds covariances.
+    auto cov = [&](int j, int k) { return COV(std::max(pos[j], pos[k]), std::min(pos[j], pos[k])); };
     auto quad = [&](const double* g) {
         double s = 0.0;
         for (int j = 1; j <= N; ++j)
-            for (int k = 1; k <= N; ++k) s += g[j] * COV(pos[j], pos[k]) * g[k];
+            for (int k = 1; k <= N; ++k) s += g[j] * cov(j, k) * g[k];
         return std::sqrt(s);
     };
     if (N == 1) {

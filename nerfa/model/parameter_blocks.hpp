@@ -39,7 +39,9 @@ void TRANSC(common::VecRef<const double> X, int I0, int I2, common::VecRef<doubl
 // VAR: standard errors SE(1..N) of the coefficients of the block at X(I1..I2)
 // from the 10 x 10 covariance COV of the search parameters, as sqrt(g' V g)
 // with g the gradient of the block's coefficient map at X (the derivatives of
-// the map of TRANSC, for every order).
+// the map of TRANSC, for every order). Only the lower triangle of COV (row >=
+// column) is read: the driver turns the search's correlations into
+// covariances there, and the upper triangle may still hold correlations.
 void VAR(common::VecRef<const double> X, common::MatRef<const double> COV, int N, common::VecRef<double> SE,
          int I1, int I2);
 

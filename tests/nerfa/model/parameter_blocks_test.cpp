@@ -190,5 +190,42 @@ TEST(NerfaParameterBlocks, StandardErrorsUseTheGradientOfTheMap) {
     EXPECT_NEAR(se(2), 0.24, 1e-15);
 }
 
+TEST(NerfaParameterBlocks, StandardErrorsReadTheLowerTriangleOfTheCovariance) {
+    // The driver turns the search's correlations into covariances below the
+    // diagonal; above it the correlations may stand. Order 2 at positions
+    // 3..4 with x = (0.5, 0.2): weights (1 - x2, -x1) = (0.8, -0.5), so by hand
+    // var(c1) = 0.64 * 0.04 + 0.25 * 0.09 - 2 * 0.8 * 0.5 * 0.012 = 0.0385.
+    common::Mat<double, 10, 10> cov;
+    cov(3, 3) = 0.04;
+    cov(4, 4) = 0.09;
+    cov(4, 3) = 0.012;
+    cov(3, 4) = 0.5;  // a correlation, not a covariance
+    V10 x;
+    x(3) = 0.5;
+    x(4) = 0.2;
+    common::Vec<double, 10> se;
+    VAR(x, cov, 2, se, 3, 4);
+    EXPECT_NEAR(se(1), std::sqrt(0.0385), 1e-15);
+    EXPECT_NEAR(se(2), 0.3, 1e-15);
+
+    // Order 3: correlations above the diagonal give the errors of the
+    // symmetric covariance.
+    const double v[3][3] = {{0.04, 0.01, -0.005}, {0.01, 0.09, 0.002}, {-0.005, 0.002, 0.01}};
+    common::Mat<double, 10, 10> sym, lower;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            sym(i, j) = v[i - 1][j - 1];
+            lower(i, j) = i >= j ? v[i - 1][j - 1] : 0.7;
+        }
+    V10 x3;
+    x3(1) = 0.3;
+    x3(2) = 0.2;
+    x3(3) = 0.4;
+    common::Vec<double, 10> a, b;
+    VAR(x3, sym, 3, a, 1, 3);
+    VAR(x3, lower, 3, b, 1, 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(a(k), b(k)) << k;
+}
+
 }  // namespace
 }  // namespace nerfa
