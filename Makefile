@@ -21,7 +21,8 @@ test:
 # folders the programs expect (no program creates a folder): the two series
 # of examples/SERIE with their listings, hand-over file and run tables; the
 # airline series alone with every plot-data file (examples/SINGLE); and the
-# forecast-error test over both series (examples/ERRORS).
+# forecast-error test over both series (examples/ERRORS). NERFA then runs on
+# each hand-over file, and on the sets it reads itself (examples/NERFA_*).
 RUN_DIR := build/run
 RUN_SETS := series:SERIE single:SINGLE errors:ERRORS
 
@@ -33,8 +34,10 @@ run: release
 	    cp examples/$${set#*:} $$dir/SERIE; \
 	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t) || exit 1; \
 	done
-	# NERFA on ZEVRO's hand-over files of the two series and of the airline series.
-	for set in series single; do \
+	# NERFA on ZEVRO's hand-over files of the two series, of the airline series
+	# and of the forecast-error test (which hands no series over: its
+	# NERFA.ITR is empty and NERFA ends at once).
+	for set in series single errors; do \
 	    dir=$(RUN_DIR)/$$set; \
 	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
 	    echo "== $$dir (NERFA)"; (cd $$dir && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
@@ -48,6 +51,16 @@ run: release
 	    mkdir -p $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
 	    cp examples/$${set#*:} $$dir/SERIE; \
 	    echo "== $$dir"; (cd $$dir && ../../release/zevro -t && ../../release/nerfa -i NERFA.ITR -t) || exit 1; \
+	done
+	# NERFA on series it reads directly, with its own INPUT block: a model
+	# without admissible decomposition, which NERFA approximates
+	# (examples/NERFA_APPROXIMATION), and the automatic model choice
+	# (examples/NERFA_RSA).
+	for set in nerfa-approximation:NERFA_APPROXIMATION nerfa-rsa:NERFA_RSA; do \
+	    dir=$(RUN_DIR)/$${set%%:*}; \
+	    mkdir -p $$dir/OUTPUT $$dir/GRAPH/SERIES $$dir/GRAPH/FORECAST $$dir/GRAPH/ACF $$dir/GRAPH/SPECTRA $$dir/GRAPH/FILTERS; \
+	    cp examples/$${set#*:} $$dir/SERIE; \
+	    echo "== $$dir (NERFA)"; (cd $$dir && ../../release/nerfa -t) || exit 1; \
 	done
 	# GOLVA on its example series.
 	mkdir -p $(RUN_DIR)/golva/OUTPUT $(RUN_DIR)/golva/GNUPLOT $(RUN_DIR)/golva/gnuplot $(RUN_DIR)/golva/matlab
