@@ -16,12 +16,17 @@ namespace nerfa {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 common::Vec<double, 300> g_plot;
 
 bool differenced(const PlotSettings& s) { return s.D != 0 || s.BD != 0; }
+
+// The plotted values serve the files alone, so they are evaluated only for a
+// file that is written: spectra with PG 0, gains besides only with the full
+// listing.
+bool spectra_written(const PlotSettings& s) { return s.PG == 0; }
+bool gains_written(const PlotSettings& s) { return s.PG == 0 && s.OUT.full(); }
 
 // True for grid point j of 300 within band * K of a multiple of 1/K, K the
 // number of seasonal frequencies: frequency 0 and the seasonal frequencies.
@@ -35,24 +40,26 @@ bool near_seasonal(int j, int K, double band) {
 
 void plot_model_spectrum(const PlotSettings& s) {
     COMPSPECTRA.KSPEC = 4;
+    if (!spectra_written(s)) return;
     const int K = s.MQ / 2;
     for (int j = 1; j <= 300; ++j) {
-        double v = spectrum_ratio(kPi / 300.0 * j) + 0.01;
+        double v = grid_spectrum_ratio(300, j) + 0.01;
         if (s.BD == 1 && near_seasonal(j, K, 0.008))
             v = 1000.0;  // the poles of the spectrum
         else if (v < -0.01)
             v = 1000.1;
         g_plot(j) = v / kTwoPi;
     }
-    if (s.PG == 0) write_spectrum_file("SPECT.T3", "SPECTRUM SERIES", g_plot, 300, 600 / s.MQ, s.HS);
+    write_spectrum_file("SPECT.T3", "SPECTRUM SERIES", g_plot, 300, 600 / s.MQ, s.HS);
 }
 
 void plot_component_spectrum(const PlotSettings& s, int kspec, double fmin) {
     COMPSPECTRA.KSPEC = kspec;
+    if (!spectra_written(s)) return;
     const int K = s.MQ / 2;
     const bool seasonal_poles = COMPMODELS.NPHISNS > 1;
     for (int j = 1; j <= 300; ++j) {
-        double v = spectrum_ratio(kPi / 300.0 * j) - fmin + 0.01;
+        double v = grid_spectrum_ratio(300, j) - fmin + 0.01;
         if (kspec == 1) {
             if (seasonal_poles && near_seasonal(j, K, 0.0008)) v = 1000.0;
         } else if (v <= 0.0) {
@@ -61,7 +68,6 @@ void plot_component_spectrum(const PlotSettings& s, int kspec, double fmin) {
         g_plot(j) = v / kTwoPi;
     }
     if (kspec == 2 && differenced(s)) g_plot(1) = s.HS;
-    if (s.PG != 0) return;
     switch (kspec) {
         case 2:
             write_spectrum_file("SPECTT.T3", "SPECTRUM TREND-CYCLE", g_plot, 300, 600 / s.MQ,
@@ -83,9 +89,10 @@ void plot_sa_spectrum(const PlotSettings& s, VecRef<const double> THSA, int NTHS
     CONJ(THSA, NTHSA, THSA, NTHSA, c.GNUM, c.NGNUM);
     CONJ(PHISA, NPHISA, PHISA, NPHISA, c.GDEN, c.NGDEN);
     c.KSPEC = 5;
-    for (int j = 1; j <= 300; ++j) g_plot(j) = spectrum_ratio(kPi / 300.0 * j) * VARSA / kTwoPi;
+    if (!spectra_written(s)) return;
+    for (int j = 1; j <= 300; ++j) g_plot(j) = grid_spectrum_ratio(300, j) * VARSA / kTwoPi;
     if (differenced(s)) g_plot(1) = s.HS;
-    if (s.PG == 0) write_spectrum_file("SPECTSA.T3", "SPECTRUM SA SERIES", g_plot, 300, 600 / s.MQ, s.HS);
+    write_spectrum_file("SPECTSA.T3", "SPECTRUM SA SERIES", g_plot, 300, 600 / s.MQ, s.HS);
 }
 
 void plot_gain(const PlotSettings& s, GainFile g, VecRef<const double> num, int nnum, double scale) {
@@ -95,12 +102,12 @@ void plot_gain(const PlotSettings& s, GainFile g, VecRef<const double> num, int 
     for (int k = 1; k <= c.NXNUM; ++k) c.GDEN(k) = c.XNUM(k);
     c.NGDEN = c.NXNUM;
     c.KSPEC = 5;
+    if (!gains_written(s)) return;
     for (int j = 1; j <= 120; ++j) {
-        const double v = scale * spectrum_ratio(kPi / 120.0 * j);
+        const double v = scale * grid_spectrum_ratio(120, j);
         g_plot(j) = s.SQG == 1 ? v * v : v;
     }
     if ((g == GainFile::trend || g == GainFile::sa) && differenced(s)) g_plot(1) = 1.0;
-    if (s.PG != 0 || !s.OUT.full()) return;
     const bool sq = s.SQG == 1;
     const char* name = "";
     const char* title = "";

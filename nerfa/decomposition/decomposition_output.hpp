@@ -23,6 +23,8 @@ struct PlotSettings {
     double HS;        // value plotted at the first frequency of a differenced model
 };
 
+// Each plot sets KSPEC (and the gain pair where it uses one) and evaluates and
+// writes its file only when the file is written: the values have no other use.
 // The spectrum of the model, F + 0.01 on 300 frequencies (XNUM/XDEN).
 void plot_model_spectrum(const PlotSettings& s);
 // The canonical spectrum of a component, F - FMIN + 0.01, from its pair in

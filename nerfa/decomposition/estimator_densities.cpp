@@ -29,7 +29,8 @@ void SPCEST(VecRef<const double> N, int NN, VecRef<const double> O1, int NO1, Ve
         for (int k = 1; k <= NX; ++k) e.ESDEN(k) = XNUM(k);
         e.NESDEN = NX;
         const double v2 = e.VIRR * e.VIRR;
-        for (int j = 1; j <= 720; ++j) plot(j) = v2 * estimator_spectrum_ratio(pi / 720.0 * j) / (2.0 * pi);
+        for (int j = 1; j <= 720; ++j)
+            plot(j) = v2 * grid_cosine_ratio(e.ESNUM, e.NESNUM, e.ESDEN, e.NESDEN, 720, j) / (2.0 * pi);
         write_spectrum_file("SPECTEI.T3", "SPECTRUM: IRREGULAR ESTIMATOR", plot, 720, 1440 / MQ, -10.0);
         return;
     }
@@ -46,7 +47,7 @@ void SPCEST(VecRef<const double> N, int NN, VecRef<const double> O1, int NO1, Ve
         MULT(t, nt, O2, NO2, e.ESNUM, e.NESNUM);
     }
     for (int j = 1; j <= 300; ++j) {
-        double v = estimator_spectrum_ratio(pi / 300.0 * j);
+        double v = grid_cosine_ratio(e.ESNUM, e.NESNUM, e.ESDEN, e.NESDEN, 300, j);
         if (v < -0.01) v = 1000.0;  // rounding at a zero of the spectrum
         plot(j) = v / (2.0 * pi);
     }

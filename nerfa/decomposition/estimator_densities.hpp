@@ -10,7 +10,8 @@ namespace nerfa {
 using common::VecRef;
 
 // The estimator spectrum ESNUM/ESDEN of ESTSPECTRA at the frequency W, by the
-// rule of spectrum_ratio.
+// rule of spectrum_ratio. The plots of SPCEST take the same values on their
+// grids from grid_cosine_ratio.
 double estimator_spectrum_ratio(double W);
 
 // SPCEST: writes the plot file of the spectrum of one estimator, g_k^2 / g_X

@@ -9,6 +9,72 @@
 
 namespace nerfa {
 
+namespace {
+
+// The quotient of the two sums, a vanishing denominator kept away from 0.
+double ratio(double sn, double sd) {
+    if (std::abs(sd) < 1e-13) sd = sd < 0.0 ? -1e-13 : 1e-13;
+    return sn / sd;
+}
+
+// The cosines of a plot grid, W_j = (pi/N) j: c(k, j) = cos((k-1) W_j) for the
+// first kGridTerms terms, built as cosine_ratio builds them (the angle grows by
+// W_j term after term), so that a value on the grid is cosine_ratio's to the
+// last bit. The rows are filled as far as a series has needed them so far;
+// angle(j) is the angle of the first row not yet filled. The plots of every
+// series share the table.
+constexpr int kGridTerms = 32;
+
+template <int N>
+struct GridCosines {
+    common::Mat<double, kGridTerms, N> c;
+    common::Vec<double, N> angle;
+    int filled = 0;
+
+    static double frequency(int j) { return std::numbers::pi / static_cast<double>(N) * j; }
+
+    void extend(int terms) {
+        if (terms <= filled) return;
+        for (int j = 1; j <= N; ++j) {
+            const double W = frequency(j);
+            double a = angle(j);
+            for (int k = filled + 1; k <= terms; ++k) {
+                c(k, j) = std::cos(a);
+                a += W;
+            }
+            angle(j) = a;
+        }
+        filled = terms;
+    }
+
+    double value(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, int j) {
+        const int n = nnum > nden ? nnum : nden;
+        extend(n < kGridTerms ? n : kGridTerms);
+        double sn = 0.0, sd = 0.0;
+        int k = 1;
+        for (; k <= n && k <= kGridTerms; ++k) {
+            const double ck = c(k, j);
+            if (k <= nnum) sn += num(k) * ck;
+            if (k <= nden) sd += den(k) * ck;
+        }
+        // Longer series go on from the last angle of the table.
+        const double W = frequency(j);
+        for (double a = angle(j); k <= n; ++k) {
+            const double ck = std::cos(a);
+            if (k <= nnum) sn += num(k) * ck;
+            if (k <= nden) sd += den(k) * ck;
+            a += W;
+        }
+        return ratio(sn, sd);
+    }
+};
+
+GridCosines<120> grid120;
+GridCosines<300> grid300;
+GridCosines<720> grid720;
+
+}  // namespace
+
 double cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, double W) {
     const int n = nnum > nden ? nnum : nden;
     double sn = 0.0, sd = 0.0, a = 0.0;
@@ -18,8 +84,27 @@ double cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den
         if (k <= nden) sd += den(k) * c;
         a += W;
     }
-    if (std::abs(sd) < 1e-13) sd = sd < 0.0 ? -1e-13 : 1e-13;
-    return sn / sd;
+    return ratio(sn, sd);
+}
+
+double grid_cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, int N, int j) {
+    switch (N) {
+        case 120: return grid120.value(num, nnum, den, nden, j);
+        case 300: return grid300.value(num, nnum, den, nden, j);
+        case 720: return grid720.value(num, nnum, den, nden, j);
+        default: return cosine_ratio(num, nnum, den, nden, std::numbers::pi / static_cast<double>(N) * j);
+    }
+}
+
+double grid_spectrum_ratio(int N, int j) {
+    const CompSpectra& s = COMPSPECTRA;
+    switch (s.KSPEC) {
+        case 1: return grid_cosine_ratio(s.SNUM, s.NSNUM, s.SDEN, s.NSDEN, N, j);
+        case 3: return grid_cosine_ratio(s.CNUM, s.NCNUM, s.CDEN, s.NCDEN, N, j);
+        case 4: return grid_cosine_ratio(s.XNUM, s.NXNUM, s.XDEN, s.NXDEN, N, j);
+        case 5: return grid_cosine_ratio(s.GNUM, s.NGNUM, s.GDEN, s.NGDEN, N, j);
+        default: return grid_cosine_ratio(s.TNUM, s.NTNUM, s.TDEN, s.NTDEN, N, j);
+    }
 }
 
 double spectrum_ratio(double W) {

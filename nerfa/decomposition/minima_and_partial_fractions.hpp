@@ -21,6 +21,12 @@ double spectrum_ratio(double W);
 // cos((k-1) W) are built by adding W to the angle, term after term.
 double cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, double W);
 
+// The same two ratios at the grid point W_j = (pi/N) j of a plot (N 120, 300
+// or 720 from a table of cosines shared by every plot, any other N directly),
+// equal to cosine_ratio and spectrum_ratio at W_j to the last bit.
+double grid_cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, int N, int j);
+double grid_spectrum_ratio(int N, int j);
+
 // MINIM: a local minimum of spectrum_ratio near COMPSPECTRA.WSTART, by
 // successive parabolas through a bracket of three frequencies that is moved or
 // widened (by 25 WSTEP) while the three values are not convex; it stops when

@@ -160,6 +160,57 @@ TEST_F(NerfaSpectrumFiles, ReducedListingWritesNoGainAndPgOneWritesNothing) {
     EXPECT_EQ(n.varsa, varsa);
 }
 
+// The plotted values are evaluated only for the files that are written: a
+// run without files must leave the same models, filters and listing (the
+// harmonic-function listing included) as one that writes every file.
+TEST_F(NerfaSpectrumFiles, WithoutFilesTheModelsAndTheListingStayTheSame) {
+    struct Result {
+        std::vector<std::string> listing;
+        Decomposition m;
+        double virr;
+        std::size_t files;
+    };
+    auto decompose = [&](Decomposition m, int pg) {
+        fs::remove_all(dir.path() / "graph" / "spectra");
+        fs::remove_all(dir.path() / "graph" / "filters");
+        fs::create_directories(dir.path() / "graph" / "spectra");
+        fs::create_directories(dir.path() / "graph" / "filters");
+        const std::size_t before = cap.listing().size();
+        m.pg = pg;
+        m.out = 1;  // full listing: every gain file is written with PG 0
+        m.har = 1;
+        EXPECT_EQ(m.run(), 0);
+        std::vector<std::string> lines = cap.listing();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        return Result{lines, m, ESTSPECTRA.VIRR, names("spectra").size() + names("filters").size()};
+    };
+    // The airline model, and one whose quotient makes a transitory component.
+    for (const auto& model : {Decomposition::airline(12, {1.0, -0.5}, -0.7),
+                              Decomposition::airline(12, {1.0, -0.5, -0.2}, -0.7)}) {
+        const Result with = decompose(model, 0), without = decompose(model, 1);
+        EXPECT_GT(with.files, 10u);
+        EXPECT_EQ(without.files, 0u);
+        EXPECT_GT(with.listing.size(), 100u);
+        EXPECT_EQ(without.listing, with.listing);
+        EXPECT_EQ(without.virr, with.virr);
+        EXPECT_EQ(without.m.iquot, with.m.iquot);
+        for (int k = 1; k <= 32; ++k) {
+            EXPECT_EQ(without.m.filtt(k), with.m.filtt(k)) << k;
+            EXPECT_EQ(without.m.filts(k), with.m.filts(k)) << k;
+            EXPECT_EQ(without.m.filtc(k), with.m.filtc(k)) << k;
+            EXPECT_EQ(without.m.thsa(k), with.m.thsa(k)) << k;
+            EXPECT_EQ(without.m.thc(k), with.m.thc(k)) << k;
+        }
+        for (int k = 1; k <= 8; ++k) EXPECT_EQ(without.m.tht(k), with.m.tht(k)) << k;
+        for (int k = 1; k <= 27; ++k) EXPECT_EQ(without.m.ths(k), with.m.ths(k)) << k;
+        EXPECT_EQ(without.m.vart, with.m.vart);
+        EXPECT_EQ(without.m.vars, with.m.vars);
+        EXPECT_EQ(without.m.varc, with.m.varc);
+        EXPECT_EQ(without.m.varsa, with.m.varsa);
+        EXPECT_EQ(without.m.dmsg, with.m.dmsg);
+    }
+}
+
 TEST_F(NerfaSpectrumFiles, StationaryModelMarksNothingAndReplacesNoFirstValue) {
     // (1 - 0.9B) x = (1 - 0.5B) a with a seasonal stationary factor 1 + 0.8B:
     // no differences, so no band marks and no first-value replacements.

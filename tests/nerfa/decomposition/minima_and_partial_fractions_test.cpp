@@ -59,6 +59,39 @@ TEST(NerfaSpectrumRatio, SelectsThePairAndGuardsTheDenominator) {
     EXPECT_DOUBLE_EQ(spectrum_ratio(1.0), -2.0 / 1e-13);
 }
 
+// The plot grids take their cosines from a table shared by every plot; a grid
+// value must be the value at W_j = (pi/N) j to the last bit, whether the table
+// was filled by a shorter series first, by this one, or is too short for it.
+TEST(NerfaSpectrumRatio, GridValuesAreTheValuesAtTheGridFrequencies) {
+    reset_blocks();
+    // 1 - 0.5B: 1/(1.25 - cos w), by hand.
+    common::Vec<double, 80> num, den;
+    num(1) = 1.0;
+    den(1) = 1.25, den(2) = -1.0;
+    for (int N : {120, 300, 720, 7})
+        for (int j = 1; j <= N; ++j) {
+            const double w = pi / static_cast<double>(N) * j;
+            EXPECT_NEAR(grid_cosine_ratio(num, 1, den, 2, N, j), 1.0 / (1.25 - std::cos(w)), 1e-13) << N << " " << j;
+        }
+    // Series of 5, 40 and 20 terms in turn (the table holds 32), against the
+    // angle accumulated term by term.
+    for (int n : {5, 40, 20}) {
+        for (int k = 1; k <= n; ++k) {
+            num(k) = 1.0 / k;
+            den(k) = k == 1 ? 100.0 : std::sin(k);
+        }
+        for (int N : {120, 300, 720})
+            for (int j = 1; j <= N; ++j) {
+                const double w = pi / static_cast<double>(N) * j;
+                EXPECT_EQ(grid_cosine_ratio(num, n, den, n - 1, N, j), cosine_ratio(num, n, den, n - 1, w))
+                    << n << " " << N << " " << j;
+            }
+    }
+    // The pair that KSPEC selects, on the grid.
+    set_model({1.0, 0.3}, {1.25, -1.0});
+    for (int j = 1; j <= 300; ++j) EXPECT_EQ(grid_spectrum_ratio(300, j), spectrum_ratio(pi / 300.0 * j)) << j;
+}
+
 TEST(NerfaMinimumSearch, MinimumAtPiFromPiAndFromTheMiddle) {
     reset_blocks();
     set_model({1.0}, {1.25, -1.0});
