@@ -135,7 +135,7 @@ void component_forecasts(const ComponentErrors& se, VecRef<const double> X, VecR
             write_listing(kMainRow, {i, X(NZ + i), se.sx(i), T(NZ + i), se.seT(i), se.rT(i), A(NZ + i), se.seA(i),
                                      se.rA(i)});
     } else {
-        const double r = OUTCTL.SIGMA0 / SIGMA;
+        const double r = OUTCTL.VABEFORE / SIGMA;
         static common::Vec<double, 25> tc, tse, tre;
         for (int i = 1; i <= H; ++i) {
             tc(i) = T(NZ + i) * FCSTCORR(i);

@@ -42,7 +42,7 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
     write_listing("(/,1X,'PERIOD',5X,'SERIES  ',28X,' TREND-CYCLE ',17X,'ADJUSTED',/,/,12X,'FORECAST',8X,'S.E.',9X,"
                   "'FORECAST',10X,'S.E.',9X,'FORECAST',9X,'S.E.',/)",
                   {});
-    const double r = approx ? OUTCTL.SIGMA0 / SIGMA : 1.0;
+    const double r = approx ? OUTCTL.VABEFORE / SIGMA : 1.0;
     for (int k = 1; k <= H; ++k) {
         const int t = NZ + k;
         const char* row = "(2X,I4,2X,G11.4,2X,G11.4,4X,G11.4,4X,G11.4,4X,G11.4,5X,G11.4)";

@@ -38,8 +38,9 @@ inline RunKeys RUNKEYS;
 
 // OUTCTL: the channel that every printing routine writes to.
 struct OutCtl {
-    double SIGMA0 = 0;    // residual standard error (sigma, not its square) of the model in force
-                          // before the first approximation of the series
+    double VABEFORE = 0;  // residual standard error (sigma, not its square) of the model in force
+                          // before the first approximation of the series: the error analysis
+                          // scales by the ratio of the two models' standard errors
     int APPROXFLAG = 0;   // 1: the model being decomposed is an approximation
     int LISTUNIT = 16;    // 16 the listing, or a discarding scratch channel 12, 18 or 44
 };

@@ -73,7 +73,7 @@ int approximate(VecRef<const double> X, int& P, int& D, int& Q, int& BP, int& BD
         for (int i = 1; i <= n; ++i) APPROXSAVE.SAVEDFC(i) = X(SERIESINFO.NZ + i);
         OUTCTL.APPROXFLAG = 1;
         hand_over(1.0, 1019);
-        OUTCTL.SIGMA0 = RUNKEYS.RSE;
+        OUTCTL.VABEFORE = RUNKEYS.RSE;
     }
     // The approximation may set a TYPE of its own; it does not reach the driver.
     int type = MODELSPEC.TYPE;

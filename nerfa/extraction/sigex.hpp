@@ -37,7 +37,7 @@ using common::VecRef;
 // Result: 0 the series is done; 1 restart it from the transformation stage
 // (orders changed); 2 restart it from the estimation stage.
 // Writes COMPMODELS and SIGEXRESULTS; on a series' first approximation
-// APPROXSAVE, the approximation flag and SIGMA0 of OUTCTL.
+// APPROXSAVE, the approximation flag and VABEFORE of OUTCTL.
 int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORIG, VecRef<const double> RES,
           VecRef<const double> FW, int LAM, int& P, int& D, int& Q, int& BP, int& BD, int& BQ, int MQ,
           VecRef<const double> PHIP, VecRef<const double> BPHIP, VecRef<const double> THETAP,

@@ -156,7 +156,7 @@ TEST_F(NerfaComponentForecasts, OtherModesPrintNothingButTheFactorsAreFormed) {
 
 TEST_F(NerfaComponentForecasts, ApproximatedModelColumnsAndNote) {
     OUTCTL.APPROXFLAG = 1;
-    OUTCTL.SIGMA0 = 0.03;
+    OUTCTL.VABEFORE = 0.03;
     for (int i = 1; i <= 50; ++i) {
         APPROXSAVE.SAVEDFC(i) = c.x(NZ + i) + 0.01;
         FCSTSE(i) = 0.07 + 0.001 * i;
@@ -298,7 +298,7 @@ TEST_F(NerfaComponentForecasts, FilesOfAnApproximatedModel) {
     // The series shows the forecasts saved before the approximation, the
     // trend-cycle its corrected forecasts; the bands are not rescaled.
     OUTCTL.APPROXFLAG = 1;
-    OUTCTL.SIGMA0 = 0.5;
+    OUTCTL.VABEFORE = 0.5;
     for (int i = 1; i <= 50; ++i) {
         APPROXSAVE.SAVEDFC(i) = 5.0 + 0.01 * i;
         FCSTCORR(i) = 2.0;

@@ -377,7 +377,9 @@ TEST_F(NerfaLevelBias, MeasureAboveTheLimitSwitchesToTheCalendarCorrection) {
         EXPECT_EQ(got[2].size(), 28u + 8u + 1u);
         EXPECT_EQ(got[3], "  PARAMETER BIAS SET=-1");
         EXPECT_EQ(got.size(), out == 2 ? 5u : 4u);
-        if (out == 2) EXPECT_EQ(got[4], "      BIAS PARAMETER =-1");
+        if (out == 2) {
+            EXPECT_EQ(got[4], "      BIAS PARAMETER =-1");
+        }
         for (int t = 1; t <= 68; ++t) EXPECT_EQ(d.A(t), reference.A(t));
     }
     // The limit is printed in F8.2: 0.50 right-aligned (hand).

@@ -111,7 +111,7 @@ TEST_F(NerfaLevelForecasts, AfterAnApproximation) {
     Levels v(NZ);
     Errors e;
     OUTCTL.APPROXFLAG = 1;
-    OUTCTL.SIGMA0 = 0.03;
+    OUTCTL.VABEFORE = 0.03;
     for (int k = 1; k <= 50; ++k) {
         APPROXSAVE.SAVEDFC(k) = std::log(300.0 + k);
         FCSTSE(k) = 0.04 + 0.001 * k;

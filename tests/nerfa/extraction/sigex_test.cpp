@@ -213,7 +213,7 @@ TEST_F(NerfaSigex, AnInadmissibleModelIsApproximatedAndTheFirstModelIsKept) {
     EXPECT_EQ(c.state, 'C');
     EXPECT_EQ(MODELSPEC.TYPE, 0);
     EXPECT_EQ(OUTCTL.APPROXFLAG, 1);
-    EXPECT_EQ(OUTCTL.SIGMA0, 0.037);  // sigma, not its square
+    EXPECT_EQ(OUTCTL.VABEFORE, 0.037);  // sigma, not its square
     for (int i = 1; i <= 24; ++i) EXPECT_EQ(APPROXSAVE.SAVEDFC(i), c.x(60 + i)) << i;
     EXPECT_EQ(APPROXSAVE.SAVEDFC(25), 0.0);
     EXPECT_EQ(seen.calls, 0);
@@ -230,7 +230,7 @@ TEST_F(NerfaSigex, AnInadmissibleModelIsApproximatedAndTheFirstModelIsKept) {
     c.x(61) = 99.0;
     ASSERT_EQ(c.run(), 1);
     EXPECT_EQ(approximations, 2);
-    EXPECT_EQ(OUTCTL.SIGMA0, 0.037);
+    EXPECT_EQ(OUTCTL.VABEFORE, 0.037);
     EXPECT_NE(APPROXSAVE.SAVEDFC(1), 99.0);
 }
 

@@ -87,7 +87,9 @@ TEST(NerfaZeroFinder, ZerosMatchNumpyAsSets) {
     Found f = zeros_of(z12);
     for (const Z& z : f.zeros) EXPECT_NEAR(std::abs(z), 0.9438743126816935, 1e-12);
     for (const Z& z : f.zeros)
-        if (std::abs(z.imag()) < 1e-6) EXPECT_EQ(z.imag(), 0.0);  // real ones exactly real
+        if (std::abs(z.imag()) < 1e-6) {
+            EXPECT_EQ(z.imag(), 0.0);  // real ones exactly real
+        }
     expect_same_set(f.zeros,
                     {{0.9438743126816931, 0}, {-0.9438743126816916, 0},
                      {-0.8174191327619229, -0.47193715634084643}, {-0.8174191327619229, 0.47193715634084643},
