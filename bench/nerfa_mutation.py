@@ -60,7 +60,7 @@ def sources():
     files += sorted(glob.glob(os.path.join(ROOT, "tests", "data", "nerfa", "bad_input", "*")))
     out = []
     for p in files:
-        if os.path.isfile(p):
+        if os.path.isfile(p) and read(p).strip():  # an empty hand-over file has no series to mutate
             out.append((os.path.relpath(p, ROOT), normal(read(p))))
     return out
 
