@@ -68,20 +68,11 @@ Arrays reference() {
     return a;
 }
 
-std::vector<double> airline() {
-    std::istringstream in(nerfa_test::fixture("numeric_airline.txt"));
-    std::vector<double> x;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') x.push_back(std::stod(line));
-    return x;
-}
-
 // The airline model with R's exact ML coefficients (ma1 -0.401826782408,
 // sma1 -0.556946638277, rounded to 8 decimals), given and kept fixed, no mean.
 void run_airline(const TempFolder& dir) {
     nerfa_test::create_nerfa_folders(dir);
-    const std::vector<double> x = airline();
+    const std::vector<double> x = nerfa_test::airline_values();
     std::ostringstream s;
     s << "AIRLINE PASSENGERS\n  " << x.size() << "  1949   1\n";
     for (double v : x) s << " " << v << "\n";

@@ -24,15 +24,6 @@ using nerfa_test::file_lines;
 using nerfa_test::run_nerfa;
 using test_support::TempFolder;
 
-std::vector<double> airline() {
-    std::istringstream in(nerfa_test::fixture("numeric_airline.txt"));
-    std::vector<double> x;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') x.push_back(std::stod(line));
-    return x;
-}
-
 std::string input(const std::vector<double>& x, const std::string& block) {
     std::ostringstream s;
     s << "AIRLINE PASSENGERS\n  " << x.size() << "  1949   1\n";
@@ -57,7 +48,7 @@ std::vector<double> values(const TempFolder& dir, const std::string& name, int h
 TEST(NerfaExtractionRun, MonthlyAirlineThroughTheComponentEstimates) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
-    const std::vector<double> x = airline();
+    const std::vector<double> x = nerfa_test::airline_values();
     dir.write("serie", input(x, "INIT=2,TH=-0.5,BTH=-0.7,LAM=0,PG=0"));
     const auto r = run_nerfa({});
     ASSERT_EQ(r.status, 0);
@@ -128,7 +119,7 @@ TEST(NerfaExtractionRun, MonthlyAirlineThroughTheComponentEstimates) {
 TEST(NerfaExtractionRun, ReducedListingChecksTheFiltersAndWritesNoComponentFileInLogs) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
-    dir.write("serie", input(airline(), "INIT=2,TH=-0.5,BTH=-0.7,LAM=0,PG=0,OUT=1"));
+    dir.write("serie", input(nerfa_test::airline_values(), "INIT=2,TH=-0.5,BTH=-0.7,LAM=0,PG=0,OUT=1"));
     ASSERT_EQ(run_nerfa({}).status, 0);
     const Lines a = file_lines(dir, "OUTPUT/AIRLINE.NRF");
     EXPECT_EQ(index_of(a, " SECOND PART:"), -1);
@@ -145,7 +136,7 @@ TEST(NerfaExtractionRun, ReducedListingChecksTheFiltersAndWritesNoComponentFileI
 TEST(NerfaExtractionRun, InLevelsTheSeasonalAndIrregularFilesAreWrittenOnAReducedListing) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
-    const std::vector<double> x = airline();
+    const std::vector<double> x = nerfa_test::airline_values();
     dir.write("serie", input(x, "INIT=2,TH=-0.5,BTH=-0.7,LAM=1,PG=0,OUT=1"));
     ASSERT_EQ(run_nerfa({}).status, 0);
     const std::vector<double> s = values(dir, "GRAPH/SERIES/seas.t", 6);

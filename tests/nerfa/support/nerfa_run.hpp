@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ namespace nerfa_test {
 inline std::string fixture(const std::string& name) {
     std::ifstream f(std::string(NERFA_DATA_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The 144 monthly values of R's AirPassengers (tests/data/nerfa/numeric_airline.txt).
+inline std::vector<double> airline_values() {
+    std::istringstream in(fixture("numeric_airline.txt"));
+    std::vector<double> x;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') x.push_back(std::stod(line));
+    return x;
 }
 
 // The folders NERFA writes into by default, as ZEVRO's run leaves them (no
