@@ -124,7 +124,9 @@ void read_block() {
 }
 
 void banner() {
-    listing(" " + std::string(run.title.trimmed()));
+    std::string title = " ";
+    title += run.title.trimmed();
+    listing(title);
     listing("");
     listing(" GOLVA  VERSION 1.0");
     listing(" TREND-CYCLE, BAND-PASS AND SEASONAL ADJUSTMENT FILTERS");
