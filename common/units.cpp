@@ -63,10 +63,17 @@ void Unit::write_line(std::string_view line) {
         if (!writable_) return;
         if (last_ != LastOp::write) {
             // A sequential write makes this record the last one of the file:
-            // cut the file where the reading (or the opening) left it.
+            // cut the file where the reading (or the opening) left it. A file
+            // that holds nothing beyond that point (a new file above all) is
+            // left alone: cutting it would change nothing, and some file
+            // systems take a cut of a file to nothing as a sign that it is
+            // being replaced and write it to disk when it is closed.
             off_t pos = ftello(f_);
             fseeko(f_, pos, SEEK_SET);
-            if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
+            struct stat st {};
+            if (::fstat(fileno(f_), &st) != 0 || st.st_size > pos) {
+                if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
+            }
             last_ = LastOp::write;
         }
         std::fwrite(line.data(), 1, line.size(), f_);
@@ -114,25 +121,33 @@ const Unit& UnitTable::slot(int n) const { return const_cast<UnitTable*>(this)->
 int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
     Unit& u = slot(n);
     const std::string path = resolve_path(name);
+    if (path.empty()) {
+        if (must_exist) return 2;
+        u.close();
+        return 1;
+    }
 
     struct stat st {};
-    const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
-    if (exists && u.kind_ == Unit::Kind::file &&
+    if (u.kind_ == Unit::Kind::file && ::stat(path.c_str(), &st) == 0 &&
         u.dev_ == static_cast<unsigned long long>(st.st_dev) &&
         u.ino_ == static_cast<unsigned long long>(st.st_ino))
         return 0;
-    if (must_exist && !exists) return 2;
 
-    u.close();
-    if (path.empty()) return 1;
-
+    // The file is opened before n is closed, so that a file that must exist
+    // and does not leaves n as it was.
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && exists) {
+    const int create = must_exist ? 0 : O_CREAT;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // Perhaps a file that may be read but not written (or a new file in a
+        // folder that may not be written, which this open does not find).
         writable = false;
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
+    if (fd < 0 && errno == ENOENT && must_exist) return 2;
+    u.close();
     if (fd < 0) return 1;
+    if (create != 0 && writable) note_created(path);
 
     struct stat fst {};
     if (::fstat(fd, &fst) != 0 || S_ISDIR(fst.st_mode)) {

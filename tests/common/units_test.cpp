@@ -8,6 +8,7 @@
 #include "tests/support/temp_folder.hpp"
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,28 @@ TEST_F(UnitsTest, NamesAreResolvedWithoutRegardToCase) {
     EXPECT_FALSE(fs::exists("Output/x.t"));
     ASSERT_EQ(units().open_file(5, "OUTPUT/x.T", true), 0);
     EXPECT_EQ(read_all(5), (Records{"y"}));
+}
+
+// Files created one after the other in folders whose listings the lookups
+// keep: each is found at once in any case, also under another spelling of
+// its folder, and a new file of another case is never made beside it.
+TEST_F(UnitsTest, CreatedFilesAreFoundByTheirNextLookup) {
+    fs::create_directories("Graph/Spectra");
+    for (int k = 0; k < 12; ++k) {
+        const std::string name = "spec" + std::to_string(k) + ".t3";
+        ASSERT_EQ(units().open_file(9, "graph\\spectra\\" + name, false), 0);
+        units().write_line(9, "first " + std::to_string(k));
+        units().close(9);
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string spelling = (k % 2 == 0 ? "GRAPH\\SPECTRA\\" : ".\\Graph\\SPECTRA\\") + upper;
+        ASSERT_EQ(units().open_file(9, spelling, true), 0) << spelling;
+        EXPECT_EQ(read_all(9), (Records{"first " + std::to_string(k)})) << spelling;
+        units().close(9);
+    }
+    int count = 0;
+    for (auto& e : fs::directory_iterator("Graph/Spectra")) { (void)e; ++count; }
+    EXPECT_EQ(count, 12);
 }
 
 TEST_F(UnitsTest, ScratchFileIsReadableAfterRewindAndVanishesOnClose) {
