@@ -87,25 +87,47 @@ bool round_scaled(double a, int p, u64& n) {
     return true;
 }
 
+// The decimal digits of n, written backwards ending at end; returns where they start.
+char* digits_before(char* end, u64 n) {
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* p = end;
+    while (n >= 100) {
+        const unsigned r = static_cast<unsigned>(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, pairs + 2 * r, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, pairs + 2 * n, 2);
+    } else {
+        *--p = static_cast<char>('0' + n);
+    }
+    return p;
+}
+
 }  // namespace
 
 int fixed_digits(double a, int d, char* buf, char* end) {
     a = std::fabs(a);
     u64 n;
     if (d <= kMaxScale && round_scaled(a, d, n)) {
-        char dig[24];
-        const int len = static_cast<int>(std::to_chars(dig, dig + sizeof dig, n).ptr - dig);
-        // At least d+1 digits: zeros in front make "0.dd" of a value below 1.
-        const int total = len > d ? len : d + 1;
-        const int zeros = total - len;
+        // The digits of n with zeros in front up to d+1 digits ("0.dd" of a
+        // value below 1), then the point before the last d.
+        char tmp[48];
+        char* const tail = tmp + sizeof tmp;
+        char* first = digits_before(tail, n);
+        while (tail - first < d + 1) *--first = '0';
+        const int total = static_cast<int>(tail - first);
         const int ilen = total - d;
-        char* q = buf;
-        for (int i = 0; i < ilen; ++i) *q++ = i < zeros ? '0' : dig[i - zeros];
-        if (d > 0) {
-            *q++ = '.';
-            for (int i = ilen; i < total; ++i) *q++ = i < zeros ? '0' : dig[i - zeros];
-        }
-        return static_cast<int>(q - buf);
+        std::memcpy(buf, first, static_cast<std::size_t>(ilen));
+        if (d == 0) return ilen;
+        buf[ilen] = '.';
+        std::memcpy(buf + ilen + 1, first + ilen, static_cast<std::size_t>(d));
+        return total + 1;
     }
     auto r = std::to_chars(buf, end, a, std::chars_format::fixed, d);
     return static_cast<int>(r.ptr - buf);
@@ -129,7 +151,7 @@ int significant_digits(double a, int d, char* digits) {
             if (p < 0 || p > kMaxScale || !round_scaled(a, p, n)) break;
             if (n >= kPow10[d]) { ++k; continue; }  // one place more (or rounded up to 10^d)
             if (n < kPow10[d - 1]) break;           // cannot happen; the general route decides
-            for (int i = d - 1; i >= 0; --i) { digits[i] = static_cast<char>('0' + n % 10); n /= 10; }
+            digits_before(digits + d, n);  // exactly d digits
             return k;
         }
     }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <unordered_map>
@@ -561,22 +562,34 @@ struct TextHash {
 // each use.
 constexpr std::size_t kMaxCachedFormats = 4096;
 
+//
+// Most formats are literals in the code, met again at the same address: a
+// small table indexed by the address remembers the entry found there last,
+// and its text is compared with the format before it is used, so this
+// shortcut only saves the hashing.
 template <class Use>
 void with_program(std::string_view fmt, Use&& use) {
-    static std::unordered_map<std::string, Program, TextHash, std::equal_to<>> cache;
+    using Cache = std::unordered_map<std::string, Program, TextHash, std::equal_to<>>;
+    static Cache cache;
+    static const Cache::value_type* recent[64] = {};
+    const auto slot = (reinterpret_cast<std::uintptr_t>(fmt.data()) >> 3) % 64;
+    if (const Cache::value_type* e = recent[slot]; e != nullptr && std::string_view(e->first) == fmt) {
+        use(e->second);
+        return;
+    }
     auto it = cache.find(fmt);
-    if (it != cache.end()) {
-        use(it->second);
-        return;
+    if (it == cache.end()) {
+        Program pr;
+        Compiler(fmt).compile(pr);
+        if (cache.size() >= kMaxCachedFormats) {
+            use(pr);
+            return;
+        }
+        it = cache.emplace(std::string(fmt), std::move(pr)).first;
     }
-    Program pr;
-    Compiler(fmt).compile(pr);
-    if (cache.size() >= kMaxCachedFormats) {
-        use(pr);
-        return;
-    }
-    // A reference into the table stays valid when the table grows.
-    use(cache.emplace(std::string(fmt), std::move(pr)).first->second);
+    // Entries of the table stay where they are when it grows.
+    recent[slot] = &*it;
+    use(it->second);
 }
 
 // The record under construction. Records are built one at a time, so one

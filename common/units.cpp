@@ -68,16 +68,20 @@ void Unit::write_line(std::string_view line) {
             // left alone: cutting it would change nothing, and some file
             // systems take a cut of a file to nothing as a sign that it is
             // being replaced and write it to disk when it is closed.
-            off_t pos = ftello(f_);
-            fseeko(f_, pos, SEEK_SET);
+            // After an opening or a rewind the unit stands at the start.
+            off_t pos = 0;
+            if (last_ == LastOp::read) {
+                pos = ftello(f_);
+                fseeko(f_, pos, SEEK_SET);
+            }
             struct stat st {};
             if (::fstat(fileno(f_), &st) != 0 || st.st_size > pos) {
                 if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
             }
             last_ = LastOp::write;
         }
-        std::fwrite(line.data(), 1, line.size(), f_);
-        std::fputc('\n', f_);
+        fwrite_unlocked(line.data(), 1, line.size(), f_);
+        putc_unlocked('\n', f_);
         return;
     case Kind::none:
     case Kind::sink:
