@@ -133,43 +133,64 @@ const Listing* current_listing(const std::string& dir) {
     return &*it;
 }
 
+// The listing of folder `dir` as kept, without looking at the folder; null
+// when none is kept or the one kept must be read again.
+const Listing* kept_listing(const std::string& dir) {
+    for (const Listing& l : listings())
+        if (l.key == dir) return l.trusted ? &l : nullptr;
+    return nullptr;
+}
+
 bool is_folder(const std::string& dir, const Entry& e) {
     if (e.kind != Kind::unknown) return e.kind == Kind::folder;
     struct stat st {};
     return ::stat(child(dir, e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of folder `dir` to use for component `want`: the exact name when it
-// exists (and is a folder, when a folder is needed), else the first entry in
-// byte order whose name equals it but for case; empty when there is none.
-std::string match_entry(const std::string& dir, const std::string& want, bool need_folder) {
-    const Listing* l = current_listing(dir);
-    if (l == nullptr) {
-        // A folder that may be searched but not read: only the exact name can be found.
-        struct stat st {};
-        if (::stat(child(dir, want).c_str(), &st) == 0 && (!need_folder || S_ISDIR(st.st_mode))) return want;
-        return {};
-    }
+// The entry of the listing l of folder `dir` to use for component `want`: the
+// exact name when it exists (and is a folder, when a folder is needed; exact
+// is then true), else the first entry in byte order whose name equals it but
+// for case; empty when there is none.
+std::string match_entry(const Listing& l, const std::string& dir, const std::string& want, bool need_folder,
+                        bool& exact) {
+    exact = false;
     const std::string key = lowered(want);
-    auto first = std::lower_bound(l->entries.begin(), l->entries.end(), key,
+    auto first = std::lower_bound(l.entries.begin(), l.entries.end(), key,
                                   [](const Entry& e, const std::string& k) { return e.lower < k; });
     auto last = first;
-    while (last != l->entries.end() && last->lower == key) ++last;
+    while (last != l.entries.end() && last->lower == key) ++last;
     for (auto e = first; e != last; ++e)
-        if (e->name == want && (!need_folder || is_folder(dir, *e))) return want;
+        if (e->name == want && (!need_folder || is_folder(dir, *e))) {
+            exact = true;
+            return want;
+        }
     for (auto e = first; e != last; ++e)
         if (!need_folder || is_folder(dir, *e)) return e->name;
     return {};
 }
 
-}  // namespace
+// The exact name alone, for a folder that may be searched but not read.
+std::string exact_entry(const std::string& dir, const std::string& want, bool need_folder) {
+    struct stat st {};
+    if (::stat(child(dir, want).c_str(), &st) == 0 && (!need_folder || S_ISDIR(st.st_mode))) return want;
+    return {};
+}
 
-std::string resolve_path(std::string_view name) {
-    if (name.empty()) return {};
-
+// resolve_path. A folder found under its exact name in a kept listing is
+// taken without looking at the folder that holds it (check_every false): the
+// next folder that is looked at (the one that holds the last component, at
+// the latest) is reached through it, so its stat proves that the folders
+// before it still exist under those names, and an exact name is the one used
+// whatever else the folder holds. Every other result (a name found in another
+// case, or not found) depends on the whole listing, whose folder is looked
+// at. When a folder taken on trust turns out to be gone, broken is set and
+// the caller resolves the name again with check_every.
+std::string resolve(std::string_view name, bool check_every, bool& broken) {
+    broken = false;
     const bool from_root = is_separator(name.front());
     std::string result = from_root ? "/" : "";
-    bool lookup = true;  // false once a folder of the name is missing
+    bool lookup = true;      // false once a folder of the name is missing
+    bool unproven = false;   // folders taken on trust since the last stat
 
     std::size_t pos = 0;
     while (pos < name.size()) {
@@ -182,7 +203,21 @@ std::string resolve_path(std::string_view name) {
         if (comp.empty()) continue;
 
         if (lookup && comp != "." && comp != "..") {
-            std::string found = match_entry(result, comp, !last);
+            std::string found;
+            bool exact = false;
+            const Listing* l = check_every || last ? nullptr : kept_listing(result);
+            if (l != nullptr) found = match_entry(*l, result, comp, true, exact);
+            if (l != nullptr && exact) {
+                unproven = true;
+            } else {
+                l = current_listing(result);
+                if (l == nullptr && unproven) {
+                    broken = true;
+                    return {};
+                }
+                unproven = false;
+                found = l != nullptr ? match_entry(*l, result, comp, !last, exact) : exact_entry(result, comp, !last);
+            }
             if (found.empty())
                 lookup = false;
             else
@@ -190,6 +225,20 @@ std::string resolve_path(std::string_view name) {
         }
         result = child(result, comp);
     }
+    if (unproven) {
+        struct stat st {};
+        if (::stat(folder_arg(result), &st) != 0) broken = true;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string resolve_path(std::string_view name) {
+    if (name.empty()) return {};
+    bool broken = false;
+    std::string result = resolve(name, false, broken);
+    if (broken) result = resolve(name, true, broken);
     return result;
 }
 

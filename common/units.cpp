@@ -19,9 +19,16 @@ namespace common {
 Unit::~Unit() {
     close();
     std::free(buf_);
+    std::free(io_buf_);
 }
 
 void Unit::attach(std::FILE* f, Kind kind, bool writable) {
+    if (f != nullptr) {
+        // The unit's own buffer, kept from file to file: the stream does not
+        // allocate one (nor ask the system for the file's block size) per file.
+        if (io_buf_ == nullptr) io_buf_ = static_cast<char*>(std::malloc(kIoBufferSize));
+        if (io_buf_ != nullptr) std::setvbuf(f, io_buf_, _IOFBF, kIoBufferSize);
+    }
     f_ = f;
     kind_ = kind;
     writable_ = writable;

@@ -65,6 +65,11 @@ private:
     // allocate once it has grown to the longest record.
     char* buf_ = nullptr;
     std::size_t cap_ = 0;
+    // Buffer of the stream, allocated at the first file and kept (it must
+    // outlive each stream that uses it: a stream is closed before the next
+    // one is attached).
+    static constexpr std::size_t kIoBufferSize = 32768;
+    char* io_buf_ = nullptr;
 };
 
 // The table of units 0 ... max_unit. A unit number outside that range is a

@@ -91,6 +91,15 @@ TEST_F(PathTest, LookupsSeeChangesMadeBetweenThem) {
     EXPECT_EQ(common::resolve_path("OUTPUT\\FIRST.T"), "Output/FIRST.T");
     EXPECT_EQ(common::resolve_path("OUTPUT\\SECOND.T"), "Output/Second.t");
 
+    // A folder of the name that was found as written and then renamed to
+    // another case: the name leads to it under its new name.
+    fs::create_directories("Graph/Sub");
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "Graph/Sub/A.T");
+    fs::rename("Graph", "gRAPH");
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "gRAPH/Sub/A.T");
+    fs::create_directories("Graph/sub");  // now one of exactly that name again
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "Graph/sub/A.T");
+
     // Another spelling of the same folder sees what was created under the first.
     EXPECT_EQ(common::resolve_path(".\\OUTPUT\\THIRD.T"), "./Output/THIRD.T");
     touch("Output/Third.t");
