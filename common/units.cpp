@@ -155,7 +155,11 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
         writable = false;
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (fd < 0 && errno == ENOENT && must_exist) return 2;
+    if (fd < 0 && must_exist) {
+        // No such file (or no way to reach it): n keeps its connection.
+        struct stat any {};
+        if (::stat(path.c_str(), &any) != 0) return 2;
+    }
     u.close();
     if (fd < 0) return 1;
     if (create != 0 && writable) note_created(path);

@@ -139,6 +139,7 @@ TEST_F(UnitsTest, ExistenceTestAndFailedOpens) {
     // No such file: 2, nothing created, and the unit keeps its file.
     EXPECT_EQ(units().open_file(5, "MISSING.T", true), 2);
     EXPECT_FALSE(fs::exists("MISSING.T"));
+    EXPECT_EQ(units().open_file(5, "IN.T\\X.T", true), 2);  // a file where a folder should be
     ASSERT_TRUE(units().read_line(5, line));
     EXPECT_EQ(line, "2");
     EXPECT_EQ(units().open_file(5, "", true), 2);
