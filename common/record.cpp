@@ -100,10 +100,9 @@ bool put_F(char* p, int w, int d, double v) {
     std::memset(p, ' ', static_cast<std::size_t>(w - need));
     char* q = p + (w - need);
     if (neg) *q++ = '-';
-    std::memcpy(q, buf + skip, static_cast<std::size_t>(ilen - skip));
-    q += ilen - skip;
-    *q++ = '.';
-    if (d > 0) std::memcpy(q, buf + ilen + 1, static_cast<std::size_t>(d));
+    // The digits stand with their point in buf (without it when d is 0).
+    std::memcpy(q, buf + skip, static_cast<std::size_t>(len - skip));
+    if (d == 0) q[len - skip] = '.';
     return true;
 }
 
