@@ -39,8 +39,10 @@ const char* folder_arg(const std::string& dir) { return dir.empty() ? "." : dir.
 // run writes tens of files into the same few folders. The listing of a folder
 // is therefore read once and kept, with the folder's identity (device and
 // inode) and modification time as they were just before the reading. Each
-// later use checks them with one stat of the folder: a folder that was
-// replaced, or changed by anyone, is read again. The program's own creations
+// later use checks them with one stat of the folder (or, for a folder found
+// under its exact name on the way to another, with the stat of that other;
+// see resolve): a folder that was replaced, or changed by anyone, is read
+// again. The program's own creations
 // (open_file through the unit table) change the folder's time too; they are
 // added to the listing by note_created, which takes the new time, so that a
 // run that creates files one after the other does not read the folder again
