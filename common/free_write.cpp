@@ -50,10 +50,8 @@ int put_free_real(char* p, double v) {
     return static_cast<int>(q - p);
 }
 
-}  // namespace
-
-std::string list_directed(std::initializer_list<FmtArg> items) {
-    std::string s;
+// Appends the record for the items to s (empty on entry).
+void append_list(std::string& s, std::initializer_list<FmtArg> items) {
     s.reserve(1 + 26 * items.size());
     // One blank begins the record and separates a number from its
     // neighbours; texts that follow one another are joined as they stand.
@@ -73,9 +71,33 @@ std::string list_directed(std::initializer_list<FmtArg> items) {
             s += std::get<std::string_view>(v);
         }
     }
+}
+
+}  // namespace
+
+std::string list_directed(std::initializer_list<FmtArg> items) {
+    std::string s;
+    append_list(s, items);
     return s;
 }
 
-void write_list(LineWriter& out, std::initializer_list<FmtArg> items) { out.write_line(list_directed(items)); }
+void write_list(LineWriter& out, std::initializer_list<FmtArg> items) {
+    // Records are written one at a time, so one buffer, kept with its
+    // storage, serves them all; a writer that writes a list of its own while
+    // receiving one gets a string of its own.
+    static std::string shared;
+    static int depth = 0;
+    if (depth > 0) {
+        out.write_line(list_directed(items));
+        return;
+    }
+    struct Busy {
+        Busy() { ++depth; }
+        ~Busy() { --depth; }
+    } busy;
+    shared.clear();
+    append_list(shared, items);
+    out.write_line(shared);
+}
 
 }  // namespace common
