@@ -30,6 +30,7 @@ void Unit::attach(std::FILE* f, Kind kind, bool writable) {
         if (io_buf_ != nullptr) std::setvbuf(f, io_buf_, _IOFBF, kIoBufferSize);
     }
     f_ = f;
+    empty_since_attach_ = false;
     kind_ = kind;
     writable_ = writable;
     last_ = LastOp::none;
@@ -81,11 +82,14 @@ void Unit::write_line(std::string_view line) {
                 pos = ftello(f_);
                 fseeko(f_, pos, SEEK_SET);
             }
+            // A file that was empty when the unit was connected and that the
+            // unit has not written since holds nothing to cut.
             struct stat st {};
-            if (::fstat(fileno(f_), &st) != 0 || st.st_size > pos) {
+            if (!empty_since_attach_ && (::fstat(fileno(f_), &st) != 0 || st.st_size > pos)) {
                 if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
             }
             last_ = LastOp::write;
+            empty_since_attach_ = false;
         }
         fwrite_unlocked(line.data(), 1, line.size(), f_);
         putc_unlocked('\n', f_);
@@ -110,6 +114,7 @@ void Unit::close() {
     f_ = nullptr;
     kind_ = Kind::none;
     writable_ = false;
+    empty_since_attach_ = false;
     last_ = LastOp::none;
     dev_ = ino_ = 0;
 }
@@ -175,6 +180,7 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
         return 1;
     }
     u.attach(f, Unit::Kind::file, writable);
+    u.empty_since_attach_ = fst.st_size == 0;
     u.dev_ = static_cast<unsigned long long>(fst.st_dev);
     u.ino_ = static_cast<unsigned long long>(fst.st_ino);
     return 0;
@@ -183,7 +189,10 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
 void UnitTable::open_scratch(int n) {
     Unit& u = slot(n);
     u.close();
-    if (std::FILE* f = std::tmpfile()) u.attach(f, Unit::Kind::scratch, true);
+    if (std::FILE* f = std::tmpfile()) {
+        u.attach(f, Unit::Kind::scratch, true);
+        u.empty_since_attach_ = true;
+    }
 }
 
 void UnitTable::open_console(int n) {

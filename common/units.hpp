@@ -57,6 +57,9 @@ private:
     Kind kind_ = Kind::none;
     LastOp last_ = LastOp::none;
     bool writable_ = false;
+    // The file was empty when connected and this unit has not written to it:
+    // its first write has nothing to cut.
+    bool empty_since_attach_ = false;
     // Identity of a named file (device and inode), to recognise a second open
     // of the same file under another spelling of its name.
     unsigned long long dev_ = 0;

@@ -76,6 +76,40 @@ TEST_F(UnitsTest, WritesReplaceWhatFollowsThePosition) {
     }
 }
 
+// A file that starts empty (new, or a scratch file) has nothing to cut at
+// its first write, but what the unit wrote itself is cut by a write after a
+// rewind (expected contents by hand from the rule above).
+TEST_F(UnitsTest, FilesThatStartEmptyAreCutAfterTheirOwnRecords) {
+    ASSERT_EQ(units().open_file(10, "NEW.T", false), 0);
+    units().write_line(10, "a");
+    units().write_line(10, "b");
+    units().rewind(10);
+    units().write_line(10, "c");
+    units().close(10);
+    EXPECT_EQ(get("NEW.T"), "c\n");
+
+    put("EMPTY.T", "");
+    ASSERT_EQ(units().open_file(10, "EMPTY.T", false), 0);
+    units().write_line(10, "x");
+    std::string line;
+    EXPECT_FALSE(units().read_line(10, line));
+    units().rewind(10);
+    EXPECT_EQ(read_all(10), (Records{"x"}));
+    units().write_line(10, "y");  // after reading to the end: appended
+    units().rewind(10);
+    units().write_line(10, "z");
+    units().close(10);
+    EXPECT_EQ(get("EMPTY.T"), "z\n");
+
+    units().open_scratch(11);
+    units().write_line(11, "1");
+    units().write_line(11, "2");
+    units().rewind(11);
+    units().write_line(11, "3");
+    units().rewind(11);
+    EXPECT_EQ(read_all(11), (Records{"3"}));
+}
+
 TEST_F(UnitsTest, ExistingFileIsReadFromItsBeginningWithoutChange) {
     put("IN.T", "first\r\nsecond\n\nlast");  // CR-LF, an empty record, no final line end
     ASSERT_EQ(units().open_file(5, "IN.T", true), 0);
