@@ -25,6 +25,26 @@ constexpr double kTcDecay = 0.7;      // decay of the TC regressor
 
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
+// The median of x(1 .. n) as MDIAN gives it, by selection instead of a full
+// sort: the middle order statistics are the same values whichever way they
+// are found (zeros of either sign, which compare equal, give the same scale
+// below). x is left in some order. Values that do not compare (NaN) leave the
+// order to the sort.
+double median_by_selection(common::VecRef<double> x, int n) {
+    if (n <= 0) return 0.0;
+    double* v = x.part(1, n).data();
+    if (std::any_of(v, v + n, [](double a) { return std::isnan(a); })) {
+        double med = 0.0;
+        MDIAN(x, n, med);
+        return med;
+    }
+    const int h = n / 2;
+    std::nth_element(v, v + h, v + n);
+    if (n % 2 != 0) return v[h];
+    const double below = *std::max_element(v, v + h);
+    return (below + v[h]) / 2.0;
+}
+
 // Degree of phi(B) delta(B) in OUTLWORK.PHIFULL.
 int ar_product_degree() { return MODELDIMS.NARDEG + DIFFSPEC.NDEG; }
 
@@ -111,11 +131,10 @@ void outlier_scale(common::VecRef<const double> E, double& sigma, double& S, int
         S = 0.0;
         for (int i = 1; i <= m; ++i) S += wa(i) * wa(i);
     } else {
-        double med = 0.0;
-        MDIAN(wa, m, med);
+        // WA is scratch here: the filters overwrite it next.
+        const double med = median_by_selection(wa.ref(), m);
         for (int i = 1; i <= m; ++i) wa(i) = std::abs(wa(i) - med);
-        double mad = 0.0;
-        MDIAN(wa, m, mad);
+        const double mad = median_by_selection(wa.ref(), m);
         sigma = kMadFactor * mad;
     }
     if (sigma < 1e-15) sigma = 1e-5;

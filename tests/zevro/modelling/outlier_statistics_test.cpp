@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/partial_autocorrelations.hpp"
 
 namespace zevro {
 namespace {
@@ -115,6 +117,65 @@ TEST_F(OutlierStatisticsTest, ScaleIsTheMedianAbsoluteDeviationOfThePresentResid
     // R: mad(c(0.3,-1.2,2.5,0.7,-0.4,1.1,-2.0), constant = 1.483)
     EXPECT_NEAR(sigma, 1.1864000000000001, 1e-15);
     EXPECT_TRUE(capture_.listing().empty());
+}
+
+// The scale takes its medians by selection: it must be, to the bit, the
+// scale from fully sorted copies (std::sort, then the middle value or the
+// mean of the two middle values, as MDIAN takes it). Odd and even counts,
+// ties, zeros of both signs, a missing residual, and a NaN (left to the sort).
+TEST_F(OutlierStatisticsTest, ScaleBySelectionIsTheScaleOfTheSortedResiduals) {
+    auto sorted_median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t h = v.size() / 2;
+        return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2.0;
+    };
+    std::vector<std::vector<double>> cases = {
+        {1.5},
+        {0.4, -0.2},
+        {3.0, -1.0, 2.0, 2.0, -1.0, 0.0, -0.0},
+        {0.0, -0.0, 0.0, -0.0, 1.0, -1.0},
+        {2.0, M, -3.5, 0.25, 0.25, 7.0, -0.125, 1e-3},
+    };
+    std::vector<double> wave;
+    for (int t = 1; t <= 143; ++t) wave.push_back(std::sin(0.7 * t * t) * (1.0 + 0.01 * t));
+    cases.push_back(wave);
+    wave.pop_back();
+    cases.push_back(wave);
+    for (const auto& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.size() << " residuals");
+        white_noise(static_cast<int>(e.size()));
+        residuals(e);
+        std::vector<double> present;
+        for (double v : e)
+            if (v != M) present.push_back(v);
+        const double med = sorted_median(present);
+        for (double& v : present) v = std::abs(v - med);
+        const double want = std::max(1.483 * sorted_median(present), 0.0);
+        double sigma = 0, S = 0;
+        int m = 0;
+        outlier_scale(e_, sigma, S, m);
+        EXPECT_EQ(m, static_cast<int>(present.size()));
+        EXPECT_EQ(sigma, want < 1e-15 ? 1e-5 : want);
+    }
+    // A NaN takes the sorting path; its scale is what MDIAN gives.
+    white_noise(5);
+    residuals({1.0, std::nan(""), -2.0, 0.5, 3.0});
+    std::vector<double> copy = {1.0, std::nan(""), -2.0, 0.5, 3.0};
+    common::Vec<double, 8> a;
+    for (int i = 1; i <= 5; ++i) a(i) = copy[i - 1];
+    double med = 0, mad = 0;
+    MDIAN(a.ref(), 5, med);
+    for (int i = 1; i <= 5; ++i) a(i) = std::abs(a(i) - med);
+    MDIAN(a.ref(), 5, mad);
+    double sigma = 0, S = 0;
+    int m = 0;
+    outlier_scale(e_, sigma, S, m);
+    const double want = 1.483 * mad;
+    if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(sigma));
+    } else {
+        EXPECT_EQ(sigma, want < 1e-15 ? 1e-5 : want);
+    }
 }
 
 TEST_F(OutlierStatisticsTest, ScaleOfIdenticalResidualsIsRaisedToTheFloor) {
