@@ -88,6 +88,15 @@ bool missing_indicator_determinant(int nCon, double& D1, double& D2) {
 // alike, is taken once per step. The values of the step and their order are
 // those of BUCF and BUCR; at the end (or at a failed step) l, g, g_old and
 // the states are written back where those routines keep them.
+//
+// The ranges hold one to a few positions: the loop is compiled without
+// vectorisation, whose set-up for such short loops (alias checks, peeling)
+// costs more than the loops themselves. The operations are the same.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZEVRO_SHORT_LOOPS [[gnu::optimize("no-tree-vectorize")]]
+#else
+#define ZEVRO_SHORT_LOOPS
+#endif
 constexpr int kWindowColumns = 32;
 constexpr int kWindowLength = 4 * kMaxPolyCoef;
 // Buffers addressed from 1 through raw pointers (slot 0 unused).
@@ -95,7 +104,7 @@ common::Vec<double, kWindowColumns * kWindowLength + 1> st_win;
 common::Vec<double, kWindowLength + 1> l_win;
 common::Vec<double, kMaxPolyCoef + 1> g_buf[2];
 
-bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
+ZEVRO_SHORT_LOOPS bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
     const ModelDims& md = MODELDIMS;
     const int s = DIFFSPEC.MQ;
     const int q = md.NMADEG, r = md.NRDIM, Q = md.Q;
