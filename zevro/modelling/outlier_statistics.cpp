@@ -181,6 +181,17 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
     int first_present = 1;
     while (first_present < nz && SERIESID.XORIG(first_present) == kMissing) ++first_present;
 
+    // The last residual position beyond d that is missing (0 if none).
+    int last_missing = 0;
+    for (int j = nz; j >= d + 1; --j)
+        if (E(j) == kMissing) {
+            last_missing = j;
+            break;
+        }
+    // The sums of a date taken with the date after it.
+    int next_t = 0;
+    double next_na = 0, next_nl = 0, next_nt = 0;
+
     OutlierCandidate best;
     // Running sums of the squared weights over the residual positions
     // max(t, d+1) .. NZ of date t.
@@ -209,16 +220,46 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
 
         double na = e, nl = e, nt = e;
         double sa_w = sa, sl_w = sl, st_w = st;
-        for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
-            const int i = j - t + 1;
-            if (E(j) == kMissing) {
-                sa_w -= wa(i) * wa(i);
-                sl_w -= wl(i) * wl(i);
-                st_w -= wt(i) * wt(i);
-            } else {
-                na += wa(i) * E(j);
-                nl += wl(i) * E(j);
-                nt += wt(i) * E(j);
+        if (next_t == t) {
+            // Taken with the date after it.
+            na = next_na, nl = next_nl, nt = next_nt;
+        } else if (std::max(d + 1, t) > last_missing && t - 1 >= std::max(oo.INT1, 1) &&
+                   E(t - 1) != kMissing) {
+            // No missing residual in reach of t or t-1: the sums of both dates
+            // in one pass, six sums side by side, each in the order of j.
+            const double e1 = E(t - 1);
+            double na1 = e1, nl1 = e1, nt1 = e1;
+            const int j0 = std::max(d + 1, t + 1);
+            if (std::max(d + 1, t) < j0) {
+                // j = t lies in reach of t-1 only.
+                na1 += wa(2) * e;
+                nl1 += wl(2) * e;
+                nt1 += wt(2) * e;
+            }
+            for (int j = j0; j <= nz; ++j) {
+                const double ej = E(j);
+                const int i = j - t + 1;
+                na += wa(i) * ej;
+                nl += wl(i) * ej;
+                nt += wt(i) * ej;
+                na1 += wa(i + 1) * ej;
+                nl1 += wl(i + 1) * ej;
+                nt1 += wt(i + 1) * ej;
+            }
+            next_t = t - 1;
+            next_na = na1, next_nl = nl1, next_nt = nt1;
+        } else {
+            for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
+                const int i = j - t + 1;
+                if (E(j) == kMissing) {
+                    sa_w -= wa(i) * wa(i);
+                    sl_w -= wl(i) * wl(i);
+                    st_w -= wt(i) * wt(i);
+                } else {
+                    na += wa(i) * E(j);
+                    nl += wl(i) * E(j);
+                    nt += wt(i) * E(j);
+                }
             }
         }
         const double da = std::max(std::sqrt(sa_w) * sigma, 1e-8);

@@ -266,6 +266,110 @@ TEST_F(OutlierStatisticsTest, CandidateSearchMatchesAnIndependentScan) {
     }
 }
 
+// The candidate search in its straightforward form: at every date the sums
+// over the later residual positions, one date at a time, a missing residual
+// taking its squared weights off the norms.
+OutlierCandidate straightforward_candidate(common::VecRef<const double> E, double sigma, double S, int m) {
+    const int nz = MODELDIMS.NZ, d = DIFFSPEC.NDEG;
+    const OutlOpts& oo = OUTLOPTS;
+    const bool omit_one = oo.ISTDV == 1;
+    const auto &wa = OUTLWORK.WA, &wl = OUTLWORK.WL, &wt = OUTLWORK.WT;
+    int first_present = 1;
+    while (first_present < nz && SERIESID.XORIG(first_present) == M) ++first_present;
+    OutlierCandidate best;
+    double sa = 0, sl = 0, st = 0;
+    for (int t = nz; t >= 1; --t) {
+        const int k = nz - t + 1;
+        const double e = E(t);
+        const bool present = e != M;
+        if (omit_one && present && m > 1) sigma = std::sqrt(std::max(S - e * e, 0.0) / (m - 1));
+        sa += wa(k) * wa(k);
+        sl += wl(k) * wl(k);
+        st += wt(k) * wt(k);
+        double l_io = -1.0;
+        if (t > d) {
+            l_io = std::abs(e / sigma);
+        } else {
+            const int j = d - t + 1;
+            sa -= wa(j) * wa(j);
+            sl -= wl(j) * wl(j);
+            st -= wt(j) * wt(j);
+        }
+        if (!present || t < oo.INT1 || t > oo.INT2) continue;
+        if (omit_one && m < 2) continue;
+        double na = e, nl = e, nt = e, sa_w = sa, sl_w = sl, st_w = st;
+        for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
+            const int i = j - t + 1;
+            if (E(j) == M) {
+                sa_w -= wa(i) * wa(i);
+                sl_w -= wl(i) * wl(i);
+                st_w -= wt(i) * wt(i);
+            } else {
+                na += wa(i) * E(j);
+                nl += wl(i) * E(j);
+                nt += wt(i) * E(j);
+            }
+        }
+        const double l_ao = std::abs(na / std::max(std::sqrt(sa_w) * sigma, 1e-8));
+        double l_ls = std::abs(nl / std::max(std::sqrt(sl_w) * sigma, 1e-8));
+        double l_tc = std::abs(nt / std::max(std::sqrt(st_w) * sigma, 1e-8));
+        if (t <= first_present) l_ls = -1.0;
+        int type = kOutlierAO;
+        double value = l_ao, omega = na / sa;
+        if (l_io > l_ao) type = kOutlierIO, value = l_io, omega = e;
+        if (l_ls > value) type = kOutlierLS, value = l_ls, omega = nl / sl;
+        if (l_tc > value) type = kOutlierTC, value = l_tc, omega = nt / st;
+        if (value > best.LMAX) best = OutlierCandidate{value, t, type, omega};
+    }
+    return best;
+}
+
+// The search takes the sums of two dates in one pass where no residual in
+// their reach is missing: the candidate must be, to the bit, that of the
+// straightforward form. A spike or a step at every date in turn makes every
+// date the best one, under white noise (d = 0) and the ARIMA(1,1,1) model
+// (d = 1), with missing residuals early, late or none, an interval that
+// starts inside the series, and the omit-one scale.
+TEST_F(OutlierStatisticsTest, CandidateOfTwoDatesInOnePassIsTheStraightforwardOne) {
+    const int nz = 30;
+    for (int model = 0; model <= 1; ++model)
+        for (int missing : {0, 5, 27})
+            for (int shape = 0; shape <= 1; ++shape)
+                for (int istdv = 0; istdv <= 1; ++istdv)
+                    for (int spike = 1; spike <= nz; ++spike) {
+                        SCOPED_TRACE(testing::Message() << "model " << model << ", missing " << missing << ", shape "
+                                                        << shape << ", ISTDV " << istdv << ", date " << spike);
+                        reset_blocks();
+                        MODELDIMS.IOUT = 0;
+                        DIFFSPEC.MQ = 12;
+                        DIFFSPEC.COEF(1) = 1.0;
+                        OUTLOPTS.DELTATC = 0.7;
+                        AUTOSET.AIO = 0;
+                        if (model == 0) white_noise(nz);
+                        else arima111(nz);
+                        OUTLOPTS.INT1 = 3;
+                        OUTLOPTS.INT2 = nz;
+                        OUTLOPTS.ISTDV = istdv;
+                        std::vector<double> e;
+                        for (int t = 1; t <= nz; ++t) {
+                            double v = 0.3 * std::sin(1.7 * t) + 0.2 * std::cos(0.45 * t * t);
+                            if (shape == 0 ? t == spike : t >= spike) v += 3.5;
+                            e.push_back(t == missing ? M : v);
+                        }
+                        residuals(e);
+                        double sigma = 0, S = 0;
+                        int m = 0;
+                        outlier_scale(e_, sigma, S, m);
+                        outlier_filters(x_, 64);
+                        const OutlierCandidate want = straightforward_candidate(e_, sigma, S, m);
+                        const OutlierCandidate got = outlier_candidate(e_, sigma, S, m);
+                        ASSERT_EQ(got.T0, want.T0);
+                        ASSERT_EQ(got.ITYPE, want.ITYPE);
+                        ASSERT_EQ(got.LMAX, want.LMAX);
+                        ASSERT_EQ(got.OMEGA, want.OMEGA);
+                    }
+}
+
 TEST_F(OutlierStatisticsTest, OmitOneScaleLeavesOutTheDateItself) {
     // As above with ISTDV 1 and INT1 2: at each date sigma is the root mean
     // square of the other present residuals (S = 20.25, m = 10); numpy gives
