@@ -104,11 +104,14 @@ common::Vec<double, kWindowColumns * kWindowLength + 1> st_win;
 common::Vec<double, kWindowLength + 1> l_win;
 common::Vec<double, kMaxPolyCoef + 1> g_buf[2];
 
+// NC > 0: the column count known when compiling (the usual counts of one to
+// four columns); NC = 0: any count.
+template <int NC>
 ZEVRO_SHORT_LOOPS bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
     const ModelDims& md = MODELDIMS;
     const int s = DIFFSPEC.MQ;
     const int q = md.NMADEG, r = md.NRDIM, Q = md.Q;
-    const int nc = columns();
+    const int nc = NC > 0 ? NC : columns();
     const int off = data_offset();
     if (tLast < 1) return true;
     if (nc > kWindowColumns) common::fixed_index_fault("moving-average recursion columns", nc, kWindowColumns);
@@ -322,7 +325,13 @@ bool MOSIKA(common::VecRef<double> A, double& F, common::VecRef<double> E, doubl
                 ok = BUCL(p - q + 1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
             }
         } else if (p == 0 && q > 0 && (md.BQ == 0 || md.Q < s - 1)) {
-            ok = moving_average_loop(tLast, E, D1, D2, f);
+            switch (columns()) {
+                case 1: ok = moving_average_loop<1>(tLast, E, D1, D2, f); break;
+                case 2: ok = moving_average_loop<2>(tLast, E, D1, D2, f); break;
+                case 3: ok = moving_average_loop<3>(tLast, E, D1, D2, f); break;
+                case 4: ok = moving_average_loop<4>(tLast, E, D1, D2, f); break;
+                default: ok = moving_average_loop<0>(tLast, E, D1, D2, f); break;
+            }
         } else {
             ok = BUCL(1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
         }

@@ -424,7 +424,7 @@ ShiftedLoop shifted_moving_average_loop() {
 // The moving-average loop of MOSIKA moves a window over its buffers instead
 // of the values and divides once per step: every value must be the one of
 // the straightforward form, to the bit, and so must the vectors it leaves in
-// the blocks. Regular, seasonal and two-block models, with up to six columns,
+// the blocks. Regular, seasonal and two-block models, with one to six columns,
 // and a series long enough for the window to move back to the start of its
 // buffers.
 TEST_F(FastRecursionTest, MovingAverageLoopIsTheShiftingFormToTheBit) {
@@ -436,7 +436,7 @@ TEST_F(FastRecursionTest, MovingAverageLoopIsTheShiftingFormToTheBit) {
         {"MA(1)x(1)_12, long series", 12, 0, 0, 1, 1, {-0.4, -0.6}, 620},
     };
     for (const Model& m : models) {
-        for (int ncols : {0, 2, 5}) {
+        for (int ncols : {0, 1, 2, 3, 5}) {
             SCOPED_TRACE(testing::Message() << m.what << ", " << ncols << " regression columns");
             const Vector w = ref::test_series(m.n);
             auto X = regressors(m.n, std::min(ncols, 2));
