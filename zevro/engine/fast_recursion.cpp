@@ -157,6 +157,20 @@ ZEVRO_SHORT_LOOPS bool moving_average_loop(int tLast, common::VecRef<double> E, 
     auto gain_range = [&](int K1, int K2, double c0) {
         for (int k = K1; k <= K2; ++k) g[k] = go[k] - c0 * lw[base + k];
     };
+    // BUCF then BUCR on the same range: g(k) takes l(k) before l(k) changes.
+    auto both_ranges = [&](int K1, int K2, double c0) {
+        if (K1 > K2) return;
+        for (int k = K1; k <= K2; ++k) {
+            const double gk = go[k];
+            g[k] = gk - c0 * lw[base + k];
+            lw[base + k] -= c0 * gk;
+        }
+        for (int c = 1; c <= nc; ++c) {
+            double* x = col(c) + base;
+            const double vc = v(c);
+            for (int k = K1; k <= K2; ++k) x[k] += vc * go[k];
+        }
+    };
 
     // top and prev: the seasonal boundary that the fill-in between the blocks
     // has reached in this step and in the previous one.
@@ -184,15 +198,13 @@ ZEVRO_SHORT_LOOPS bool moving_average_loop(int tLast, common::VecRef<double> E, 
         lw[base + r + 1] = lw[base + r];
         ++base;
         for (int c = 1; c <= nc; ++c) v(c) = (REGMAT(t, off + c) - yhat(c)) / f;
-        gain_range(1, Q, c0);
-        innovation_range(1, Q, c0);
+        both_ranges(1, Q, c0);
         if (t + Q >= top) top += s;
         for (int b = 0; b <= md.BQ - 1; ++b) {
             const int j0 = b * s;
             gain_range(std::max(Q + j0 + 1, top - t - Q + j0), std::min(s + j0 - 1, top - t + j0 - 1), c0);
             innovation_range(std::max(Q + j0 + 1, prev - t - Q + j0 + 1), std::min(s + j0 - 1, prev - t + j0), c0);
-            gain_range(j0 + s, j0 + s + Q, c0);
-            innovation_range(j0 + s, j0 + s + Q, c0);
+            both_ranges(j0 + s, j0 + s + Q, c0);
         }
         f -= c0 * L1;
         prev = top;
