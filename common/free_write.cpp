@@ -1,6 +1,8 @@
 // Free-layout output (see free_write.hpp for the form of each item).
 #include "common/free_write.hpp"
 
+#include "common/digits.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,16 +20,11 @@ int put_free_real(char* p, double v) {
     if (std::signbit(v)) *q++ = '-';
     double a = std::fabs(v);
     if (std::isinf(a)) { std::memcpy(q, "Infinity", 8); return static_cast<int>(q - p) + 8; }
-    // 17 significant digits: "d.dddddddddddddddde+XX". The fixed form is
-    // laid out from the same digits, so both forms round alike.
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 16);
-    const char* e = buf + 18;  // the 'e'
-    int x = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);
+    // 17 significant digits, 0.d1...d17 * 10^k; the fixed form is laid out
+    // from the same digits, so both forms round alike.
     char digits[17];
-    digits[0] = buf[0];
-    std::memcpy(digits + 1, buf + 2, 16);
+    const int k = significant_digits(a, 17, digits);
+    const int x = a == 0.0 ? 0 : k - 1;  // the exponent of d1.d2...d17
     if (x == -1) {
         std::memcpy(q, "0.", 2);
         std::memcpy(q + 2, digits, 17);
@@ -39,20 +36,22 @@ int put_free_real(char* p, double v) {
         std::memcpy(q, digits + x + 1, static_cast<std::size_t>(16 - x));
         q += 16 - x;
     } else {
-        std::memcpy(q, buf, 18);
-        q += 18;
+        *q++ = digits[0];
+        *q++ = '.';
+        std::memcpy(q, digits + 1, 16);
+        q += 16;
         *q++ = 'E';
-        std::size_t ne = static_cast<std::size_t>(r.ptr - (e + 1));
-        std::memcpy(q, e + 1, ne);
-        q += ne;
+        *q++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax >= 100) *q++ = static_cast<char>('0' + ax / 100);
+        *q++ = static_cast<char>('0' + ax / 10 % 10);
+        *q++ = static_cast<char>('0' + ax % 10);
     }
     return static_cast<int>(q - p);
 }
 
-}  // namespace
-
-std::string list_directed(std::initializer_list<FmtArg> items) {
-    std::string s;
+// Appends the record for the items to s (empty on entry).
+void append_list(std::string& s, std::initializer_list<FmtArg> items) {
     s.reserve(1 + 26 * items.size());
     // One blank begins the record and separates a number from its
     // neighbours; texts that follow one another are joined as they stand.
@@ -72,9 +71,33 @@ std::string list_directed(std::initializer_list<FmtArg> items) {
             s += std::get<std::string_view>(v);
         }
     }
+}
+
+}  // namespace
+
+std::string list_directed(std::initializer_list<FmtArg> items) {
+    std::string s;
+    append_list(s, items);
     return s;
 }
 
-void write_list(LineWriter& out, std::initializer_list<FmtArg> items) { out.write_line(list_directed(items)); }
+void write_list(LineWriter& out, std::initializer_list<FmtArg> items) {
+    // Records are written one at a time, so one buffer, kept with its
+    // storage, serves them all; a writer that writes a list of its own while
+    // receiving one gets a string of its own.
+    static std::string shared;
+    static int depth = 0;
+    if (depth > 0) {
+        out.write_line(list_directed(items));
+        return;
+    }
+    struct Busy {
+        Busy() { ++depth; }
+        ~Busy() { --depth; }
+    } busy;
+    shared.clear();
+    append_list(shared, items);
+    out.write_line(shared);
+}
 
 }  // namespace common

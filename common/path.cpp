@@ -1,56 +1,198 @@
 #include "common/path.hpp"
 
-#include <filesystem>
-#include <system_error>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace common {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (lower_ascii(a[k]) != lower_ascii(b[k])) return false;
+std::string lowered(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = lower_ascii(c);
+    return r;
+}
+
+// The host path of entry `name` of folder `dir` ("" is the working folder).
+std::string child(const std::string& dir, std::string_view name) {
+    std::string p = dir;
+    if (!p.empty() && p.back() != '/') p += '/';
+    p += name;
+    return p;
+}
+
+const char* folder_arg(const std::string& dir) { return dir.empty() ? "." : dir.c_str(); }
+
+// ---------------------------------------------------------------------------
+// Folder listings
+//
+// Looking a name up without regard to case needs the folder's entries, and a
+// run writes tens of files into the same few folders. The listing of a folder
+// is therefore read once and kept, with the folder's identity (device and
+// inode) and modification time as they were just before the reading. Each
+// later use checks them with one stat of the folder (or, for a folder found
+// under its exact name on the way to another, with the stat of that other;
+// see resolve): a folder that was replaced, or changed by anyone, is read
+// again. The program's own creations
+// (open_file through the unit table) change the folder's time too; they are
+// added to the listing by note_created, which takes the new time, so that a
+// run that creates files one after the other does not read the folder again
+// after each. A change made by another process in the instant between such a
+// creation and the stat that follows it would go unseen (or, when the listing
+// was read in the tick of a change, between that reading and the creation);
+// within one run only the program's own creations matter.
+//
+// Modification times have a granule (a clock tick or coarser): a folder that
+// changed in the tick in which its listing is read may change again in that
+// same tick without a new time. Such a listing serves the lookup it was read
+// for and is read again at the next one.
+
+enum class Kind : unsigned char { file, folder, unknown };
+
+struct Entry {
+    std::string lower;  // the name in lower case: the order of the listing
+    std::string name;   // the name as it stands (ties in `lower` in byte order)
+    Kind kind;          // unknown: a symbolic link or a type the folder does not give
+};
+
+struct Listing {
+    std::string key;  // the folder's host path as resolve_path builds it
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    bool trusted = false;  // false: read again at the next use
+    std::vector<Entry> entries;
+};
+
+std::vector<Listing>& listings() {
+    static std::vector<Listing> all;
+    return all;
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool entry_order(const Entry& a, const Entry& b) {
+    return a.lower != b.lower ? a.lower < b.lower : a.name < b.name;
+}
+
+// Reads the entries of folder `dir` into l; false when it cannot be read.
+bool read_entries(const std::string& dir, Listing& l) {
+    DIR* d = ::opendir(folder_arg(dir));
+    if (d == nullptr) return false;
+    l.entries.clear();
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name == "." || name == "..") continue;
+        Kind kind = e->d_type == DT_DIR ? Kind::folder
+                    : (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) ? Kind::unknown
+                                                                       : Kind::file;
+        l.entries.push_back(Entry{lowered(name), std::string(name), kind});
+    }
+    ::closedir(d);
+    std::sort(l.entries.begin(), l.entries.end(), entry_order);
     return true;
 }
 
-// The entry of folder `dir` to use for component `want`: the exact name when it
-// exists (and is a folder, when a folder is needed), else the first entry in
-// byte order whose name equals it but for case; empty when there is none.
-std::string match_entry(const fs::path& dir, const std::string& want, bool need_folder) {
-    std::error_code ec;
-    fs::path exact = dir / want;
-    fs::file_status st = fs::status(exact, ec);
-    if (!ec && fs::exists(st) && (!need_folder || fs::is_directory(st))) return want;
+// The listing of folder `dir`, current as far as the folder's time tells;
+// null when `dir` is not a folder or cannot be read.
+const Listing* current_listing(const std::string& dir) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    struct stat st {};
+    if (::stat(folder_arg(dir), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
 
-    std::string best;
-    fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-    if (ec) return best;
-    for (fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) break;
-        std::string entry = it->path().filename().string();
-        if (!equal_ignoring_case(entry, want)) continue;
-        if (need_folder && !it->is_directory(ec)) continue;
-        if (best.empty() || entry < best) best = entry;
+    auto& all = listings();
+    auto it = std::find_if(all.begin(), all.end(), [&](const Listing& l) { return l.key == dir; });
+    if (it != all.end() && it->trusted && it->dev == st.st_dev && it->ino == st.st_ino &&
+        same_time(it->mtime, st.st_mtim))
+        return &*it;
+    if (it == all.end()) {
+        all.push_back(Listing{});
+        it = all.end() - 1;
+        it->key = dir;
     }
-    return best;
+    if (!read_entries(dir, *it)) {
+        all.erase(it);
+        return nullptr;
+    }
+    it->dev = st.st_dev;
+    it->ino = st.st_ino;
+    it->mtime = st.st_mtim;
+    it->trusted = before(st.st_mtim, now);
+    return &*it;
 }
 
-}  // namespace
+// The listing of folder `dir` as kept, without looking at the folder; null
+// when none is kept or the one kept must be read again.
+const Listing* kept_listing(const std::string& dir) {
+    for (const Listing& l : listings())
+        if (l.key == dir) return l.trusted ? &l : nullptr;
+    return nullptr;
+}
 
-std::string resolve_path(std::string_view name) {
-    if (name.empty()) return {};
+bool is_folder(const std::string& dir, const Entry& e) {
+    if (e.kind != Kind::unknown) return e.kind == Kind::folder;
+    struct stat st {};
+    return ::stat(child(dir, e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
+// The entry of the listing l of folder `dir` to use for component `want`: the
+// exact name when it exists (and is a folder, when a folder is needed; exact
+// is then true), else the first entry in byte order whose name equals it but
+// for case; empty when there is none.
+std::string match_entry(const Listing& l, const std::string& dir, const std::string& want, bool need_folder,
+                        bool& exact) {
+    exact = false;
+    const std::string key = lowered(want);
+    auto first = std::lower_bound(l.entries.begin(), l.entries.end(), key,
+                                  [](const Entry& e, const std::string& k) { return e.lower < k; });
+    auto last = first;
+    while (last != l.entries.end() && last->lower == key) ++last;
+    for (auto e = first; e != last; ++e)
+        if (e->name == want && (!need_folder || is_folder(dir, *e))) {
+            exact = true;
+            return want;
+        }
+    for (auto e = first; e != last; ++e)
+        if (!need_folder || is_folder(dir, *e)) return e->name;
+    return {};
+}
+
+// The exact name alone, for a folder that may be searched but not read.
+std::string exact_entry(const std::string& dir, const std::string& want, bool need_folder) {
+    struct stat st {};
+    if (::stat(child(dir, want).c_str(), &st) == 0 && (!need_folder || S_ISDIR(st.st_mode))) return want;
+    return {};
+}
+
+// resolve_path. A folder found under its exact name in a kept listing is
+// taken without looking at the folder that holds it (check_every false): the
+// next folder that is looked at (the one that holds the last component, at
+// the latest) is reached through it, so its stat proves that the folders
+// before it still exist under those names, and an exact name is the one used
+// whatever else the folder holds. Every other result (a name found in another
+// case, or not found) depends on the whole listing, whose folder is looked
+// at. When a folder taken on trust turns out to be gone, broken is set and
+// the caller resolves the name again with check_every.
+std::string resolve(std::string_view name, bool check_every, bool& broken) {
+    broken = false;
     const bool from_root = is_separator(name.front());
-    fs::path dir = from_root ? fs::path("/") : fs::path();
     std::string result = from_root ? "/" : "";
-    bool lookup = true;  // false once a folder of the name is missing
+    bool lookup = true;      // false once a folder of the name is missing
+    bool unproven = false;   // folders taken on trust since the last stat
 
     std::size_t pos = 0;
     while (pos < name.size()) {
@@ -63,17 +205,63 @@ std::string resolve_path(std::string_view name) {
         if (comp.empty()) continue;
 
         if (lookup && comp != "." && comp != "..") {
-            std::string found = match_entry(dir, comp, !last);
+            std::string found;
+            bool exact = false;
+            const Listing* l = check_every || last ? nullptr : kept_listing(result);
+            if (l != nullptr) found = match_entry(*l, result, comp, true, exact);
+            if (l != nullptr && exact) {
+                unproven = true;
+            } else {
+                l = current_listing(result);
+                if (l == nullptr && unproven) {
+                    broken = true;
+                    return {};
+                }
+                unproven = false;
+                found = l != nullptr ? match_entry(*l, result, comp, !last, exact) : exact_entry(result, comp, !last);
+            }
             if (found.empty())
                 lookup = false;
             else
                 comp = std::move(found);
         }
-        if (!result.empty() && result.back() != '/') result += '/';
-        result += comp;
-        dir /= comp;
+        result = child(result, comp);
+    }
+    if (unproven) {
+        struct stat st {};
+        if (::stat(folder_arg(result), &st) != 0) broken = true;
     }
     return result;
+}
+
+}  // namespace
+
+std::string resolve_path(std::string_view name) {
+    if (name.empty()) return {};
+    bool broken = false;
+    std::string result = resolve(name, false, broken);
+    if (broken) result = resolve(name, true, broken);
+    return result;
+}
+
+void note_created(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash == 0 ? 1 : slash));
+    const std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    auto& all = listings();
+    auto it = std::find_if(all.begin(), all.end(), [&](const Listing& l) { return l.key == dir; });
+    if (it == all.end()) return;
+    Entry e{lowered(leaf), std::string(leaf), Kind::file};
+    auto at = std::lower_bound(it->entries.begin(), it->entries.end(), e, entry_order);
+    if (at != it->entries.end() && at->name == e.name) return;  // it was there already
+    it->entries.insert(at, std::move(e));
+    struct stat st {};
+    if (::stat(folder_arg(dir), &st) != 0 || st.st_dev != it->dev || st.st_ino != it->ino) {
+        all.erase(it);
+        return;
+    }
+    it->mtime = st.st_mtim;
+    it->trusted = true;
 }
 
 }  // namespace common

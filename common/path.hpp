@@ -21,6 +21,15 @@ namespace common {
 // entries differ from a component only in case and none matches exactly, the
 // first in byte order is used, so that the choice does not depend on the order
 // in which the folder lists them. An empty name gives an empty path.
+//
+// The listing of each folder that a lookup reads is kept for the run and read
+// again only when the folder's time shows a change (see path.cpp); the unit
+// table reports each file it creates through note_created, so that a file
+// the program created is found by its next lookup in any case.
 std::string resolve_path(std::string_view name);
+
+// Records that the file at host path `path` (as resolve_path returned it)
+// exists now, because the program has just created or opened it.
+void note_created(std::string_view path);
 
 }  // namespace common

@@ -2,10 +2,12 @@
 // the field rules).
 //
 // Every field is built in place in the caller's buffer: the put_* routines
-// write exactly w characters at p. Decimal digits come from std::to_chars
-// with an explicit precision, which rounds the exact binary value with ties to
-// even, as gfortran's output does in its default rounding mode.
+// write exactly w characters at p. Decimal digits come from digits.hpp, which
+// rounds the exact binary value with ties to even, as gfortran's output does
+// in its default rounding mode.
 #include "common/record.hpp"
+
+#include "common/digits.hpp"
 
 #include <array>
 #include <cctype>
@@ -13,8 +15,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <type_traits>
+#include <functional>
+#include <unordered_map>
 
 namespace common {
 
@@ -86,8 +90,7 @@ bool put_F(char* p, int w, int d, double v) {
     // the digit buffer small (a < 10^w has at most w+1 digits after rounding).
     if (a >= pow10_int(w)) { stars(p, w); return false; }
     char buf[2 * kMaxFieldWidth + 8];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, d);
-    int len = static_cast<int>(r.ptr - buf);
+    int len = fixed_digits(a, d, buf, buf + sizeof buf);
     int ilen = d > 0 ? len - d - 1 : len;  // digits before the point
     bool zero_int = ilen == 1 && buf[0] == '0';
     int need = neg + ilen + 1 + d;
@@ -97,25 +100,10 @@ bool put_F(char* p, int w, int d, double v) {
     std::memset(p, ' ', static_cast<std::size_t>(w - need));
     char* q = p + (w - need);
     if (neg) *q++ = '-';
-    std::memcpy(q, buf + skip, static_cast<std::size_t>(ilen - skip));
-    q += ilen - skip;
-    *q++ = '.';
-    if (d > 0) std::memcpy(q, buf + ilen + 1, static_cast<std::size_t>(d));
+    // The digits stand with their point in buf (without it when d is 0).
+    std::memcpy(q, buf + skip, static_cast<std::size_t>(len - skip));
+    if (d == 0) q[len - skip] = '.';
     return true;
-}
-
-// The d significant digits of |v| rounded, and the exponent k of the form
-// 0.ddd*10^k (k = 0 for zero). digits must hold kMaxFieldWidth+8 characters.
-int scaled_digits(double a, int d, char* digits) {
-    char buf[kMaxFieldWidth + 16];
-    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, d - 1);
-    // "D.DDDe+XX", or "De+XX" when d is 1.
-    const char* q = buf;
-    int n = 0;
-    while (*q != 'e') { if (*q != '.') digits[n++] = *q; ++q; }
-    int x = 0;
-    std::from_chars(q + (q[1] == '+' ? 2 : 1), r.ptr, x);
-    return a == 0.0 ? 0 : x + 1;
 }
 
 // Ew.d (e == 0) or Ew.dEe with the exponent letter given.
@@ -123,7 +111,7 @@ bool put_E(char* p, int w, int d, int e, char letter, double v) {
     if (!std::isfinite(v)) { put_nonfinite(p, w, v); return true; }
     bool neg = std::signbit(v);
     char digits[kMaxFieldWidth + 8];
-    int k = scaled_digits(std::fabs(v), d, digits);
+    int k = significant_digits(v, d, digits);
     int ak = k < 0 ? -k : k;
     char ex[kMaxFieldWidth + 4];
     int nex = 0;
@@ -327,8 +315,6 @@ namespace {
 
 enum class Op : unsigned char { I, F, E, D, G, A, X, Lit, Slash, Colon, Open, Close };
 
-// Trivial on purpose: the token array of a Program is left uninitialised and
-// filled by the compiler, so a short format costs no more than its tokens.
 struct Tok {
     Op op;
     int rep;    // repeat count (data descriptors, groups, slash); n of nX
@@ -352,11 +338,9 @@ Tok make_tok(Op op) {
 constexpr int kMaxTokens = 256;
 constexpr int kMaxDepth = 32;
 
-static_assert(std::is_trivially_default_constructible_v<Tok>);
-
 struct Program {
-    std::array<Tok, kMaxTokens> tok;  // tok[0 .. n-1] are set
-    int n = 0;
+    std::vector<Tok> tok;
+    int n = 0;                  // tok.size()
     int reversion = 0;          // token where control resumes when the list is longer than the format
     bool data_after_reversion = false;
 };
@@ -542,7 +526,8 @@ private:
 
     void push(Program& pr, const Tok& t) {
         if (pr.n >= kMaxTokens) fail("format too long");
-        pr.tok[pr.n++] = t;
+        pr.tok.push_back(t);
+        ++pr.n;
     }
 
     std::string_view f_;
@@ -563,13 +548,76 @@ const char* kind_name(const FmtArg& a) {
     std::abort();
 }
 
-// Runs the compiled format over the items; emit(record) receives each record.
-template <class Emit>
-void run_format(std::string_view fmt, std::span<const FmtArg> items, Emit&& emit) {
-    Program pr;
-    Compiler(fmt).compile(pr);
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
-    Record rec;
+// Most formats are written many times (one per record of a table, once per
+// series), so each is compiled once and kept, looked up by its text: a format
+// built at run time finds the program of its own characters, whatever buffer
+// holds them. The table stops growing at kMaxCachedFormats texts (formats made
+// with a varying count or width, say); a format beyond that is compiled for
+// each use.
+constexpr std::size_t kMaxCachedFormats = 4096;
+
+//
+// Most formats are literals in the code, met again at the same address: a
+// small table indexed by the address remembers the entry found there last,
+// and its text is compared with the format before it is used, so this
+// shortcut only saves the hashing.
+template <class Use>
+void with_program(std::string_view fmt, Use&& use) {
+    using Cache = std::unordered_map<std::string, Program, TextHash, std::equal_to<>>;
+    static Cache cache;
+    static const Cache::value_type* recent[64] = {};
+    const auto slot = (reinterpret_cast<std::uintptr_t>(fmt.data()) >> 3) % 64;
+    if (const Cache::value_type* e = recent[slot]; e != nullptr && std::string_view(e->first) == fmt) {
+        use(e->second);
+        return;
+    }
+    auto it = cache.find(fmt);
+    if (it == cache.end()) {
+        Program pr;
+        Compiler(fmt).compile(pr);
+        if (cache.size() >= kMaxCachedFormats) {
+            use(pr);
+            return;
+        }
+        it = cache.emplace(std::string(fmt), std::move(pr)).first;
+    }
+    // Entries of the table stay where they are when it grows.
+    recent[slot] = &*it;
+    use(it->second);
+}
+
+// The record under construction. Records are built one at a time, so one
+// buffer serves every format and keeps its storage; a writer that itself
+// writes a format while receiving a record gets a buffer of its own.
+class RecordBuffer {
+public:
+    RecordBuffer() : rec_(depth_++ == 0 ? shared() : own_) { rec_.clear(); }
+    ~RecordBuffer() { --depth_; }
+    RecordBuffer(const RecordBuffer&) = delete;
+    RecordBuffer& operator=(const RecordBuffer&) = delete;
+    Record& get() { return rec_; }
+
+private:
+    static Record& shared() {
+        static Record r;
+        return r;
+    }
+    static inline int depth_ = 0;
+    Record own_;
+    Record& rec_;
+};
+
+// Runs the compiled format pr (of the text fmt) over the items; emit(record)
+// receives each record.
+template <class Emit>
+void run_program(const Program& pr, std::string_view fmt, std::span<const FmtArg> items, Emit& emit) {
+    RecordBuffer buffer;
+    Record& rec = buffer.get();
     std::size_t next = 0;
     struct Frame { int open; int left; };
     std::array<Frame, kMaxDepth> stack;
@@ -658,6 +706,12 @@ void run_format(std::string_view fmt, std::span<const FmtArg> items, Emit&& emit
             break;
         }
     }
+}
+
+// Runs the format over the items; emit(record) receives each record.
+template <class Emit>
+void run_format(std::string_view fmt, std::span<const FmtArg> items, Emit&& emit) {
+    with_program(fmt, [&](const Program& pr) { run_program(pr, fmt, items, emit); });
 }
 
 }  // namespace

@@ -19,10 +19,18 @@ namespace common {
 Unit::~Unit() {
     close();
     std::free(buf_);
+    std::free(io_buf_);
 }
 
 void Unit::attach(std::FILE* f, Kind kind, bool writable) {
+    if (f != nullptr) {
+        // The unit's own buffer, kept from file to file: the stream does not
+        // allocate one (nor ask the system for the file's block size) per file.
+        if (io_buf_ == nullptr) io_buf_ = static_cast<char*>(std::malloc(kIoBufferSize));
+        if (io_buf_ != nullptr) std::setvbuf(f, io_buf_, _IOFBF, kIoBufferSize);
+    }
     f_ = f;
+    empty_since_attach_ = false;
     kind_ = kind;
     writable_ = writable;
     last_ = LastOp::none;
@@ -63,14 +71,28 @@ void Unit::write_line(std::string_view line) {
         if (!writable_) return;
         if (last_ != LastOp::write) {
             // A sequential write makes this record the last one of the file:
-            // cut the file where the reading (or the opening) left it.
-            off_t pos = ftello(f_);
-            fseeko(f_, pos, SEEK_SET);
-            if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
+            // cut the file where the reading (or the opening) left it. A file
+            // that holds nothing beyond that point (a new file above all) is
+            // left alone: cutting it would change nothing, and some file
+            // systems take a cut of a file to nothing as a sign that it is
+            // being replaced and write it to disk when it is closed.
+            // After an opening or a rewind the unit stands at the start.
+            off_t pos = 0;
+            if (last_ == LastOp::read) {
+                pos = ftello(f_);
+                fseeko(f_, pos, SEEK_SET);
+            }
+            // A file that was empty when the unit was connected and that the
+            // unit has not written since holds nothing to cut.
+            struct stat st {};
+            if (!empty_since_attach_ && (::fstat(fileno(f_), &st) != 0 || st.st_size > pos)) {
+                if (::ftruncate(fileno(f_), pos) != 0) { /* the old tail stays; nothing better to do */ }
+            }
             last_ = LastOp::write;
+            empty_since_attach_ = false;
         }
-        std::fwrite(line.data(), 1, line.size(), f_);
-        std::fputc('\n', f_);
+        fwrite_unlocked(line.data(), 1, line.size(), f_);
+        putc_unlocked('\n', f_);
         return;
     case Kind::none:
     case Kind::sink:
@@ -92,6 +114,7 @@ void Unit::close() {
     f_ = nullptr;
     kind_ = Kind::none;
     writable_ = false;
+    empty_since_attach_ = false;
     last_ = LastOp::none;
     dev_ = ino_ = 0;
 }
@@ -114,25 +137,37 @@ const Unit& UnitTable::slot(int n) const { return const_cast<UnitTable*>(this)->
 int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
     Unit& u = slot(n);
     const std::string path = resolve_path(name);
+    if (path.empty()) {
+        if (must_exist) return 2;
+        u.close();
+        return 1;
+    }
 
     struct stat st {};
-    const bool exists = !path.empty() && ::stat(path.c_str(), &st) == 0;
-    if (exists && u.kind_ == Unit::Kind::file &&
+    if (u.kind_ == Unit::Kind::file && ::stat(path.c_str(), &st) == 0 &&
         u.dev_ == static_cast<unsigned long long>(st.st_dev) &&
         u.ino_ == static_cast<unsigned long long>(st.st_ino))
         return 0;
-    if (must_exist && !exists) return 2;
 
-    u.close();
-    if (path.empty()) return 1;
-
+    // The file is opened before n is closed, so that a file that must exist
+    // and does not leaves n as it was.
     bool writable = true;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && exists) {
+    const int create = must_exist ? 0 : O_CREAT;
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        // Perhaps a file that may be read but not written (or a new file in a
+        // folder that may not be written, which this open does not find).
         writable = false;
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
+    if (fd < 0 && must_exist) {
+        // No such file (or no way to reach it): n keeps its connection.
+        struct stat any {};
+        if (::stat(path.c_str(), &any) != 0) return 2;
+    }
+    u.close();
     if (fd < 0) return 1;
+    if (create != 0 && writable) note_created(path);
 
     struct stat fst {};
     if (::fstat(fd, &fst) != 0 || S_ISDIR(fst.st_mode)) {
@@ -145,6 +180,7 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
         return 1;
     }
     u.attach(f, Unit::Kind::file, writable);
+    u.empty_since_attach_ = fst.st_size == 0;
     u.dev_ = static_cast<unsigned long long>(fst.st_dev);
     u.ino_ = static_cast<unsigned long long>(fst.st_ino);
     return 0;
@@ -153,7 +189,10 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
 void UnitTable::open_scratch(int n) {
     Unit& u = slot(n);
     u.close();
-    if (std::FILE* f = std::tmpfile()) u.attach(f, Unit::Kind::scratch, true);
+    if (std::FILE* f = std::tmpfile()) {
+        u.attach(f, Unit::Kind::scratch, true);
+        u.empty_since_attach_ = true;
+    }
 }
 
 void UnitTable::open_console(int n) {

@@ -57,6 +57,9 @@ private:
     Kind kind_ = Kind::none;
     LastOp last_ = LastOp::none;
     bool writable_ = false;
+    // The file was empty when connected and this unit has not written to it:
+    // its first write has nothing to cut.
+    bool empty_since_attach_ = false;
     // Identity of a named file (device and inode), to recognise a second open
     // of the same file under another spelling of its name.
     unsigned long long dev_ = 0;
@@ -65,6 +68,11 @@ private:
     // allocate once it has grown to the longest record.
     char* buf_ = nullptr;
     std::size_t cap_ = 0;
+    // Buffer of the stream, allocated at the first file and kept (it must
+    // outlive each stream that uses it: a stream is closed before the next
+    // one is attached).
+    static constexpr std::size_t kIoBufferSize = 32768;
+    char* io_buf_ = nullptr;
 };
 
 // The table of units 0 ... max_unit. A unit number outside that range is a

@@ -112,6 +112,22 @@ TEST(FreeWrite, RecordShape) {
     write_list(out, {"MEAN", 1.0});
     write_list(out, {});
     EXPECT_EQ(out.lines(), (std::vector<std::string>{" MEAN 1.0000000000000000", ""}));
+
+    // One record after another through the same writer, and a writer that
+    // writes a list of its own while it receives one (expected by hand from
+    // the shape above): no record keeps characters of another.
+    struct Echo : LineWriter {
+        LineBuffer copy;
+        std::vector<std::string> got;
+        void write_line(std::string_view line) override {
+            got.emplace_back(line);
+            write_list(copy, {"LEN", static_cast<int>(line.size())});
+        }
+    } echo;
+    write_list(echo, {"FIRST RECORD", 12345});
+    write_list(echo, {2});
+    EXPECT_EQ(echo.got, (std::vector<std::string>{" FIRST RECORD 12345", " 2"}));
+    EXPECT_EQ(echo.copy.lines(), (std::vector<std::string>{" LEN 19", " LEN 2"}));
 }
 
 }  // namespace

@@ -70,4 +70,54 @@ TEST_F(PathTest, NameFromTheRootAndNoFolderCreated) {
     EXPECT_FALSE(fs::exists("NEWDIR/X.T"));
 }
 
+// Each folder's listing is read once and kept; changes made between two
+// lookups, by the program or by anyone else, must still be seen.
+TEST_F(PathTest, LookupsSeeChangesMadeBetweenThem) {
+    fs::create_directories("Output");
+    touch("Output/First.t");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\LATE.T"), "Output/LATE.T");  // the listing is read
+
+    touch("Output/Late.t");  // created by other means after the reading
+    EXPECT_EQ(common::resolve_path("OUTPUT\\LATE.T"), "Output/Late.t");
+    EXPECT_EQ(common::resolve_path("output\\first.T"), "Output/First.t");
+
+    fs::remove("Output/Late.t");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\LATE.T"), "Output/LATE.T");
+
+    // A folder replaced by another of the same name: the new one's entries.
+    fs::remove_all("Output");
+    fs::create_directories("Output");
+    touch("Output/Second.t");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\FIRST.T"), "Output/FIRST.T");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\SECOND.T"), "Output/Second.t");
+
+    // A folder of the name that was found as written and then renamed to
+    // another case: the name leads to it under its new name.
+    fs::create_directories("Graph/Sub");
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "Graph/Sub/A.T");
+    fs::rename("Graph", "gRAPH");
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "gRAPH/Sub/A.T");
+    fs::create_directories("Graph/sub");  // now one of exactly that name again
+    EXPECT_EQ(common::resolve_path("Graph\\SUB\\A.T"), "Graph/sub/A.T");
+
+    // Another spelling of the same folder sees what was created under the first.
+    EXPECT_EQ(common::resolve_path(".\\OUTPUT\\THIRD.T"), "./Output/THIRD.T");
+    touch("Output/Third.t");
+    EXPECT_EQ(common::resolve_path(".\\OUTPUT\\THIRD.T"), "./Output/Third.t");
+}
+
+// The working folder is looked up afresh when it changes: two folders with
+// the same relative names are not confused.
+TEST_F(PathTest, AnotherWorkingFolderIsNotConfusedWithTheFirst) {
+    touch("Alpha.t");
+    EXPECT_EQ(common::resolve_path("ALPHA.T"), "Alpha.t");
+    {
+        test_support::TempFolder other;  // becomes the working folder
+        touch("alpha.T");
+        EXPECT_EQ(common::resolve_path("ALPHA.T"), "alpha.T");
+        EXPECT_EQ(common::resolve_path("BETA.T"), "BETA.T");
+    }
+    EXPECT_EQ(common::resolve_path("ALPHA.T"), "Alpha.t");
+}
+
 }  // namespace

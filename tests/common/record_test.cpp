@@ -320,6 +320,46 @@ TEST(FormatRecords, WriteFormatSendsEachRecordToTheWriter) {
     EXPECT_EQ(out.lines().back(), "      1.5000      -2.2500");
 }
 
+// Formats are compiled once and kept by their text. A format rebuilt in the
+// same buffer with other characters (same address, same length) must give its
+// own records, and equal texts in different buffers the same records.
+// Expected records follow by hand from the field rules tested above.
+TEST(FormatRecords, FormatsBuiltAtRunTimeAreNotConfused) {
+    std::string f = "(1X,I4)";
+    EXPECT_EQ(format_records(f, {12}), (Lines{"   12"}));
+    f[5] = '6';  // "(1X,I6)"
+    EXPECT_EQ(format_records(f, {12}), (Lines{"     12"}));
+    f = "(1X,'ab',I2)";
+    EXPECT_EQ(format_records(f, {7}), (Lines{" ab 7"}));
+    f[6] = 'c';  // a literal of another text at the same place: "(1X,'ac',I2)"
+    EXPECT_EQ(format_records(f, {7}), (Lines{" ac 7"}));
+
+    char buf[16];
+    for (int d = 1; d <= 3; ++d) {
+        std::snprintf(buf, sizeof buf, "(F7.%d)", d);
+        const char* want[] = {"    2.5", "   2.50", "  2.500"};
+        EXPECT_EQ(format_records(buf, {2.5}), (Lines{want[d - 1]})) << buf;
+    }
+    const std::string copy = "(F7.1)";
+    EXPECT_EQ(format_records(copy, {2.5}), (Lines{"    2.5"}));
+}
+
+// A writer that writes a record of its own while it receives one (a copy to
+// a second listing, say): neither record takes characters of the other.
+TEST(FormatRecords, AWriterMayWriteAFormatWhileReceivingARecord) {
+    struct Echo : LineWriter {
+        LineBuffer copy;
+        std::vector<std::string> got;
+        void write_line(std::string_view line) override {
+            got.emplace_back(line);
+            write_format(copy, "(' echo',I3)", {static_cast<int>(line.size())});
+        }
+    } echo;
+    write_format(echo, "(1X,A,I3/1X,A)", {"first", 1, "second"});
+    EXPECT_EQ(echo.got, (Lines{" first  1", " second"}));
+    EXPECT_EQ(echo.copy.lines(), (Lines{" echo  9", " echo  7"}));
+}
+
 // Items convert from the types the programs hold, without casts.
 TEST(FormatRecords, ItemsConvertFromIntegersRealsAndTexts) {
     short s = -3;

@@ -8,6 +8,7 @@
 #include "tests/support/temp_folder.hpp"
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +76,40 @@ TEST_F(UnitsTest, WritesReplaceWhatFollowsThePosition) {
     }
 }
 
+// A file that starts empty (new, or a scratch file) has nothing to cut at
+// its first write, but what the unit wrote itself is cut by a write after a
+// rewind (expected contents by hand from the rule above).
+TEST_F(UnitsTest, FilesThatStartEmptyAreCutAfterTheirOwnRecords) {
+    ASSERT_EQ(units().open_file(10, "NEW.T", false), 0);
+    units().write_line(10, "a");
+    units().write_line(10, "b");
+    units().rewind(10);
+    units().write_line(10, "c");
+    units().close(10);
+    EXPECT_EQ(get("NEW.T"), "c\n");
+
+    put("EMPTY.T", "");
+    ASSERT_EQ(units().open_file(10, "EMPTY.T", false), 0);
+    units().write_line(10, "x");
+    std::string line;
+    EXPECT_FALSE(units().read_line(10, line));
+    units().rewind(10);
+    EXPECT_EQ(read_all(10), (Records{"x"}));
+    units().write_line(10, "y");  // after reading to the end: appended
+    units().rewind(10);
+    units().write_line(10, "z");
+    units().close(10);
+    EXPECT_EQ(get("EMPTY.T"), "z\n");
+
+    units().open_scratch(11);
+    units().write_line(11, "1");
+    units().write_line(11, "2");
+    units().rewind(11);
+    units().write_line(11, "3");
+    units().rewind(11);
+    EXPECT_EQ(read_all(11), (Records{"3"}));
+}
+
 TEST_F(UnitsTest, ExistingFileIsReadFromItsBeginningWithoutChange) {
     put("IN.T", "first\r\nsecond\n\nlast");  // CR-LF, an empty record, no final line end
     ASSERT_EQ(units().open_file(5, "IN.T", true), 0);
@@ -138,6 +173,7 @@ TEST_F(UnitsTest, ExistenceTestAndFailedOpens) {
     // No such file: 2, nothing created, and the unit keeps its file.
     EXPECT_EQ(units().open_file(5, "MISSING.T", true), 2);
     EXPECT_FALSE(fs::exists("MISSING.T"));
+    EXPECT_EQ(units().open_file(5, "IN.T\\X.T", true), 2);  // a file where a folder should be
     ASSERT_TRUE(units().read_line(5, line));
     EXPECT_EQ(line, "2");
     EXPECT_EQ(units().open_file(5, "", true), 2);
@@ -171,6 +207,28 @@ TEST_F(UnitsTest, NamesAreResolvedWithoutRegardToCase) {
     EXPECT_FALSE(fs::exists("Output/x.t"));
     ASSERT_EQ(units().open_file(5, "OUTPUT/x.T", true), 0);
     EXPECT_EQ(read_all(5), (Records{"y"}));
+}
+
+// Files created one after the other in folders whose listings the lookups
+// keep: each is found at once in any case, also under another spelling of
+// its folder, and a new file of another case is never made beside it.
+TEST_F(UnitsTest, CreatedFilesAreFoundByTheirNextLookup) {
+    fs::create_directories("Graph/Spectra");
+    for (int k = 0; k < 12; ++k) {
+        const std::string name = "spec" + std::to_string(k) + ".t3";
+        ASSERT_EQ(units().open_file(9, "graph\\spectra\\" + name, false), 0);
+        units().write_line(9, "first " + std::to_string(k));
+        units().close(9);
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string spelling = (k % 2 == 0 ? "GRAPH\\SPECTRA\\" : ".\\Graph\\SPECTRA\\") + upper;
+        ASSERT_EQ(units().open_file(9, spelling, true), 0) << spelling;
+        EXPECT_EQ(read_all(9), (Records{"first " + std::to_string(k)})) << spelling;
+        units().close(9);
+    }
+    int count = 0;
+    for (auto& e : fs::directory_iterator("Graph/Spectra")) { (void)e; ++count; }
+    EXPECT_EQ(count, 12);
 }
 
 TEST_F(UnitsTest, ScratchFileIsReadableAfterRewindAndVanishesOnClose) {
