@@ -78,43 +78,145 @@ bool missing_indicator_determinant(int nCon, double& D1, double& D2) {
 // the positions that the multiplicative structure theta(B) Theta(B^MQ) can
 // fill. Outside the ranges below g_old and l are zero (gain ranges) or g_old
 // is zero (innovation ranges), so the skipped updates would change nothing.
-bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
+//
+// Each step shifts l and every state by one position, which here moves a
+// window over longer buffers instead of the values: element k of l is
+// l_win[base + k], element k of the state of column c st_win[c][base + k].
+// Element r of either never changes in the loop (the ranges end at q), so the
+// slot that the window takes in at r gets the value of the slot it leaves.
+// The prediction (y_c(t) - yhat_c) / f, which every range of a step divides
+// alike, is taken once per step. The values of the step and their order are
+// those of BUCF and BUCR; at the end (or at a failed step) l, g, g_old and
+// the states are written back where those routines keep them.
+//
+// The ranges hold one to a few positions: the loop is compiled without
+// vectorisation, whose set-up for such short loops (alias checks, peeling)
+// costs more than the loops themselves. The operations are the same.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZEVRO_SHORT_LOOPS [[gnu::optimize("no-tree-vectorize")]]
+#else
+#define ZEVRO_SHORT_LOOPS
+#endif
+constexpr int kWindowColumns = 32;
+constexpr int kWindowLength = 4 * kMaxPolyCoef;
+// Buffers addressed from 1 through raw pointers (slot 0 unused).
+common::Vec<double, kWindowColumns * kWindowLength + 1> st_win;
+common::Vec<double, kWindowLength + 1> l_win;
+common::Vec<double, kMaxPolyCoef + 1> g_buf[2];
+
+// NC > 0: the column count known when compiling (the usual counts of one to
+// four columns); NC = 0: any count.
+template <int NC>
+ZEVRO_SHORT_LOOPS bool moving_average_loop(int tLast, common::VecRef<double> E, double& D1, double& D2, double& f) {
     const ModelDims& md = MODELDIMS;
     const int s = DIFFSPEC.MQ;
     const int q = md.NMADEG, r = md.NRDIM, Q = md.Q;
-    const int nc = columns();
+    const int nc = NC > 0 ? NC : columns();
+    const int off = data_offset();
+    if (tLast < 1) return true;
+    if (nc > kWindowColumns) common::fixed_index_fault("moving-average recursion columns", nc, kWindowColumns);
+
+    double* lw = l_win.data();  // lw[base + k] = l(k)
+    auto col = [&](int c) { return st_win.data() + (c - 1) * kWindowLength; };
+    int base = 0;
+    for (int k = 1; k <= r; ++k) lw[k] = second(k);
+    for (int c = 1; c <= nc; ++c) {
+        double* x = col(c);
+        for (int k = 1; k <= r; ++k) x[k] = state(k, c);
+    }
+    // g and g_old swap buffers each step; g(k) for k > q is never read.
+    double* g = g_buf[0].data();
+    double* go = g_buf[1].data();
+    for (int k = 1; k <= q; ++k) g[k] = gain(k);
+    common::Vec<double, kWindowColumns> yhat, v;
+
+    auto write_back = [&]() {
+        for (int k = 1; k <= r; ++k) second(k) = lw[base + k];
+        for (int c = 1; c <= nc; ++c) {
+            const double* x = col(c);
+            for (int k = 1; k <= r; ++k) state(k, c) = x[base + k];
+            WORKMAT(1, nc + c) = yhat(c);
+        }
+        for (int k = 1; k <= q; ++k) {
+            gain(k) = g[k];
+            gain_old(k) = go[k];
+        }
+        gain_old(r) = 0.0;
+    };
+    // l(k) := l(k) - c0 g_old(k) and x_c(k) := x_c(k) + v_c g_old(k), k = K1 .. K2 (BUCR).
+    auto innovation_range = [&](int K1, int K2, double c0) {
+        if (K1 > K2) return;
+        for (int k = K1; k <= K2; ++k) lw[base + k] -= c0 * go[k];
+        for (int c = 1; c <= nc; ++c) {
+            double* x = col(c) + base;
+            const double vc = v(c);
+            for (int k = K1; k <= K2; ++k) x[k] += vc * go[k];
+        }
+    };
+    // g(k) := g_old(k) - c0 l(k), k = K1 .. K2 (BUCF).
+    auto gain_range = [&](int K1, int K2, double c0) {
+        for (int k = K1; k <= K2; ++k) g[k] = go[k] - c0 * lw[base + k];
+    };
+    // BUCF then BUCR on the same range: g(k) takes l(k) before l(k) changes.
+    auto both_ranges = [&](int K1, int K2, double c0) {
+        if (K1 > K2) return;
+        for (int k = K1; k <= K2; ++k) {
+            const double gk = go[k];
+            g[k] = gk - c0 * lw[base + k];
+            lw[base + k] -= c0 * gk;
+        }
+        for (int c = 1; c <= nc; ++c) {
+            double* x = col(c) + base;
+            const double vc = v(c);
+            for (int k = K1; k <= K2; ++k) x[k] += vc * go[k];
+        }
+    };
+
     // top and prev: the seasonal boundary that the fill-in between the blocks
     // has reached in this step and in the previous one.
     int top = s, prev = s;
     for (int t = 1; t <= tLast; ++t) {
-        const double L1 = second(1);
+        const double L1 = lw[base + 1];
         const double c0 = L1 / f;
-        for (int k = 1; k <= q; ++k) {
-            gain_old(k) = gain(k);
-            gain(k) = 0.0;
-            second(k) = second(k + 1);
+        std::swap(g, go);
+        go[r] = 0.0;  // g_old(r): r > q is past the gains
+        for (int k = 1; k <= q; ++k) g[k] = 0.0;
+        if (base + r + 1 > kWindowLength) {
+            // Move the windows back to the start of their buffers.
+            for (int k = 1; k <= r; ++k) lw[k] = lw[base + k];
+            for (int c = 1; c <= nc; ++c) {
+                double* x = col(c);
+                for (int k = 1; k <= r; ++k) x[k] = x[base + k];
+            }
+            base = 0;
         }
         for (int c = 1; c <= nc; ++c) {
-            WORKMAT(1, nc + c) = state(1, c);
-            for (int k = 1; k <= q; ++k) state(k, c) = state(k + 1, c);
+            double* x = col(c) + base;
+            yhat(c) = x[1];
+            x[r + 1] = x[r];
         }
-        gain_old(r) = 0.0;
-        BUCF(1, Q, c0);
-        BUCR(t, 1, Q, c0, f);
+        lw[base + r + 1] = lw[base + r];
+        ++base;
+        for (int c = 1; c <= nc; ++c) v(c) = (REGMAT(t, off + c) - yhat(c)) / f;
+        both_ranges(1, Q, c0);
         if (t + Q >= top) top += s;
         for (int b = 0; b <= md.BQ - 1; ++b) {
             const int j0 = b * s;
-            BUCF(std::max(Q + j0 + 1, top - t - Q + j0), std::min(s + j0 - 1, top - t + j0 - 1), c0);
-            BUCR(t, std::max(Q + j0 + 1, prev - t - Q + j0 + 1), std::min(s + j0 - 1, prev - t + j0), c0, f);
-            BUCF(j0 + s, j0 + s + Q, c0);
-            BUCR(t, j0 + s, j0 + s + Q, c0, f);
+            gain_range(std::max(Q + j0 + 1, top - t - Q + j0), std::min(s + j0 - 1, top - t + j0 - 1), c0);
+            innovation_range(std::max(Q + j0 + 1, prev - t - Q + j0 + 1), std::min(s + j0 - 1, prev - t + j0), c0);
+            both_ranges(j0 + s, j0 + s + Q, c0);
         }
         f -= c0 * L1;
         prev = top;
-        ABUC(t, std::sqrt(f));
+        const double d = std::sqrt(f);
+        for (int c = 1; c <= nc; ++c) WORKMAT(t + 1, c) = (REGMAT(t + 1, off + c) - col(c)[base + 1]) / d;
         if (t + 1 <= E.size()) E(t + 1) = WORKMAT(t + 1, 1);  // as in BUCL
-        if (!UPDATE(D1, D2, f)) return false;
+        if (!UPDATE(D1, D2, f)) {
+            write_back();
+            return false;
+        }
     }
+    write_back();
     return true;
 }
 
@@ -235,7 +337,13 @@ bool MOSIKA(common::VecRef<double> A, double& F, common::VecRef<double> E, doubl
                 ok = BUCL(p - q + 1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
             }
         } else if (p == 0 && q > 0 && (md.BQ == 0 || md.Q < s - 1)) {
-            ok = moving_average_loop(tLast, E, D1, D2, f);
+            switch (columns()) {
+                case 1: ok = moving_average_loop<1>(tLast, E, D1, D2, f); break;
+                case 2: ok = moving_average_loop<2>(tLast, E, D1, D2, f); break;
+                case 3: ok = moving_average_loop<3>(tLast, E, D1, D2, f); break;
+                case 4: ok = moving_average_loop<4>(tLast, E, D1, D2, f); break;
+                default: ok = moving_average_loop<0>(tLast, E, D1, D2, f); break;
+            }
         } else {
             ok = BUCL(1, tLast, E, kMaxObs, A, kMaxPolyCoef, q, D1, D2, f);
         }

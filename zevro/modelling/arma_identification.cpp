@@ -36,6 +36,36 @@ void model_lines(const ModelScore& e, int n) {
     common::units().write_line(unit::listing, " ");
 }
 
+// A model scored by the identification: its orders, whether it was
+// admissible, its score, and the parameters and innovations it left.
+struct ScoredModel {
+    int P = 0, BP = 0, Q = 0, BQ = 0;
+    bool admissible = false;
+    int iadmis = 0;  // ARMAPOLY.IADMIS as the try left it
+    double bic = 0.0;
+    common::Vec<double, 64> x;
+    common::Vec<double, kMaxObs> a;
+};
+constexpr int kMaxScoredModels = 32;
+// Series that leave fewer values than this after the largest AR filter of the
+// search are scored afresh each time: their fits may write notes on too few
+// degrees of freedom to the listing.
+constexpr int kMinKeptSeries = 30;
+ScoredModel scored_models[kMaxScoredModels];
+
+void keep_score(bool keep, int& nscored, int P, int BP, int Q, int BQ, bool admissible, double bic,
+                common::VecRef<const double> X, common::VecRef<const double> A, int N) {
+    if (!keep || nscored == kMaxScoredModels || N > kMaxObs) return;
+    ScoredModel& m = scored_models[nscored++];
+    m.P = P, m.BP = BP, m.Q = Q, m.BQ = BQ;
+    m.admissible = admissible;
+    m.iadmis = ARMAPOLY.IADMIS;
+    m.bic = bic;
+    const int npar = P + BP + Q + BQ;
+    for (int k = 1; k <= npar; ++k) m.x(k) = X(k);
+    for (int t = 1; t <= N; ++t) m.a(t) = A(t);
+}
+
 }  // namespace
 
 void enter_best(common::VecRef<ModelScore> best, const ModelScore& model) {
@@ -114,19 +144,46 @@ void ESPAUT(common::VecRef<double> X, int /*NX*/, common::VecRef<double> A, int 
         w(s) = v;
     }
 
+    // The phases try some orders twice (the choice of a phase is a candidate
+    // of the next): a second try takes the score, the parameters and the
+    // innovations of the first, which it would compute again from the same
+    // series and orders. Only tries that wrote nothing to the listing and
+    // whose fits went through are kept.
+    const bool keep_scores = md.IOUT != 1 && N - md.NSKIP - (3 + 2 * mq) >= kMinKeptSeries;
+    int nscored = 0;
+    auto scored = [&](int P, int BP, int Q, int BQ) -> ScoredModel* {
+        for (int k = 0; k < nscored; ++k) {
+            ScoredModel& m = scored_models[k];
+            if (m.P == P && m.BP == BP && m.Q == Q && m.BQ == BQ) return &m;
+        }
+        return nullptr;
+    };
+
     // Scores the model of the orders given; false when the work dimensions
     // are exceeded.
     auto evaluate = [&](int P, int BP, int Q, int BQ) -> bool {
         set_orders(P, BP, Q, BQ);
         const int npar = P + BP + Q + BQ;
         for (int k = 1; k <= nreg; ++k) X(npar + k) = beta(k);
+        if (const ScoredModel* m = keep_scores ? scored(P, BP, Q, BQ) : nullptr) {
+            for (int k = 1; k <= npar; ++k) X(k) = m->x(k);
+            for (int t = 1; t <= N; ++t) A(t) = m->a(t);
+            ARMAPOLY.IADMIS = m->iadmis;
+            if (m->admissible) enter_best(best, ModelScore{m->bic, P, BP, Q, BQ});
+            return true;
+        }
+        bool clean = true;  // nothing written to the listing, every fit went through
         int g = 0;
         if (npar >= 1) {
             double c0 = 0.0;
             int failed = 0;
             ESTIN(c0, X, A, NA, failed);
+            clean = failed == 0;
             FIUT(X);
-            if (ARMAPOLY.IADMIS == 1) return true;
+            if (ARMAPOLY.IADMIS == 1) {
+                keep_score(clean && keep_scores, nscored, P, BP, Q, BQ, false, 0.0, X, A, N);
+                return true;
+            }
             g = std::max(md.NARDEG, md.NMADEG);
             const int neff = md.NZEFF, nback = SERIESBLK.NBACK, npred = SERIESBLK.NPRED, iconce = md.ICONCE;
             md.NZEFF = g;
@@ -137,7 +194,7 @@ void ESPAUT(common::VecRef<double> X, int /*NX*/, common::VecRef<double> A, int 
             CHEMEM(too_large);
             if (too_large == 0) {
                 double F = 0, sqf = 0, ssq = 0, work = 0;
-                (void)FRPRED(F, A, sqf, ssq, X, work);
+                clean = FRPRED(F, A, sqf, ssq, X, work) && clean;
             }
             md.NZEFF = neff;
             SERIESBLK.NBACK = nback;
@@ -154,6 +211,7 @@ void ESPAUT(common::VecRef<double> X, int /*NX*/, common::VecRef<double> A, int 
         for (int t = 1; t <= g; ++t) ss += A(t) * A(t);
         const double bic = std::log(ss / N) + npar * lnN / N;
         enter_best(best, ModelScore{bic, P, BP, Q, BQ});
+        keep_score(clean && keep_scores, nscored, P, BP, Q, BQ, true, bic, X, A, N);
         return true;
     };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "common/units.hpp"
@@ -119,6 +120,54 @@ void long_ar_innovations(common::VecRef<const double> phi, int L, common::VecRef
     for (; t <= N; ++t) one(t);
 }
 
+// The innovations of the long autoregression of the last calls: the
+// identification of the ARMA orders fits every candidate model to the same
+// series with the same long autoregression, and a mixed model fits its MA
+// part to a second series in between, so two are kept. A call reuses them
+// only when its order, coefficients and series are those of the kept ones to
+// the bit, so the values are those it would compute.
+struct LongArInnovations {
+    int L = -1, N = -1;
+    unsigned long use = 0;  // when last used, to replace the older of the two
+    common::Vec<double, kMaxLag> phi;
+    common::Vec<double, kMaxRows> y, e;
+
+    bool same(common::VecRef<const double> phi_in, int L_in, common::VecRef<const double> y_in, int N_in) const {
+        return L == L_in && N == N_in && std::memcmp(phi.data(), &phi_in(1), sizeof(double) * L_in) == 0 &&
+               std::memcmp(y.data(), &y_in(1), sizeof(double) * N_in) == 0;
+    }
+};
+LongArInnovations kept_innovations[2];
+unsigned long innovation_calls = 0;
+
+// e(t) of long_ar_innovations, from the kept values when the inputs are the same.
+void long_ar_innovations_kept(common::VecRef<const double> phi, int L, common::VecRef<const double> y, int N,
+                              common::VecRef<double> e) {
+    const double* yp = y.part(1, std::max(N, 1)).data();
+    const double* ep = e.part(1, std::max(N, 1)).data();
+    const std::less<const double*> before;
+    const bool apart = !before(yp, ep + N) || !before(ep, yp + N);
+    if (!apart || N < 1 || L < 0 || L > kMaxLag || N > kMaxRows) {
+        long_ar_innovations(phi, L, y, N, e);
+        return;
+    }
+    ++innovation_calls;
+    for (LongArInnovations& k : kept_innovations)
+        if (k.same(phi, L, y, N)) {
+            std::copy_n(k.e.data(), N, e.part(1, N).data());
+            k.use = innovation_calls;
+            return;
+        }
+    long_ar_innovations(phi, L, y, N, e);
+    LongArInnovations& k = kept_innovations[0].use <= kept_innovations[1].use ? kept_innovations[0] : kept_innovations[1];
+    std::copy_n(&phi(1), L, k.phi.data());
+    std::copy_n(y.part(1, N).data(), N, k.y.data());
+    std::copy_n(e.part(1, N).data(), N, k.e.data());
+    k.L = L;
+    k.N = N;
+    k.use = innovation_calls;
+}
+
 }  // namespace
 
 void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<double> Y, int P, int BP,
@@ -140,7 +189,7 @@ void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<do
         int mode = -1;
         PARCOR(L, C0, mode, 0);
         auto phi = corr_column(kCorrArCoef);
-        long_ar_innovations(phi, L, Y, N, e);
+        long_ar_innovations_kept(phi, L, Y, N, e);
         for (int t = 1; t <= N; ++t) W(t, K + 3) = Y(t);
     }
 

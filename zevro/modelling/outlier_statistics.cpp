@@ -25,6 +25,26 @@ constexpr double kTcDecay = 0.7;      // decay of the TC regressor
 
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
+// The median of x(1 .. n) as MDIAN gives it, by selection instead of a full
+// sort: the middle order statistics are the same values whichever way they
+// are found (zeros of either sign, which compare equal, give the same scale
+// below). x is left in some order. Values that do not compare (NaN) leave the
+// order to the sort.
+double median_by_selection(common::VecRef<double> x, int n) {
+    if (n <= 0) return 0.0;
+    double* v = x.part(1, n).data();
+    if (std::any_of(v, v + n, [](double a) { return std::isnan(a); })) {
+        double med = 0.0;
+        MDIAN(x, n, med);
+        return med;
+    }
+    const int h = n / 2;
+    std::nth_element(v, v + h, v + n);
+    if (n % 2 != 0) return v[h];
+    const double below = *std::max_element(v, v + h);
+    return (below + v[h]) / 2.0;
+}
+
 // Degree of phi(B) delta(B) in OUTLWORK.PHIFULL.
 int ar_product_degree() { return MODELDIMS.NARDEG + DIFFSPEC.NDEG; }
 
@@ -111,11 +131,10 @@ void outlier_scale(common::VecRef<const double> E, double& sigma, double& S, int
         S = 0.0;
         for (int i = 1; i <= m; ++i) S += wa(i) * wa(i);
     } else {
-        double med = 0.0;
-        MDIAN(wa, m, med);
+        // WA is scratch here: the filters overwrite it next.
+        const double med = median_by_selection(wa.ref(), m);
         for (int i = 1; i <= m; ++i) wa(i) = std::abs(wa(i) - med);
-        double mad = 0.0;
-        MDIAN(wa, m, mad);
+        const double mad = median_by_selection(wa.ref(), m);
         sigma = kMadFactor * mad;
     }
     if (sigma < 1e-15) sigma = 1e-5;
@@ -162,6 +181,17 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
     int first_present = 1;
     while (first_present < nz && SERIESID.XORIG(first_present) == kMissing) ++first_present;
 
+    // The last residual position beyond d that is missing (0 if none).
+    int last_missing = 0;
+    for (int j = nz; j >= d + 1; --j)
+        if (E(j) == kMissing) {
+            last_missing = j;
+            break;
+        }
+    // The sums of a date taken with the date after it.
+    int next_t = 0;
+    double next_na = 0, next_nl = 0, next_nt = 0;
+
     OutlierCandidate best;
     // Running sums of the squared weights over the residual positions
     // max(t, d+1) .. NZ of date t.
@@ -190,16 +220,46 @@ OutlierCandidate outlier_candidate(common::VecRef<const double> E, double sigma,
 
         double na = e, nl = e, nt = e;
         double sa_w = sa, sl_w = sl, st_w = st;
-        for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
-            const int i = j - t + 1;
-            if (E(j) == kMissing) {
-                sa_w -= wa(i) * wa(i);
-                sl_w -= wl(i) * wl(i);
-                st_w -= wt(i) * wt(i);
-            } else {
-                na += wa(i) * E(j);
-                nl += wl(i) * E(j);
-                nt += wt(i) * E(j);
+        if (next_t == t) {
+            // Taken with the date after it.
+            na = next_na, nl = next_nl, nt = next_nt;
+        } else if (std::max(d + 1, t) > last_missing && t - 1 >= std::max(oo.INT1, 1) &&
+                   E(t - 1) != kMissing) {
+            // No missing residual in reach of t or t-1: the sums of both dates
+            // in one pass, six sums side by side, each in the order of j.
+            const double e1 = E(t - 1);
+            double na1 = e1, nl1 = e1, nt1 = e1;
+            const int j0 = std::max(d + 1, t + 1);
+            if (std::max(d + 1, t) < j0) {
+                // j = t lies in reach of t-1 only.
+                na1 += wa(2) * e;
+                nl1 += wl(2) * e;
+                nt1 += wt(2) * e;
+            }
+            for (int j = j0; j <= nz; ++j) {
+                const double ej = E(j);
+                const int i = j - t + 1;
+                na += wa(i) * ej;
+                nl += wl(i) * ej;
+                nt += wt(i) * ej;
+                na1 += wa(i + 1) * ej;
+                nl1 += wl(i + 1) * ej;
+                nt1 += wt(i + 1) * ej;
+            }
+            next_t = t - 1;
+            next_na = na1, next_nl = nl1, next_nt = nt1;
+        } else {
+            for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
+                const int i = j - t + 1;
+                if (E(j) == kMissing) {
+                    sa_w -= wa(i) * wa(i);
+                    sl_w -= wl(i) * wl(i);
+                    st_w -= wt(i) * wt(i);
+                } else {
+                    na += wa(i) * E(j);
+                    nl += wl(i) * E(j);
+                    nt += wt(i) * E(j);
+                }
             }
         }
         const double da = std::max(std::sqrt(sa_w) * sigma, 1e-8);

@@ -20,6 +20,7 @@
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/state_covariance.hpp"
@@ -356,6 +357,137 @@ TEST_F(FastRecursionTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheO
             const double right = std::log(alone[0] * alone[1]);
             EXPECT_GT(std::fabs(std::log(all[0] * all[1]) - right), 0.1);
             EXPECT_GT(std::fabs(std::log(all[1] * all[2]) - right), 1e-3);
+        }
+    }
+}
+
+// The moving-average loop in its straightforward form: every step copies g
+// into g_old, clears g and moves l and each state down one position, then
+// applies BUCF and BUCR range by range, ABUC and UPDATE; from the stationary
+// start of MOSIKA for p = 0. Returns the determinant factors D1 * 2^D2.
+struct ShiftedLoop {
+    bool ok = true;
+    double D1 = 1.0, D2 = 0.0;
+};
+ShiftedLoop shifted_moving_average_loop() {
+    using zevro::ARMAPOLY;
+    using zevro::OUTLWORK;
+    using zevro::WORKMAT;
+    const auto& md = MODELDIMS;
+    const int s = zevro::DIFFSPEC.MQ, q = md.NMADEG, r = md.NRDIM, Q = md.Q;
+    const int nc = md.ICONCE + 1, K = std::max(md.ICONCE, md.NREGCOL);
+    auto& g = ARMAPOLY.PHIFULL;
+    auto& l = ARMAPOLY.THFULL;
+    auto& x = ARMAPOLY.COV;
+    auto& g_old = OUTLWORK.WORK;
+    ShiftedLoop out;
+    for (int k = 2; k <= r + 1; ++k) g(k) = 0.0;
+    double f = x(1, 1);
+    for (int k = 1; k <= r - 1; ++k) g(k) = l(k) = x(1, k + 1);
+    g(r) = l(r) = 0.0;
+    for (int c = 1; c <= nc; ++c) {
+        for (int k = 1; k <= r; ++k) x(k, c) = 0.0;
+        WORKMAT(1, c) = REGMAT(1, K + 1 + c) / std::sqrt(f);
+    }
+    if (!zevro::UPDATE(out.D1, out.D2, f)) return {false};
+    int top = s, prev = s;
+    for (int t = 1; t <= md.NZEFF - 1; ++t) {
+        const double L1 = l(1), c0 = L1 / f;
+        for (int k = 1; k <= q; ++k) {
+            g_old(k) = g(k);
+            g(k) = 0.0;
+            l(k) = l(k + 1);
+        }
+        for (int c = 1; c <= nc; ++c) {
+            WORKMAT(1, nc + c) = x(1, c);
+            for (int k = 1; k <= q; ++k) x(k, c) = x(k + 1, c);
+        }
+        g_old(r) = 0.0;
+        zevro::BUCF(1, Q, c0);
+        zevro::BUCR(t, 1, Q, c0, f);
+        if (t + Q >= top) top += s;
+        for (int b = 0; b <= md.BQ - 1; ++b) {
+            const int j0 = b * s;
+            zevro::BUCF(std::max(Q + j0 + 1, top - t - Q + j0), std::min(s + j0 - 1, top - t + j0 - 1), c0);
+            zevro::BUCR(t, std::max(Q + j0 + 1, prev - t - Q + j0 + 1), std::min(s + j0 - 1, prev - t + j0), c0, f);
+            zevro::BUCF(j0 + s, j0 + s + Q, c0);
+            zevro::BUCR(t, j0 + s, j0 + s + Q, c0, f);
+        }
+        f -= c0 * L1;
+        prev = top;
+        zevro::ABUC(t, std::sqrt(f));
+        if (!zevro::UPDATE(out.D1, out.D2, f)) return {false};
+    }
+    return out;
+}
+
+// The moving-average loop of MOSIKA moves a window over its buffers instead
+// of the values and divides once per step: every value must be the one of
+// the straightforward form, to the bit, and so must the vectors it leaves in
+// the blocks. Regular, seasonal and two-block models, with one to six columns,
+// and a series long enough for the window to move back to the start of its
+// buffers.
+TEST_F(FastRecursionTest, MovingAverageLoopIsTheShiftingFormToTheBit) {
+    const Model models[] = {
+        {"MA(2)", 12, 0, 0, 2, 0, {0.5, -0.3}, 40},
+        {"MA(1)x(1)_12", 12, 0, 0, 1, 1, {-0.6, -0.5}, 72},
+        {"MA(1)x(2)_4", 4, 0, 0, 1, 2, {0.4, -0.3, 0.2}, 48},
+        {"MA(0)x(1)_4", 4, 0, 0, 0, 1, {-0.7}, 30},
+        {"MA(1)x(1)_12, long series", 12, 0, 0, 1, 1, {-0.4, -0.6}, 620},
+    };
+    for (const Model& m : models) {
+        for (int ncols : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << m.what << ", " << ncols << " regression columns");
+            const Vector w = ref::test_series(m.n);
+            auto X = regressors(m.n, std::min(ncols, 2));
+            for (int j = 3; j <= ncols; ++j) {
+                Vector c(m.n);
+                for (int t = 1; t <= m.n; ++t) c[t - 1] = std::sin(0.05 * j * t) + 0.01 * j * t;
+                X.push_back(c);
+            }
+            const auto& md = MODELDIMS;
+
+            load(m, w, X, 2);
+            zevro::SETUP(x_, zevro::ESTSWITCH.NPARM);
+            zevro::MCOVIN();
+            const ShiftedLoop want = shifted_moving_average_loop();
+            ASSERT_TRUE(want.ok);
+            const int r = md.NRDIM, nc = md.ICONCE + 1, n = md.NZEFF;
+            std::vector<double> g, l, g_old, x, yhat, last_column, e;
+            for (int k = 1; k <= r; ++k) {
+                g.push_back(zevro::ARMAPOLY.PHIFULL(k));
+                l.push_back(zevro::ARMAPOLY.THFULL(k));
+                g_old.push_back(zevro::OUTLWORK.WORK(k));
+            }
+            for (int c = 1; c <= nc; ++c) {
+                for (int k = 1; k <= r; ++k) x.push_back(zevro::ARMAPOLY.COV(k, c));
+                yhat.push_back(zevro::WORKMAT(1, nc + c));
+            }
+            for (int t = 1; t <= n; ++t) last_column.push_back(zevro::WORKMAT(t, nc));
+            for (int t = 1; t <= n; ++t) e.push_back(zevro::WORKMAT(t, 1));
+            const double fact = std::exp2(want.D2 / n) * std::pow(want.D1, 1.0 / n);
+
+            load(m, w, X, 2);
+            ASSERT_TRUE(run());
+            EXPECT_EQ(FACT_, fact);
+            for (int k = 1; k <= r; ++k) {
+                EXPECT_EQ(zevro::ARMAPOLY.PHIFULL(k), g[k - 1]) << "g " << k;
+                EXPECT_EQ(zevro::ARMAPOLY.THFULL(k), l[k - 1]) << "l " << k;
+                if (ncols == 0) {
+                    EXPECT_EQ(zevro::OUTLWORK.WORK(k), g_old[k - 1]) << "g_old " << k;
+                }
+            }
+            for (int c = 1; c <= nc; ++c) {
+                for (int k = 1; k <= r; ++k) EXPECT_EQ(zevro::ARMAPOLY.COV(k, c), x[(c - 1) * r + k - 1]) << c << " " << k;
+                EXPECT_EQ(zevro::WORKMAT(1, nc + c), yhat[c - 1]) << c;
+            }
+            // The innovations of the last column stay where the loop put them
+            // (HOUS factorises the columns before it); without regression
+            // columns they are E.
+            for (int t = 2; t <= n; ++t) ASSERT_EQ(zevro::WORKMAT(t, nc), last_column[t - 1]) << t;
+            if (ncols == 0) {
+                for (int t = 1; t <= n; ++t) ASSERT_EQ(E_(t), e[t - 1]) << t;
+            }
         }
     }
 }

@@ -152,4 +152,56 @@ TEST_F(ArmaIdentificationTest, ReducedListingWritesNothing) {
     EXPECT_TRUE(cap_.lines().empty());
 }
 
+// The phases try some orders twice (the choice of one phase is a candidate
+// of the next); with the reduced listing a second try takes what the first
+// left. The outcome must be, to the bit, that of the full listing, where
+// every try is computed afresh: the orders chosen, the parameters and the
+// innovations. The log airline series with (1,1) differencing and its mean
+// removed, INIC 2 to 4; and the lh series, MQ 1.
+TEST_F(ArmaIdentificationTest, SecondTryOfAnOrderIsTheFreshTry) {
+    struct Case {
+        const char* what;
+        estimation_test::Orders o;
+        std::vector<double> y;
+        int inic;
+    };
+    const std::vector<double> airline = estimation_test::logs(estimation_test::kAirline);
+    const Case cases[] = {
+        {"airline, INIC 2", {12, 0, 1, 1, 1, 1, 1}, airline, 2},
+        {"airline, INIC 3", {12, 0, 1, 1, 1, 1, 1}, airline, 3},
+        {"airline, INIC 4", {12, 0, 1, 1, 1, 1, 1}, airline, 4},
+        {"lh, INIC 3", {1, 1, 0, 0, 0, 0, 0}, estimation_test::kLh, 3},
+    };
+    struct Outcome {
+        int flag, P, BP, Q, BQ;
+        std::vector<double> x, a;
+    };
+    auto identify = [&](const Case& c, int iout) {
+        reset_blocks();
+        estimation_test::prepare(c.o, c.y, 2, 1);
+        MODELDIMS.IOUT = iout;
+        x_.fill(0.0);
+        a_.fill(0.0);
+        int flag = 0;
+        ESPAUT(x_, 64, a_, 625, c.inic, flag);
+        const ModelDims& md = MODELDIMS;
+        Outcome o{flag, md.P, md.BP, md.Q, md.BQ, {}, {}};
+        for (int k = 1; k <= 64; ++k) o.x.push_back(x_(k));
+        for (int t = 1; t <= 625; ++t) o.a.push_back(a_(t));
+        return o;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome fresh = identify(c, 1);
+        const Outcome kept = identify(c, 0);
+        EXPECT_EQ(kept.flag, fresh.flag);
+        EXPECT_EQ(kept.P, fresh.P);
+        EXPECT_EQ(kept.BP, fresh.BP);
+        EXPECT_EQ(kept.Q, fresh.Q);
+        EXPECT_EQ(kept.BQ, fresh.BQ);
+        for (int k = 0; k < 64; ++k) ASSERT_EQ(kept.x[k], fresh.x[k]) << "x " << k + 1;
+        for (int t = 0; t < 625; ++t) ASSERT_EQ(kept.a[t], fresh.a[t]) << "a " << t + 1;
+    }
+}
+
 }  // namespace

@@ -223,4 +223,54 @@ TEST_F(EstinTest, ModelTooLargeForTheWorkMatrixIsRefused) {
 }
 
 }  // namespace
+// The innovations of the long autoregression are kept for the next calls: a
+// repeated fit must give the values of a fit whose innovations were
+// computed afresh, to the bit; a series that differs in one value must not
+// take the kept innovations of the other; a mixed model (its MA part fits a
+// second series in the same call) and the fits after it are as fresh ones.
+TEST_F(EstinTest, KeptLongAutoregressionGivesTheFreshFit) {
+    struct Fit {
+        std::vector<double> x, a;
+        double c0;
+        int flag;
+    };
+    auto fit = [&](int p, int q, const std::vector<double>& y) {
+        reset_blocks();
+        MODELDIMS.IOUT = 0;
+        orders(p, 0, q, 0, 12);
+        series(y);
+        x.fill(0.0);
+        a.fill(0.0);
+        estimate();
+        Fit f{{}, {}, c0, flag};
+        for (int k = 1; k <= p + q; ++k) f.x.push_back(x(k));
+        for (int t = 1; t <= static_cast<int>(y.size()); ++t) f.a.push_back(a(t));
+        return f;
+    };
+    auto same = [](const Fit& u, const Fit& v) {
+        EXPECT_EQ(u.flag, v.flag);
+        EXPECT_EQ(u.c0, v.c0);
+        ASSERT_EQ(u.x.size(), v.x.size());
+        for (std::size_t k = 0; k < u.x.size(); ++k) EXPECT_EQ(u.x[k], v.x[k]) << "x " << k + 1;
+        for (std::size_t t = 0; t < u.a.size(); ++t) ASSERT_EQ(u.a[t], v.a[t]) << "a " << t + 1;
+    };
+    const std::vector<double> y = ar2_series(), other = seasonal_ar_series();
+    std::vector<double> nudged = y;
+    nudged[37] = std::nextafter(nudged[37], 1.0);
+
+    fit(0, 1, other);  // nothing of y kept
+    const Fit fresh = fit(0, 2, y);
+    fit(0, 1, other);
+    const Fit fresh_nudged = fit(0, 2, nudged);
+    const Fit fresh_mixed = fit(1, 1, other);
+
+    fit(0, 2, y);
+    same(fit(0, 2, nudged), fresh_nudged);  // one bit apart: computed afresh
+    fit(0, 2, y);
+    same(fit(0, 2, y), fresh);              // kept
+    fit(0, 2, y);
+    same(fit(1, 1, other), fresh_mixed);    // two series in one call
+    same(fit(0, 2, y), fresh);              // after the mixed model
+}
+
 }  // namespace zevro

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/modelling/partial_autocorrelations.hpp"
 
 namespace zevro {
 namespace {
@@ -115,6 +117,65 @@ TEST_F(OutlierStatisticsTest, ScaleIsTheMedianAbsoluteDeviationOfThePresentResid
     // R: mad(c(0.3,-1.2,2.5,0.7,-0.4,1.1,-2.0), constant = 1.483)
     EXPECT_NEAR(sigma, 1.1864000000000001, 1e-15);
     EXPECT_TRUE(capture_.listing().empty());
+}
+
+// The scale takes its medians by selection: it must be, to the bit, the
+// scale from fully sorted copies (std::sort, then the middle value or the
+// mean of the two middle values, as MDIAN takes it). Odd and even counts,
+// ties, zeros of both signs, a missing residual, and a NaN (left to the sort).
+TEST_F(OutlierStatisticsTest, ScaleBySelectionIsTheScaleOfTheSortedResiduals) {
+    auto sorted_median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t h = v.size() / 2;
+        return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2.0;
+    };
+    std::vector<std::vector<double>> cases = {
+        {1.5},
+        {0.4, -0.2},
+        {3.0, -1.0, 2.0, 2.0, -1.0, 0.0, -0.0},
+        {0.0, -0.0, 0.0, -0.0, 1.0, -1.0},
+        {2.0, M, -3.5, 0.25, 0.25, 7.0, -0.125, 1e-3},
+    };
+    std::vector<double> wave;
+    for (int t = 1; t <= 143; ++t) wave.push_back(std::sin(0.7 * t * t) * (1.0 + 0.01 * t));
+    cases.push_back(wave);
+    wave.pop_back();
+    cases.push_back(wave);
+    for (const auto& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.size() << " residuals");
+        white_noise(static_cast<int>(e.size()));
+        residuals(e);
+        std::vector<double> present;
+        for (double v : e)
+            if (v != M) present.push_back(v);
+        const double med = sorted_median(present);
+        for (double& v : present) v = std::abs(v - med);
+        const double want = std::max(1.483 * sorted_median(present), 0.0);
+        double sigma = 0, S = 0;
+        int m = 0;
+        outlier_scale(e_, sigma, S, m);
+        EXPECT_EQ(m, static_cast<int>(present.size()));
+        EXPECT_EQ(sigma, want < 1e-15 ? 1e-5 : want);
+    }
+    // A NaN takes the sorting path; its scale is what MDIAN gives.
+    white_noise(5);
+    residuals({1.0, std::nan(""), -2.0, 0.5, 3.0});
+    std::vector<double> copy = {1.0, std::nan(""), -2.0, 0.5, 3.0};
+    common::Vec<double, 8> a;
+    for (int i = 1; i <= 5; ++i) a(i) = copy[i - 1];
+    double med = 0, mad = 0;
+    MDIAN(a.ref(), 5, med);
+    for (int i = 1; i <= 5; ++i) a(i) = std::abs(a(i) - med);
+    MDIAN(a.ref(), 5, mad);
+    double sigma = 0, S = 0;
+    int m = 0;
+    outlier_scale(e_, sigma, S, m);
+    const double want = 1.483 * mad;
+    if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(sigma));
+    } else {
+        EXPECT_EQ(sigma, want < 1e-15 ? 1e-5 : want);
+    }
 }
 
 TEST_F(OutlierStatisticsTest, ScaleOfIdenticalResidualsIsRaisedToTheFloor) {
@@ -203,6 +264,110 @@ TEST_F(OutlierStatisticsTest, CandidateSearchMatchesAnIndependentScan) {
         EXPECT_EQ(got.ITYPE, c.type);
         EXPECT_NEAR(got.OMEGA, c.omega, 1e-12);
     }
+}
+
+// The candidate search in its straightforward form: at every date the sums
+// over the later residual positions, one date at a time, a missing residual
+// taking its squared weights off the norms.
+OutlierCandidate straightforward_candidate(common::VecRef<const double> E, double sigma, double S, int m) {
+    const int nz = MODELDIMS.NZ, d = DIFFSPEC.NDEG;
+    const OutlOpts& oo = OUTLOPTS;
+    const bool omit_one = oo.ISTDV == 1;
+    const auto &wa = OUTLWORK.WA, &wl = OUTLWORK.WL, &wt = OUTLWORK.WT;
+    int first_present = 1;
+    while (first_present < nz && SERIESID.XORIG(first_present) == M) ++first_present;
+    OutlierCandidate best;
+    double sa = 0, sl = 0, st = 0;
+    for (int t = nz; t >= 1; --t) {
+        const int k = nz - t + 1;
+        const double e = E(t);
+        const bool present = e != M;
+        if (omit_one && present && m > 1) sigma = std::sqrt(std::max(S - e * e, 0.0) / (m - 1));
+        sa += wa(k) * wa(k);
+        sl += wl(k) * wl(k);
+        st += wt(k) * wt(k);
+        double l_io = -1.0;
+        if (t > d) {
+            l_io = std::abs(e / sigma);
+        } else {
+            const int j = d - t + 1;
+            sa -= wa(j) * wa(j);
+            sl -= wl(j) * wl(j);
+            st -= wt(j) * wt(j);
+        }
+        if (!present || t < oo.INT1 || t > oo.INT2) continue;
+        if (omit_one && m < 2) continue;
+        double na = e, nl = e, nt = e, sa_w = sa, sl_w = sl, st_w = st;
+        for (int j = std::max(d + 1, t + 1); j <= nz; ++j) {
+            const int i = j - t + 1;
+            if (E(j) == M) {
+                sa_w -= wa(i) * wa(i);
+                sl_w -= wl(i) * wl(i);
+                st_w -= wt(i) * wt(i);
+            } else {
+                na += wa(i) * E(j);
+                nl += wl(i) * E(j);
+                nt += wt(i) * E(j);
+            }
+        }
+        const double l_ao = std::abs(na / std::max(std::sqrt(sa_w) * sigma, 1e-8));
+        double l_ls = std::abs(nl / std::max(std::sqrt(sl_w) * sigma, 1e-8));
+        double l_tc = std::abs(nt / std::max(std::sqrt(st_w) * sigma, 1e-8));
+        if (t <= first_present) l_ls = -1.0;
+        int type = kOutlierAO;
+        double value = l_ao, omega = na / sa;
+        if (l_io > l_ao) type = kOutlierIO, value = l_io, omega = e;
+        if (l_ls > value) type = kOutlierLS, value = l_ls, omega = nl / sl;
+        if (l_tc > value) type = kOutlierTC, value = l_tc, omega = nt / st;
+        if (value > best.LMAX) best = OutlierCandidate{value, t, type, omega};
+    }
+    return best;
+}
+
+// The search takes the sums of two dates in one pass where no residual in
+// their reach is missing: the candidate must be, to the bit, that of the
+// straightforward form. A spike or a step at every date in turn makes every
+// date the best one, under white noise (d = 0) and the ARIMA(1,1,1) model
+// (d = 1), with missing residuals early, late or none, an interval that
+// starts inside the series, and the omit-one scale.
+TEST_F(OutlierStatisticsTest, CandidateOfTwoDatesInOnePassIsTheStraightforwardOne) {
+    const int nz = 30;
+    for (int model = 0; model <= 1; ++model)
+        for (int missing : {0, 5, 27})
+            for (int shape = 0; shape <= 1; ++shape)
+                for (int istdv = 0; istdv <= 1; ++istdv)
+                    for (int spike = 1; spike <= nz; ++spike) {
+                        SCOPED_TRACE(testing::Message() << "model " << model << ", missing " << missing << ", shape "
+                                                        << shape << ", ISTDV " << istdv << ", date " << spike);
+                        reset_blocks();
+                        MODELDIMS.IOUT = 0;
+                        DIFFSPEC.MQ = 12;
+                        DIFFSPEC.COEF(1) = 1.0;
+                        OUTLOPTS.DELTATC = 0.7;
+                        AUTOSET.AIO = 0;
+                        if (model == 0) white_noise(nz);
+                        else arima111(nz);
+                        OUTLOPTS.INT1 = 3;
+                        OUTLOPTS.INT2 = nz;
+                        OUTLOPTS.ISTDV = istdv;
+                        std::vector<double> e;
+                        for (int t = 1; t <= nz; ++t) {
+                            double v = 0.3 * std::sin(1.7 * t) + 0.2 * std::cos(0.45 * t * t);
+                            if (shape == 0 ? t == spike : t >= spike) v += 3.5;
+                            e.push_back(t == missing ? M : v);
+                        }
+                        residuals(e);
+                        double sigma = 0, S = 0;
+                        int m = 0;
+                        outlier_scale(e_, sigma, S, m);
+                        outlier_filters(x_, 64);
+                        const OutlierCandidate want = straightforward_candidate(e_, sigma, S, m);
+                        const OutlierCandidate got = outlier_candidate(e_, sigma, S, m);
+                        ASSERT_EQ(got.T0, want.T0);
+                        ASSERT_EQ(got.ITYPE, want.ITYPE);
+                        ASSERT_EQ(got.LMAX, want.LMAX);
+                        ASSERT_EQ(got.OMEGA, want.OMEGA);
+                    }
 }
 
 TEST_F(OutlierStatisticsTest, OmitOneScaleLeavesOutTheDateItself) {
