@@ -98,6 +98,11 @@ const std::vector<Case>& cases() {
         {"M14-IFILT-32768.SERIE", 0, {"IFILT = 32768 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE"}},
         // IEAST outside -1..1 is mended to 0 with its report; -2^31 once overflowed in the test.
         {"M15-IEAST-INTMIN-CRLF.SERIE", 0, {" UKD", "PROCESSING COMPLETED"}, "UKD.ZVR", false, "IEAST SHOULD BE 0, 1 OR -1 "},
+        // 31 missing values leave no room for the mean of the pretests in the
+        // 64 work columns: the series is given up with the sizes in its listing
+        // (the pretests wrote past the regression matrix).
+        {"M16-31-missing-MQ4-IDIF3.SERIE", 0, {" SYN221", "PROCESSING COMPLETED"}, "SYN221.ZVR", false,
+         " CHECK MEMORY CONSTRAINTS "},
         {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
     };

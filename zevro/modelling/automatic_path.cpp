@@ -170,6 +170,19 @@ bool memory_fits() {
     return flag == 0;
 }
 
+// Whether the differenced regression of the pretests, the series, its
+// regressors and a mean, each with its differenced copy, fits the 64 columns
+// of the work arrays; when not, the size check lists the sizes.
+bool memory_fits_with_mean() {
+    ModelDims& md = MODELDIMS;
+    if (2 + 2 * (1 + md.IREG) <= 64) return true;
+    const int imean = md.IMEAN;
+    md.IMEAN = 1;
+    const bool fits = memory_fits();
+    md.IMEAN = imean;
+    return fits;
+}
+
 // Stage 1: the log/level test and the calendar pretests.
 Stage pretests(AutomaticPath& p) {
     auto& a = p.a;
@@ -177,6 +190,11 @@ Stage pretests(AutomaticPath& p) {
     EstSwitch& es = ESTSWITCH;
     if (!(md.IEATEST == 1 || es.LAM == -1 || md.ITDTEST > 0 || (a.INIC >= 2 && a.IDIF >= 2)))
         return Stage::start_identification;
+    // The pretests fit the regression with a mean column in front of the
+    // regressors; a series whose regressors (one per missing value among
+    // them) leave no room for it in the work arrays is given up here, as the
+    // size checks give it up later.
+    if (!memory_fits_with_mean()) return Stage::done;
     const auto nfixed = FIXEDPARS.NFIXED;
     FIXEDPARS.NFIXED = 0;
     if (es.LAM == -1) TESTLOG(a.X, 64, a.E, kMaxObs, a.NYEAR, a.NPER, a.NERFA);
