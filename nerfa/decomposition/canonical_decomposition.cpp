@@ -77,6 +77,7 @@ void check_factor(VecRef<const double> W, int nw, VecRef<const double> theta, in
         const double d = V * z(k) - at(W, nw, k);
         e += d * d;
     }
+    // The listing's warning: the component models fit the series' model poorly.
     if (e > 0.01) DMSG = "THE SPECIFICATION OF SOME OF THE MODELS MAY BE UNRELIABLE";
     if (out.full()) write_listing("(/1X,A,D15.7)", {"TOTAL SQUARED ERROR=", e});
 }

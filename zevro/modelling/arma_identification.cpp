@@ -168,6 +168,7 @@ void ESPAUT(common::VecRef<double> X, int /*NX*/, common::VecRef<double> A, int 
         if (const ScoredModel* m = keep_scores ? scored(P, BP, Q, BQ) : nullptr) {
             for (int k = 1; k <= npar; ++k) X(k) = m->x(k);
             for (int t = 1; t <= N; ++t) A(t) = m->a(t);
+            FIUT(X);  // the expanded polynomials of the block, as the first try left them
             ARMAPOLY.IADMIS = m->iadmis;
             if (m->admissible) enter_best(best, ModelScore{m->bic, P, BP, Q, BQ});
             return true;

@@ -253,6 +253,7 @@ void TESTLTE(common::VecRef<double> X, int /*NX*/, common::VecRef<double> RES, i
             md.IEAST = ieast0, md.NUSERREG = nuser0;
 
             if (failed) {
+                // The listing's report that the fit in logs or in levels failed.
                 if (md.IOUT == 1) {
                     if (code == kSearchSingular) {
                         write("FAILURE IN LOG-LEVEL SPECIFICATION.");
