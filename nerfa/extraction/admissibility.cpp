@@ -216,12 +216,30 @@ int CHKSPCT(VecRef<const double> THTOT, int NTHTOT, VecRef<const double> PHIT, i
     return irregular_margin(THTOT, NTHTOT, PHIT, NPHIT, PHIC, NPHIC, PHIS, NPHIS, NPHTOT, MQ) >= 0.0 ? 1 : 0;
 }
 
+namespace {
+
+// Whether the component polynomials of the model fit the arrays of
+// ComponentAr (the regular AR roots may all go to the trend-cycle).
+bool components_fit(int P, int Q, int BP, int BQ, int D, int BD, int MQ) {
+    using C = ComponentAr;
+    return MQ >= 1 && Q + BQ * MQ + 1 <= decltype(C::THTOT)::size() &&
+           D + BD + (BP != 0 ? 1 : 0) + P + 1 <= decltype(C::PHIT)::size() &&
+           BD * (MQ - 1) + (BP != 0 ? MQ - 1 : 0) + 1 <= decltype(C::PHIS)::size() &&
+           (BP != 0 ? MQ + 1 : 1) <= decltype(C::SS)::size();
+}
+
+}  // namespace
+
 int CHECKADM(int P, int Q, int BP, int BQ, int D, int BD, VecRef<const double> TH, VecRef<const double> BTH,
              VecRef<const double> PHI, VecRef<const double> BPHI, int MQ, double RMOD, double EPSPHI) {
     static common::Vec<double, 4> ar;
     static common::Vec<double, 64> re, im, mod, arg, per;
     static ComponentAr c;
     int nar;
+
+    // A model whose components the arrays cannot hold gets no verdict here:
+    // the decomposition refuses it with its own message.
+    if (!components_fit(P, Q, BP, BQ, D, BD, MQ)) return 1;
 
     if (P >= 1) {
         lag_polynomial(PHI, P, 1, ar, nar);

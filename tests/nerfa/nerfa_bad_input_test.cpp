@@ -66,6 +66,9 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // The same with ZEVRO's effects: the plot of the forecast
         // preadjustment factors started before the first observation.
         {"horizon_effects.ITR", 0, {"PROCESSING COMPLETED"}},
+        // 25 regular differences with the search for another model: the
+        // admissibility check built the trend-cycle's differences past its array.
+        {"differences_large.ITR", 0, {"PROCESSING COMPLETED"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
