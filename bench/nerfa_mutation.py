@@ -25,7 +25,22 @@ GRAPH/...) under a time limit, against the sanitizer build by default
 
 The summary counts each class; DIR/faults/ keeps one input per distinct fault
 (silent, sanitizer, crash, hang), named by a hash of its signature, with the
-output beside it. Exit status 0 when no case ends in the last four classes.
+output beside it. Exit status 0 when no case ends in the last five classes.
+
+Two kinds of cases are not mutations but what a user runs: plausible key
+sets on the real series of bench/data/SERIES and examples/ (cut short,
+with small multiplicative noise, MQ 1, 2, 4 or 12 with RSA 0 or 1, given
+coefficients on and beyond the unit circle, INIT 0, 1 or 2), and unmodified
+chains: ZEVRO's automatic procedure (build/test/zevro unless --zevro) on the
+real series with noise of a few per cent, cut to various lengths, and NERFA
+on the series of the hand-over file it writes, as they stand. After every
+run the listing and every file it wrote are read:
+
+    badfield    a NaN or Infinity, or a field of asterisks, that no record of
+                the program calls for (the growth-rate files TRATE.T and
+                SARATE.T of a log decomposition may hold them)
+
+is a fault as well.
 """
 
 import argparse
@@ -33,9 +48,12 @@ import glob
 import os
 import random
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 
-from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, run_in_folder, set_key
+from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, set_key
 
 INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
             "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
@@ -260,10 +278,200 @@ def mutate(rnd, srcs):
     return other_line_ends(rnd, out, desc, 0.05, 0.05)
 
 
+def real_series():
+    """The real series of bench/data/SERIES and examples/: (title, MQ, first year, values)."""
+    out = []
+    for rel in ("bench/data/SERIES", "examples/SERIE", "examples/NERFA_APPROXIMATION", "examples/NERFA_RSA"):
+        lines = normal(read(os.path.join(ROOT, rel))).split("\n")
+        i = 0
+        while i + 1 < len(lines):
+            head = lines[i + 1].split()
+            if not lines[i].strip() or len(head) < 2 or not head[0].isdigit():
+                i += 1
+                continue
+            n, vals, j = int(head[0]), [], i + 2
+            while j < len(lines) and "$" not in lines[j]:
+                vals += [float(v) for v in lines[j].split()]
+                j += 1
+            m = re.search(r"MQ\s*=\s*(\d+)", lines[j] if j < len(lines) else "")
+            if len(vals) == n:
+                out.append((lines[i].split()[0][:8], int(m.group(1)) if m else 12, int(head[1]), vals))
+            i = j + 1
+    return out
+
+
+def noisy_cut(rnd, series, lengths=None):
+    """A real series with multiplicative noise of a few per cent, cut to a length
+    that is often short; returns (values, MQ, description)."""
+    title, mq, _, vals = rnd.choice(series)
+    sigma = rnd.choice([0.0, 0.005, 0.01, 0.02, 0.03, 0.05])
+    if lengths is None:
+        lengths = [len(vals)] * 3 + [3 * mq + 1, 2 * mq + 13, 37, 40, 48, 16, 20, 24, 30, 60, 72, 96, 120]
+    n = min(rnd.choice(lengths), len(vals))
+    first = rnd.randrange(0, len(vals) - n + 1)
+    v = [max(x * (1.0 + sigma * rnd.gauss(0.0, 1.0)), 1e-3) for x in vals[first:first + n]]
+    return v, mq, "%s n=%d from %d noise=%g" % (title, n, first + 1, sigma)
+
+
+def series_text(title, v, year, period, block):
+    body = "\n".join(" ".join("%.3f" % x for x in v[i:i + 8]) for i in range(0, len(v), 8))
+    return "%s\n %d %d %d\n%s\n $INPUT %s $\n" % (title, len(v), year, period, body, block)
+
+
+UNIT_CIRCLE = ["-1", "1", "-1.0", "1.0", "-0.99", "0.99", "-0.999", "1.05", "-1.05", "-1.2", "2", "-2", "0.5",
+               "-0.5", "0", "0.9", "-0.9"]
+
+
+def keyset(rnd, series):
+    """A real series read directly with a plausible key set."""
+    v, mq, desc = noisy_cut(rnd, series)
+    keys = []
+    r = rnd.random()
+    mq = mq if r < 0.6 else rnd.choice([1, 2, 4, 12])
+    keys.append("MQ=%d" % mq)
+    if rnd.random() < 0.5:
+        keys.append("RSA=%d" % rnd.choice([0, 1]))
+    if rnd.random() < 0.6:
+        p, q, d = rnd.choice([0, 0, 1, 2, 3]), rnd.choice([0, 1, 1, 2, 3]), rnd.choice([0, 1, 1, 2])
+        bp, bq, bd = rnd.choice([0, 0, 1]), rnd.choice([0, 1, 1]), rnd.choice([0, 1, 1])
+        if mq == 1 and rnd.random() < 0.7:
+            bp = bq = bd = 0
+        keys += ["P=%d" % p, "D=%d" % d, "Q=%d" % q, "BP=%d" % bp, "BD=%d" % bd, "BQ=%d" % bq]
+        for name, order in (("PHI", p), ("TH", q), ("BPHI", bp), ("BTH", bq)):
+            for k in range(1, order + 1):
+                if rnd.random() < 0.6:
+                    keys.append("%s(%d)=%s" % (name, k, rnd.choice(UNIT_CIRCLE)))
+        keys.append("INIT=%d" % rnd.choice([0, 1, 1, 2, 2]))
+    for key, values, prob in (("LAM", ["0", "1"], 0.5), ("NOADMISS", ["0", "1"], 0.3), ("IMEAN", ["0", "1"], 0.3),
+                              ("OUT", ["0", "1", "2", "-1"], 0.2), ("SMTR", ["1"], 0.1), ("BIAS", ["-1", "0", "1"], 0.1),
+                              ("NOSERIE", ["1"], 0.03), ("MAXIT", ["1", "2", "5"], 0.05), ("XL", ["0.999", "0.9"], 0.05)):
+        if rnd.random() < prob:
+            keys.append("%s=%s" % (key, rnd.choice(values)))
+    block = ", ".join(keys)
+    return series_text("KEYSET", v, 1990, 1, block), "keyset %s %s" % (desc, block)
+
+
+def zevro_chains(rnd, count, zevro, series):
+    """Unmodified chains: ZEVRO's automatic procedure on noisy, cut real series,
+    25 to a run; returns the series of the hand-over files it wrote, each as a
+    case (text, description)."""
+    cases, failed = [], 0
+    work = tempfile.mkdtemp(prefix="nerfa_chains_")
+    try:
+        while len(cases) < count:
+            group, descs = [], []
+            for k in range(25):
+                v, mq, desc = noisy_cut(rnd, series)
+                block = "RSA=4, MQ=%d, NPRED=%d" % (mq, 2 * mq if mq < 12 else 12)
+                if k == 0:
+                    block = "ITER=3, " + block
+                group.append(series_text("CH%06d" % (len(cases) + k), v, 1990, 1, block))
+                descs.append(desc)
+            d = os.path.join(work, "run")
+            shutil.rmtree(d, ignore_errors=True)
+            for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"):
+                os.makedirs(os.path.join(d, sub))
+            with open(os.path.join(d, "SERIE"), "w") as f:
+                f.write("".join(group))
+            try:
+                subprocess.run([zevro, "-t"], cwd=d, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               timeout=120)
+            except subprocess.TimeoutExpired:
+                failed += 1
+                continue
+            itr = os.path.join(d, "NERFA.ITR")
+            recs = records(normal(read(itr))) if os.path.exists(itr) else []
+            if not recs:
+                failed += 1
+            for rec in recs:
+                m = re.match(r"CH(\d{6})", rec)
+                k = int(m.group(1)) - len(cases) if m else -1
+                cases.append((rec if rec.endswith("\n") else rec + "\n",
+                              "chain %s" % (descs[k] if 0 <= k < len(descs) else "?")))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    if failed:
+        print("ZEVRO left no hand-over file in %d of its runs" % failed, flush=True)
+    return cases[:count]
+
+
+# Texts of the program's own records that hold asterisks; a line keeps no other
+# field of asterisks.
+OWN_STARS = [re.compile(p) for p in (
+    r"SE {7}= \*{7}",                              # the standard error of a given or changed model's mean
+    r"^ {11}SE    = {4}(\*{5} *)+$",               # the standard errors of given parameters
+    r"\*{4} BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED \*{4}",
+    r"^ *\*{29} *$", r"^ *\*{47} *$",              # the boxes of an approximated model and a seasonal reset
+    r"\*{10} ERROR IN THE TITLE \*{10}",
+    r"^ \*\* (ABNORMAL EXIT from RPQ|RPQ hard failure|RPQ soft failure)",
+    r"ELAPSED TIME : \*{7}",
+    r"ITERATIONS AND \*{3} FUNCTION VALUES",          # an evaluation count of 1000 or more
+)]
+NUMBER_FAULT = re.compile(r"(?<![A-Za-z])(-?nan|NaN|-?Infinity|-?inf|-?Inf)(?![A-Za-z])")
+GROWTH_FILES = ("TRATE.T", "SARATE.T")
+
+
+def bad_fields(folder, input_name, title):
+    """(file, line) of every NaN, Infinity or stray field of asterisks in the files of a run."""
+    found = []
+    for dirpath, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, folder)
+            if rel == input_name or name.upper() in GROWTH_FILES:
+                continue
+            try:
+                text = read(path)
+            except OSError:
+                continue
+            for line in text.split("\n"):
+                if title and title in line:
+                    line = line.replace(title, "")
+                rest = line
+                for pat in OWN_STARS:
+                    rest = pat.sub("", rest)
+                if NUMBER_FAULT.search(line) or "**" in rest:
+                    found.append((rel, line.rstrip()))
+                    if len(found) > 20:
+                        return found
+    return found
+
+
+def run_scanned(exe, text, workroot):
+    """Runs NERFA on the text in a fresh folder; returns (status, console, timed out, bad fields)."""
+    d = tempfile.mkdtemp(dir=workroot)
+    try:
+        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"):
+            os.makedirs(os.path.join(d, sub))
+        with open(os.path.join(d, "NERFA.ITR"), "wb") as f:
+            f.write(text.encode("latin-1", "replace"))
+        try:
+            p = subprocess.run([exe, "-i", "NERFA.ITR", "-t"], cwd=d, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
+            rc, out, timed_out = p.returncode, p.stdout.decode("latin-1"), False
+        except subprocess.TimeoutExpired as e:
+            rc, out, timed_out = -9, (e.stdout or b"").decode("latin-1"), True
+        first = text.split("\n", 1)[0].strip()
+        return rc, out, timed_out, bad_fields(d, "NERFA.ITR", first if len(first) >= 3 else "")
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+def field_signature(found):
+    """The first bad field as file kind and the line's text without its numbers."""
+    rel, line = found[0]
+    base = os.path.basename(rel)
+    kind = os.path.join(os.path.dirname(rel), base if base.isupper() and "." in base and len(base) <= 12
+                        and not re.match(r"(CH\d|KEYSET|DIRECT)", base) else "*" + os.path.splitext(base)[1])
+    shape = re.sub(r"\s+", " ", re.sub(r"[-+]?\d+(\.\d*)?([ED][-+]?\d+)?", "N", line)).strip()
+    shape = re.sub(r"(\S+)( \1(?=\s|$))+", r"\1 ...", shape)  # a row of N fields is one fault, whatever N
+    return "%s: %s" % (kind, shape[:100])
+
+
 FIXED = re.compile(r"fixed array:.*|format error:.*|terminate called.*|Assertion .*")
 
 
-def classify(rc, out, timed_out):
+def classify(rc, out, timed_out, found=()):
     if timed_out:
         return "hang", "hang"
     m = SANITIZER.search(out)
@@ -278,6 +486,8 @@ def classify(rc, out, timed_out):
     if rc not in (0, 1):
         m = FIXED.search(out)
         return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
+    if found:
+        return "badfield", field_signature(found)
     lines = [l.strip() for l in out.split("\n") if l.strip()]
     if rc == 0 and "PROCESSING COMPLETED" in out:
         return "completed", ""
@@ -288,28 +498,44 @@ def classify(rc, out, timed_out):
     return "silent", "silent exit %d: %s" % (rc, " | ".join(lines[-2:])[:80])
 
 
-def run_case(exe, text, workroot):
-    return run_in_folder(exe, ["-i", "NERFA.ITR", "-t"], "NERFA.ITR",
-                         ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"),
-                         text, workroot, TIME_LIMIT)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--cases", type=int, default=3000)
-    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "nerfa"))
+    ap.add_argument("--zevro", default=os.path.join(ROOT, "build", "test", "zevro"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "nerfa_mutation"))
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--mix", default="40,30,30",
+                    help="per cent of mutated inputs, key sets on real series and unmodified ZEVRO chains")
     args = ap.parse_args()
 
     rnd = random.Random(args.seed)
     srcs = sources()
-    cases = [mutate(rnd, srcs) for _ in range(args.cases)]
-    return campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
-                    good=("completed", "stopped"), bad=("silent", "sanitizer", "crash", "hang"),
-                    out_dir=args.out, suffix=".ITR", jobs=min(args.jobs, 4), progress_every=250, keep_output=4000,
-                    title="seed %d" % args.seed)
+    series = real_series()
+    shares = [int(x) for x in args.mix.split(",")]
+    n_mut = args.cases * shares[0] // sum(shares)
+    n_key = args.cases * shares[1] // sum(shares)
+    cases = [mutate(rnd, srcs) for _ in range(n_mut)]
+    cases += [keyset(rnd, series) for _ in range(n_key)]
+    cases += zevro_chains(rnd, args.cases - n_mut - n_key, args.zevro, series)
+    counts = {}
+    for _, desc in cases:
+        kind = desc.split(" ", 1)[0] if desc.startswith(("chain", "keyset")) else "mutated"
+        counts[kind] = counts.get(kind, 0) + 1
+    print("cases: %s" % ", ".join("%s %d" % kv for kv in sorted(counts.items())), flush=True)
+
+    def runner(text, workroot):
+        # the bad fields travel with the time-out flag to the classification
+        rc, out, timed_out, found = run_scanned(args.exe, text, workroot)
+        if found:
+            out += "\n-- bad fields:\n" + "\n".join("%s: %s" % f for f in found)
+        return rc, out, (timed_out, found)
+
+    return campaign(cases, runner, lambda rc, out, t: classify(rc, out, t[0], t[1]),
+                    good=("completed", "stopped"), bad=("silent", "sanitizer", "crash", "hang", "badfield"),
+                    out_dir=args.out, suffix=".ITR", jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
+                    title="seed %d, mix %s" % (args.seed, args.mix))
 
 
 if __name__ == "__main__":

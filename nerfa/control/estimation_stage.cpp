@@ -100,9 +100,17 @@ void list_parameters() {
         } else {
             write_values("(/,' ',11X,A,3F10.4)", b.full, *b.coef, b.order);
             block_errors(b);
+            // A coefficient that moves with no free parameter has no standard
+            // error; it is written as fixed.
+            std::string fmt = "(' ',11X,'SE    = '";
             std::vector<common::FmtArg> items;
-            for (int i = 1; i <= b.order; ++i) items.emplace_back(DRIVER.SE(i));
-            write_listing("(' ',11X,'SE    = ',3(3X,F7.4))", std::span<const common::FmtArg>(items.data(), items.size()));
+            for (int i = 1; i <= b.order; ++i) {
+                const bool fixed = coefficient_held(DRIVER.IFIX, b.order, b.first, i);
+                fmt += fixed ? ",3X,A7" : ",3X,F7.4";
+                if (fixed) items.emplace_back("  FIXED");
+                else items.emplace_back(DRIVER.SE(i));
+            }
+            write_listing(fmt + ")", std::span<const common::FmtArg>(items.data(), items.size()));
         }
         hook_errors(b, given);
     }
@@ -141,18 +149,27 @@ void list_estimates() {
             write_listing("(/,' ',9X,'MEAN     =',G16.6,/,/,' ',9X,'SE       =',G16.6,/,/)", {d.DIFMEAN, d.SEMEAN});
         hand_over_value(d.SEMEAN, 1061);
     }
+    // A parameter that the search held (given so, or pinned at a bound) has
+    // no standard error and no correlation (the search leaves its marker 100
+    // in SE and CORR): its entries are written as fixed.
+    auto fixed = [&](int i) { return d.IFIX(i) == 1; };
     if (r.OUT == 1) {
         write_listing("(/,' ',11X,'CORRELATION MATRIX',/,/)", {});
         for (int i = 1; i <= m.NPAR; ++i) {
+            std::string fmt = "(";
             std::vector<common::FmtArg> items;
-            for (int j = 1; j <= i; ++j) items.emplace_back(d.CORR(i, j));
-            write_listing("(12(5X,F6.3))", std::span<const common::FmtArg>(items.data(), items.size()));
+            for (int j = 1; j <= i; ++j) {
+                const bool held = fixed(i) || fixed(j);
+                fmt += std::string(j > 1 ? "," : "") + (held ? "5X,A6" : "5X,F6.3");
+                if (held) items.emplace_back(" FIXED");
+                else items.emplace_back(d.CORR(i, j));
+            }
+            write_listing(fmt + ")", std::span<const common::FmtArg>(items.data(), items.size()));
         }
     }
     // The correlations become covariances. VAR reads both triangles, so the
     // whole matrix is scaled, not only the triangle that was printed.
-    for (int i = 1; i <= m.NPAR; ++i)
-        for (int j = 1; j <= m.NPAR; ++j) d.CORR(i, j) *= d.SE(i) * d.SE(j);
+    covariance_of_estimates(m.NPAR, d.IFIX, d.SE, d.CORR);
 }
 
 void durbin_watson() {

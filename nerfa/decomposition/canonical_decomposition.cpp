@@ -1,6 +1,7 @@
 #include "nerfa/decomposition/canonical_decomposition.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "nerfa/decomposition/estimator_densities.hpp"
@@ -53,7 +54,14 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
 }
 
 // Two searches for the minimum of the spectrum KSPEC, from pi and pi/2: the
-// smaller value.
+// smaller value. Both are local searches, and a spectrum can have a lower
+// minimum that neither reaches: a transitory spectrum that dips below its
+// value at pi behind the peak of its AR factor. Subtracting a minimum that is
+// not the lowest value leaves a component spectrum that is negative at some
+// frequencies, and its factorisation a negative innovation variance. So the
+// spectrum is also read on the grid of 301 frequencies over [0, pi]; where a
+// grid value lies below the minimum found, away from it, a third search starts
+// there, and the lowest value of all is the minimum.
 double simple_minimum(int kspec, MinimumRun r[2]) {
     COMPSPECTRA.KSPEC = kspec;
     const double starts[2] = {kPi, kPi / 2.0};
@@ -61,7 +69,25 @@ double simple_minimum(int kspec, MinimumRun r[2]) {
         COMPSPECTRA.WSTART = starts[i];
         MINIM(r[i].f, r[i].w, r[i].fail);
     }
-    return r[0].f <= r[1].f ? r[0].f : r[1].f;
+    const MinimumRun& best = r[0].f <= r[1].f ? r[0] : r[1];
+    double fmin = best.f;
+    int jlow = 0;
+    double glow = spectrum_ratio(0.0);
+    for (int j = 1; j <= 300; ++j) {
+        const double g = grid_spectrum_ratio(300, j);
+        if (g < glow) {
+            glow = g;
+            jlow = j;
+        }
+    }
+    const double wlow = kPi * jlow / 300.0;
+    if (glow < fmin && std::abs(wlow - best.w) > 5.0 * COMPSPECTRA.WSTEP) {
+        MinimumRun third;
+        COMPSPECTRA.WSTART = wlow;
+        MINIM(third.f, third.w, third.fail);
+        fmin = std::min({glow, third.f, fmin});
+    }
+    return fmin;
 }
 
 // W ~ V |theta|^2: the length of theta's series and its squared error; a poor

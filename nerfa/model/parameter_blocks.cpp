@@ -116,7 +116,8 @@ void VAR(common::VecRef<const double> X, common::MatRef<const double> COV, int N
         double s = 0.0;
         for (int j = 1; j <= N; ++j)
             for (int k = 1; k <= N; ++k) s += g[j] * cov(j, k) * g[k];
-        return std::sqrt(s);
+        // A covariance matrix gives s >= 0; only rounding can take it below.
+        return std::sqrt(std::max(s, 0.0));
     };
     if (N == 1) {
         SE(1) = std::sqrt(COV(I1, I1));
@@ -141,6 +142,20 @@ void VAR(common::VecRef<const double> X, common::MatRef<const double> COV, int N
         SE(2) = quad(g2);
         SE(3) = std::sqrt(COV(I2, I2));
     }
+}
+
+void covariance_of_estimates(int NPAR, common::VecRef<const int> IFIX, common::VecRef<const double> SE,
+                             common::MatRef<double> CORR) {
+    for (int i = 1; i <= NPAR; ++i)
+        for (int j = 1; j <= NPAR; ++j)
+            CORR(i, j) = IFIX(i) == 1 || IFIX(j) == 1 ? 0.0 : CORR(i, j) * SE(i) * SE(j);
+}
+
+bool coefficient_held(common::VecRef<const int> IFIX, int N, int I1, int k) {
+    if (k == N) return IFIX(I1 + N - 1) == 1;
+    for (int i = I1; i < I1 + N; ++i)
+        if (IFIX(i) != 1) return false;
+    return true;
 }
 
 }  // namespace nerfa

@@ -45,4 +45,19 @@ void TRANSC(common::VecRef<const double> X, int I0, int I2, common::VecRef<doubl
 void VAR(common::VecRef<const double> X, common::MatRef<const double> COV, int N, common::VecRef<double> SE,
          int I1, int I2);
 
+// covariance_of_estimates: turns the correlations CORR(1..NPAR, 1..NPAR) of the
+// search parameters into their covariances CORR(i, j)·SE(i)·SE(j), in place.
+// A parameter that the search held (IFIX(i) = 1: given so, or pinned at a
+// bound) is known, not estimated: its row and column become 0, whatever
+// marker the search left in them, so that VAR forms the standard errors of
+// its block from the free parameters alone.
+void covariance_of_estimates(int NPAR, common::VecRef<const int> IFIX, common::VecRef<const double> SE,
+                             common::MatRef<double> CORR);
+
+// coefficient_held: true when coefficient k (1..N) of the block whose search
+// parameters are X(I1..I1+N-1) moves with no free parameter, so that it has no
+// standard error: the last coefficient is its own search parameter, each of the
+// others moves with every parameter of the block.
+bool coefficient_held(common::VecRef<const int> IFIX, int N, int I1, int k);
+
 }  // namespace nerfa

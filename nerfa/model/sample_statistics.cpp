@@ -53,25 +53,40 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
             write_row("(/A,12F9.4)", "   ", R, first, last);
             write_row("(A,12F9.4)", " SE", se, first, last);
         }
+    // Both statistics weight lag k by 1/(NQ - k): a lag at or beyond NQ has no
+    // weight that can be formed (it would divide by zero or change the sign),
+    // so the statistic is not computed and the listing says so; SERIESINFO
+    // keeps what it held, as for a call that computes neither.
+    const bool print = IPR == 1 || IPR == 3;
     if (K != 0) {
-        double q = 0.0;
-        for (int k = 1; k <= K; ++k) q += R(k) * R(k) / (NQ - k);
-        q *= static_cast<double>(NQ) * (NQ + 2);
         const int df = K - NP1 - NP2;
-        SERIESINFO.QLB = q;
-        SERIESINFO.QLBDF = df;
-        if (IPR == 1 || IPR == 3)
-            write_listing("(//A,F10.2,A,A,I2,A)", {" THE LJUNG-BOX Q VALUE IS ", q, " AND IF RESIDUALS ",
-                                                   "ARE RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED (", df, ")"});
+        if (NQ - K <= 0) {
+            if (print) write_listing("(//A,I3)", {" THE LJUNG-BOX Q VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG", K});
+        } else {
+            double q = 0.0;
+            for (int k = 1; k <= K; ++k) q += R(k) * R(k) / (NQ - k);
+            q *= static_cast<double>(NQ) * (NQ + 2);
+            SERIESINFO.QLB = q;
+            SERIESINFO.QLBDF = df;
+            if (print)
+                write_listing("(//A,F10.2,A,A,I2,A)", {" THE LJUNG-BOX Q VALUE IS ", q, " AND IF RESIDUALS ",
+                                                       "ARE RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED (", df,
+                                                       ")"});
+        }
         if (S != 1 && M >= 2 * S) {
-            double qs = 0.0;
-            for (int i = 1; i <= 2; ++i) qs += R(i * S) * R(i * S) / (NQ - i * S);
-            qs *= static_cast<double>(NQ) * (NQ + 2);
-            SERIESINFO.QS = qs;
-            SERIESINFO.QSDF = 2.0;
-            if (IPR == 1 || IPR == 3)
-                write_listing("(A,F12.2,A,A,I2,A)", {" THE PIERCE QS VALUE IS ", qs, " AND IF RESIDUALS ARE",
-                                                     " RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED (", 2, ")"});
+            if (NQ - 2 * S <= 0) {
+                if (print)
+                    write_listing("(A,I3)", {" THE PIERCE QS VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG", 2 * S});
+            } else {
+                double qs = 0.0;
+                for (int i = 1; i <= 2; ++i) qs += R(i * S) * R(i * S) / (NQ - i * S);
+                qs *= static_cast<double>(NQ) * (NQ + 2);
+                SERIESINFO.QS = qs;
+                SERIESINFO.QSDF = 2.0;
+                if (print)
+                    write_listing("(A,F12.2,A,A,I2,A)", {" THE PIERCE QS VALUE IS ", qs, " AND IF RESIDUALS ARE",
+                                                         " RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED (", 2, ")"});
+            }
         }
     }
     if (MF != 0)

@@ -293,6 +293,30 @@ TEST(NerfaModelSpectrum, WithoutSeasonalArTheSaSeriesFollowsTheModel) {
     EXPECT_NEAR(m.vart, 0.0625, 1e-9);
 }
 
+TEST(NerfaModelSpectrum, TransitoryMinimumBehindTheArPeak) {
+    reset_blocks();
+    // x = (1 - 1.4918903552 B + 0.7225 B^2) / (1 - 0.6160081826 B + 0.7225 B^2) a:
+    // an MA zero pair at 0.5 rad and an AR peak at 1.2 rad, both of modulus 0.85,
+    // all AR in the transitory. The spectrum falls from pi/2 to pi, so both
+    // searches of the Part end at pi (value 1.8893806), but its lowest value
+    // lies behind the peak: numpy (grid of 200001 frequencies, then bounded
+    // refinement) gives 0.0203248158 at 0.4509621 rad. The irregular takes the
+    // lowest value (the quotient plus the transitory minimum), and the
+    // transitory keeps a spectrum that is nowhere negative.
+    Decomposition m;
+    m.thtot = {1.0, -1.4918903552136333, 0.7225};
+    m.phic = m.phisa = {1.0, -0.6160081826103453, 0.7225};
+    m.phit = m.phis = {1.0};
+    m.nphtot = 3;
+    m.mq = 12;
+    m.bd = m.d = 0;
+    m.out = 2;
+    ASSERT_EQ(m.run(), 0);
+    EXPECT_NEAR(ESTSPECTRA.VIRR, 0.02032481577129787, 1e-6);
+    EXPECT_GT(m.varc, 0.0);
+    EXPECT_EQ(m.dmsg.trimmed(), "OK");  // the factor fits its spectrum
+}
+
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {
     reset_blocks();
     {

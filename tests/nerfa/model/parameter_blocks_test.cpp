@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "common/f32.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
@@ -225,6 +226,55 @@ TEST(NerfaParameterBlocks, StandardErrorsReadTheLowerTriangleOfTheCovariance) {
     VAR(x3, sym, 3, a, 1, 3);
     VAR(x3, lower, 3, b, 1, 3);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(a(k), b(k)) << k;
+}
+
+// A parameter held by the search keeps the marker 100 in SE and in its row
+// and column of CORR. It is known, not estimated: its covariances are 0 and
+// the errors of its block's coefficients come from the free parameters. By
+// hand from the gradients of the map (order 2: (1 - x2, -x1) and (0, 1);
+// order 3 at (0.3, 0.2, 0.4): (1.44, 0.91, 0.48) and (-0.24, -0.91, -0.08)).
+TEST(NerfaParameterBlocks, HeldParametersHaveNoCovariance) {
+    struct Case {
+        int n;
+        double x[3];
+        int ifix[3];
+        double se[3];    // the search's standard errors (100: held)
+        double corr12;   // the search's correlation of parameters 1 and 2
+        double want[3];  // standard errors of the coefficients
+        bool held[3];
+    };
+    const Case cases[] = {
+        {1, {0.4, 0, 0}, {1, 0, 0}, {100, 0, 0}, 100, {0.0, 0, 0}, {true, false, false}},
+        {2, {0.5, 0.2, 0}, {0, 1, 0}, {0.2, 100, 0}, 100, {0.8 * 0.2, 0.0, 0}, {false, true, false}},
+        {2, {0.5, 0.2, 0}, {1, 0, 0}, {100, 0.3, 0}, 100, {0.5 * 0.3, 0.3, 0}, {false, false, false}},
+        {2, {0.5, 0.2, 0}, {1, 1, 0}, {100, 100, 0}, 100, {0.0, 0.0, 0}, {true, true, false}},
+        // var(c1) = 1.44^2 0.04 + 2 1.44 0.91 0.03 + 0.91^2 0.09 = 0.236097,
+        // var(c2) = 0.24^2 0.04 + 2 0.24 0.91 0.03 + 0.91^2 0.09 = 0.089937.
+        {3, {0.3, 0.2, 0.4}, {0, 0, 1}, {0.2, 0.3, 100}, 0.5, {std::sqrt(0.236097), std::sqrt(0.089937), 0.0},
+         {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("order " + std::to_string(c.n) + " held " + std::to_string(c.ifix[0]) +
+                     std::to_string(c.ifix[1]) + std::to_string(c.ifix[2]));
+        V10 x, se;
+        common::Vec<int, 10> ifix;
+        common::Mat<double, 10, 10> corr;
+        corr.fill(100.0);
+        for (int i = 1; i <= c.n; ++i) {
+            x(i) = c.x[i - 1];
+            ifix(i) = c.ifix[i - 1];
+            se(i) = c.se[i - 1];
+            if (ifix(i) == 0) corr(i, i) = 1.0;
+        }
+        if (c.ifix[0] == 0 && c.ifix[1] == 0) corr(1, 2) = corr(2, 1) = c.corr12;
+        covariance_of_estimates(c.n, ifix, se, corr);
+        common::Vec<double, 10> out;
+        VAR(x, corr, c.n, out, 1, c.n);
+        for (int k = 1; k <= c.n; ++k) {
+            EXPECT_NEAR(out(k), c.want[k - 1], 1e-14) << k;
+            EXPECT_EQ(coefficient_held(ifix, c.n, 1, k), c.held[k - 1]) << k;
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -94,6 +95,54 @@ TEST(NerfaSampleStatistics, PortmanteauStatisticsOfTheResiduals) {
     AUTO(144, a, 20, r, 12, 131, 2, 0, 12, 1, 0);
     EXPECT_EQ(SERIESINFO.QS, -1.0);
     EXPECT_NE(SERIESINFO.QLBDF, 22.0);
+}
+
+// A lag at or beyond NQ gives the portmanteau sums no weight 1/(NQ - k) that
+// can be formed: the statistic is not computed, the listing says so and
+// SERIESINFO keeps what it held. 22 residuals sin(1.3t) + 0.3cos(0.4t^2);
+// the expected statistics are numpy sums over the same values (divisor N,
+// mean removed, lags at or beyond N taken as 0).
+TEST(NerfaSampleStatistics, PortmanteauStatisticsOfShortSeries) {
+    struct Case {
+        int nq, k, s;
+        double q, qs;  // 0: not computed
+    };
+    const Case cases[] = {
+        {24, 20, 12, 97.995341, 0.0},         // NQ - 24 = 0 for the second seasonal lag
+        {30, 20, 12, 106.390704, 8.846349},   // both formed
+        {20, 20, 12, 0.0, 0.0},               // NQ - K = 0 and NQ - 24 < 0
+        {22, 12, 4, 74.457865, 6.175583},     // quarterly rows: lags 4 and 8
+        {8, 12, 4, 0.0, 0.0},                 // NQ - K < 0, NQ - 8 = 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("NQ " + std::to_string(c.nq) + " K " + std::to_string(c.k) + " S " + std::to_string(c.s));
+        nerfa_test::Capture cap;
+        reset_blocks();
+        common::Vec<double, 700> x;
+        for (int t = 1; t <= 22; ++t) x(t) = std::sin(1.3 * t) + 0.3 * std::cos(0.4 * t * t);
+        common::Vec<double, 50> r;
+        SERIESINFO.QLB = -7.0;
+        SERIESINFO.QS = -8.0;
+        AUTO(22, x, std::max(2 * c.s, c.k), r, c.k, c.nq, 1, 0, c.s, 1, 3);
+        const auto lines = cap.listing();
+        ASSERT_EQ(lines.size(), 4u);
+        if (c.q > 0.0) {
+            EXPECT_NEAR(SERIESINFO.QLB, c.q, 5e-6);
+            EXPECT_EQ(lines[2].substr(0, 36), " THE LJUNG-BOX Q VALUE IS " + common::fmt_F(10, 2, c.q));
+        } else {
+            EXPECT_EQ(SERIESINFO.QLB, -7.0);
+            EXPECT_EQ(lines[2], " THE LJUNG-BOX Q VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG" +
+                                    common::fmt_I(3, c.k));
+        }
+        if (c.qs > 0.0) {
+            EXPECT_NEAR(SERIESINFO.QS, c.qs, 5e-6);
+            EXPECT_EQ(lines[3].substr(0, 36), " THE PIERCE QS VALUE IS " + common::fmt_F(12, 2, c.qs));
+        } else {
+            EXPECT_EQ(SERIESINFO.QS, -8.0);
+            EXPECT_EQ(lines[3], " THE PIERCE QS VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG" +
+                                    common::fmt_I(3, 2 * c.s));
+        }
+    }
 }
 
 TEST(NerfaSampleStatistics, PartialAutocorrelations) {
