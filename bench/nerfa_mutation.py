@@ -40,7 +40,10 @@ run the listing and every file it wrote are read:
                 the program calls for (the growth-rate files TRATE.T and
                 SARATE.T of a log decomposition may hold them)
 
-is a fault as well.
+is a fault as well, except where every such field is a key of the table of
+input parameters given beyond the width of its field (the value as read):
+
+    keyecho     counted apart, not a fault
 """
 
 import argparse
@@ -409,6 +412,7 @@ OWN_STARS = [re.compile(p) for p in (
 )]
 NUMBER_FAULT = re.compile(r"(?<![A-Za-z])(-?nan|NaN|-?Infinity|-?inf|-?Inf)(?![A-Za-z])")
 GROWTH_FILES = ("TRATE.T", "SARATE.T")
+KEY_TABLE = re.compile(r"^  (BD=|EPSPHI=|MAXBIAS=|RMOD=|XL=|BIAS PARAMETER =)")
 
 
 def bad_fields(folder, input_name, title):
@@ -487,6 +491,10 @@ def classify(rc, out, timed_out, found=()):
         m = FIXED.search(out)
         return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
     if found:
+        # A key given beyond the width of its field in the table of input
+        # parameters is the user's value as read, not a result: counted apart.
+        if all(KEY_TABLE.match(line) for _, line in found):
+            return "keyecho", field_signature(found)
         return "badfield", field_signature(found)
     lines = [l.strip() for l in out.split("\n") if l.strip()]
     if rc == 0 and "PROCESSING COMPLETED" in out:
@@ -533,7 +541,7 @@ def main():
         return rc, out, (timed_out, found)
 
     return campaign(cases, runner, lambda rc, out, t: classify(rc, out, t[0], t[1]),
-                    good=("completed", "stopped"), bad=("silent", "sanitizer", "crash", "hang", "badfield"),
+                    good=("completed", "stopped", "keyecho"), bad=("silent", "sanitizer", "crash", "hang", "badfield"),
                     out_dir=args.out, suffix=".ITR", jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
                     title="seed %d, mix %s" % (args.seed, args.mix))
 

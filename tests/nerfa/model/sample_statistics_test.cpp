@@ -126,21 +126,26 @@ TEST(NerfaSampleStatistics, PortmanteauStatisticsOfShortSeries) {
         AUTO(22, x, std::max(2 * c.s, c.k), r, c.k, c.nq, 1, 0, c.s, 1, 3);
         const auto lines = cap.listing();
         ASSERT_EQ(lines.size(), 4u);
-        if (c.q > 0.0) {
-            EXPECT_NEAR(SERIESINFO.QLB, c.q, 5e-6);
-            EXPECT_EQ(lines[2].substr(0, 36), " THE LJUNG-BOX Q VALUE IS " + common::fmt_F(10, 2, c.q));
-        } else {
-            EXPECT_EQ(SERIESINFO.QLB, -7.0);
-            EXPECT_EQ(lines[2], " THE LJUNG-BOX Q VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG" +
-                                    common::fmt_I(3, c.k));
-        }
-        if (c.qs > 0.0) {
-            EXPECT_NEAR(SERIESINFO.QS, c.qs, 5e-6);
-            EXPECT_EQ(lines[3].substr(0, 36), " THE PIERCE QS VALUE IS " + common::fmt_F(12, 2, c.qs));
-        } else {
-            EXPECT_EQ(SERIESINFO.QS, -8.0);
-            EXPECT_EQ(lines[3], " THE PIERCE QS VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG" +
-                                    common::fmt_I(3, 2 * c.s));
+        // Each statistic: its cell, the value it held, the expected value, its
+        // record, the head of that record and its field, the lag it stops at.
+        struct Stat {
+            double got, before, want;
+            const std::string& line;
+            std::string head, value;
+            int lag;
+        };
+        const Stat stats[] = {
+            {SERIESINFO.QLB, -7.0, c.q, lines[2], " THE LJUNG-BOX Q VALUE IS ", common::fmt_F(10, 2, c.q), c.k},
+            {SERIESINFO.QS, -8.0, c.qs, lines[3], " THE PIERCE QS VALUE IS ", common::fmt_F(12, 2, c.qs), 2 * c.s},
+        };
+        for (const Stat& st : stats) {
+            if (st.want > 0.0) {
+                EXPECT_NEAR(st.got, st.want, 5e-6) << st.head;
+                EXPECT_EQ(st.line.substr(0, 36), st.head + st.value);
+            } else {
+                EXPECT_EQ(st.got, st.before) << st.head;
+                EXPECT_EQ(st.line, st.head + "NOT COMPUTED: TOO FEW VALUES FOR LAG" + common::fmt_I(3, st.lag));
+            }
         }
     }
 }
