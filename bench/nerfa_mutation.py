@@ -533,17 +533,31 @@ def main():
         counts[kind] = counts.get(kind, 0) + 1
     print("cases: %s" % ", ".join("%s %d" % kv for kv in sorted(counts.items())), flush=True)
 
+    kind_of = {}
+    for text, desc in cases:
+        kind_of[text] = desc.split(" ", 1)[0] if desc.startswith(("chain", "keyset")) else "mutated"
+    by_kind = {}
+
     def runner(text, workroot):
-        # the bad fields travel with the time-out flag to the classification
+        # the bad fields and the kind of case travel with the time-out flag to the classification
         rc, out, timed_out, found = run_scanned(args.exe, text, workroot)
         if found:
             out += "\n-- bad fields:\n" + "\n".join("%s: %s" % f for f in found)
-        return rc, out, (timed_out, found)
+        return rc, out, (timed_out, found, kind_of.get(text, "mutated"))
 
-    return campaign(cases, runner, lambda rc, out, t: classify(rc, out, t[0], t[1]),
-                    good=("completed", "stopped", "keyecho"), bad=("silent", "sanitizer", "crash", "hang", "badfield"),
-                    out_dir=args.out, suffix=".ITR", jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
-                    title="seed %d, mix %s" % (args.seed, args.mix))
+    def classified(rc, out, t):
+        cls, sig = classify(rc, out, t[0], t[1])
+        by_kind[(t[2], cls)] = by_kind.get((t[2], cls), 0) + 1
+        return cls, sig
+
+    status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho"),
+                      bad=("silent", "sanitizer", "crash", "hang", "badfield"), out_dir=args.out, suffix=".ITR",
+                      jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
+                      title="seed %d, mix %s" % (args.seed, args.mix))
+    print("by kind of case:")
+    for kind in sorted({k for k, _ in by_kind}):
+        print("  %-8s %s" % (kind, ", ".join("%s %d" % (c, n) for (k, c), n in sorted(by_kind.items()) if k == kind)))
+    return status
 
 
 if __name__ == "__main__":

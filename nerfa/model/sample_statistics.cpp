@@ -55,12 +55,16 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
         }
     // Both statistics weight lag k by 1/(NQ - k): a lag at or beyond NQ has no
     // weight that can be formed (it would divide by zero or change the sign),
-    // so the statistic is not computed and the listing says so; SERIESINFO
-    // keeps what it held, as for a call that computes neither.
+    // so the statistic is not computed and the listing says so. Its cell of
+    // SERIESINFO becomes 0, no evidence: left as it was, it would hold the
+    // value of an earlier call or series, which the diagnostics and the model
+    // choice would read as this one's.
     const bool print = IPR == 1 || IPR == 3;
     if (K != 0) {
         const int df = K - NP1 - NP2;
         if (NQ - K <= 0) {
+            SERIESINFO.QLB = 0.0;
+            SERIESINFO.QLBDF = df;
             if (print) write_listing("(//A,I3)", {" THE LJUNG-BOX Q VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG", K});
         } else {
             double q = 0.0;
@@ -75,6 +79,8 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
         }
         if (S != 1 && M >= 2 * S) {
             if (NQ - 2 * S <= 0) {
+                SERIESINFO.QS = 0.0;
+                SERIESINFO.QSDF = 2.0;
                 if (print)
                     write_listing("(A,I3)", {" THE PIERCE QS VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG", 2 * S});
             } else {

@@ -98,8 +98,8 @@ TEST(NerfaSampleStatistics, PortmanteauStatisticsOfTheResiduals) {
 }
 
 // A lag at or beyond NQ gives the portmanteau sums no weight 1/(NQ - k) that
-// can be formed: the statistic is not computed, the listing says so and
-// SERIESINFO keeps what it held. 22 residuals sin(1.3t) + 0.3cos(0.4t^2);
+// can be formed: the statistic is not computed, the listing says so and its
+// cell of SERIESINFO is 0 (not the value an earlier call left there). 22 residuals sin(1.3t) + 0.3cos(0.4t^2);
 // the expected statistics are numpy sums over the same values (divisor N,
 // mean removed, lags at or beyond N taken as 0).
 TEST(NerfaSampleStatistics, PortmanteauStatisticsOfShortSeries) {
@@ -126,24 +126,24 @@ TEST(NerfaSampleStatistics, PortmanteauStatisticsOfShortSeries) {
         AUTO(22, x, std::max(2 * c.s, c.k), r, c.k, c.nq, 1, 0, c.s, 1, 3);
         const auto lines = cap.listing();
         ASSERT_EQ(lines.size(), 4u);
-        // Each statistic: its cell, the value it held, the expected value, its
-        // record, the head of that record and its field, the lag it stops at.
+        // Each statistic: its cell, the expected value, its record, the head
+        // of that record and its field, the lag it stops at.
         struct Stat {
-            double got, before, want;
+            double got, want;
             const std::string& line;
             std::string head, value;
             int lag;
         };
         const Stat stats[] = {
-            {SERIESINFO.QLB, -7.0, c.q, lines[2], " THE LJUNG-BOX Q VALUE IS ", common::fmt_F(10, 2, c.q), c.k},
-            {SERIESINFO.QS, -8.0, c.qs, lines[3], " THE PIERCE QS VALUE IS ", common::fmt_F(12, 2, c.qs), 2 * c.s},
+            {SERIESINFO.QLB, c.q, lines[2], " THE LJUNG-BOX Q VALUE IS ", common::fmt_F(10, 2, c.q), c.k},
+            {SERIESINFO.QS, c.qs, lines[3], " THE PIERCE QS VALUE IS ", common::fmt_F(12, 2, c.qs), 2 * c.s},
         };
         for (const Stat& st : stats) {
             if (st.want > 0.0) {
                 EXPECT_NEAR(st.got, st.want, 5e-6) << st.head;
                 EXPECT_EQ(st.line.substr(0, 36), st.head + st.value);
             } else {
-                EXPECT_EQ(st.got, st.before) << st.head;
+                EXPECT_EQ(st.got, 0.0) << st.head;
                 EXPECT_EQ(st.line, st.head + "NOT COMPUTED: TOO FEW VALUES FOR LAG" + common::fmt_I(3, st.lag));
             }
         }
