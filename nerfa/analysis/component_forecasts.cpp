@@ -83,10 +83,12 @@ void plot(const char* name, const char* title, const Window& W, const ForecastFi
 // came from ZEVRO without deterministic effects.
 bool per_series(const ForecastFileKeys& k) { return k.ITER != 0 && k.ONELIST == 0 && k.ZEVRO < 0; }
 
+// A per-series copy that cannot be opened is skipped; its name goes to the
+// forecast GRAPH.LST all the same.
 void plot_per_series(const char* extension, const char* title, const Window& W, const ForecastFileKeys& k) {
     PlotName n = series_file_name(k.TITLE, extension);
     PLOTFCAST2(n, PlotTitle(title), W, k.H, k.NZ, 1);
-    if (plot_file_exists(n, "\\forecast\\")) list_per_series_file(unit::forecast_list, n);
+    list_per_series_file(unit::forecast_list, n);
 }
 
 // The trend-cycle forecast as the files show it: corrected by FCSTCORR

@@ -48,16 +48,12 @@ double uncorrected_forecast(const Effects& e, double x, int t, bool levels) {
 }
 
 // Rebuilds U(n+1 .. n+h) when NERFA re-estimated the model (all rows) or
-// ZEVRO left its missing-value code in a row (those rows). True when a row
-// was rebuilt.
-bool remake_uncorrected(const DetcompCall& c, const Effects& e) {
-    bool remade = false;
+// ZEVRO left its missing-value code in a row (those rows).
+void remake_uncorrected(const DetcompCall& c, const Effects& e) {
     for (int t = c.NZ + 1; t <= c.NZ + c.h; ++t) {
         if (c.MODELORIGIN != 1 && ZEVROEFFECTS.UNCORR(t) != kMissing) continue;
         ZEVROEFFECTS.UNCORR(t) = uncorrected_forecast(e, c.X(t), t, c.LAM == 1);
-        remade = true;
     }
-    return remade;
 }
 
 // Text arguments of the plot writers are padded buffers of their own.
@@ -296,13 +292,13 @@ void DETCOMP(VecRef<const double> XORIG, VecRef<double> XEXT, VecRef<const doubl
 
     DetcompCall c{XORIG, X, TREND, SA, SEAS, IRREG, TRANS, PREADJ, NPHIC, IQUOT, OUT, PG, NDEC, NZ, MQ, LAM,
                   TITLE, NPHIS, NPHIT, ITER, ONELIST, FORTR, FH, MODELORIGIN, TABLEFLAG, h,
-                  SERIESINFO.ZEVRO == 1, false};
+                  SERIESINFO.ZEVRO == 1};
     const Effects e;
 
     if (c.visible && OUT < 2)
         write_listing("(/,/,4X,A,/,4X,A)",
                       {"DETERMINISTIC COMPONENT (from ZEVRO)", "------------------------------------"});
-    c.uncorr_remade = remake_uncorrected(c, e);
+    remake_uncorrected(c, e);
     if (c.visible) {
         effects_out(c, e, XEXT);
         if (OUT < 2) {

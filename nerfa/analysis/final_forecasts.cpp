@@ -80,7 +80,9 @@ void listing_block(const DetcompCall& c, FinalComponents& f, const FinalPresence
     const int K = f.K;
     const bool additive = c.LAM == 1;
     const VecRef<const double> U = ZEVROEFFECTS.UNCORR;
-    if (c.uncorr_remade) {
+    // The note speaks of a re-estimated model only: rows rebuilt where ZEVRO
+    // left its missing-value code do not call for it.
+    if (c.MODELORIGIN == 1) {
         write_listing("(/,/,2X,A,A,/,2X,A,/,2X,A)",
                       {"SINCE NERFA HAS RE-ESTIMATED", " AND CHANGED THE MODEL,",
                        "THE FORECAST OF THE ORIGINAL (UNCORRECTED) SERIES", "WILL DIFFER FROM THAT IN ZEVRO."});
@@ -169,8 +171,10 @@ void final_closing_files(const DetcompCall& c, FinalComponents& f) {
         for (const PerSeries& s : files) {
             if (!s.on) continue;
             PlotName nm = series_file_name(c.TITLE, s.extension);
+            // A file that cannot be opened is skipped; its name is listed
+            // all the same.
             PLOTFCAST1(nm, PlotTitle(s.title), s.w, K, n, 0);
-            if (plot_file_exists(nm, "\\forecast\\")) list_per_series_file(unit::forecast_list, nm);
+            list_per_series_file(unit::forecast_list, nm);
         }
         return;
     }

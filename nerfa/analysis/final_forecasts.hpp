@@ -28,7 +28,6 @@ struct DetcompCall {
     int NPHIS, NPHIT, ITER, ONELIST, FORTR, FH, MODELORIGIN, TABLEFLAG;
     int h;               // max(2 MQ, 8)
     bool visible;        // ZEVRO is 1: listing, table file and plot files of the stage
-    bool uncorr_remade;  // the forecasts of the uncorrected series were rebuilt
 };
 
 // Forms the windows of slots -K .. K (K = min(FH, h)) into `fc`; when

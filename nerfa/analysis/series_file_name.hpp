@@ -23,8 +23,9 @@ common::Text<kPlotNameLen> series_file_name(const common::Text<kTitleLen>& title
 void list_per_series_file(int unit, const common::Text<kPlotNameLen>& name);
 
 // True when the plot file `name` exists in the sub-folder `subfolder` (for
-// example "\forecast\") of the graph folder of CMDLINE: a per-series file is
-// listed only when its writer could create it.
+// example "\series\") of the graph folder of CMDLINE: the series GRAPH.LST of
+// the final components lists a per-series file only when its writer could
+// create it (the forecast lists name every file, written or not).
 bool plot_file_exists(const common::Text<kPlotNameLen>& name, std::string_view subfolder);
 
 }  // namespace nerfa

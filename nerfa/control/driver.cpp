@@ -28,7 +28,7 @@ SeriesStages run_stages = series_stages;
     KeyCells cells = run_key_cells();
     int st = 0;
     if (DRIVER.SAVEDBLOCK) NMLST(cells, 3, st);
-    RUNKEYS.TSTART = X05BAF() - RUNKEYS.TSTART;
+    RUNKEYS.TSTART = DAYSECONDS() - RUNKEYS.TSTART;
     if (RUNKEYS.ITER != 0 && CMDLINE.TABLEFLAG == 1) CLOSEDEVICE(unit::table);
     if (RUNKEYS.ITER == 0 && RUNKEYS.OUT != 2) {
         write_elapsed_time(RUNKEYS.TSTART);
@@ -179,7 +179,7 @@ void NERFA(const Name& INFILE, const Name& ONEFILE) {
     }
     DRIVER.BLOCKNO = 1;
     DRIVER.SAVEDBLOCK = false;
-    RUNKEYS.TSTART = X05BAF();
+    RUNKEYS.TSTART = DAYSECONDS();
 
     int status = 0;
     OPENINFILE(INFILE, status);

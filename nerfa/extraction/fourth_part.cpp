@@ -59,6 +59,26 @@ struct Files {
 
 void heading(const char* text) { write_listing("(/A)", {text}); }
 
+// The irregular of the run table's rows: the estimates over the observed
+// periods and the forecasts after them, so that the forecast rows carry the
+// transitory and irregular forecasts as the observed rows carry their
+// estimates. In levels the irregular forecast is 0, as the estimate array
+// holds it. In logs the return to levels forms the irregular factors (x 100)
+// of the forecast periods only on its path with the bias correction by
+// calendar year (BIAS -1), as the factor that the SA series leaves over the
+// trend-cycle and the transitory factor; on its other paths the forecast
+// periods keep the log forecast 0, and the factors are formed here in the
+// same way, as the final components do after an approximation.
+VecRef<const double> run_table_irregular(int LAM, int NZ, int FH) {
+    const SigexResults& s = SIGEXRESULTS;
+    static common::Vec<double, kEstimateCap> irregular;
+    irregular = s.IRREG;
+    if (LAM != 0 || RUNKEYS.BIAS == -1) return irregular;
+    for (int t = NZ + 1; t <= std::min(NZ + FH, kEstimateCap); ++t)
+        irregular(t) = std::exp(std::log(100.0 * s.SA(t)) - std::log(s.TREND(t) * (s.TRANS(t) / 100.0)));
+    return irregular;
+}
+
 void se_heading(const char* text) { write_listing("(/1X,A/)", {text}); }
 
 // Period-to-period growth of v into XEXT(1 .. NZ - 1) and its file.
@@ -339,7 +359,8 @@ void fourth_part_stage(VecRef<const double> X, VecRef<double> XEXT, VecRef<const
                                     CMDLINE.ONELIST, k.FORTR, FH, CMDLINE.MODELORIGIN, CMDLINE.TABLEFLAG);
         return;
     }
-    if (CMDLINE.TABLEFLAG == 1) OUTTABLE(X, s.TREND, s.SA, s.SEASONAL, s.IRREG, s.TRANS, e.PREADJ, LAM, 1, NZ, MQ, 1);
+    if (CMDLINE.TABLEFLAG == 1)
+        OUTTABLE(X, s.TREND, s.SA, s.SEASONAL, run_table_irregular(LAM, NZ, FH), s.TRANS, e.PREADJ, LAM, 1, NZ, MQ, 1);
     if (LAM == 0 && !out.no_banners()) {
         write_listing("(//4X,A)", {"RATE OF GROWTH"});
         write_listing("(4X,A)", {"--------------"});

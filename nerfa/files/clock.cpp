@@ -4,6 +4,6 @@
 
 namespace nerfa {
 
-double X05BAF() { return common::time_of_day(); }
+double DAYSECONDS() { return common::time_of_day(); }
 
 }  // namespace nerfa

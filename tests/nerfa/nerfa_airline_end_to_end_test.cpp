@@ -54,16 +54,7 @@ using nerfa_test::file_lines;
 using test_support::TempFolder;
 
 Arrays reference() {
-    std::istringstream in(nerfa_test::fixture("airline_end_to_end_reference.txt"));
-    Arrays a;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream rec(line);
-        std::string key;
-        rec >> key;
-        double v;
-        while (rec >> v) a[key].push_back(v);
-    }
+    Arrays a = nerfa_test::reference_arrays("airline_end_to_end_reference.txt");
     EXPECT_FALSE(a.empty()) << "missing airline_end_to_end_reference.txt";
     return a;
 }

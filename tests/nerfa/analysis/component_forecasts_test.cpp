@@ -277,8 +277,8 @@ TEST_F(NerfaComponentForecasts, PerSeriesCopiesAndTheirList) {
     const Lines ftr = read_file(forecast_dir() / "ab_c.ftr");
     EXPECT_EQ(ftr[6 + 18 + 8], g16(std::exp(c.T(NZ + 4))));
 
-    // The folder missing: nothing written, nothing listed. A long title
-    // keeps its extension.
+    // The folder missing: nothing written, the name listed all the same. A
+    // long title keeps its extension.
     fs::remove_all(forecast_dir());
     fk.TITLE = "A VERY LONG SERIES TITLE";
     forecast_files_first(e.view(), fk, c.x, c.T, c.S, c.P);
@@ -291,7 +291,7 @@ TEST_F(NerfaComponentForecasts, PerSeriesCopiesAndTheirList) {
     Lines list;
     for (std::string s; u.read_line(unit::forecast_list, s);) list.push_back(s);
     u.close(unit::forecast_list);
-    EXPECT_EQ(list, (Lines{"ab_c.fx     ", "ab_c.ftr    ", "ab_c.fcy    ", "a very lo.fx"}));
+    EXPECT_EQ(list, (Lines{"ab_c.fx     ", "ab_c.ftr    ", "ab_c.fcy    ", "a very lo.fx", "a very lo.fx"}));
 }
 
 TEST_F(NerfaComponentForecasts, FilesOfAnApproximatedModel) {

@@ -165,15 +165,18 @@ TEST_F(NerfaFinalComponents, NotesOfReEstimationAndApproximation) {
         const char* name;
         bool repair_missing;  // put ZEVRO's own forecast in place of its missing-value code
         int origin;
-        bool remade, approx;
+        bool remade;  // forecast rows of the uncorrected series rebuilt
+        bool note;    // the note of a re-estimated model: model-origin flag 1 only
+        bool approx;
     };
     const Case cases[] = {
-        {"logs", true, 0, false, false},          // ZEVRO's forecasts kept
-        {"logs", true, -1, false, false},
-        {"logs", false, 0, true, false},          // a missing forecast row is rebuilt
-        {"levels", false, 1, true, false},        // re-estimated model
-        {"logs_approx", false, 1, true, true},
-        {"levels_approx", false, -1, true, true}, // missing row, approximation
+        {"logs", true, 0, false, false, false},          // ZEVRO's forecasts kept
+        {"logs", true, -1, false, false, false},
+        {"logs", false, 0, true, false, false},          // a missing forecast row is rebuilt, no note
+        {"levels", false, 1, true, true, false},         // re-estimated model
+        {"levels", true, 1, true, true, false},          // re-estimated, no row missing
+        {"logs_approx", false, 1, true, true, true},
+        {"levels_approx", false, -1, true, false, true}, // missing row, approximation, no note
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " origin " + std::to_string(c.origin));
@@ -187,9 +190,9 @@ TEST_F(NerfaFinalComponents, NotesOfReEstimationAndApproximation) {
         nerfa_test::Capture cap;
         in.run(1, 1, 0, 0, 0);
         const Lines l = cap.listing();
-        EXPECT_EQ(count(l, "  SINCE NERFA HAS RE-ESTIMATED AND CHANGED THE MODEL,"), c.remade ? 1 : 0);
-        EXPECT_EQ(count(l, "  THE FORECAST OF THE ORIGINAL (UNCORRECTED) SERIES"), c.remade ? 1 : 0);
-        EXPECT_EQ(count(l, "  WILL DIFFER FROM THAT IN ZEVRO."), c.remade ? 1 : 0);
+        EXPECT_EQ(count(l, "  SINCE NERFA HAS RE-ESTIMATED AND CHANGED THE MODEL,"), c.note ? 1 : 0);
+        EXPECT_EQ(count(l, "  THE FORECAST OF THE ORIGINAL (UNCORRECTED) SERIES"), c.note ? 1 : 0);
+        EXPECT_EQ(count(l, "  WILL DIFFER FROM THAT IN ZEVRO."), c.note ? 1 : 0);
         EXPECT_EQ(count(l, "    THE FORECAST OF THE IRREGULAR ABSORBS"), c.approx ? 1 : 0);
         EXPECT_EQ(count(l, "    THE EFFECT OF THE APPROXIMATION."), c.approx ? 1 : 0);
         if (!c.remade) {
@@ -321,6 +324,24 @@ TEST_F(NerfaFinalComponents, WhatEachRunLayoutPrintsAndWrites) {
             }
         }
     }
+}
+
+// A per-series forecast file that cannot be opened (here: no forecast
+// folder) is skipped, and its name still goes to the forecast GRAPH.LST; the
+// series folder is there, so its list is unchanged.
+TEST_F(NerfaFinalComponents, ForecastListNamesTheFilesAlsoWhenTheyCannotBeWritten) {
+    reset_blocks();
+    test_support::TempFolder dir;
+    fs::create_directories(dir.path() / "graph" / "series");
+    CMDLINE.GRAPHDIR = "graph";
+    FinalInputs in(reference().at("logs"));
+    SERIESINFO.ZEVRO = 1;
+    RunFiles files;
+    nerfa_test::Capture cap;
+    in.run(1, 1, 3, 0, 0, "IPI");
+    EXPECT_FALSE(fs::exists(dir.path() / "graph" / "forecast"));
+    EXPECT_EQ(files.read(unit::forecast_list), (Lines{"ipi.fx      ", "ipi.ftr     ", "ipi.fsa     ", "ipi.fcy     "}));
+    EXPECT_EQ(files.read(unit::series_list), (Lines{"ipi.sa      ", "ipi.tre     ", "ipi.cyc     "}));
 }
 
 TEST_F(NerfaFinalComponents, CmpfilePreAdjustmentInLogs) {

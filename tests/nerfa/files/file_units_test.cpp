@@ -119,7 +119,7 @@ TEST(NerfaFileUnits, ResultHookChangesNothing) {
 }
 
 TEST(NerfaFileUnits, ClockIsATimeOfDay) {
-    const double t = X05BAF();
+    const double t = DAYSECONDS();
     EXPECT_GE(t, 0.0);
     EXPECT_LT(t, 86400.0);
     // Hundredths of a second at most.

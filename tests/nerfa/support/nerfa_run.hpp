@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,22 @@ namespace nerfa_test {
 inline std::string fixture(const std::string& name) {
     std::ifstream f(std::string(NERFA_DATA_DIR) + "/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// A reference file of tests/data/nerfa written by its script: one record per
+// quantity, its name followed by its values.
+inline std::map<std::string, std::vector<double>> reference_arrays(const std::string& name) {
+    std::istringstream in(fixture(name));
+    std::map<std::string, std::vector<double>> a;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream rec(line);
+        std::string key;
+        rec >> key;
+        double v;
+        while (rec >> v) a[key].push_back(v);
+    }
+    return a;
 }
 
 // The 144 monthly values of R's AirPassengers (tests/data/nerfa/numeric_airline.txt).
