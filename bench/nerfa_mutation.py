@@ -362,13 +362,13 @@ def zevro_chains(rnd, count, zevro, series):
     work = tempfile.mkdtemp(prefix="nerfa_chains_")
     try:
         while len(cases) < count:
-            group, descs = [], []
+            group, descs, base = [], [], len(cases)
             for k in range(25):
                 v, mq, desc = noisy_cut(rnd, series)
                 block = "RSA=4, MQ=%d, NPRED=%d" % (mq, 2 * mq if mq < 12 else 12)
                 if k == 0:
                     block = "ITER=3, " + block
-                group.append(series_text("CH%06d" % (len(cases) + k), v, 1990, 1, block))
+                group.append(series_text("CH%06d" % (base + k), v, 1990, 1, block))
                 descs.append(desc)
             d = os.path.join(work, "run")
             shutil.rmtree(d, ignore_errors=True)
@@ -388,7 +388,7 @@ def zevro_chains(rnd, count, zevro, series):
                 failed += 1
             for rec in recs:
                 m = re.match(r"CH(\d{6})", rec)
-                k = int(m.group(1)) - len(cases) if m else -1
+                k = int(m.group(1)) - base if m else -1
                 cases.append((rec if rec.endswith("\n") else rec + "\n",
                               "chain %s" % (descs[k] if 0 <= k < len(descs) else "?")))
     finally:
@@ -517,6 +517,8 @@ def main():
     ap.add_argument("--mix", default="40,30,30",
                     help="per cent of mutated inputs, key sets on real series and unmodified ZEVRO chains")
     args = ap.parse_args()
+    # the programs run in folders of their own
+    args.exe, args.zevro = os.path.abspath(args.exe), os.path.abspath(args.zevro)
 
     rnd = random.Random(args.seed)
     srcs = sources()
