@@ -5,6 +5,10 @@
 //   second seasonal lag 2 x 12 has the weight 1/(NQ - 24), which does not
 //   exist (by hand); the search pins the seasonal MA parameter at its bound
 //   (parameter 2), which then has no standard error or correlation;
+// - the same 37 values followed by three made-up ones (1800, 1750, 1900),
+//   with IQM=1: the differenced series has 40 - 13 = 27 values, the autocorrelations
+//   are cut to 27 lags, and an IQM below the number of parameters becomes M,
+//   so the Ljung-Box sum runs to lag 27 = NQ (by hand);
 // - the JohnsonJohnson example set (examples/NERFA_APPROXIMATION), whose
 //   regular MA parameter is pinned;
 // - a hand-over file that ZEVRO's automatic procedure wrote for a monthly
@@ -92,6 +96,10 @@ TEST(NerfaListingFields, StatisticsThatCannotBeFormedAreSaidSo) {
           {"      1.000", 1},
           {"      FIXED      FIXED", 1},
           {"            SE    =      FIXED", 1}}},
+        {"Ljung-Box lags as many as the values",
+         nerfa_test::fixture("fields/ukdriver40_iqm.ITR"),
+         "OUTPUT/UKDRIVER.NRF",
+         {{" THE LJUNG-BOX Q VALUE IS NOT COMPUTED: TOO FEW VALUES FOR LAG 27", 2}}},
         {"pinned regular MA",
          example("NERFA_APPROXIMATION"),
          "OUTPUT/JOHNSONJ.NRF",
