@@ -33,6 +33,7 @@ struct Stage {
     double lambda = 0;      // work copy of LAMBDA
     int product = none;
     bool default_model = false;
+    std::string refusal;  // why the series is not filtered, when it is refused
 };
 
 Stage st;
@@ -60,10 +61,12 @@ void describe(int n, int m, double k) {
     listing_values("", st.f.THETA, m);
 }
 
-// A refused design key: the reason on the listing; the caller stops.
+// A refused design key: the reason on the listing and for the caller, who
+// passes the series over.
 bool refuse(const std::string& why) {
     listing("");
     listing(" " + why);
+    st.refusal = why;
     return false;
 }
 
@@ -78,8 +81,8 @@ bool butterworth_keys_usable(const InputKeys& k, int filter) {
         if (st.mode == 2 && !fraction(k.XC)) return refuse("XC MUST LIE BETWEEN 0 AND 1 (A FRACTION OF PI).");
         if (st.mode == 3 && filter == 1 && std::pow(k.LAMBDA, 1.0 / (2.0 * k.DI)) < 0.5)
             return refuse("LAMBDA IS TOO SMALL FOR THE SINE VERSION OF THIS ORDER: NO CUT-OFF EXISTS.");
-        if (filter == 3 && !(k.XP >= 0.0 && k.XP < k.XP2 && k.XP2 <= kPi))
-            return refuse("THE BAND-PASS FILTER NEEDS 0 <= XP < XP2 <= PI (RADIANS).");
+        if (filter == 3 && !(k.XP >= 0.0 && k.XP < k.XP2 && k.XP2 <= 1.0))
+            return refuse("THE BAND-PASS FILTER NEEDS 0 <= XP < XP2 <= 1 (FRACTIONS OF PI).");
         return true;
     }
     // The tolerance design (design mode 1, and 0 with nothing given).
@@ -302,21 +305,38 @@ bool comb_stage(InputKeys& k, int butterworth) {
     return true;
 }
 
-// A series that the method's work area cannot hold: the listing says so.
+// A series that the method's work area cannot hold: the listing says so,
+// the caller passes the series over.
 bool not_filtered(const std::string& why) {
     listing("");
     listing(" " + why);
     listing(" THE SERIES IS NOT FILTERED.");
+    st.refusal = why;
     return false;
 }
 
-// A method that failed on the series: the listing and the console say so.
+// A method that failed on the series: the listing says so, the caller
+// passes the series over.
 bool method_failed(const std::string& why) {
     listing("");
     listing(" " + why);
     listing(" THE SERIES IS NOT HANDED ON.");
-    console(" " + why);
+    st.refusal = why;
     return false;
+}
+
+// The orders of the series model that METHOD 2 reads: each within its key's
+// 64 coefficients (the listing prints them before the method's own checks).
+bool model_keys_usable(const InputKeys& k) {
+    const std::pair<const char*, int> orders[] = {{"D", k.D}, {"BD", k.BD}, {"P", k.P},
+                                                  {"BP", k.BP}, {"Q", k.Q},   {"BQ", k.BQ}};
+    for (const auto& [key, v] : orders)
+        if (v < 0 || v > kKeyArraySize)
+            return not_filtered(std::string(key) + "=" + std::to_string(v) +
+                                ": THE ORDERS OF THE MODEL MUST LIE BETWEEN 0 AND " + std::to_string(kKeyArraySize) +
+                                ".");
+    if (k.MQ < 1) return not_filtered("MQ=" + std::to_string(k.MQ) + ": THE MODEL NEEDS MQ OF AT LEAST 1.");
+    return true;
 }
 
 // The check lines: two free-layout records.
@@ -330,6 +350,9 @@ bool fail_check(std::string_view a, std::string_view b) {
 
 bool design_filter(InputKeys& k) {
     st = Stage{};
+    if (k.METHOD == 2 && !model_keys_usable(k)) return false;
+    if (k.METHOD > 0 && (k.FILTER < 0 || k.FILTER > 11))
+        return refuse("FILTER=" + std::to_string(k.FILTER) + ": NO FILTER HAS THIS NUMBER (1 TO 11).");
     if (k.DD(1) > 0 || k.DD(2) > 0) {
         st.mode = 1;
     } else if (k.XC > 0) {
@@ -389,6 +412,8 @@ bool design_filter(InputKeys& k) {
 
 const DesignedFilter& designed_filter() { return st.f; }
 
+const std::string& series_refusal() { return st.refusal; }
+
 bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
     DesignedFilter& f = st.f;
     if (k.METHOD == 1 || k.METHOD == 3 || k.METHOD == 4) {
@@ -400,6 +425,7 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
              : k.METHOD == 3 ? "AUGMENTED KALMAN FILTER PLUS SMOOTHING"
                              : "OPTIMAL SMOOTHING (PENALIZED LEAST SQUARES)");
     } else if (k.METHOD == 2) {
+        if (!model_keys_usable(k)) return false;
         gap_text("THE FILTER IS APPLIED USING");
         text("THE MODEL FOR THE INPUT SERIES:");
         common::Record m;

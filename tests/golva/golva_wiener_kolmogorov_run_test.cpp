@@ -100,7 +100,7 @@ TEST(GolvaWienerKolmogorovRun, ConstantsAndLines) {
         {"FILTER=8, MQ=12, CNOT=0.9, METHOD=1", 0, 1},
         {"FILTER=9, XC=0.1, DI=2, MQ=12, CNOT=0.9, METHOD=1", 0, 1},
         {"FILTER=2, XC=0.1, DI=2, METHOD=2, MQ=12, D=1, BD=1", 0, 1},
-        {"FILTER=3, XC=0.2, DI=2, XP=0.3141592653589793, XP2=0.9424777960769379, METHOD=2, MQ=12, D=1, BD=1", 0, 0},
+        {"FILTER=3, XC=0.2, DI=2, XP=0.1, XP2=0.3, METHOD=2, MQ=12, D=1, BD=1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

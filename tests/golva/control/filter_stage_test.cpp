@@ -143,8 +143,8 @@ TEST(GolvaFilterStage, ConsistencyChecks) {
         InputKeys k = defaults();
         k.FILTER = c.filter;
         k.METHOD = c.method;
-        k.XP = 0.1 * 3.141592653589793;
-        k.XP2 = 0.3 * 3.141592653589793;
+        k.XP = 0.1;
+        k.XP2 = 0.3;
         const bool ok = golva::design_filter(k);
         const auto l = cap.listing();
         EXPECT_EQ(ok, c.lines.empty());
