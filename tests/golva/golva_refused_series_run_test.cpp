@@ -80,6 +80,27 @@ TEST(GolvaRefusedSeries, FirstAndThirdAreFilteredTheSecondIsNamed) {
     }
 }
 
+TEST(GolvaRefusedSeries, FilteredLogsBeyondTheExponentialsRange) {
+    // A step from 1e-300 to 1.7e308 in logs (-690.8 to 709.7): the tangent
+    // low-pass filter overshoots the step, and exp overflows above
+    // ln(DBL_MAX) = 709.78. The series is refused, not written as infinity.
+    std::string v;
+    for (int i = 0; i < 24; ++i) v += i < 12 ? "1e-300 " : "1.7e308 ";
+    GolvaRun g;
+    const auto& r = g.run(series("FIRST", 24, kGood) + "STEP\n24 1990 1 1\n" + v +
+                          "\n $INPUT ITER=3, LAM=0, MFREC=4, METHOD=1, FILTER=2, XC=0.2, DI=4 $\n" +
+                          series("THIRD", 28, kGood));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto con = g.console();
+    ASSERT_EQ(con.size(), 8u) << r.output;
+    const std::string head = "      THE FILTERED SERIES IN LOGS REACHES ", tail = ": ITS EXPONENTIAL IS NOT FINITE.";
+    ASSERT_TRUE(con[2].starts_with(head) && con[2].ends_with(tail)) << con[2];
+    EXPECT_GT(std::stod(con[2].substr(head.size())), 709.78);
+    EXPECT_EQ(con[3], "      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : STEP");
+    EXPECT_TRUE(g.lines("GNUPLOT/STEP.DAT").empty());
+    EXPECT_EQ(g.lines("SERIE.KUV").size(), 2u + 6 + 2 + 7);
+}
+
 TEST(GolvaRefusedSeries, UnreadableBlockStopsWithTheKeyAndTheValue) {
     // A block that cannot be read keeps the block error stop, and the console
     // names the key and the value at fault.
