@@ -181,6 +181,14 @@ void import_failed(bool zevro) {
 // What follows a model import.
 enum class ImportOutcome { filter, pass_over, end_run };
 
+// An import after which the run ends (its listing lines are written): the
+// console names the series and why.
+ImportOutcome import_ends_run(const std::string& why) {
+    console("      " + why);
+    console("      THE RUN ENDS AT THE SERIES : " + std::string(run.title.trimmed()));
+    return ImportOutcome::end_run;
+}
+
 // Model import (step 15): filter the series with what was imported, pass the
 // series over after a failed import, or end the run (a transitory component
 // that cannot be filtered).
@@ -199,7 +207,8 @@ ImportOutcome import_model() {
             listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
-            return ImportOutcome::end_run;
+            return import_ends_run("THE TRANSITORY COMPONENT HAS A NON-STATIONARY AUTOREGRESSIVE PART: GOLVA CANNOT "
+                                   "FORECAST IT.");
         }
         if (status != 0) {
             import_failed(false);
@@ -209,7 +218,8 @@ ImportOutcome import_model() {
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
         listing("THERE IS NO TRANSITORY COMPONENT IN THE");
         listing("NERFA OUTPUT " + std::string(k.PATH.view()));
-        return ImportOutcome::end_run;
+        return import_ends_run("THERE IS NO TRANSITORY COMPONENT IN THE NERFA OUTPUT " + std::string(k.PATH.trimmed()) +
+                               ".");
     }
     k.METHOD = 2;
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);

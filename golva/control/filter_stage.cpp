@@ -72,6 +72,19 @@ bool refuse(const std::string& why) {
 
 bool fraction(double v) { return v > 0.0 && v < 1.0; }
 
+// A design whose numerator (n coefficients), denominator (m), constant k or
+// differencing polynomial (naux) is not finite, as extreme keys give (CNOT
+// 1e300, a cut-off close to 0 with a high order): refused before the
+// listing describes it.
+bool finite_design(int n, int m, int naux, double k) {
+    const DesignedFilter& f = st.f;
+    bool ok = std::isfinite(k);
+    for (int i = 1; i <= n; ++i) ok = ok && std::isfinite(f.THE(i));
+    for (int i = 1; i <= m; ++i) ok = ok && std::isfinite(f.THETA(i));
+    for (int i = 1; i <= naux; ++i) ok = ok && std::isfinite(f.AUX(i));
+    return ok || refuse("THE DESIGN KEYS GIVE A FILTER WHOSE COEFFICIENTS ARE NOT FINITE.");
+}
+
 // The keys that the Butterworth or band-pass design of the mode uses.
 bool butterworth_keys_usable(const InputKeys& k, int filter) {
     const int max_order = filter == 3 ? 24 : 49;
@@ -173,6 +186,7 @@ bool butterworth_stage(InputKeys& k) {
         gap_text(band ? "THE FILTER IS A BAND-PASS FILTER BASED ON" : "THE FILTER IS THE SYMMETRIZED FORM OF");
     }
     text(filter == 1 ? "A BUTTERWORTH FILTER, SINE VERSION. " : "A BUTTERWORTH FILTER, TANGENT VERSION. ");
+    if (!finite_design(f.NTHE + 1, f.DEN + 1, f.NAUX + 1, 1.0 / f.G)) return false;
     describe(f.NTHE + 1, f.DEN + 1, 1.0 / f.G);
 
     const bool keep = st.product != none && (band ? k.METHOD == 2 : (k.METHOD == 1 || k.METHOD == 2));
@@ -243,6 +257,7 @@ bool airline_stage(InputKeys& k, int butterworth) {
     f.G = 1.0 / g;
     gap_text(st.product == with_airline ? "THE OTHER FILTER IS A LOW-PASS FILTER" : "THE FILTER IS A LOW-PASS FILTER ");
     text("CORRESPONDING TO AN AIRLINE MODEL. ");
+    if (!finite_design(k.MS + 2, k.MS + 2, k.MS + 2, g)) return false;
     describe(k.MS + 2, k.MS + 2, g);
     if (st.product == with_airline && k.METHOD == 2 && !form_product(k.MS + 2)) return false;
     if (k.GRAPH == 1) {
@@ -281,6 +296,7 @@ bool comb_stage(InputKeys& k, int butterworth) {
                                      : "THE FILTER IS A SEASONAL ADJUSTMENT FILTER ");
     text("BASED ON A NOTCH FILTER, WHICH DEPENDS ");
     text("ON ONE PARAMETER ONLY (CNOT).");
+    if (!finite_design(k.MQ, k.MQ, k.MQ + 2, g)) return false;
     describe(k.MQ, k.MQ, g);
     if (st.product == with_comb && k.METHOD == 2 && !form_product(k.MQ)) return false;
     if (k.GRAPH == 1) {
