@@ -267,14 +267,24 @@ NONFINITE = re.compile(r"(^|\s)[-+]?(nan|inf|infinity)(\s|$)", re.I)
 FIXED = re.compile(r"fixed array: .*")
 
 
+# Records that echo a text of the input (a title, a folder line, a path),
+# which may hold anything.
+ECHOES = (" OR THE SERIES CANNOT BE READ FROM ", " THE MODEL CANNOT BE IMPORTED FROM ", "NERFA OUTPUT ",
+          " THE SERIES IS NOT FILTERED", " THE RUN ENDS AT THE SERIES")
+
+
 def scan(work, before):
     """The first record with a NaN or infinity in a file that GOLVA wrote."""
     for r, _, fs in os.walk(work):
         for f in fs:
             p = os.path.join(r, f)
-            if p in before or f == "SERIE":
+            if p in before or f in ("SERIE", "SERIE.YOX"):
                 continue
             for n, line in enumerate(read(p).split("\n")):
+                if line.startswith(ECHOES) or (f.endswith(".GLV") and n == 0):
+                    continue
+                if f == "SERIE.KUV" and not re.match(r" [ 0-9]{4} ", line):
+                    continue  # the option card and the title record hold the title
                 if NONFINITE.search(line):
                     return "%s:%d: %s" % (os.path.relpath(p, work), n + 1, line[:100])
     return ""
