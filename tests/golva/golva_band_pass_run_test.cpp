@@ -10,7 +10,9 @@
 // |y - s|^2 + lambda (D s)' Sigma^-1 (D s) (D the differences by
 // (1 - 2 alpha B + B^2)^N, Sigma the covariance of the moving average
 // (1 - B^2)^N) in 40-digit arithmetic. Models: the airline model (R's
-// arima estimates) and (0,1,1)(0,0,1)12, which has no seasonal differences.
+// arima estimates), (0,1,1)(0,0,1)12, which has no seasonal differences, and
+// (0,0,1)(0,1,1)12 and (0,2,1)(0,1,1)12 (seasonal differences without or
+// with two regular ones).
 // Bands: DD 0.1, 0.1 with XP 0.1, XP2 0.3, XS 0.45 (order 3) and with the
 // business-cycle band XP 0.02, XP2 0.1, XS 0.3 (order 2).
 #include <gtest/gtest.h>
@@ -52,11 +54,13 @@ double log_sd() {
     return std::sqrt(s / 143);
 }
 
-TEST(GolvaBandPassRun, FourModelsTwoBandsThreeMethodsAgainstTheDefinitions) {
+TEST(GolvaBandPassRun, ModelsBandsAndMethodsAgainstTheDefinitions) {
     const auto ref = reference();
     const std::string edge = "DD=0.1,0.1, XP=0.1, XP2=0.3, XS=0.45", business = "DD=0.1,0.1, XP=0.02, XP2=0.1, XS=0.3";
     const std::string airline = "METHOD=2, D=1, BD=1, Q=1, BQ=1, MQ=12, TH=-0.4018268, BTH=-0.5569466";
     const std::string regular = "METHOD=2, D=1, BD=0, Q=1, BQ=1, MQ=12, TH=-0.4, BTH=-0.5";
+    const std::string seasonal = "METHOD=2, D=0, BD=1, Q=1, BQ=1, MQ=12, TH=-0.4, BTH=-0.6";
+    const std::string twice = "METHOD=2, D=2, BD=1, Q=1, BQ=1, MQ=12, TH=-0.4, BTH=-0.6";
     struct Case {
         std::string keys, reference;
     };
@@ -65,6 +69,10 @@ TEST(GolvaBandPassRun, FourModelsTwoBandsThreeMethodsAgainstTheDefinitions) {
         {regular + ", " + edge, "method2-regular-edge"},
         {airline + ", " + business, "method2-airline-business"},
         {regular + ", " + business, "method2-regular-business"},
+        {seasonal + ", " + edge, "method2-seasonal-edge"},
+        {twice + ", " + edge, "method2-double-edge"},
+        {seasonal + ", " + business, "method2-seasonal-business"},
+        {twice + ", " + business, "method2-double-business"},
         {"METHOD=3, " + edge, "penalised-edge"},
         {"METHOD=4, " + edge, "penalised-edge"},
         {"METHOD=3, " + business, "penalised-business"},

@@ -152,6 +152,9 @@ models = {
     'airline': (np.convolve([1, -1], seasonal(-1, 12)), np.convolve([1, -0.4018268], seasonal(-0.5569466, 12))),
     # (0,1,1)(0,0,1)12: no seasonal differences
     'regular': (np.array([1.0, -1]), np.convolve([1, -0.4], seasonal(-0.5, 12))),
+    # (0,0,1)(0,1,1)12 and (0,2,1)(0,1,1)12: seasonal differences without or with two regular ones
+    'seasonal': (seasonal(-1, 12), np.convolve([1, -0.4], seasonal(-0.6, 12))),
+    'double': (np.convolve([1, -2, 1], seasonal(-1, 12)), np.convolve([1, -0.4], seasonal(-0.6, 12))),
 }
 bands = {
     'edge': (0.1, 0.1, 0.1, 0.3, 0.45),      # N = 3
