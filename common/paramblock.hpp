@@ -88,6 +88,13 @@ enum class BlockResult {
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table,
                        bool all_or_nothing, std::string* why = nullptr);
 
+// The key and the value at fault in a description that read_block left in
+// why for the block of the given name: "KEY X: FAULT "TEXT"" where the key
+// can be told (the key named by a fault found at a key, else the key before
+// the nearest equals sign left of the text), "FAULT "TEXT"" where it cannot,
+// and why itself for the end of the file.
+std::string block_fault_key(std::string_view why, std::string_view name);
+
 // Writes one block with the given name holding every key of the table, in
 // table order, with its current value: integers plainly, reals with 17
 // significant digits (so that they read back bit for bit), arrays with all

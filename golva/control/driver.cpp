@@ -34,12 +34,19 @@ struct Run {
     InputKeys k;
     int iblock = 1;
     bool block_saved = false;
+    int passed_over = 0;  // series and blocks given up with their reason on the console
 };
 
 Run run;
 
 [[noreturn]] void normal_end() {
     if (run.k.ITER == 0) OPCLO();
+    if (run.passed_over > 0) {
+        // The run ends normally, but not every series was filtered.
+        console("");
+        console("      " + std::to_string(run.passed_over) +
+                (run.passed_over == 1 ? " SERIES WAS" : " SERIES WERE") + " NOT FILTERED (SEE ABOVE).");
+    }
     zevro::CLOSEDEV(unit::kuv);
     zevro::CLOSEDEV(unit::yox);
     stop_run("PROCESSING COMPLETED", 0);
@@ -49,6 +56,9 @@ Run run;
     console("");
     console("");
     console("      ERROR IN THE NAMELIST \"INPUT\" ");
+    // A block that could not be read: the key and the value at fault.
+    const std::string fault = input_block_fault();
+    if (!fault.empty()) console(fault);
     console("      FOR THE SERIES : " + std::string(run.title.view()));
     console("");
     console("");
@@ -133,6 +143,16 @@ void banner() {
     listing("");
 }
 
+// A series or block that is not filtered: its reason (already in the
+// listing) and its title on the console; it gets no block in SERIE.KUV. The
+// run goes on with the next block or series.
+bool pass_over(const std::string& why) {
+    console("      " + why);
+    console("      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : " + std::string(run.title.trimmed()));
+    ++run.passed_over;
+    return true;
+}
+
 bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) {
     return t.view() == a || t.view() == b;
 }
@@ -155,10 +175,19 @@ void import_failed(bool zevro) {
             listing(l);
             console(l);
         }
+    ++run.passed_over;
 }
 
 // What follows a model import.
 enum class ImportOutcome { filter, pass_over, end_run };
+
+// An import after which the run ends (its listing lines are written): the
+// console names the series and why.
+ImportOutcome import_ends_run(const std::string& why) {
+    console("      " + why);
+    console("      THE RUN ENDS AT THE SERIES : " + std::string(run.title.trimmed()));
+    return ImportOutcome::end_run;
+}
 
 // Model import (step 15): filter the series with what was imported, pass the
 // series over after a failed import, or end the run (a transitory component
@@ -178,7 +207,8 @@ ImportOutcome import_model() {
             listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
-            return ImportOutcome::end_run;
+            return import_ends_run("THE TRANSITORY COMPONENT HAS A NON-STATIONARY AUTOREGRESSIVE PART: GOLVA CANNOT "
+                                   "FORECAST IT.");
         }
         if (status != 0) {
             import_failed(false);
@@ -188,7 +218,8 @@ ImportOutcome import_model() {
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
         listing("THERE IS NO TRANSITORY COMPONENT IN THE");
         listing("NERFA OUTPUT " + std::string(k.PATH.view()));
-        return ImportOutcome::end_run;
+        return import_ends_run("THERE IS NO TRANSITORY COMPONENT IN THE NERFA OUTPUT " + std::string(k.PATH.trimmed()) +
+                               ".");
     }
     k.METHOD = 2;
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
@@ -202,28 +233,20 @@ void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
 // (READMODE 3 or outside 0 to 3 without an import), and one whose start
 // period has no place in the rows of its tables.
 bool series_usable(int nper) {
-    if (!run.has_values) {
-        listing("");
-        listing(" THE SERIES HAS NO VALUES: READMODE " + std::to_string(run.READMODE) +
-                " READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').");
-        listing(" THE SERIES IS NOT FILTERED.");
-        return false;
-    }
-    if (nper > kMaxObs) {
-        // More periods a year than any series holds observations.
-        listing("");
-        listing(" MFREC " + std::to_string(nper) + " IS GREATER THAN " + std::to_string(kMaxObs) + ".");
-        listing(" THE SERIES IS NOT FILTERED.");
-        return false;
-    }
-    if (run.period < 1 || run.period > nper) {
-        listing("");
-        listing(" THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) +
-                ".");
-        listing(" THE SERIES IS NOT FILTERED.");
-        return false;
-    }
-    return true;
+    std::string why;
+    if (!run.has_values)
+        why = "THE SERIES HAS NO VALUES: READMODE " + std::to_string(run.READMODE) +
+              " READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').";
+    else if (nper > kMaxObs)  // more periods a year than any series holds observations
+        why = "MFREC " + std::to_string(nper) + " IS GREATER THAN " + std::to_string(kMaxObs) + ".";
+    else if (run.period < 1 || run.period > nper)
+        why = "THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) + ".";
+    if (why.empty()) return true;
+    listing("");
+    listing(" " + why);
+    listing(" THE SERIES IS NOT FILTERED.");
+    pass_over(why);
+    return false;
 }
 
 // The stages of one series or block (steps 13 to 24). False when the driver
@@ -270,9 +293,26 @@ bool treat_series() {
         }
     }
 
-    if (!design_filter(k)) block_error();
+    if (!design_filter(k)) {
+        if (series_refusal().empty()) block_error();  // a consistency check of FILTER and METHOD
+        listing(" THE SERIES IS NOT FILTERED.");
+        return pass_over(series_refusal());
+    }
     if (k.METHOD <= 0) return true;
-    if (!apply_filter(k, run.x, run.NZ)) return true;
+    if (!apply_filter(k, run.x, run.NZ)) return pass_over(series_refusal());
+    if (logged) {
+        // A filtered log that the exponential cannot carry back to the
+        // original scale.
+        for (int i = 1; i <= run.NZ; ++i)
+            if (!std::isfinite(std::exp(run.x(i)))) {
+                const std::string why = "THE FILTERED SERIES IN LOGS REACHES " + common::list_directed({run.x(i)}).substr(1) +
+                                        ": ITS EXPONENTIAL IS NOT FINITE.";
+                listing("");
+                listing(" " + why);
+                listing(" THE SERIES IS NOT HANDED ON.");
+                return pass_over(why);
+            }
+    }
 
     auto& u = common::units();
     if (logged) {

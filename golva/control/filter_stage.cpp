@@ -33,6 +33,7 @@ struct Stage {
     double lambda = 0;      // work copy of LAMBDA
     int product = none;
     bool default_model = false;
+    std::string refusal;  // why the series is not filtered, when it is refused
 };
 
 Stage st;
@@ -60,14 +61,29 @@ void describe(int n, int m, double k) {
     listing_values("", st.f.THETA, m);
 }
 
-// A refused design key: the reason on the listing; the caller stops.
+// A refused design key: the reason on the listing and for the caller, who
+// passes the series over.
 bool refuse(const std::string& why) {
     listing("");
     listing(" " + why);
+    st.refusal = why;
     return false;
 }
 
 bool fraction(double v) { return v > 0.0 && v < 1.0; }
+
+// A design whose numerator (n coefficients), denominator (m), constant k or
+// differencing polynomial (naux) is not finite, as extreme keys give (CNOT
+// 1e300, a cut-off close to 0 with a high order): refused before the
+// listing describes it.
+bool finite_design(int n, int m, int naux, double k) {
+    const DesignedFilter& f = st.f;
+    bool ok = std::isfinite(k);
+    for (int i = 1; i <= n; ++i) ok = ok && std::isfinite(f.THE(i));
+    for (int i = 1; i <= m; ++i) ok = ok && std::isfinite(f.THETA(i));
+    for (int i = 1; i <= naux; ++i) ok = ok && std::isfinite(f.AUX(i));
+    return ok || refuse("THE DESIGN KEYS GIVE A FILTER WHOSE COEFFICIENTS ARE NOT FINITE.");
+}
 
 // The keys that the Butterworth or band-pass design of the mode uses.
 bool butterworth_keys_usable(const InputKeys& k, int filter) {
@@ -78,8 +94,8 @@ bool butterworth_keys_usable(const InputKeys& k, int filter) {
         if (st.mode == 2 && !fraction(k.XC)) return refuse("XC MUST LIE BETWEEN 0 AND 1 (A FRACTION OF PI).");
         if (st.mode == 3 && filter == 1 && std::pow(k.LAMBDA, 1.0 / (2.0 * k.DI)) < 0.5)
             return refuse("LAMBDA IS TOO SMALL FOR THE SINE VERSION OF THIS ORDER: NO CUT-OFF EXISTS.");
-        if (filter == 3 && !(k.XP >= 0.0 && k.XP < k.XP2 && k.XP2 <= kPi))
-            return refuse("THE BAND-PASS FILTER NEEDS 0 <= XP < XP2 <= PI (RADIANS).");
+        if (filter == 3 && !(k.XP >= 0.0 && k.XP < k.XP2 && k.XP2 <= 1.0))
+            return refuse("THE BAND-PASS FILTER NEEDS 0 <= XP < XP2 <= 1 (FRACTIONS OF PI).");
         return true;
     }
     // The tolerance design (design mode 1, and 0 with nothing given).
@@ -170,6 +186,7 @@ bool butterworth_stage(InputKeys& k) {
         gap_text(band ? "THE FILTER IS A BAND-PASS FILTER BASED ON" : "THE FILTER IS THE SYMMETRIZED FORM OF");
     }
     text(filter == 1 ? "A BUTTERWORTH FILTER, SINE VERSION. " : "A BUTTERWORTH FILTER, TANGENT VERSION. ");
+    if (!finite_design(f.NTHE + 1, f.DEN + 1, f.NAUX + 1, 1.0 / f.G)) return false;
     describe(f.NTHE + 1, f.DEN + 1, 1.0 / f.G);
 
     const bool keep = st.product != none && (band ? k.METHOD == 2 : (k.METHOD == 1 || k.METHOD == 2));
@@ -240,6 +257,7 @@ bool airline_stage(InputKeys& k, int butterworth) {
     f.G = 1.0 / g;
     gap_text(st.product == with_airline ? "THE OTHER FILTER IS A LOW-PASS FILTER" : "THE FILTER IS A LOW-PASS FILTER ");
     text("CORRESPONDING TO AN AIRLINE MODEL. ");
+    if (!finite_design(k.MS + 2, k.MS + 2, k.MS + 2, g)) return false;
     describe(k.MS + 2, k.MS + 2, g);
     if (st.product == with_airline && k.METHOD == 2 && !form_product(k.MS + 2)) return false;
     if (k.GRAPH == 1) {
@@ -278,6 +296,7 @@ bool comb_stage(InputKeys& k, int butterworth) {
                                      : "THE FILTER IS A SEASONAL ADJUSTMENT FILTER ");
     text("BASED ON A NOTCH FILTER, WHICH DEPENDS ");
     text("ON ONE PARAMETER ONLY (CNOT).");
+    if (!finite_design(k.MQ, k.MQ, k.MQ + 2, g)) return false;
     describe(k.MQ, k.MQ, g);
     if (st.product == with_comb && k.METHOD == 2 && !form_product(k.MQ)) return false;
     if (k.GRAPH == 1) {
@@ -302,21 +321,38 @@ bool comb_stage(InputKeys& k, int butterworth) {
     return true;
 }
 
-// A series that the method's work area cannot hold: the listing says so.
+// A series that the method's work area cannot hold: the listing says so,
+// the caller passes the series over.
 bool not_filtered(const std::string& why) {
     listing("");
     listing(" " + why);
     listing(" THE SERIES IS NOT FILTERED.");
+    st.refusal = why;
     return false;
 }
 
-// A method that failed on the series: the listing and the console say so.
+// A method that failed on the series: the listing says so, the caller
+// passes the series over.
 bool method_failed(const std::string& why) {
     listing("");
     listing(" " + why);
     listing(" THE SERIES IS NOT HANDED ON.");
-    console(" " + why);
+    st.refusal = why;
     return false;
+}
+
+// The orders of the series model that METHOD 2 reads: each within its key's
+// 64 coefficients (the listing prints them before the method's own checks).
+bool model_keys_usable(const InputKeys& k) {
+    const std::pair<const char*, int> orders[] = {{"D", k.D}, {"BD", k.BD}, {"P", k.P},
+                                                  {"BP", k.BP}, {"Q", k.Q},   {"BQ", k.BQ}};
+    for (const auto& [key, v] : orders)
+        if (v < 0 || v > kKeyArraySize)
+            return not_filtered(std::string(key) + "=" + std::to_string(v) +
+                                ": THE ORDERS OF THE MODEL MUST LIE BETWEEN 0 AND " + std::to_string(kKeyArraySize) +
+                                ".");
+    if (k.MQ < 1) return not_filtered("MQ=" + std::to_string(k.MQ) + ": THE MODEL NEEDS MQ OF AT LEAST 1.");
+    return true;
 }
 
 // The check lines: two free-layout records.
@@ -330,6 +366,9 @@ bool fail_check(std::string_view a, std::string_view b) {
 
 bool design_filter(InputKeys& k) {
     st = Stage{};
+    if (k.METHOD == 2 && !model_keys_usable(k)) return false;
+    if (k.METHOD > 0 && (k.FILTER < 0 || k.FILTER > 11))
+        return refuse("FILTER=" + std::to_string(k.FILTER) + ": NO FILTER HAS THIS NUMBER (1 TO 11).");
     if (k.DD(1) > 0 || k.DD(2) > 0) {
         st.mode = 1;
     } else if (k.XC > 0) {
@@ -389,6 +428,8 @@ bool design_filter(InputKeys& k) {
 
 const DesignedFilter& designed_filter() { return st.f; }
 
+const std::string& series_refusal() { return st.refusal; }
+
 bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
     DesignedFilter& f = st.f;
     if (k.METHOD == 1 || k.METHOD == 3 || k.METHOD == 4) {
@@ -400,6 +441,7 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
              : k.METHOD == 3 ? "AUGMENTED KALMAN FILTER PLUS SMOOTHING"
                              : "OPTIMAL SMOOTHING (PENALIZED LEAST SQUARES)");
     } else if (k.METHOD == 2) {
+        if (!model_keys_usable(k)) return false;
         gap_text("THE FILTER IS APPLIED USING");
         text("THE MODEL FOR THE INPUT SERIES:");
         common::Record m;

@@ -14,6 +14,10 @@ namespace {
 // mode 0 hands back ITER 0.
 InputKeys copy;
 
+// Why the last block of mode 1 could not be read, as the notation's reader
+// put it (empty after a block read).
+std::string last_fault;
+
 // The notation reader's fault description, for the report of a fatal failure.
 [[noreturn]] void fatal_block(const std::string& why) {
     console(" INPUT ERROR: " + why);
@@ -71,6 +75,7 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
         auto table = input_key_table(copy);
         std::string why;
         const common::BlockResult r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why);
+        last_fault = why;
         if (r == common::BlockResult::read) {
             k = copy;
             return;
@@ -107,6 +112,15 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
     }
 }
 
-void reset_input_keys() { copy = InputKeys{}; }
+std::string input_block_fault() {
+    // The end of the file before or inside a block has no key to name.
+    if (last_fault.empty() || last_fault.starts_with("END OF FILE")) return {};
+    return "      " + common::block_fault_key(last_fault, "INPUT");
+}
+
+void reset_input_keys() {
+    copy = InputKeys{};
+    last_fault.clear();
+}
 
 }  // namespace golva

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "common/fixed.hpp"
 #include "common/paramblock.hpp"
@@ -52,6 +53,12 @@ std::array<common::KeyEntry, kNumInputKeys> input_key_table(InputKeys& k);
 // cannot be read back, stop the run with a report on the console.
 // The routine's copy of the keys lives for the run (see reset_input_keys).
 void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status);
+
+// The key and the value at fault in the last block that mode 1 could not
+// read, as a console record after 6 blanks ("      KEY Q: NOT A VALUE OF THE
+// KEY'S TYPE "X""); empty after a block read, before any block and after the
+// end of the file.
+std::string input_block_fault();
 
 // Gives NMLST's copy of the keys its state at the start of the run (all zero).
 void reset_input_keys();

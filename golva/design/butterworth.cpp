@@ -156,12 +156,14 @@ void DESBFTBP(int mode, common::VecRef<const double> DD, double& XP, double& XP2
         // The prototype: pass-band edge the band width, stop-band edge the
         // distance from the lower band edge to XS.
         const double u1 = XP2 - XP, u2 = XS - XP;
-        XP *= kPi;
-        XP2 *= kPi;
         XS *= kPi;
         tp = std::tan(u1 * kPi / 2.0);
         ts = std::tan(u2 * kPi / 2.0);
     }
+    // The band edges are fractions of pi in every mode, as the keys are
+    // given; they leave in radians, as the gain files read them.
+    XP *= kPi;
+    XP2 *= kPi;
     int N = 0;
     const double q = tangent_prototype(mode, DD, tp, ts, XC, DI, lambda, N);
     lambda = q;

@@ -38,8 +38,8 @@ void DESBFTAN(int mode, common::VecRef<const double> DD, double& XP, double& XS,
 // alpha = cos((XP + XP2)/2) / cos((XP2 - XP)/2). THE = (1 - B^2)^N,
 // AUX = (1 - 2·alpha·B + B^2)^N, THETA of 2N+1 coefficients. In the tolerance
 // design the prototype's edges are the band width XP2 - XP and the distance
-// XS - XP, and XP, XP2, XS are turned into radians; in modes 2 and 3 XP and
-// XP2 enter alpha as given (radians).
+// XS - XP, and XS is turned into radians; XP and XP2 are fractions of pi in
+// every mode and leave in radians.
 void DESBFTBP(int mode, common::VecRef<const double> DD, double& XP, double& XP2, double& XS, double& XC, int& DI,
               double& lambda, common::VecRef<double> THE, common::VecRef<double> THETA, double& G, double& alpha,
               common::VecRef<double> AUX);

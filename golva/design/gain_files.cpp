@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/path.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "golva/design/airline_comb.hpp"
@@ -135,16 +138,22 @@ void open_gain_file(const std::string& name, int unit) {
     }
 }
 
+// The plot lines of a command file for the data file of the given name.
+using PlotLines = std::function<std::vector<std::string>(const std::string&)>;
+
 // Writes gnuplot\<base>.dat (a row per grid point) and gnuplot\<base>.gnp.
 // With both factors the rows hold the product, each factor, the half-power
 // line and the tolerance lines (14 values); with the closed form alone
 // the gain, the half-power line and the tolerance lines (10); with the
 // rational factor alone the gain and the half-power line (4).
 void gnuplot_files(const std::string& base, const ClosedForm& first, const Rational& second, const ToleranceLines& sp,
-                   const std::vector<std::string>& plot) {
+                   const PlotLines& plot) {
     auto& u = common::units();
     open_gain_file("gnuplot\\" + base + ".dat", unit::gain_data);
     open_gain_file("gnuplot\\" + base + ".gnp", unit::gain_text);
+    // The plot lines name the data file as it exists (gnuplot runs in its
+    // folder): a file of the name in another case is the one written.
+    const std::string data = std::filesystem::path(common::resolve_path("gnuplot\\" + base + ".dat")).filename().string();
     common::Record row;
     for (int k = 1; k <= 120; ++k) {
         const double rk = k;
@@ -169,11 +178,15 @@ void gnuplot_files(const std::string& base, const ClosedForm& first, const Ratio
         }
         u.write_line(unit::gain_data, row.str());
     }
+    // The data keep their D exponents, which gnuplot reads in full only when
+    // told that the file is written so; after the plot the terminal goes
+    // back to the one gnuplot started with.
     u.write_line(unit::gain_text, "set param");
+    u.write_line(unit::gain_text, "set datafile fortran");
     u.write_line(unit::gain_text, "set xrange [0:3.3]");
     u.write_line(unit::gain_text, "set yrange [0:1.1]");
-    for (const std::string& l : plot) u.write_line(unit::gain_text, l);
-    u.write_line(unit::gain_text, "set terminal windows");
+    for (const std::string& l : plot(data)) u.write_line(unit::gain_text, l);
+    u.write_line(unit::gain_text, "set terminal pop");
     zevro::CLOSEDEV(unit::gain_text);
     zevro::CLOSEDEV(unit::gain_data);
 }
@@ -299,58 +312,60 @@ void POLYVAL(common::VecRef<const double> ar, common::VecRef<const double> ai, i
 
 void GBFSIND(Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gbfsind", butterworth(false, DI, XC), Rational{}, tolerance_lines(DD, XP, 0, XS, false),
-                  design_plot("Gbfsind.dat", "Butterworth Filter", "sine", ""));
+                  [](const std::string& f) { return design_plot(f, "Butterworth Filter", "sine", ""); });
 }
 
 void GBFTAND(Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gbftand", butterworth(true, DI, XC), Rational{}, tolerance_lines(DD, XP, 0, XS, false),
-                  design_plot("Gbftand.dat", "Butterworth Filter", "tan", " "));
+                  [](const std::string& f) { return design_plot(f, "Butterworth Filter", "tan", " "); });
 }
 
 void GBFTBPD(Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA, PolyIn, PolyIn, double, double,
              double alpha) {
     gnuplot_files("gbftbpd", band_pass(DI, LAMBDA, alpha), Rational{}, tolerance_lines(DD, XP, XP2, XS, true),
-                  design_plot("gbftbpd.dat", "Band-pass Filter", "tan", " "));
+                  [](const std::string& f) { return design_plot(f, "Band-pass Filter", "tan", " "); });
 }
 
 void GALFD(int MS, double T1, double TS) {
-    gnuplot_files("galfd", ClosedForm{}, airline(MS, T1, TS), ToleranceLines{}, single_plot("Galfd.dat", "Airline Filter"));
+    gnuplot_files("galfd", ClosedForm{}, airline(MS, T1, TS), ToleranceLines{},
+                  [](const std::string& f) { return single_plot(f, "Airline Filter"); });
 }
 
 void GNOTCHFD(int MQ, double CNOT) {
-    gnuplot_files("gnotchfd", ClosedForm{}, comb(MQ, CNOT), ToleranceLines{}, single_plot("Gnotchfd.dat", "Comb Filter"));
+    gnuplot_files("gnotchfd", ClosedForm{}, comb(MQ, CNOT), ToleranceLines{},
+                  [](const std::string& f) { return single_plot(f, "Comb Filter"); });
 }
 
 void GPALSIND(int MS, double T1, double TS, Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gpalsind", butterworth(false, DI, XC), airline(MS, T1, TS), tolerance_lines(DD, XP, 0, XS, false),
-                  product_plot("Gpalsind.dat", "BFS and ATF"));
+                  [](const std::string& f) { return product_plot(f, "BFS and ATF"); });
 }
 
 void GPALTAND(int MS, double T1, double TS, Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gpaltand", butterworth(true, DI, XC), airline(MS, T1, TS), tolerance_lines(DD, XP, 0, XS, false),
-                  product_plot("Gpaltand.dat", "BFT and ATF"));
+                  [](const std::string& f) { return product_plot(f, "BFT and ATF"); });
 }
 
 void GPALTBPD(int MS, double T1, double TS, Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA,
               PolyIn, PolyIn, double, double, double alpha) {
     gnuplot_files("gpaltbpd", band_pass(DI, LAMBDA, alpha), airline(MS, T1, TS), tolerance_lines(DD, XP, XP2, XS, true),
-                  product_plot("Gpaltbpd.dat", "TBP and ATF"));
+                  [](const std::string& f) { return product_plot(f, "TBP and ATF"); });
 }
 
 void GPNTSIND(int MQ, double CNOT, Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gpntsind", butterworth(false, DI, XC), comb(MQ, CNOT), tolerance_lines(DD, XP, 0, XS, false),
-                  product_plot("Gpntsind.dat", "BFS and COMB"));
+                  [](const std::string& f) { return product_plot(f, "BFS and COMB"); });
 }
 
 void GPNTTAND(int MQ, double CNOT, Tol DD, double XP, double XS, int DI, double XC) {
     gnuplot_files("gpnttand", butterworth(true, DI, XC), comb(MQ, CNOT), tolerance_lines(DD, XP, 0, XS, false),
-                  product_plot("Gpnttand.dat", "BFT and COMB"));
+                  [](const std::string& f) { return product_plot(f, "BFT and COMB"); });
 }
 
 void GPNTTBPD(int MQ, double CNOT, Tol DD, double XP, double XP2, double XS, int DI, double, double LAMBDA, PolyIn,
               PolyIn, double, double, double alpha) {
     gnuplot_files("gpnttbpd", band_pass(DI, LAMBDA, alpha), comb(MQ, CNOT), tolerance_lines(DD, XP, XP2, XS, true),
-                  product_plot("Gpnttbpd.dat", "TBP and COMB"));
+                  [](const std::string& f) { return product_plot(f, "TBP and COMB"); });
 }
 
 // ---- MATLAB writers ----------------------------------------------------------

@@ -29,6 +29,9 @@ template <class Rhs>
 int solve_system(VecRef<const double> THETA, int n, VecRef<const double> A, int m, Rhs rhs,
                  common::Vec<double, kCols>& U) {
     const int size = m + n;
+    // No end values to find (a filter of degree 0 on a model without
+    // autoregressive part or differences).
+    if (size == 0) return 0;
     for (int r = 1; r <= size; ++r)
         for (int c = 1; c <= size + 1; ++c) W(r, c) = 0.0;
     for (int r = 1; r <= m; ++r) {
@@ -171,7 +174,7 @@ bool wkfmod_fits(int nthe, int n, int NZ, int type, int D, int BD, int P, int BP
     const long long N = std::max(p + d, q + 1);
     long long m = n + p + d, nt = nthe;
     if (type == 3 && D > 0 && nthe >= 2 * D) {
-        m = n + p;
+        m = n + p + static_cast<long long>(BD) * MQ;
         nt = nthe - D;
     }
     const long long NF = 2LL * nthe + q;
@@ -213,12 +216,22 @@ void WKFMOD(VecRef<const double> THE, VecRef<const double> THETA, int& nthe, int
         for (int t = 1; t <= NZ + q + nthe; ++t)
             for (int k = 1; k <= nthe; ++k) XE(t) += THE(k + 1) * XE(t + k);
 
-    // End values with A = THETA·phi·delta, or THETA·phi for the band-pass
-    // filter on a differenced model (its numerator holds the differences).
+    // End values with A = THETA·phi·delta. For the band-pass filter on a
+    // model with regular differences, A leaves out (1-B)^D, which its
+    // numerator (1-B^2)^N cancels; the seasonal differences stay in A: the
+    // numerator does not cancel them, and without them the end values
+    // follow a path that grows without bound over the last observations.
     common::Vec<double, kMaxCoefs> A;
     int na = 0;
     if (type == 3 && D > 0 && nthe >= 2 * D) {
-        CONV(THETA, n + 1, m.phi, m.p + 1, A, na);
+        common::Vec<double, kMaxCoefs> phis, f;
+        int np = m.p;
+        phis = m.phi;
+        f.fill(0.0);
+        f(1) = 1.0;
+        f(MQ + 1) = -1.0;
+        for (int i = 0; i < BD; ++i) times(phis, np, f, MQ);
+        CONV(THETA, n + 1, phis, np + 1, A, na);
         nthe -= D;
     } else {
         CONV(THETA, n + 1, m.phidelta, m.p + m.d + 1, A, na);

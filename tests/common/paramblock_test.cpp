@@ -266,6 +266,31 @@ TEST(ParamBlockRead, FaultDescriptionNamesTheTextAndTheRecord) {
     EXPECT_EQ(o.why, "END OF FILE BEFORE THE BLOCK INPUT");
 }
 
+TEST(ParamBlockRead, FaultKeyFromTheDescription) {
+    // The key and value a description names (worked out by hand from each
+    // record): a fault at a key names that key; a fault at a value names the
+    // key before the nearest equals sign, element number included; where no
+    // key can be told, the fault and the text alone; the end of the file as
+    // it stands.
+    struct Case {
+        const char* block;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"$INPUT LAM=0,\n  noserie=1 $", "KEY NOSERIE: UNKNOWN KEY"},
+        {"$INPUT PHI(65)=0.1 $", "KEY PHI(65): ELEMENT NUMBER OUT OF RANGE"},
+        {"$INPUT LAM=0, imean=1.5 $", "KEY IMEAN: NOT A VALUE OF THE KEY'S TYPE \"1.5\""},
+        {"$INPUT PHI(2)= X $", "KEY PHI(2): NAME WHERE A VALUE IS EXPECTED \"X\""},
+        {"$INPUT PHI(2)= 0.5, X $", "KEY X: UNKNOWN KEY"},
+        {"$INPUT 0.5 $", "VALUE WHERE A KEY IS EXPECTED \"0.5\""},
+        {"$INPUT LAM=0", "END OF FILE IN THE BLOCK INPUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        EXPECT_EQ(common::block_fault_key(read(c.block).why, "INPUT"), c.want);
+    }
+}
+
 TEST(ParamBlockWrite, RunsAndLayout) {
     // A small table whose written text is worked out by hand: 0.1 to 17
     // significant digits is 0.10000000000000001; equal neighbours form runs.

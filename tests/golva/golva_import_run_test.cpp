@@ -173,6 +173,7 @@ TEST(GolvaImportRun, NerfaTransitoryThatCannotBeFilteredEndsTheRun) {
         const auto glv = g.lines("OUTPUT/CYCLE.GLV");
         for (std::size_t i = 1; i < c.lines.size(); ++i) EXPECT_TRUE(glv[at + i].starts_with(c.lines[i])) << i;
         EXPECT_FALSE(g.exists("OUTPUT/NEXT.GLV"));
+        EXPECT_EQ(g.console().back(), "      THE RUN ENDS AT THE SERIES : CYCLE");
         EXPECT_TRUE(g.lines("SERIE.KUV").empty());
     }
 }

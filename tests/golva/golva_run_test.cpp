@@ -105,9 +105,11 @@ TEST(GolvaRun, BlockErrorsAndTheEndOfBlocks) {
         EXPECT_EQ(g.console(), error);
     }
     {
-        GolvaRun g;  // a key outside the list
+        GolvaRun g;  // a key outside the list: the key named after the record of the block error
         EXPECT_EQ(g.run(head + " $INPUT METHOD=5, FILTER=8, NOSUCH=2 $\n").status, 1);
-        EXPECT_EQ(g.console(), error);
+        auto want = error;
+        want.insert(want.begin() + 3, "      KEY NOSUCH: UNKNOWN KEY");
+        EXPECT_EQ(g.console(), want);
     }
     {
         GolvaRun g;  // ITER 3: the second series has no block

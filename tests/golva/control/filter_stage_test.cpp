@@ -143,8 +143,8 @@ TEST(GolvaFilterStage, ConsistencyChecks) {
         InputKeys k = defaults();
         k.FILTER = c.filter;
         k.METHOD = c.method;
-        k.XP = 0.1 * 3.141592653589793;
-        k.XP2 = 0.3 * 3.141592653589793;
+        k.XP = 0.1;
+        k.XP2 = 0.3;
         const bool ok = golva::design_filter(k);
         const auto l = cap.listing();
         EXPECT_EQ(ok, c.lines.empty());
@@ -175,6 +175,11 @@ TEST(GolvaFilterStage, KeysThatNoDesignCanUse) {
          " T1 AND TS GIVE NO REAL AIRLINE FILTER."},
         {"comb period", [](InputKeys& k) { k.FILTER = 8; k.MQ = 0; },
          " MQ MUST LIE BETWEEN 1 AND 48 FOR THE COMB FILTER."},
+        // CNOT^11 overflows: K = (1 + c + ... + c^11)/12 is infinite.
+        {"comb constant", [](InputKeys& k) { k.FILTER = 8; k.MQ = 12; k.CNOT = 1e300; },
+         " THE DESIGN KEYS GIVE A FILTER WHOSE COEFFICIENTS ARE NOT FINITE."},
+        {"airline constant", [](InputKeys& k) { k.FILTER = 4; k.MS = 1; k.T1 = 1e200; k.TS = 1e200; },
+         " THE DESIGN KEYS GIVE A FILTER WHOSE COEFFICIENTS ARE NOT FINITE."},
         {"band-pass order", [](InputKeys& k) { k.FILTER = 3; k.DI = 25; },
          " DI MUST LIE BETWEEN 1 AND 24 FOR THIS FILTER."},
         {"product size", [](InputKeys& k) { k.FILTER = 6; k.METHOD = 2; k.DI = 40; k.MS = 12; },

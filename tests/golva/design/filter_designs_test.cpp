@@ -160,8 +160,8 @@ TEST(GolvaBandPass, MatchesScipy) {
         Design d;
         d.DI = c.N;
         d.XC = c.xc;
-        d.XP = c.w1 * kPi;  // radians in design mode 2
-        d.XP2 = c.w2 * kPi;
+        d.XP = c.w1;  // fractions of pi in every mode
+        d.XP2 = c.w2;
         golva::DESBFTBP(2, d.DD, d.XP, d.XP2, d.XS, d.XC, d.DI, d.lambda, d.THE, d.THETA, d.G, d.alpha, d.AUX);
         EXPECT_NEAR(d.alpha, std::cos((c.w1 + c.w2) * kPi / 2) / std::cos((c.w2 - c.w1) * kPi / 2), 1e-15);
         expect_poly(d.THETA, c.a, 1e-12);
@@ -183,12 +183,54 @@ TEST(GolvaBandPass, MatchesScipy) {
     Design z;
     z.DI = 2;
     z.XC = 0.2;
-    z.XP = 0.4 * kPi;
-    z.XP2 = 0.6 * kPi;
+    z.XP = 0.4;
+    z.XP2 = 0.6;
     golva::DESBFTBP(2, z.DD, z.XP, z.XP2, z.XS, z.XC, z.DI, z.lambda, z.THE, z.THETA, z.G, z.alpha, z.AUX);
     EXPECT_NEAR(z.alpha, 0.0, 1e-15);
     expect_poly(z.AUX, {1, 0, 2, 0, 1}, 1e-14);
     expect_poly(z.THE, {1, 0, -2, 0, 1}, 0);
+}
+
+TEST(GolvaBandPass, BandEdgesAreFractionsOfPiInEveryMode) {
+    // XP = 0.1, XP2 = 0.3 (fractions of pi): alpha = cos(0.2 pi)/cos(0.1 pi)
+    // = 0.85065080835204 (numpy), band centre acos(alpha) = 0.17620819 pi,
+    // where the gain is 1; the squared gain of (1/G) THE/THETA is
+    // sin(w)^2N / (sin(w)^2N + lambda (cos(w) - alpha)^2N) at every
+    // frequency, lambda the square of the design's lambda slot.
+    struct Case {
+        int mode;
+        double xc, lambda;
+    };
+    const Case cases[] = {{2, 0.1, 0}, {2, 0.25, 0}, {3, 0, 1600}, {3, 0, 20}};
+    for (const Case& c : cases) {
+        for (const int N : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(N));
+            Design d;
+            d.DI = N;
+            d.XC = c.xc;
+            d.lambda = c.lambda;
+            d.XP = 0.1;
+            d.XP2 = 0.3;
+            golva::DESBFTBP(c.mode, d.DD, d.XP, d.XP2, d.XS, d.XC, d.DI, d.lambda, d.THE, d.THETA, d.G, d.alpha,
+                            d.AUX);
+            EXPECT_NEAR(d.alpha, 0.85065080835204, 1e-14);
+            EXPECT_NEAR(std::acos(d.alpha) / kPi, 0.1762081911747833, 1e-13);
+            EXPECT_DOUBLE_EQ(d.XP, 0.1 * kPi);  // radians on return, for the gain files
+            EXPECT_DOUBLE_EQ(d.XP2, 0.3 * kPi);
+            EXPECT_DOUBLE_EQ(d.XS, 3.12);
+            const double lam = d.lambda * d.lambda;
+            for (int k = 1; k <= 60; ++k) {
+                const double w = k * kPi / 60;
+                const double a = std::pow(std::sin(w), 2 * N), b = std::pow(std::cos(w) - d.alpha, 2 * N);
+                EXPECT_NEAR(std::norm(at(d.THE, 2 * N + 1, w) / at(d.THETA, 2 * N + 1, w)) / (d.G * d.G),
+                            a / (a + lam * b), 1e-10)
+                    << w;
+            }
+            EXPECT_NEAR(std::norm(at(d.THE, 2 * N + 1, std::acos(d.alpha)) / at(d.THETA, 2 * N + 1, std::acos(d.alpha))) /
+                            (d.G * d.G),
+                        1.0, 1e-12);
+        }
+    }
 }
 
 TEST(GolvaAirline, ConstantsAndPolynomials) {

@@ -222,43 +222,48 @@ TEST(GolvaGnuplotFiles, CommandFiles) {
     golva::GPALSIND(12, -0.4, -0.6, dd, 0, 3.12, 2, 0.5);
     golva::GPNTTBPD(4, 0.9, dd, 0.3, 0.9, 3.12, 2, 0.5, 89.7, unused, unused, 1, 1, 0.85);
     auto gnp = [](std::vector<std::string> plot) {
-        plot.insert(plot.begin(), {"set param", "set xrange [0:3.3]", "set yrange [0:1.1]"});
-        plot.push_back("set terminal windows");
+        // gnuplot reads the D exponents of the data in full with "set datafile
+        // fortran" (gnuplot 5.4's documentation; without it 0.26179939D-01 is
+        // read as 0.26179939); "set terminal pop" goes back to the terminal
+        // gnuplot started with, where "set terminal windows" exists on no
+        // platform the programs run on.
+        plot.insert(plot.begin(), {"set param", "set datafile fortran", "set xrange [0:3.3]", "set yrange [0:1.1]"});
+        plot.push_back("set terminal pop");
         return text(plot);
     };
     EXPECT_EQ(g.dir.read("gnuplot/gbfsind.gnp"),
-              gnp({"plot 'Gbfsind.dat' using 1:2 t 'Squared Gain of Butterworth Filter\\",
-                   " (sine)' w lines,'Gbfsind.dat' using 3:4 not w dots,\\",
-                   "'Gbfsind.dat' using 5:6 not w lines,'Gbfsind.dat'  using 7:8\\",
-                   "not w lines, 'Gbfsind.dat' using 9:10 not w lines"}));
+              gnp({"plot 'gbfsind.dat' using 1:2 t 'Squared Gain of Butterworth Filter\\",
+                   " (sine)' w lines,'gbfsind.dat' using 3:4 not w dots,\\",
+                   "'gbfsind.dat' using 5:6 not w lines,'gbfsind.dat'  using 7:8\\",
+                   "not w lines, 'gbfsind.dat' using 9:10 not w lines"}));
     EXPECT_EQ(g.dir.read("gnuplot/gbftand.gnp"),
-              gnp({"plot 'Gbftand.dat' using 1:2 t 'Squared Gain of Butterworth Filter\\",
-                   " (tan)' w lines,'Gbftand.dat' using 3:4 not w dots ,\\",
-                   "'Gbftand.dat' using 5:6 not w lines,'Gbftand.dat'  using 7:8\\",
-                   "not w lines, 'Gbftand.dat' using 9:10 not w lines"}));
+              gnp({"plot 'gbftand.dat' using 1:2 t 'Squared Gain of Butterworth Filter\\",
+                   " (tan)' w lines,'gbftand.dat' using 3:4 not w dots ,\\",
+                   "'gbftand.dat' using 5:6 not w lines,'gbftand.dat'  using 7:8\\",
+                   "not w lines, 'gbftand.dat' using 9:10 not w lines"}));
     EXPECT_EQ(g.dir.read("gnuplot/gbftbpd.gnp"),
               gnp({"plot 'gbftbpd.dat' using 1:2 t 'Squared Gain of Band-pass Filter\\",
                    " (tan)' w lines,'gbftbpd.dat' using 3:4 not w dots ,\\",
                    "'gbftbpd.dat' using 5:6 not w lines,'gbftbpd.dat'  using 7:8\\",
                    "not w lines, 'gbftbpd.dat' using 9:10 not w lines"}));
     EXPECT_EQ(g.dir.read("gnuplot/galfd.gnp"),
-              gnp({"plot 'Galfd.dat' using 1:2 t 'Squared Gain of Airline Filter' \\",
-                   "w lines,'Galfd.dat' using 3:4 notitle  w dots"}));
+              gnp({"plot 'galfd.dat' using 1:2 t 'Squared Gain of Airline Filter' \\",
+                   "w lines,'galfd.dat' using 3:4 notitle  w dots"}));
     EXPECT_EQ(g.dir.read("gnuplot/gnotchfd.gnp"),
-              gnp({"plot 'Gnotchfd.dat' using 1:2 t 'Squared Gain of Comb Filter' \\",
-                   "w lines,'Gnotchfd.dat' using 3:4 notitle  w dots"}));
+              gnp({"plot 'gnotchfd.dat' using 1:2 t 'Squared Gain of Comb Filter' \\",
+                   "w lines,'gnotchfd.dat' using 3:4 notitle  w dots"}));
     EXPECT_EQ(g.dir.read("gnuplot/gpalsind.gnp"),
-              gnp({"plot 'Gpalsind.dat' using 1:2 t 'Squared Gain of Product Filter\\",
-                   " (BFS and ATF)' w lines,'Gpalsind.dat' using 3:4 not w lines,\\",
-                   "'Gpalsind.dat' using 5:6 not w lines,'Gpalsind.dat'using 7:8\\",
-                   "not w dots, 'Gpalsind.dat' using 9:10 not w lines  , 'Gpalsind.dat' using\\",
-                   " 11:12 not w lines,'Gpalsind.dat' using 13:14 not w lines"}));
+              gnp({"plot 'gpalsind.dat' using 1:2 t 'Squared Gain of Product Filter\\",
+                   " (BFS and ATF)' w lines,'gpalsind.dat' using 3:4 not w lines,\\",
+                   "'gpalsind.dat' using 5:6 not w lines,'gpalsind.dat'using 7:8\\",
+                   "not w dots, 'gpalsind.dat' using 9:10 not w lines  , 'gpalsind.dat' using\\",
+                   " 11:12 not w lines,'gpalsind.dat' using 13:14 not w lines"}));
     EXPECT_EQ(g.dir.read("gnuplot/gpnttbpd.gnp"),
-              gnp({"plot 'Gpnttbpd.dat' using 1:2 t 'Squared Gain of Product Filter\\",
-                   " (TBP and COMB)' w lines,'Gpnttbpd.dat' using 3:4 not w lines,\\",
-                   "'Gpnttbpd.dat' using 5:6 not w lines,'Gpnttbpd.dat'using 7:8\\",
-                   "not w dots, 'Gpnttbpd.dat' using 9:10 not w lines  , 'Gpnttbpd.dat' using\\",
-                   " 11:12 not w lines,'Gpnttbpd.dat' using 13:14 not w lines"}));
+              gnp({"plot 'gpnttbpd.dat' using 1:2 t 'Squared Gain of Product Filter\\",
+                   " (TBP and COMB)' w lines,'gpnttbpd.dat' using 3:4 not w lines,\\",
+                   "'gpnttbpd.dat' using 5:6 not w lines,'gpnttbpd.dat'using 7:8\\",
+                   "not w dots, 'gpnttbpd.dat' using 9:10 not w lines  , 'gpnttbpd.dat' using\\",
+                   " 11:12 not w lines,'gpnttbpd.dat' using 13:14 not w lines"}));
 
     // The rows: 120, from pi/120 to pi, with the defaults XP 0, DD (0, 0), XS 3.12.
     const auto rows = g.lines("gnuplot/gbfsind.dat");
@@ -272,6 +277,27 @@ TEST(GolvaGnuplotFiles, CommandFiles) {
     EXPECT_EQ(g.lines("gnuplot/gpalsind.dat")[0].size(), 252u);
     // The band-pass abscissae run over the pass band from XP.
     EXPECT_EQ(g.lines("gnuplot/gbftbpd.dat")[119].substr(72, 18), "    0.90000000D+00");
+}
+
+TEST(GolvaGnuplotFiles, CommandFilesNameTheDataFileAsItExists) {
+    // The data files are created in lower case; a data file left in another
+    // case is the one written, and the plot lines name it so.
+    struct Case {
+        const char* existing;  // a data file in the folder before the run, or none
+        const char* named;
+    };
+    const Case cases[] = {{nullptr, "galfd.dat"}, {"Galfd.dat", "Galfd.dat"}, {"GALFD.DAT", "GALFD.DAT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        GolvaRun g;
+        if (c.existing) g.dir.write(std::string("gnuplot/") + c.existing, "old\n");
+        golva::GALFD(12, -0.4, -0.6);
+        EXPECT_EQ(g.lines(std::string("gnuplot/") + c.named).size(), 120u);
+        const auto gnp = g.lines("gnuplot/galfd.gnp");
+        ASSERT_EQ(gnp.size(), 7u);
+        EXPECT_EQ(gnp[4], std::string("plot '") + c.named + "' using 1:2 t 'Squared Gain of Airline Filter' \\");
+        EXPECT_EQ(gnp[5], std::string("w lines,'") + c.named + "' using 3:4 notitle  w dots");
+    }
 }
 
 // Column `col` (1-based) of a row of D18.8 fields.
@@ -301,7 +327,7 @@ TEST(GolvaGnuplotFiles, SquaredGainsOfTheDesigns) {
         {"FILTER=2, XC=0.1, DI=4", "gnuplot/gbftand.dat",
          {0.99999999564462838, 0.99260757331980343, 0.2500000000000363, 1.009762233353948e-05,
           1.5681943495993911e-13, 1e-16, 1e-16}},
-        {"FILTER=3, METHOD=2, XC=0.2, DI=2, XP=0.3141592653589793, XP2=0.9424777960769379", "gnuplot/gbftbpd.dat",
+        {"FILTER=3, METHOD=2, XC=0.2, DI=2, XP=0.1, XP2=0.3", "gnuplot/gbftbpd.dat",
          {1.1269615868766029e-10, 0.00034503701333731646, 0.25000000000000289, 0.99549840321397642,
           0.00043441298473894307, 6.4326742953774765e-09, 1e-16}},
         {"FILTER=4, MS=12, T1=-0.4, TS=-0.6", "gnuplot/galfd.dat",
@@ -347,10 +373,10 @@ TEST(GolvaGnuplotFiles, ProductsUseTheFactorsOfTheirOwnWriters) {
         {"FILTER=5, METHOD=1, LAMBDA=1600, DI=2, MS=12, T1=-0.4, TS=-0.6",
          {"galfd.dat", "galfd.gnp", "gbfsind.dat", "gbfsind.gnp", "gpalsind.dat", "gpalsind.gnp"},
          {"galfw.m", "gbfsinw.m", "gpalsinw.m"}, "gpalsind", "gbfsind", "galfd"},
-        {"FILTER=7, METHOD=2, XC=0.2, DI=2, XP=0.3141592653589793, XP2=0.9424777960769379, MS=4, T1=-0.4, TS=-0.6",
+        {"FILTER=7, METHOD=2, XC=0.2, DI=2, XP=0.1, XP2=0.3, MS=4, T1=-0.4, TS=-0.6",
          {"galfd.dat", "galfd.gnp", "gbftbpd.dat", "gbftbpd.gnp", "gpaltbpd.dat", "gpaltbpd.gnp"},
          {"galfw.m", "gbftbpw.m", "gpaltbpw.m"}, "gpaltbpd", "gbftbpd", "galfd"},
-        {"FILTER=11, METHOD=2, XC=0.2, DI=2, XP=0.3141592653589793, XP2=0.9424777960769379, MQ=4, CNOT=0.9",
+        {"FILTER=11, METHOD=2, XC=0.2, DI=2, XP=0.1, XP2=0.3, MQ=4, CNOT=0.9",
          {"gbftbpd.dat", "gbftbpd.gnp", "gnotchfd.dat", "gnotchfd.gnp", "gpnttbpd.dat", "gpnttbpd.gnp"},
          {"gbftbpw.m", "gnotchfw.m", "gpnttbpw.m"}, "gpnttbpd", "gbftbpd", "gnotchfd"},
     };
