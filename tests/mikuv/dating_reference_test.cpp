@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "common/units.hpp"
+#include "mikuv/calendar.hpp"
 #include "mikuv/final_stage.hpp"
+#include "mikuv/final_trend.hpp"
 #include "mikuv/run_files.hpp"
 #include "mikuv/series_input.hpp"
 #include "mikuv/smoothing.hpp"
@@ -186,6 +188,37 @@ TEST_F(ReferenceRules, StageFourEndRules) {
         if (stage == 1) {
             EXPECT_EQ(st.FINALPASS, 0);
         }
+    }
+}
+
+TEST_F(ReferenceRules, FinalTrendFromGivenTurns) {
+    // The deviation (ratio times 100) of a curved growth path with a cycle
+    // from the final trend of the given turns: the first turn 6 and 7 months
+    // in (the start of the series added as a boundary or not), end segments
+    // of 12 and 13 months (the last step slope kept, or the end slope fitted),
+    // monthly and quarterly.
+    for (const RefCase& c : reference_cases("triple")) {
+        SCOPED_TRACE(c.name);
+        mikuv::reset_blocks();
+        start_monthly(c.integer("n"));
+        st.PERIOD = c.integer("period");
+        st.PERLETTER = st.PERIOD == 2 ? "Q" : "M";
+        st.DEVIATION = 0;
+        st.DESCALE = 1.0f;
+        st.SERNAME = "FINAL";
+        st.TITLE10 = "OF THE RATIO TO FIRST TREND";
+        ASSERT_EQ(common::units().open_file(mikuv::kDatUnit, "F.DAT", false), 0);
+        mikuv_test::fill(st.XDATA, c.floats("xdata"));
+        const auto obs = c.ints("turns");
+        common::Vec<int, mikuv::kTurnCap> yr, mo;
+        for (std::size_t i = 0; i < obs.size(); ++i)
+            mikuv::CONVR(obs[i], yr(static_cast<int>(i) + 1), mo(static_cast<int>(i) + 1));
+        int nt = static_cast<int>(obs.size());
+        ASSERT_TRUE(mikuv::TRIPLE(yr, mo, nt));
+        const auto xdev = c.floats("xdev");
+        for (int i = 1; i <= st.NOBS; ++i)
+            EXPECT_NEAR(st.XDEV(i), xdev[static_cast<std::size_t>(i - 1)], 2e-3f) << "observation " << i;
+        common::units().close(mikuv::kDatUnit);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "mikuv/run_files.hpp"
 #include "tests/mikuv/mikuv_test_support.hpp"
@@ -80,6 +81,44 @@ TEST_F(ResultFiles, KindsFollowTheDeviationAtTheTurns) {
     EXPECT_EQ(cic, file("R.TAS"));
     ASSERT_EQ(cic.size(), 36u);
     for (int i = 0; i < 36; ++i) EXPECT_EQ(std::strtof(cic[i].c_str(), nullptr), st.XREAD(i + 1));
+}
+
+TEST_F(ResultFiles, KindsOnEqualDeviations) {
+    // By hand from the kind rule: a turn before the last is a trough only when
+    // the deviation at the next turn is greater; the last is a peak only when
+    // its deviation is greater than at the turn before; a first peak stays one.
+    struct Case {
+        int first;
+        std::vector<float> y;  // deviation at turns 10, 20, 30, ...
+        std::string kinds;
+    };
+    const Case cases[] = {
+        {1, {110.0f, 90.0f, 90.0f}, "PPT"},
+        {2, {90.0f, 90.0f, 110.0f, 110.0f}, "PTPT"},
+        {2, {90.0f, 110.0f, 90.0f, 90.0f}, "TPPT"},
+    };
+    for (const Case& c : cases) {
+        mikuv::reset_blocks();
+        auto& u = common::units();
+        ASSERT_EQ(u.open_file(mikuv::kDatUnit, "K.DAT", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kFekUnit, "K.FEK", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kCicUnit, "K.CIC", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kTasUnit, "K.TAS", false), 0);
+        st.FYEAR = 1970;
+        st.PERIOD = 1;
+        st.NOBS = 48;
+        st.NTURN = static_cast<int>(c.y.size());
+        st.FIRSTTYPE = c.first;
+        st.OTHERTYPE = 3 - c.first;
+        for (int i = 1; i <= st.NTURN; ++i) {
+            st.TT2(i) = 10 * i;
+            st.XDEV(10 * i) = c.y[static_cast<std::size_t>(i - 1)];
+        }
+        mikuv::FINALTP(st.XDEV);
+        std::string kinds;
+        for (const auto& l : file("K.DAT")) kinds += l.substr(2, 1);
+        EXPECT_EQ(kinds, c.kinds) << c.first << " " << c.y.size();
+    }
 }
 
 TEST_F(ResultFiles, QuarterlyTurnCountsQuarters) {

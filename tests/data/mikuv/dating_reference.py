@@ -19,6 +19,8 @@ record per item, its key first. Rules and keys:
   mdp    n span L v(1..n) first turns | expect                   (moves to extremes)
   tp4    n span xwork(1..n) xdev(1..n) first turns | stage expect_first expect
   span   ratios r(1..8) | span                                   (span rule)
+  triple n period xdata(1..n) turns [end_length] | xdev(1..n)    (final trend;
+         end_length: months of the last segment of a monthly case)
   series file name | span ratios(1..8) | turn kind year period k value ... |
          trend (the final-trend values of the result file, 2 decimals)
 Observation lists are 1-based; kinds are 1 peak, 2 trough.
@@ -936,6 +938,11 @@ def test_cases(w):
         "later_peak_higher_troughs_close": (2, [10, 30, 36, 40, 46, 70, 90],
                                             {10: 90, 30: 105, 36: 93, 40: 111, 46: 95, 70: 107, 90: 94}),
         "no_distance_short": (1, [15, 35, 55, 75, 95], {15: 110, 35: 90, 55: 110, 75: 90, 95: 110}),
+        "opening_troughs_equal": (2, [10, 16, 22, 45, 70], {10: 90, 16: 104, 22: 90, 45: 111, 70: 92}),
+        "peaks_close_equal_troughs": (2, [10, 30, 36, 42, 60, 80],
+                                      {10: 90, 30: 110, 36: 94, 42: 106, 60: 94, 80: 108}),
+        "peaks_close_troughs_close_equal": (2, [10, 30, 36, 42, 50, 75],
+                                            {10: 95, 30: 106, 36: 94, 42: 110, 50: 94, 75: 108}),
         "three_peaks_close": (2, [10, 30, 35, 40, 45, 50, 80, 100],
                               {10: 90, 30: 108, 35: 96, 40: 110, 45: 95, 50: 109, 80: 91, 100: 107}),
     }
@@ -1034,6 +1041,11 @@ def mdp_cases(w):
             w.case("mdp", "rival_%d_span%d_L%d" % (d, span, L),
                    [("n", [n]), ("span", [span]), ("L", [L]), ("v", vals(v, n)), ("first", [1]), ("turns", tl),
                     ("expect", mdp(v, n, span, L, 1, tl))])
+    for d in (3, 4, 5):
+        v = with_points(n, {40: 110, 40 + d: 111, 70: 90, 70 - d: 89})
+        w.case("mdp", "rival_%d_span3_L3" % d,
+               [("n", [n]), ("span", [3]), ("L", [3]), ("v", vals(v, n)), ("first", [1]), ("turns", [40, 70]),
+                ("expect", mdp(v, n, 3, 3, 1, [40, 70]))])
     # equal rival: moves to the later
     v = with_points(n, {40: 110, 44: 110, 36: 110})
     w.case("mdp", "equal_rivals", [("n", [n]), ("span", [3]), ("L", [6]), ("v", vals(v, n)), ("first", [1]),
@@ -1064,6 +1076,18 @@ def tp4_cases(w):
         "first_peak_higher_earlier": (1, [12, 25, 35, 45], {2: 111, 12: 110, 25: 90, 35: 108, 45: 92}),
         "both_removed": (1, [20, 40], {20: 110, 40: 90, 10: 111, 50: 89}),
     }
+    # the first move looks 6 observations around a turn on the short average
+    # (the rival at 30 is 5 after the peak); the second only max(SPAN, 4) on
+    # the series itself
+    xw = with_points(n, {10: 90, 25: 110, 30: 111, 35: 92, 45: 108})
+    xd = with_points(n, {10: 90, 25: 110, 29: 109, 35: 92, 45: 108})
+    st = State()
+    st.n, st.span, st.first, st.turns = n, 3, 2, [10, 25, 35, 45]
+    st.xdev, st.xwork = xd, xw
+    ok = tp4(st)
+    w.case("tp4", "first_move_radius_6", [("n", [n]), ("span", [3]), ("xwork", vals(xw, n)), ("xdev", vals(xd, n)),
+                                          ("first", [2]), ("turns", [10, 25, 35, 45]), ("stage", [3 if ok else 1]),
+                                          ("expect_first", [st.first]), ("expect", st.turns)])
     for name, (first, tl, vv) in cases.items():
         v = with_points(n, vv)
         st = State()
@@ -1074,6 +1098,61 @@ def tp4_cases(w):
         w.case("tp4", name, [("n", [n]), ("span", [3]), ("xwork", vals(v, n)), ("xdev", vals(v, n)),
                              ("first", [first]), ("turns", tl), ("stage", [3 if ok else 1]),
                              ("expect_first", [st.first]), ("expect", st.turns)])
+
+
+def end_length(n, turns, D0=1):
+    """Length of the end segment of the preliminary trend for turns given as
+    observations of a monthly series (the date list as the final trend
+    builds it)."""
+    dates = list(turns)
+    J = 1
+    if dates[0] - D0 > 6:
+        dates = [0, D0] + dates
+        J = 2
+    NT = len(dates)
+    date = [None] + dates
+    MID = {k: f(date[k] + date[k + 1]) / f(2) for k in range(J, NT)}
+    LP = NT - 1
+    TM = f(f(MID[LP - 2] + MID[LP - 1]) + MID[LP]) / f(3)
+    return n - int(TM)
+
+
+def triple_cases(w):
+    n = 120
+    t = np.arange(1, n + 1)
+    x = 10000.0 * np.exp(0.004 * t - 0.00003 * t * t) * (1.0 + 0.03 * np.sin(2 * np.pi * t / 40.0))
+    lists = {
+        "first_turn_6_months_in": [7, 30, 50, 70, 90, 108],
+        "first_turn_7_months_in": [8, 30, 50, 70, 90, 108],
+    }
+    # end segments of 12 and 13 months: the last turn placed by search
+    for want in (12, 13):
+        found = None
+        for a in range(95, 112):
+            for b in range(a + 3, 117):
+                for c in range(b + 3, 120):
+                    if found is None and end_length(n, [10, 30, 50, 70, 90, a, b, c]) == want:
+                        found = [10, 30, 50, 70, 90, a, b, c]
+        lists["end_segment_%d" % want] = found
+    for name, tl in lists.items():
+        for period in (1, 2):
+            st = State()
+            st.n, st.period, st.fyear, st.deviation = n, period, 1970, 0
+            st.xdata = arr()
+            if period == 2:
+                xq = x.reshape(-1, 3).mean(axis=1)
+                for k in range(1, n // 3 + 1):
+                    st.xdata[3 * k - 2:3 * k + 1] = f(xq[k - 1])
+                turns = [3 * ((o + 2) // 3) for o in tl]  # last month of the quarter
+            else:
+                st.xdata[1:n + 1] = x.astype(f)
+                turns = tl
+            xin = st.xdata.copy()
+            triple(st, turns)
+            w.case("triple", "%s_%s" % (name, "quarterly" if period == 2 else "monthly"),
+                   [("n", [n]), ("period", [period]), ("xdata", vals(xin, n)), ("turns", turns)]
+                   + ([("end_length", [end_length(n, tl)])] if period == 1 else [])
+                   + [("xdev", vals(st.xdev, n))])
 
 
 def span_cases(w):
@@ -1147,6 +1226,7 @@ def main():
     mdp_cases(w)
     tp4_cases(w)
     span_cases(w)
+    triple_cases(w)
     series_cases(w)
     with open(os.path.join(HERE, "dating_reference.txt"), "w") as fh:
         fh.write("# Written by dating_reference.py; do not edit.\n")
