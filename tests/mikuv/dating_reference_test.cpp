@@ -335,7 +335,7 @@ TEST(ReferenceSeries, FinalTurnsAndFinalTrendsOfRealSeries) {
         }
     }
     EXPECT_GE(with_trend, 4);
-    EXPECT_GE(dated, 6);
+    EXPECT_GE(dated, 12);
 }
 
 }  // namespace

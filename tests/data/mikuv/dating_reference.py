@@ -8,7 +8,7 @@ pass against the 75-term first trend, a final pass against the final trend).
 
 Run from this folder: writes dating_reference.txt (the expected values that
 tests/mikuv/dating_reference_test.cpp reads) and the series files
-usunemp.kuv and ukdriver_input_turns.kuv.
+usunemp.kuv, ukdriver_input_turns.kuv and cycles.kuv.
 
 Layout of dating_reference.txt: records of blank-separated words;
 "case <rule> <name>" opens a case and "end" closes it; between them one
@@ -1206,6 +1206,22 @@ def series_cases(w):
               "UK DRIVERS, TURNING POINTS GIVEN", 1, (0, 0, 0, 1), ex["fyear"], ex["values"], rec)
     files += [("tests/data/mikuv/ukdriver_input_turns.kuv", d)
               for d in read_kuv(os.path.join(HERE, "ukdriver_input_turns.kuv"))]
+    # Detrended cycles whose peaks (and troughs) lie 14, 15 and 16 months
+    # apart (monthly), and 12, 15 and 18 months apart (quarterly), with a
+    # small fixed irregular that breaks ties.
+    lines = []
+    for per, months, count in ((1, 14, 240), (1, 15, 240), (1, 16, 240), (2, 12, 80), (2, 15, 80), (2, 18, 80)):
+        t = np.arange(1, count + 1)
+        step = 1 if per == 1 else 3
+        rng = np.random.default_rng(5)
+        v = 100 + 10 * np.sin(2 * np.pi * (t * step) / months) + 0.05 * rng.standard_normal(count)
+        sys.path.insert(0, HERE)
+        from make_kuv import block
+        lines += block("CYC%02d%s" % (months, "M" if per == 1 else "Q"), "CYCLE OF %d MONTHS" % months, per,
+                       (1, 1, 1, 1), 1970, v)
+    with open(os.path.join(HERE, "cycles.kuv"), "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    files += [("tests/data/mikuv/cycles.kuv", d) for d in read_kuv(os.path.join(HERE, "cycles.kuv"))]
     for path, d in files:
         st = run_kuv_series(d)
         items = [("file", [path]), ("name", [d["name"]]), ("span", [st.span])]
