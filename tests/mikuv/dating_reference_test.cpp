@@ -270,7 +270,10 @@ TEST_F(ReferenceRules, SpanRatiosOfRealSeries) {
             float r[8];
             mikuv::span_ratios(R, r);
             const auto expected = c->floats("ratios");
-            for (int k = 0; k < 8; ++k) EXPECT_NEAR(r[k], expected[static_cast<std::size_t>(k)], 2e-5f * expected[static_cast<std::size_t>(k)]) << "r(" << k + 1 << ")";
+            for (int k = 0; k < 8; ++k) {
+                const float e = expected[static_cast<std::size_t>(k)];
+                EXPECT_NEAR(r[k], e, 2e-5f * e) << "r(" << k + 1 << ")";
+            }
             ++checked;
         }
         common::units().close_all();
@@ -279,8 +282,8 @@ TEST_F(ReferenceRules, SpanRatiosOfRealSeries) {
 }
 
 // The final turns (kind, year, period, observation, value as read) and the
-// final trend of the result file of each real series, in a run of the
-// program over the file that holds it.
+// final trend of the result file of each real series (and of the constructed
+// cycles of cycles.kuv), in a run of the program over the file that holds it.
 TEST(ReferenceSeries, FinalTurnsAndFinalTrendsOfRealSeries) {
     std::map<std::string, std::vector<RefCase>> by_file;
     for (const RefCase& c : reference_cases("series")) by_file[c.at("file").at(0)].push_back(c);
@@ -322,7 +325,10 @@ TEST(ReferenceSeries, FinalTurnsAndFinalTrendsOfRealSeries) {
                 for (int j = 0; j < (quarterly ? 4 : 12); ++j) {
                     const int pos = 12 * r + (quarterly ? 3 * j : j);  // 0-based
                     if (pos >= total) break;
-                    const std::size_t at = quarterly ? 14 + 21 * static_cast<std::size_t>(j) : 9 + 9 * static_cast<std::size_t>(j);
+                    // Monthly: 9 columns a value after " yyyy   "; quarterly: 12
+                    // columns and 9 blanks a value after " yyyy        ".
+                    const std::size_t col = static_cast<std::size_t>(j);
+                    const std::size_t at = quarterly ? 14 + 21 * col : 9 + 9 * col;
                     const std::size_t width = quarterly ? 12 : 9;
                     ASSERT_GE(row.size(), at + width) << row;
                     EXPECT_NEAR(std::stod(row.substr(at, width)), trend[static_cast<std::size_t>(pos)], 0.0101)

@@ -20,11 +20,15 @@ class ResultFiles : public MikuvTest {
 protected:
     void SetUp() override {
         MikuvTest::SetUp();
+        open_result_files("R");
+    }
+    // The four result files as stem.DAT, .FEK, .CIC, .TAS; a monthly series from 1970.
+    void open_result_files(const std::string& stem) {
         auto& u = common::units();
-        ASSERT_EQ(u.open_file(mikuv::kDatUnit, "R.DAT", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kFekUnit, "R.FEK", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kCicUnit, "R.CIC", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kTasUnit, "R.TAS", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kDatUnit, stem + ".DAT", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kFekUnit, stem + ".FEK", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kCicUnit, stem + ".CIC", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kTasUnit, stem + ".TAS", false), 0);
         st.FYEAR = 1970;
         st.PERIOD = 1;
         st.DESCALE = 1.0f;
@@ -99,13 +103,7 @@ TEST_F(ResultFiles, KindsOnEqualDeviations) {
     };
     for (const Case& c : cases) {
         mikuv::reset_blocks();
-        auto& u = common::units();
-        ASSERT_EQ(u.open_file(mikuv::kDatUnit, "K.DAT", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kFekUnit, "K.FEK", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kCicUnit, "K.CIC", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kTasUnit, "K.TAS", false), 0);
-        st.FYEAR = 1970;
-        st.PERIOD = 1;
+        open_result_files("K");
         st.NOBS = 48;
         st.NTURN = static_cast<int>(c.y.size());
         st.FIRSTTYPE = c.first;

@@ -62,11 +62,9 @@ class State:
         self.first = 1        # kind of the first turn
         self.input_turns = []
         self.input_first = 1
-        self.finalpass = 0
         self.ratios = None
         self.trend_file = None
         self.final = None
-        self.log = []
 
 
 # ---------------------------------------------------------------- calendar
@@ -431,6 +429,17 @@ def min_cycle(v, first, turns, M=15):
         L.remove(t)
         removed[0] += 1
 
+    def double_peaks(Q, R):
+        """Of the peaks Q and R (R may not exist) the higher stays, the later
+        on equal heights; returns the one that stays."""
+        if R is None:
+            return Q
+        if v[Q] <= v[R]:
+            delete(Q)
+            return R
+        delete(R)
+        return Q
+
     # Opening troughs closer than M.
     if L.items and L.items[0][1] == 2:
         A = L.items[0][0]
@@ -485,25 +494,14 @@ def min_cycle(v, first, turns, M=15):
                     else:
                         R = L.nxt(T2, 1)
                         delete(T2)
-                        if R is not None:
-                            if v[Q] <= v[R]:
-                                delete(Q)
-                                cur = R
-                            else:
-                                delete(R)
+                        cur = double_peaks(Q, R)
                 P = cur
                 continue
             delete(P)                                 # 5.3
             if T2 is not None and T2 < T1 + M and v[T1] < v[T2]:
                 R = L.nxt(T2, 1)
                 delete(T2)
-                cur = Q
-                if R is not None:
-                    if v[Q] <= v[R]:
-                        delete(Q)
-                        cur = R
-                    else:
-                        delete(R)
+                cur = double_peaks(Q, R)
                 if v[T0] < v[T1]:
                     delete(T1)
                 else:
