@@ -62,6 +62,11 @@ struct RefCase {
         for (const auto& w : at(key)) v.push_back(std::stoi(w));
         return v;
     }
+    std::vector<double> doubles(const std::string& key) const {
+        std::vector<double> v;
+        for (const auto& w : at(key)) v.push_back(std::stod(w));
+        return v;
+    }
     std::vector<float> floats(const std::string& key) const {
         std::vector<float> v;
         for (const auto& w : at(key)) v.push_back(std::stof(w));
@@ -314,9 +319,8 @@ TEST(ReferenceSeries, FinalTurnsAndFinalTrendsOfRealSeries) {
                 continue;
             }
             // The trend rows: monthly every position, quarterly the first
-            // month of each quarter; to the printed digits (one unit of the
-            // last decimal for a rounding on the other side of a half).
-            const auto trend = c.floats("trend");
+            // month of each quarter; the same printed digits.
+            const auto trend = c.doubles("trend");
             const int total = static_cast<int>(trend.size());
             ASSERT_EQ(static_cast<int>(rows.size()), (total + 11) / 12);
             int compared = 0;
@@ -331,7 +335,7 @@ TEST(ReferenceSeries, FinalTurnsAndFinalTrendsOfRealSeries) {
                     const std::size_t at = quarterly ? 14 + 21 * col : 9 + 9 * col;
                     const std::size_t width = quarterly ? 12 : 9;
                     ASSERT_GE(row.size(), at + width) << row;
-                    EXPECT_NEAR(std::stod(row.substr(at, width)), trend[static_cast<std::size_t>(pos)], 0.0101)
+                    EXPECT_NEAR(std::stod(row.substr(at, width)), trend[static_cast<std::size_t>(pos)], 1e-6)
                         << "year row " << r + 1 << ", position " << pos + 1;
                     ++compared;
                 }

@@ -148,6 +148,42 @@ TEST_F(ResultFiles, FinalTrendInTheUnitsOfTheSeriesAsRead) {
     EXPECT_EQ(dat[1], "  1971      456.50   457.00   457.50   458.00   458.50   459.00");
 }
 
+TEST_F(ResultFiles, ValuesTooWideForTheirColumnsKeepABlankBeforeThem) {
+    // A final trend in the units of the series as read can exceed what F9.2
+    // (F12.2 quarterly, and for the value of a turn) shows with a blank in
+    // front: such a value gets one column more than its digits need, by hand
+    // "946484.06" (9 characters) in 10 columns, "1200000.00" in 11; the
+    // others keep their widths. Floats: 946484.0625, 99999.9921875.
+    st.NOBS = 4;
+    Series t;
+    const float values[4] = {99999.99f, 946484.06f, 1200000.0f, -123456.5f};
+    for (int i = 1; i <= 4; ++i) t(i) = values[i - 1];
+    mikuv::FINALTREND(2, t);
+    EXPECT_EQ(file("R.DAT"), std::vector<std::string>{"  1970    99999.99 946484.06 1200000.00 -123456.50"});
+
+    open_result_files("Q");
+    st.PERIOD = 2;
+    st.NOBS = 6;
+    t(1) = 1.5e9f;
+    t(4) = 2.5f;
+    mikuv::FINALTREND(3, t);
+    const std::string gap(9, ' ');
+    // "1500000000.00" (13 characters) in 14 columns after the 8 blanks.
+    EXPECT_EQ(file("Q.DAT"), std::vector<std::string>{"  1970" + std::string(9, ' ') + "1500000000.00" + gap +
+                                                       "        2.50"});
+
+    open_result_files("T");
+    st.PERIOD = 1;
+    st.NOBS = 12;
+    st.XREAD(1) = 123456789.0f;  // the float 123456792
+    st.NTURN = 1;
+    st.TT2(1) = 1;
+    st.FIRSTTYPE = 1;
+    st.OTHERTYPE = 2;
+    mikuv::FINALTP(st.XDEV);
+    EXPECT_EQ(file("T.DAT"), std::vector<std::string>{"  P 1970   1     1 123456792.00"});
+}
+
 TEST_F(ResultFiles, QuarterlyFinalTrendRows) {
     st.PERIOD = 2;
     st.NOBS = 12;

@@ -39,6 +39,20 @@ def arr():
     return np.zeros(CAP, dtype=f)
 
 
+# Logarithm, exponential and square root of a single-precision value,
+# correctly rounded: computed in double precision and rounded once.
+def flog(x):
+    return f(np.log(np.float64(x)))
+
+
+def fexp(x):
+    return f(np.exp(np.float64(x)))
+
+
+def fsqrt(x):
+    return f(np.sqrt(np.float64(x)))
+
+
 class State:
     """The options and series of the series being dated."""
 
@@ -214,8 +228,8 @@ def first_trend(st):
         return False
     A, B = mean(X, 1, L), mean(X, 25, L + 24)
     Z, Y = mean(X, n - L + 1, n), mean(X, n - L - 23, n - 24)
-    gB = (np.log(B) - np.log(A)) / f(24)
-    gE = (np.log(Z) - np.log(Y)) / f(24)
+    gB = (flog(B) - flog(A)) / f(24)
+    gE = (flog(Z) - flog(Y)) / f(24)
     T = arr()
     e = f(A - A * gB)
     for k in range(1, h + 1):
@@ -293,7 +307,7 @@ def smoothing(st):
         s2 = f(s2 + d[i] * d[i])
     mu = s / f(n)
     var = f(s2 / f(n)) - mu * mu
-    sd = np.sqrt(var) if var > 0 else f(0)
+    sd = fsqrt(var) if var > 0 else f(0)
     low, high = f(mu - f(3.5) * sd), f(mu + f(3.5) * sd)
     corr = arr()
     corr[1], corr[n] = st.xdev[1], st.xdev[n]
@@ -661,7 +675,7 @@ def triple(st, turns):
     date = [None] + dates                      # 1-based
     X = arr()
     for i in range(1, n + 1):
-        X[i] = np.log(st.xdata[i])
+        X[i] = flog(st.xdata[i])
     PH, W, MID = {}, {}, {}
     LP = NT - 1
     for k in range(J, NT):
@@ -704,7 +718,10 @@ def triple(st, turns):
         Sprev = Sm
     C = n - fpos + 1
     SX = sum(float(X[i]) for i in range(fpos, n + 1))
-    bslope = f((SX - C * float(P[fpos - 1])) / (C * (C + 1) / 2))
+    # Only the sum is in double precision: C times the single-precision
+    # P(f-1) is a single-precision product, the difference and the quotient
+    # are taken in double and the slope rounded to single precision.
+    bslope = f((SX - float(f(f(C) * P[fpos - 1]))) / (C * (C + 1) // 2))
     if C <= 12:
         bslope = Sprev
     for i in range(fpos, n + 1):
@@ -715,8 +732,8 @@ def triple(st, turns):
     if quarterly:
         qtr(FT, n)
     for i in range(1, n + 1):
-        X[i] = np.exp(X[i])
-        FT[i] = np.exp(FT[i])
+        X[i] = fexp(X[i])
+        FT[i] = fexp(FT[i])
     st.xdata = X
     dev = arr() + f(100)
     for i in range(1, n + 1):
