@@ -98,7 +98,7 @@ bool end_rules() {
 
 }  // namespace
 
-void PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag) {
+bool PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag) {
     const DatingState& st = DATINGSTATE;
     static common::Vec<int, kTurnCap> YR, MO;
     common::Record r;
@@ -128,7 +128,8 @@ void PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag) {
         put(r);
     }
 
-    if (flag == 2 && count >= 4) TRIPLE(YR, MO, count);
+    if (flag == 2 && count >= 4) return TRIPLE(YR, MO, count);
+    return true;
 }
 
 void TP4(int& STAGEWORD) {

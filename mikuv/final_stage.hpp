@@ -15,7 +15,8 @@ void TP4(int& STAGEWORD);
 
 // PR1: lists the turns T(1..count), the first of kind FIRSTTYPE, in a trough
 // and a peak column with their values of v. With flag 2 and at least four
-// turns it then computes the final trend (TRIPLE), which may raise count by 2.
-void PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag);
+// turns it then computes the final trend (TRIPLE), which may raise count by 2;
+// false when TRIPLE gives the series up.
+bool PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag);
 
 }  // namespace mikuv

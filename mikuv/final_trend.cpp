@@ -35,7 +35,7 @@ float integer_power(float x, int k) {
     return result;
 }
 
-void TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
+bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
     DatingState& st = DATINGSTATE;
     static Series FTREND, GROWTH, P;
     static common::Vec<int, kDateCap> date, by, bm;       // boundaries and their printable dates
@@ -74,8 +74,13 @@ void TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
     for (int k = J; k <= NT - 1; ++k) {
         const int e = date(k + 1);
         if (e < 0) {
+            // A turn before 1900 has no date number: this series gets no
+            // final trend, and the run goes on with the next one.
             put(" ERROR IN COMPUTING NDATE OR LOG READIN IN TRIPLE");
-            end_run();
+            common::Record why;
+            put(why.A(" A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES ").A(st.SERNAME.trimmed()).A(" SKIPPED"));
+            report_on_console(why.str());
+            return false;
         }
         if (e == 0) {
             LP = k - 1;
@@ -238,6 +243,7 @@ void TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
     if (st.PRINTOPT >= 1) TABWR(GROWTH, 3);
     TABWR(st.XDEV, 9);
     if (st.PRINTOPT >= 1) BAR(FTREND, 2);
+    return true;
 }
 
 }  // namespace mikuv

@@ -15,7 +15,9 @@ namespace mikuv {
 // trend, its growth and the new deviation, and writes the trend (extended by
 // six months) to the .DAT file. NT rises by 2 when the start of the series is
 // taken as the first phase boundary (a first turn more than 6 months in).
-void TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT);
+// False, with the reason in the listing and on the console, when a turn lies
+// before 1900: the series then has no final trend and is given up.
+bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT);
 
 // x to the power k by repeated squaring, as an integer power is computed.
 float integer_power(float x, int k);

@@ -46,8 +46,9 @@ void FINALTP(SeriesIn Y) {
     for (int i = 1; i <= nturn; ++i) {
         const bool in_series = k(i) >= 1 && k(i) <= nread;
         r.clear();
+        const float value = in_series ? st.XREAD(k(i)) : 0.0f;
         r.X(2).A(peak(i) ? "P" : "T").X(1).I(4, year(i)).I(4, period(i)).X(2).I(4, k(i))
-            .F(12, 2, in_series ? st.XREAD(k(i)) : 0.0f);
+            .F(value_width(12, 2, value), 2, value);
         dat.write_line(r.str());
         if (in_series) mark(k(i)) = peak(i) ? 1.0f : -1.0f;
     }

@@ -16,9 +16,13 @@ void end_run() {
     std::exit(0);
 }
 
-void end_run_with_report(std::string_view text) {
+void report_on_console(std::string_view text) {
     common::units().open_console(kConsoleUnit);
     common::units().write_line(kConsoleUnit, text);
+}
+
+void end_run_with_report(std::string_view text) {
+    report_on_console(text);
     end_run();
 }
 

@@ -24,6 +24,9 @@ inline constexpr int kTasUnit = 11;     // FDESC\<name>.TAS
 // Writes text as one console line, then ends the run.
 [[noreturn]] void end_run_with_report(std::string_view text);
 
+// Writes text as one console line; the run goes on.
+void report_on_console(std::string_view text);
+
 // Closes unit n and opens it on the file `name` for writing, replacing any
 // file of that name (an existing file is emptied even when nothing is written
 // to it). An

@@ -33,6 +33,20 @@ int span_from_ratios(const float r[8]) {
     return best;
 }
 
+void span_ratios(common::VecRef<float> R, float r[8]) {
+    const DatingState& st = DATINGSTATE;
+    const int n = st.NOBS;
+    for (int i = 1; i <= n; ++i) R(i) = st.XDEV(i) / st.XSMOOTH(i) * 100.0f;
+    for (int k = 1; k <= 8; ++k) {
+        float a = 0.0f, b = 0.0f;
+        for (int j = 1; j <= n - k; ++j) {
+            if (R(j) != 0.0f) a += std::fabs(R(j + k) / R(j) - 1.0f) * 100.0f;
+            b += std::fabs(st.XSMOOTH(j + k) / st.XSMOOTH(j) - 1.0f) * 100.0f;
+        }
+        r[k - 1] = a / b;
+    }
+}
+
 void smoothing_step(int& STAGEWORD) {
     DatingState& st = DATINGSTATE;
     static Series R;  // work table; also the Spencer work area
@@ -41,17 +55,9 @@ void smoothing_step(int& STAGEWORD) {
     SPECV(st.XDEV, st.XSMOOTH, R);
 
     if (st.SPAN == 0) {
-        // r(k): mean absolute percent change over k months of the irregular
-        // (ratio to the Spencer curve) over that of the Spencer curve.
-        for (int i = 1; i <= n; ++i) R(i) = st.XDEV(i) / st.XSMOOTH(i) * 100.0f;
         float r[8];
+        span_ratios(R, r);
         for (int k = 1; k <= 8; ++k) {
-            float a = 0.0f, b = 0.0f;
-            for (int j = 1; j <= n - k; ++j) {
-                if (R(j) != 0.0f) a += std::fabs(R(j + k) / R(j) - 1.0f) * 100.0f;
-                b += std::fabs(st.XSMOOTH(j + k) / st.XSMOOTH(j) - 1.0f) * 100.0f;
-            }
-            r[k - 1] = a / b;
             st.XWORK(k) = r[k - 1];
             st.XWORK(100 + k) = adjusted_ratio(r[k - 1]);
         }

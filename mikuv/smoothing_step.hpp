@@ -2,6 +2,8 @@
 // short moving average and the replacement of extreme values.
 #pragma once
 
+#include "common/fixed.hpp"
+
 namespace mikuv {
 
 // The smoothing step on XDEV(1..NOBS): the Spencer curve, SPAN (while it is
@@ -16,5 +18,11 @@ void smoothing_step(int& STAGEWORD);
 // 1..5 with the largest ratio not above 1, or the smallest ratio when all
 // five exceed 1 (the first such k on ties). The result may be below 3.
 int span_from_ratios(const float r[8]);
+
+// The span ratios r(1..8) of XDEV(1..NOBS) against its Spencer curve in
+// XSMOOTH: the mean absolute percent change over k months of the irregular
+// R = XDEV / XSMOOTH * 100 (terms with R(j) = 0 left out) over that of the
+// Spencer curve. R is a work table of NOBS values.
+void span_ratios(common::VecRef<float> R, float r[8]);
 
 }  // namespace mikuv

@@ -17,6 +17,13 @@ constexpr const char* kMonthHeader =
 
 }  // namespace
 
+int value_width(int w, int d, float x) {
+    // The widest Fw.d of a float has fewer than 50 characters.
+    const std::string full = common::fmt_F(50, d, x);
+    const int k = static_cast<int>(full.size() - full.find_first_not_of(' '));
+    return k < w ? w : k + 1;
+}
+
 void write_year_rows(common::LineWriter& out, SeriesIn X, int n, bool quarterly, int dm, int dq) {
     const DatingState& st = DATINGSTATE;
     const int rows = (n + 11) / 12;
@@ -27,10 +34,10 @@ void write_year_rows(common::LineWriter& out, SeriesIn X, int n, bool quarterly,
         const int first = 12 * (row - 1) + 1;
         if (quarterly) {
             r.X(8);
-            for (int i = first; i <= n && i < first + 12; i += 3) r.F(12, dq, X(i)).X(9);
+            for (int i = first; i <= n && i < first + 12; i += 3) r.F(value_width(12, dq, X(i)), dq, X(i)).X(9);
         } else {
             r.X(3);
-            for (int i = first; i <= n && i < first + 12; ++i) r.F(9, dm, X(i));
+            for (int i = first; i <= n && i < first + 12; ++i) r.F(value_width(9, dm, X(i)), dm, X(i));
         }
         out.write_line(r.str());
     }

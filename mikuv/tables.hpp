@@ -27,9 +27,17 @@ void BAR(SeriesIn T, int kind);
 // the series S; `mark` asks for the mark of the components that carry one.
 void CBAR(SeriesIn S, int line, bool mark);
 
+// The width of the field of x with d decimals: w, or one more than its
+// digits need when they would fill w or more, so that a value too large for
+// its column is still written in full with a blank before it (a final trend
+// in the units of the series as read can be far larger than the scaled
+// series the columns were made for).
+int value_width(int w, int d, float x);
+
 // The rows of a year table of X(1..n) from FYEAR: monthly rows of 12 values
 // in width 9 with `dm` decimals, or (quarterly) rows of the first month of
-// each quarter in width 12 with `dq` decimals.
+// each quarter in width 12 with `dq` decimals; a value too large for its
+// width gets a wider field (value_width).
 void write_year_rows(common::LineWriter& out, SeriesIn X, int n, bool quarterly, int dm, int dq);
 
 }  // namespace mikuv

@@ -61,9 +61,11 @@ void heading_record() {
     put(r.A(st.TITLE.view()).X(31).A(st.SERNAME.view()));
 }
 
-// The minimum-phase rule: the first phase shorter than 5 observations
-// removes its two turns (its last turn when it is the last phase); the scan
-// starts again while more than two turns remain.
+}  // namespace
+
+// The first phase shorter than 5 observations removes its two turns (its
+// last turn when it is the last phase); the scan starts again while more
+// than two turns remain.
 void minimum_phase() {
     DatingState& st = DATINGSTATE;
     common::Record r;
@@ -98,8 +100,6 @@ void minimum_phase() {
     st.NTURN = n;
     for (int i = 1; i <= n; ++i) st.TT2(i) = st.TT1(i);
 }
-
-}  // namespace
 
 void TEST(SeriesIn v, int& status) {
     DatingState& st = DATINGSTATE;
@@ -388,7 +388,11 @@ void TP3(int& STAGEWORD) {
         st.FIRSTTYPE = trough_first ? 2 : 1;
         st.OTHERTYPE = trough_first ? 1 : 2;
     }
-    PR1(st.XDEV, st.TT2, st.NTURN, 2);
+    if (!PR1(st.XDEV, st.TT2, st.NTURN, 2)) {
+        // No final trend for this series: the next one is read.
+        STAGEWORD = 1;
+        return;
+    }
     if (st.NTURN < 4) {
         if (st.DETRENDING == 0) {
             empty_lines(2);

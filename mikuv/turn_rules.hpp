@@ -20,4 +20,10 @@ void TP3(int& STAGEWORD);
 // status 1 when a turn was removed, 99 when none was.
 void TEST(SeriesIn v, int& status);
 
+// The minimum-phase rule on TT1(1..NTURN): the first phase shorter than 5
+// observations removes its two turns (only its last turn when it is the last
+// phase), and the scan starts again while more than two turns remain. Leaves
+// the list in TT1 and TT2.
+void minimum_phase();
+
 }  // namespace mikuv

@@ -281,9 +281,10 @@ TEST(ChainZevroNerfaGolvaMikuv, TrendCycleModelOfNerfaToTheTurningPointsOfMikuv)
         for (char& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (n == file) found = e.path().filename().string();
     }
-    if (found.empty())
-        GTEST_SKIP() << "NERFA wrote no " << file << (effects ? "" : " and no deterministic-component heading")
-                     << ": its final components with ZEVRO's effects are not built yet";
+    // NERFA writes the trend-cycle file for this series: without it the
+    // chain is broken, which is a failure, not a reason to skip.
+    ASSERT_FALSE(found.empty()) << "NERFA wrote no " << file
+                                << (effects ? "" : " and no deterministic-component heading");
 
     int at = -1;
     for (int i = starting(nrf, " TREND-CYCLE NUMERATOR"); i >= 0; i = starting(nrf, " TREND-CYCLE NUMERATOR", i + 1))

@@ -220,16 +220,36 @@ TEST(DatingRun, InputTurningPointsGiveTheFinalTrend) {
     EXPECT_EQ(dir.read("OUTKUV/THREE.DAT"), "");
 }
 
-TEST(DatingRun, TurnsBefore1900EndTheRun) {
+TEST(DatingRun, ASeriesWithTurnsBefore1900IsGivenUpAndTheRunGoesOn) {
+    // Three series; the second starts in January 1890, so that its turns of
+    // the 1890s have no date number and it can get no final trend. The first
+    // and the third are the detrended sine of period 48 with a tiny
+    // irregular: by hand, peaks at 12 + 48j and troughs at 36 + 48j.
     TempFolder dir;
     KuvSeries old = noisy_cycle("OLD", 0.02);
     old.detrending = 0;
     old.deviation = 0;
-    old.first_year = 1880;
-    const auto r = run_mikuv(dir, old.text() + noisy_cycle("AFTER", 0.02).text());
+    old.first_year = 1890;
+    const auto r = run_mikuv(dir, noisy_cycle("FIRST", 0.02).text() + old.text() + noisy_cycle("THIRD", 0.02).text());
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/OLD.TXT"), " ERROR IN COMPUTING NDATE OR LOG READIN IN TRIPLE"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUTKUV" / "AFTER.TXT"));
+    EXPECT_EQ(r.output, " KUV \n A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES OLD SKIPPED\n");
+    const auto listing = file_lines(dir, "OUTKUV/OLD.TXT");
+    EXPECT_TRUE(contains(listing, " ERROR IN COMPUTING NDATE OR LOG READIN IN TRIPLE"));
+    EXPECT_TRUE(contains(listing, " A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES OLD SKIPPED"));
+    EXPECT_FALSE(contains(listing, "FINAL TURNING POINTS"));
+    EXPECT_EQ(dir.read("OUTKUV/OLD.DAT"), "");
+    EXPECT_EQ(dir.read("FDESC/OLD.FEK"), "");
+    for (const char* name : {"FIRST", "THIRD"}) {
+        const auto turns = final_turns(dir, name);
+        ASSERT_EQ(turns.size(), 10u) << name;
+        for (int j = 0; j < 5; ++j) {
+            EXPECT_EQ(turns[2 * j].kind, 'P') << name;
+            EXPECT_EQ(turns[2 * j].k, 12 + 48 * j) << name;
+            EXPECT_EQ(turns[2 * j + 1].kind, 'T') << name;
+            EXPECT_EQ(turns[2 * j + 1].k, 36 + 48 * j) << name;
+        }
+    }
+    EXPECT_EQ(file_lines(dir, "FDESC/LISTA.DAT").size(), 12u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "mikuv/run_files.hpp"
 #include "tests/mikuv/mikuv_test_support.hpp"
@@ -19,11 +20,15 @@ class ResultFiles : public MikuvTest {
 protected:
     void SetUp() override {
         MikuvTest::SetUp();
+        open_result_files("R");
+    }
+    // The four result files as stem.DAT, .FEK, .CIC, .TAS; a monthly series from 1970.
+    void open_result_files(const std::string& stem) {
         auto& u = common::units();
-        ASSERT_EQ(u.open_file(mikuv::kDatUnit, "R.DAT", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kFekUnit, "R.FEK", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kCicUnit, "R.CIC", false), 0);
-        ASSERT_EQ(u.open_file(mikuv::kTasUnit, "R.TAS", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kDatUnit, stem + ".DAT", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kFekUnit, stem + ".FEK", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kCicUnit, stem + ".CIC", false), 0);
+        ASSERT_EQ(u.open_file(mikuv::kTasUnit, stem + ".TAS", false), 0);
         st.FYEAR = 1970;
         st.PERIOD = 1;
         st.DESCALE = 1.0f;
@@ -82,6 +87,38 @@ TEST_F(ResultFiles, KindsFollowTheDeviationAtTheTurns) {
     for (int i = 0; i < 36; ++i) EXPECT_EQ(std::strtof(cic[i].c_str(), nullptr), st.XREAD(i + 1));
 }
 
+TEST_F(ResultFiles, KindsOnEqualDeviations) {
+    // By hand from the kind rule: a turn before the last is a trough only when
+    // the deviation at the next turn is greater; the last is a peak only when
+    // its deviation is greater than at the turn before; a first peak stays one.
+    struct Case {
+        int first;
+        std::vector<float> y;  // deviation at turns 10, 20, 30, ...
+        std::string kinds;
+    };
+    const Case cases[] = {
+        {1, {110.0f, 90.0f, 90.0f}, "PPT"},
+        {2, {90.0f, 90.0f, 110.0f, 110.0f}, "PTPT"},
+        {2, {90.0f, 110.0f, 90.0f, 90.0f}, "TPPT"},
+    };
+    for (const Case& c : cases) {
+        mikuv::reset_blocks();
+        open_result_files("K");
+        st.NOBS = 48;
+        st.NTURN = static_cast<int>(c.y.size());
+        st.FIRSTTYPE = c.first;
+        st.OTHERTYPE = 3 - c.first;
+        for (int i = 1; i <= st.NTURN; ++i) {
+            st.TT2(i) = 10 * i;
+            st.XDEV(10 * i) = c.y[static_cast<std::size_t>(i - 1)];
+        }
+        mikuv::FINALTP(st.XDEV);
+        std::string kinds;
+        for (const auto& l : file("K.DAT")) kinds += l.substr(2, 1);
+        EXPECT_EQ(kinds, c.kinds) << c.first << " " << c.y.size();
+    }
+}
+
 TEST_F(ResultFiles, QuarterlyTurnCountsQuarters) {
     st.PERIOD = 2;
     st.NOBS = 36;  // twelve quarters on the monthly grid
@@ -109,6 +146,42 @@ TEST_F(ResultFiles, FinalTrendInTheUnitsOfTheSeriesAsRead) {
     // (1001 - 100) / 2 = 450.50, ...
     EXPECT_EQ(dat[0].substr(0, 27), "  1970      450.50   451.00");
     EXPECT_EQ(dat[1], "  1971      456.50   457.00   457.50   458.00   458.50   459.00");
+}
+
+TEST_F(ResultFiles, ValuesTooWideForTheirColumnsKeepABlankBeforeThem) {
+    // A final trend in the units of the series as read can exceed what F9.2
+    // (F12.2 quarterly, and for the value of a turn) shows with a blank in
+    // front: such a value gets one column more than its digits need, by hand
+    // "946484.06" (9 characters) in 10 columns, "1200000.00" in 11; the
+    // others keep their widths. Floats: 946484.0625, 99999.9921875.
+    st.NOBS = 4;
+    Series t;
+    const float values[4] = {99999.99f, 946484.06f, 1200000.0f, -123456.5f};
+    for (int i = 1; i <= 4; ++i) t(i) = values[i - 1];
+    mikuv::FINALTREND(2, t);
+    EXPECT_EQ(file("R.DAT"), std::vector<std::string>{"  1970    99999.99 946484.06 1200000.00 -123456.50"});
+
+    open_result_files("Q");
+    st.PERIOD = 2;
+    st.NOBS = 6;
+    t(1) = 1.5e9f;
+    t(4) = 2.5f;
+    mikuv::FINALTREND(3, t);
+    const std::string gap(9, ' ');
+    // "1500000000.00" (13 characters) in 14 columns after the 8 blanks.
+    EXPECT_EQ(file("Q.DAT"), std::vector<std::string>{"  1970" + std::string(9, ' ') + "1500000000.00" + gap +
+                                                       "        2.50"});
+
+    open_result_files("T");
+    st.PERIOD = 1;
+    st.NOBS = 12;
+    st.XREAD(1) = 123456789.0f;  // the float 123456792
+    st.NTURN = 1;
+    st.TT2(1) = 1;
+    st.FIRSTTYPE = 1;
+    st.OTHERTYPE = 2;
+    mikuv::FINALTP(st.XDEV);
+    EXPECT_EQ(file("T.DAT"), std::vector<std::string>{"  P 1970   1     1 123456792.00"});
 }
 
 TEST_F(ResultFiles, QuarterlyFinalTrendRows) {

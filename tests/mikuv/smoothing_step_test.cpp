@@ -1,5 +1,6 @@
 // Span of the short moving average and replacement of extreme values.
 #include "mikuv/smoothing_step.hpp"
+#include "mikuv/smoothing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,16 +73,60 @@ TEST_F(Extremes, NoExtremesOnAConstantCurve) {
     }
 }
 
-TEST_F(Extremes, SpanIsRaisedToThreeAndTheDetrendedPassIsFinal) {
+TEST_F(Extremes, SpanOfOneIsRaisedToThreeAndTheDetrendedPassIsFinal) {
+    // The span ratios of this sine against its Spencer curve, from the
+    // numpy reference (tests/data/mikuv/dating_reference.py): 0.0382,
+    // 0.0285, 0.0206, 0.0152, 0.0120 for k = 1..5, 0.0080 for k = 8. All
+    // are below 1 and the largest is r(1): span 1, raised to 3.
     st.SPAN = 0;
     st.DETRENDING = 1;
     st.PRINTOPT = 0;
     int stage = 0;
     mikuv::smoothing_step(stage);
-    EXPECT_GE(st.SPAN, 3);
-    EXPECT_LE(st.SPAN, 6);
+    EXPECT_EQ(st.SPAN, 3);
     EXPECT_EQ(st.FINALPASS, 1);
     EXPECT_TRUE(capture.listing().empty());
+    const float expected[8] = {0.0382497f, 0.0284965f, 0.0205723f, 0.0152062f,
+                               0.0119802f, 0.0099836f, 0.0087613f, 0.0079754f};
+    static mikuv::Series R;
+    mikuv::SPECV(st.XDEV, st.XSMOOTH, R);
+    float r[8];
+    mikuv::span_ratios(R, r);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(r[k], expected[k], 2e-6f) << "r(" << k + 1 << ")";
+}
+
+class SpanRatios : public mikuv_test::MonthlyTest {};
+
+TEST_F(SpanRatios, ByHandOnAGeometricCurveAndAnAlternatingIrregular) {
+    // Curve S(j) = 2^j, series S(j) times 1 (odd j) or 1.25 (even j): the
+    // irregular R is 100, 125, 100, ... By hand, over j = 1 .. 20 - k:
+    // B(k) = (20 - k)(2^k - 1) 100; A(k) = 0 for even k; for odd k each odd
+    // j adds 25 and each even j 20. With R(3) = 0 the terms j = 3 are left
+    // out of A and the term that ends at 3 adds |0 - 1| 100.
+    struct Case {
+        bool zero_at_3;
+        float r1, r2, r3;
+    };
+    const Case cases[] = {
+        {false, 430.0f / 1900.0f, 0.0f, 385.0f / 11900.0f},
+        {true, 485.0f / 1900.0f, 100.0f / 5400.0f, 360.0f / 11900.0f},
+    };
+    for (const Case& c : cases) {
+        mikuv::reset_blocks();
+        start_monthly(20);
+        for (int j = 1; j <= 20; ++j) {
+            st.XSMOOTH(j) = std::ldexp(1.0f, j);
+            st.XDEV(j) = st.XSMOOTH(j) * (j % 2 == 0 ? 1.25f : 1.0f);
+        }
+        if (c.zero_at_3) st.XDEV(3) = 0.0f;
+        static mikuv::Series R;
+        float r[8];
+        mikuv::span_ratios(R, r);
+        EXPECT_NEAR(r[0], c.r1, 1e-5f * c.r1) << c.zero_at_3;
+        EXPECT_NEAR(r[1], c.r2, 1e-5f * c.r2 + 1e-7f) << c.zero_at_3;
+        EXPECT_NEAR(r[2], c.r3, 1e-5f * c.r3) << c.zero_at_3;
+        EXPECT_EQ(mikuv::span_from_ratios(r), 1) << c.zero_at_3;
+    }
 }
 
 }  // namespace
