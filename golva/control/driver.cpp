@@ -294,7 +294,6 @@ bool treat_series() {
     }
 
     if (!design_filter(k)) {
-        if (series_refusal().empty()) block_error();  // a consistency check of FILTER and METHOD
         listing(" THE SERIES IS NOT FILTERED.");
         return pass_over(series_refusal());
     }

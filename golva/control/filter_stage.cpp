@@ -356,9 +356,16 @@ bool model_keys_usable(const InputKeys& k) {
 }
 
 // The check lines: two free-layout records.
+// A failed consistency check of FILTER and METHOD: its two lines in the
+// listing, and both as one line for the console. Only this series is given
+// up: one inconsistent block must not end a batch and lose every series
+// after it.
 bool fail_check(std::string_view a, std::string_view b) {
     listing_list({a});
     listing_list({b});
+    std::string_view first = a;
+    while (!first.empty() && first.back() == ' ') first.remove_suffix(1);
+    st.refusal = std::string(first) + " " + std::string(b);
     return false;
 }
 

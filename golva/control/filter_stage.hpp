@@ -15,15 +15,13 @@ namespace golva {
 // Designs the filter that the keys ask for and describes it in the listing.
 // The keys change as the stage says (METHOD 2 with the default model, DI
 // after an airline or comb filter, ...). False when the keys are refused:
-// either a design key lies outside what its design can use (the reason is
-// in the listing and in series_refusal(); the series is passed over) or a
-// consistency check of FILTER and METHOD failed (its two lines are in the
-// listing, series_refusal() is empty, and the caller takes the block error
-// stop).
+// a design key lies outside what its design can use, or a consistency check
+// of FILTER and METHOD failed (its two lines are in the listing). The reason
+// is in series_refusal(); the series is passed over.
 bool design_filter(InputKeys& k);
 
 // Why the last design_filter or apply_filter refused the series (empty when
-// it did not, or when a consistency check failed).
+// it did not).
 const std::string& series_refusal();
 
 // The filter of the last design_filter (for a product applied by METHOD 2,

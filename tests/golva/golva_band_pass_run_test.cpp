@@ -102,17 +102,18 @@ TEST(GolvaBandPassRun, ModelsBandsAndMethodsAgainstTheDefinitions) {
 }
 
 TEST(GolvaBandPassRun, MethodOneIsRefusedWithTheCheckLines) {
-    // The band-pass filter needs a model of the series: METHOD 1 stops the
-    // run with the check's two lines and the block error.
+    // The band-pass filter needs a model of the series: METHOD 1 gives up the
+    // series with the check's two lines; the run ends normally.
     GolvaRun g;
     const auto& r = g.run("IPI\n24 1990 1 1\n" + golva_test::values(24) +
                           " $INPUT FILTER=3, METHOD=1, XC=0.2, DI=2, XP=0.1, XP2=0.3, LAM=1 $\n");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0) << r.output;
     const auto glv = g.lines("OUTPUT/IPI.GLV");
-    ASSERT_GE(glv.size(), 2u);
-    EXPECT_EQ(glv[glv.size() - 2], " BAND-PASS FILTERS CANNOT BE APPLIED WITHOUT ");
-    EXPECT_EQ(glv.back(), " A MODEL FOR THE INPUT SERIES.");
-    EXPECT_EQ(g.console().back(), "PROGRAM ABORTED");
+    ASSERT_GE(glv.size(), 3u);
+    EXPECT_EQ(glv[glv.size() - 3], " BAND-PASS FILTERS CANNOT BE APPLIED WITHOUT ");
+    EXPECT_EQ(glv[glv.size() - 2], " A MODEL FOR THE INPUT SERIES.");
+    EXPECT_EQ(glv.back(), " THE SERIES IS NOT FILTERED.");
+    EXPECT_EQ(g.console().back(), "PROCESSING COMPLETED");
 }
 
 }  // namespace

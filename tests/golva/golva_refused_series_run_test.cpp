@@ -32,6 +32,7 @@ TEST(GolvaRefusedSeries, FirstAndThirdAreFilteredTheSecondIsNamed) {
         const char* what;
         std::string second;  // the second series with its block
         std::string reason;  // its console line
+        std::string listed = {};  // its first listing line, when the listing splits the reason over two
     };
     const Case cases[] = {
         {"tolerance design without tolerances (ITER only)", series("SECOND", 24, " $INPUT ITER=3 $\n"),
@@ -48,6 +49,16 @@ TEST(GolvaRefusedSeries, FirstAndThirdAreFilteredTheSecondIsNamed) {
         {"model order past the coefficients",
          series("SECOND", 24, " $INPUT ITER=3, LAM=1, MFREC=4, METHOD=2, FILTER=1, XC=0.1, DI=2, Q=65 $\n"),
          "      Q=65: THE ORDERS OF THE MODEL MUST LIE BETWEEN 0 AND 64."},
+        {"product filter with a method that cannot apply it",
+         series("SECOND", 24, " $INPUT ITER=3, LAM=1, METHOD=3, FILTER=7, XC=0.1, DI=2, MS=12, XP=0.3, XP2=0.9 $\n"),
+         "      FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR IF METHOD NONEQUAL ONE AND METHOD NONEQUAL TWO.",
+         " FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR"},
+        {"band-pass filter without a model",
+         series("SECOND", 24, " $INPUT ITER=3, LAM=1, METHOD=1, FILTER=3, XC=0.2, DI=2, XP=0.1, XP2=0.3 $\n"),
+         "      BAND-PASS FILTERS CANNOT BE APPLIED WITHOUT A MODEL FOR THE INPUT SERIES.",
+         " BAND-PASS FILTERS CANNOT BE APPLIED WITHOUT "},
+        {"a method without a filter", series("SECOND", 24, " $INPUT ITER=3, LAM=1, METHOD=1, FILTER=0 $\n"),
+         "      FILTER CANNOT BE ZERO IF METHOD IS GREATER THAN ZERO.", " FILTER CANNOT BE ZERO IF METHOD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +75,7 @@ TEST(GolvaRefusedSeries, FirstAndThirdAreFilteredTheSecondIsNamed) {
                                                "PROCESSING COMPLETED"};
         EXPECT_EQ(g.console(), want);
         // The listing of the second series gives the same reason.
-        EXPECT_GE(find(g.lines("OUTPUT/SECOND.GLV"), c.reason.substr(5)), 0);
+        EXPECT_GE(find(g.lines("OUTPUT/SECOND.GLV"), c.listed.empty() ? c.reason.substr(5) : c.listed), 0);
         // SERIE.KUV: the blocks of the first (6 years) and the third (7 years) only.
         const auto kuv = g.lines("SERIE.KUV");
         ASSERT_EQ(kuv.size(), 2u + 6 + 2 + 7);

@@ -238,18 +238,26 @@ TEST(GolvaRun, QuietEndsAndRefusedSeries) {
 
 namespace {
 
-TEST(GolvaRun, RefusedFilterEndsWithTheBlockError) {
+TEST(GolvaRun, InconsistentFilterAndMethodGiveUpTheSeries) {
+    // A product filter that METHOD 3 cannot apply: the check's two lines end
+    // the series' listing, the console names the series and the check, and
+    // the run ends normally (no block in SERIE.KUV).
     GolvaRun g;
     const auto& r = g.run("IPI\n24 1990 1 1\n" + values(24) +
                           " $INPUT FILTER=7, METHOD=3, XC=0.1, DI=2, MS=12, T1=-0.4, TS=-0.6, LAM=1,\n"
                           "   XP=0.3, XP2=0.9 $\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(g.console().back(), "PROGRAM ABORTED");
-    EXPECT_EQ(g.console()[3], "      ERROR IN THE NAMELIST \"INPUT\" ");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(g.console().back(), "PROCESSING COMPLETED");
+    EXPECT_GT(find(g.console(), "      FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR IF METHOD NONEQUAL ONE AND "
+                                "METHOD NONEQUAL TWO."),
+              0);
+    EXPECT_GT(find(g.console(), "      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : IPI"), 0);
     const auto glv = g.lines("OUTPUT/IPI.GLV");
-    ASSERT_GE(glv.size(), 2u);
-    EXPECT_EQ(glv[glv.size() - 2], " FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR");
-    EXPECT_EQ(glv.back(), " IF METHOD NONEQUAL ONE AND METHOD NONEQUAL TWO.");
+    ASSERT_GE(glv.size(), 3u);
+    EXPECT_EQ(glv[glv.size() - 3], " FILTER CANNOT BE GREATER THAN OR EQUAL TO FOUR");
+    EXPECT_EQ(glv[glv.size() - 2], " IF METHOD NONEQUAL ONE AND METHOD NONEQUAL TWO.");
+    EXPECT_EQ(glv.back(), " THE SERIES IS NOT FILTERED.");
+    EXPECT_TRUE(g.lines("SERIE.KUV").empty());
     // The design and its description stand before the refusal.
     EXPECT_GT(find(glv, "ONE FILTER IS A BAND-PASS FILTER BASED ON"), 0);
 }
