@@ -66,6 +66,11 @@ void require_range(const char* key, long long value, long long lo, long long hi)
 
 }  // namespace
 
+int series_and_forecast_rows() {
+    const long long rows = static_cast<long long>(MODELDIMS.NZ) + SERIESBLK.NPRED;
+    return static_cast<int>(std::clamp<long long>(rows, 0, kMaxRows));
+}
+
 void check_key_ranges() {
     const InputKeys& k = DRIVER.keys;
     const ModelDims& md = MODELDIMS;
