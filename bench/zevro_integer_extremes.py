@@ -4,7 +4,12 @@ block (and of the REG block) set, one at a time, to -2^31, 2^31-1, 0 and to
 each bound of its range and one past it, in a few base inputs; then the keys
 that enter sums with the series length in pairs at the two extremes.
 
-    python3 bench/zevro_integer_extremes.py [--jobs J] [--exe PATH] [--out DIR]
+    python3 bench/zevro_integer_extremes.py [--jobs J] [--exe PATH] [--out DIR] [--nerfa PATH]
+
+With --nerfa (the NERFA program, build/test/nerfa for the sanitizer build)
+the cases whose series go to NERFA are run as a chain instead: ZEVRO, then
+NERFA on the hand-over file ZEVRO wrote. A NERFA that cannot read a block of
+the file ("ERROR IN THE NAMELIST") is then a fault as well (unreadable).
 
 The base inputs are the airline series with the default model, under the
 automatic procedure (RSA 4) with the hand-over to NERFA, with the run tables
@@ -60,7 +65,7 @@ def extremes(lo, hi, low=INT_MIN, high=INT_MAX):
 def airline(block, title="AIRLINE", extra=""):
     vals = airline_values()
     body = "\n".join(" ".join(vals[i:i + 12]) for i in range(0, len(vals), 12))
-    return "%s\n%d 1949 1\n%s\n%s\n%s" % (title, len(vals), body, block, extra)
+    return "%s\n%d 1949 1\n%s\n%s%s" % (title, len(vals), body, block if block.endswith("\n") or not block else block + "\n", extra)
 
 
 # Base inputs of the INPUT keys: (name, text, command-line switches).
@@ -179,6 +184,24 @@ def classify(rc, out, timed_out):
     return cls, sig
 
 
+def classify_chain(rc, out, timed_out):
+    """The chain's end: a block of the hand-over file that NERFA cannot read
+    is a fault; otherwise as classify."""
+    if 'ERROR IN THE NAMELIST "INPUT"' in out and "NERFA RUN" in out:
+        return "unreadable", "NERFA cannot read the hand-over file"
+    return classify(rc, out, timed_out)
+
+
+def chain_script(zevro, nerfa):
+    """A shell script that runs ZEVRO with its switches, then NERFA on NERFA.ITR when ZEVRO wrote one."""
+    path = os.path.join(tempfile.gettempdir(), "zevro_integer_extremes_chain_%d.sh" % os.getpid())
+    with open(path, "w") as f:
+        f.write('#!/bin/sh\n"%s" "$@"\nrc=$?\n[ -s NERFA.ITR ] || exit $rc\necho NERFA RUN\n'
+                'exec "%s" -i NERFA.ITR\n' % (zevro, nerfa))
+    os.chmod(path, 0o755)
+    return path
+
+
 class Input(str):
     """An input text that carries the command-line switches of its run."""
 
@@ -190,7 +213,8 @@ class Input(str):
 
 def run_case(exe, text, workroot):
     return run_in_folder(exe, getattr(text, "switches", []), "SERIE",
-                         ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"), text, workroot,
+                         ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE", "GRAPH/SPECTRA",
+                          "GRAPH/FILTERS"), text, workroot,
                          30.0)
 
 
@@ -200,13 +224,17 @@ def main():
     ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "zevro"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "integer_extremes"))
     ap.add_argument("--only", default="", help="runs only the cases whose description holds this text")
+    ap.add_argument("--nerfa", default="", help="runs ZEVRO then this NERFA on the cases that hand series over")
     args = ap.parse_args()
     write_data_file()
+    exe, judge, bad = args.exe, classify, ("silent", "caught", "sanitizer", "abort", "hang")
+    if args.nerfa:
+        exe, judge, bad = chain_script(args.exe, args.nerfa), classify_chain, bad + ("unreadable",)
     # A fault's description names its switches, since the kept input holds only the text.
     texts = [(Input(t, sw), d + (" (switches %s)" % " ".join(sw) if sw else "")) for (t, sw), d in cases()
-             if args.only in d]
-    return campaign(texts, lambda text, workroot: run_case(args.exe, text, workroot), classify,
-                    good=("completed", "refused", "stopped"), bad=("silent", "caught", "sanitizer", "abort", "hang"),
+             if args.only in d and (not args.nerfa or "NERFA" in t.upper().split("$INPUT", 1)[-1] or "RSA" in t)]
+    return campaign(texts, lambda text, workroot: run_case(exe, text, workroot), judge,
+                    good=("completed", "refused", "stopped"), bad=bad,
                     out_dir=args.out, suffix=".SERIE", jobs=args.jobs, progress_every=500, keep_output=3000,
                     title="integer extremes, %d cases" % len(texts))
 
