@@ -13,8 +13,12 @@ the file ("ERROR IN THE NAMELIST") is then a fault as well (unreadable).
 
 The base inputs are the airline series with the default model, under the
 automatic procedure (RSA 4) with the hand-over to NERFA, with the run tables
-(switch -t and OUT=-1), as the first of two series under ITER 3, and, for the
-REG keys, with one REG block of each kind. Each case runs in a fresh folder
+(switch -t and OUT=-1), under ITER 1, 2 and 3, KLUDAR 1, AGGR 1 and 3, with
+missing observations, a quarterly series with NERFA 2, and with one REG block
+of each kind (for the REG keys, and for the INPUT keys of a series that reads
+REG blocks). Further classes: the count line at its extremes, and the keys
+that meet the series length in sums at their extremes in a series passed over
+for its start period, before their own check. Each case runs in a fresh folder
 against the sanitizer build by default (build/test/zevro) and is classified as
 by bench/mutation_campaign.py (completed, refused, stopped; silent, caught,
 sanitizer, abort and hang are faults). The list of cases is fixed (no random
@@ -65,7 +69,9 @@ def extremes(lo, hi, low=INT_MIN, high=INT_MAX):
 def airline(block, title="AIRLINE", extra=""):
     vals = airline_values()
     body = "\n".join(" ".join(vals[i:i + 12]) for i in range(0, len(vals), 12))
-    return "%s\n%d 1949 1\n%s\n%s%s" % (title, len(vals), body, block if block.endswith("\n") or not block else block + "\n", extra)
+    if block and not block.endswith("\n"):
+        block += "\n"
+    return "%s\n%d 1949 1\n%s\n%s%s" % (title, len(vals), body, block, extra)
 
 
 # Base inputs of the INPUT keys: (name, text, command-line switches).
