@@ -66,11 +66,6 @@ void require_range(const char* key, long long value, long long lo, long long hi)
 
 }  // namespace
 
-int series_and_forecast_rows() {
-    const long long rows = static_cast<long long>(MODELDIMS.NZ) + SERIESBLK.NPRED;
-    return static_cast<int>(std::clamp<long long>(rows, 0, kMaxRows));
-}
-
 void check_key_ranges() {
     const InputKeys& k = DRIVER.keys;
     const ModelDims& md = MODELDIMS;
@@ -386,6 +381,11 @@ void report_deferred() {
         report_change("WITH NBACK<>0, NPRED SHOULD BE >0", "NPRED CHANGED TO: ", 3, SERIESBLK.NPRED);
     }
     report_nerfa_presets();
+}
+
+int series_and_forecast_rows() {
+    const long long rows = static_cast<long long>(MODELDIMS.NZ) + SERIESBLK.NPRED;
+    return static_cast<int>(std::clamp<long long>(rows, 0, kMaxRows));
 }
 
 }  // namespace zevro

@@ -20,12 +20,6 @@ namespace zevro {
 // series loop reports it and goes on with the next series.
 void check_key_ranges();
 
-// NZ + NPRED, the rows of the series and its forecasts, kept within 0 .. 689
-// (the rows of REGMAT). A series passed over by the key checks reaches the
-// run tables and the reading of its REG blocks with NPRED as its block gave
-// it, which may be anything: the sum is taken in 64 bits.
-int series_and_forecast_rows();
-
 // Silent corrections before the listing is opened (the reports follow later,
 // from the flags they leave in DRIVER): ICONCE raised to 1 for outlier
 // detection with skipped observations and for missing observations as
@@ -70,5 +64,11 @@ bool checks_of_estimation_keys();
 // with the full listing: NPRED raised for NBACK, then the NERFA presets
 // (report_nerfa_presets).
 void report_deferred();
+
+// NZ + NPRED, the rows of the series and its forecasts, kept within 0 .. 689
+// (the rows of REGMAT). A series passed over by the key checks reaches the
+// run tables and the reading of its REG blocks with NPRED as its block gave
+// it, which may be anything: the sum is taken in 64 bits.
+int series_and_forecast_rows();
 
 }  // namespace zevro
