@@ -29,6 +29,7 @@ struct Case {
     const char* listing = nullptr;      // a listing that must exist (OUTPUT/...), when the series is treated
     bool nan_allowed = false;           // whether a listing may show NaN
     const char* listing_record = nullptr;  // a record that the listing holds
+    std::vector<std::string> args = {};    // switches of the run
 };
 
 // "NOT TREATED" cases end normally: the run goes on after the refused series.
@@ -103,6 +104,21 @@ const std::vector<Case>& cases() {
         // (the pretests wrote past the regression matrix).
         {"M16-31-missing-MQ4-IDIF3.SERIE", 0, {" SYN221", "PROCESSING COMPLETED"}, "SYN221.ZVR", false,
          " CHECK MEMORY CONSTRAINTS "},
+        // Keys at 2^31 - 1 once overflowed a sum with the series length: NPRED
+        // in the run tables (switch -t) of a series passed over for its start
+        // period, and ILONG of a REG block moved down one row by AGGR 1 (at
+        // most 689 - 1 rows then).
+        {"overflow-npred.SERIE", 0, {"START PERIOD = 141 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED", "PROCESSING COMPLETED"},
+         nullptr, false, nullptr, {"-t"}},
+        {"overflow-ilong.SERIE", 1,
+         {"ERROR IN THE NAMELIST \"REG\"", "FOR THE SERIES : REG SHORT", " ILONG = 2147483647 IS ABOVE 688",
+          "PROGRAM ABORTED"}},
+        // A series passed over before its REG block is read still reads the
+        // block, over its 144 + 689 rows, which are more than the 689 of the
+        // regression matrix; the next series follows.
+        {"X01-period13-NPRED689-IREG1.SERIE", 0,
+         {"START PERIOD = 13 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED : AIRLINE", " SECOND", "PROCESSING COMPLETED"},
+         "SECOND.ZVR"},
         {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
     };
@@ -126,7 +142,7 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
     test_support::TempFolder dir;
     dir.create_zevro_folders();
     dir.write("SERIE", input);
-    const auto r = test_support::run_program(ZEVRO_EXE);
+    const auto r = test_support::run_program(ZEVRO_EXE, c.args);
     EXPECT_EQ(r.status, c.status) << r.output;
     for (const char* bad : {"runtime error", "AddressSanitizer", "fixed array:", "INTERNAL ERROR", "format error"})
         EXPECT_EQ(r.output.find(bad), std::string::npos) << bad << "\n" << r.output;
@@ -136,7 +152,9 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
         EXPECT_NE(k, std::string::npos) << "missing: " << text << "\n" << r.output;
         if (k != std::string::npos) at = k;
     }
-    if (c.listing) EXPECT_TRUE(fs::exists(dir.path() / "OUTPUT" / c.listing)) << c.listing;
+    if (c.listing) {
+        EXPECT_TRUE(fs::exists(dir.path() / "OUTPUT" / c.listing)) << c.listing;
+    }
     if (c.listing_record) {
         const auto lines = test_support::lines_of(read_file(dir.path() / "OUTPUT" / c.listing));
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.listing_record), lines.end()) << c.listing_record;

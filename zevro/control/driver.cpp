@@ -262,8 +262,11 @@ State pass_over_series(const SeriesFault& fault) {
         u.write_line(unit::console, "      " + fault.reason);
         u.write_line(unit::console, "      THE SERIES IS NOT TREATED : " + title);
         discard_reg_blocks(DRIVER.reg_announced);
-    } catch (const SeriesFault&) {
-        // The REG blocks themselves are faulty: the next read starts where the fault was found.
+    } catch (const SeriesFault& f) {
+        // The REG blocks themselves are faulty: the next read starts where the
+        // fault was found. A failed index check is a fault of the program and
+        // is shown.
+        if (f.reason.rfind("INTERNAL ERROR", 0) == 0) u.write_line(unit::console, "      " + f.reason);
     }
     return State::loop_head;
 }

@@ -42,11 +42,17 @@ EffectColumns W;
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 void handover(std::string_view line) { common::units().write_line(unit::handover, line); }
 
-// The fields of the hand-over file, noting each key whose value does not fit
-// its field (asterisks, which NERFA cannot read).
+// The fields of the hand-over file. An integer (an order, a count, a switch)
+// takes its field's width when it fits and as many characters as it needs
+// otherwise, so that NERFA reads back every value ZEVRO accepts and judges it
+// with its own checks. A real that does not fit its field is noted with its
+// key (asterisks, which NERFA cannot read).
 class CheckedFields {
 public:
-    std::string I(int w, long long v, std::string_view key) { return checked(common::fmt_I(w, v), key); }
+    std::string I(int w, long long v, std::string_view) {
+        const std::string s = common::fmt_I(w, v);
+        return s.front() == '*' ? std::to_string(v) : s;
+    }
     std::string F(int w, int d, double v, std::string_view key) { return checked(common::fmt_F(w, d, v), key); }
     const std::string& overflowed() const { return names_; }
     // Notes key when the field s (or its first character) shows an overflow.

@@ -383,4 +383,9 @@ void report_deferred() {
     report_nerfa_presets();
 }
 
+int series_and_forecast_rows() {
+    const long long rows = static_cast<long long>(MODELDIMS.NZ) + SERIESBLK.NPRED;
+    return static_cast<int>(std::clamp<long long>(rows, 0, kMaxRows));
+}
+
 }  // namespace zevro

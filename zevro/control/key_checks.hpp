@@ -65,4 +65,10 @@ bool checks_of_estimation_keys();
 // (report_nerfa_presets).
 void report_deferred();
 
+// NZ + NPRED, the rows of the series and its forecasts, kept within 0 .. 689
+// (the rows of REGMAT). A series passed over by the key checks reaches the
+// run tables and the reading of its REG blocks with NPRED as its block gave
+// it, which may be anything: the sum is taken in 64 bits.
+int series_and_forecast_rows();
+
 }  // namespace zevro

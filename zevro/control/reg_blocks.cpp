@@ -15,6 +15,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/holidays.hpp"
+#include "zevro/control/key_checks.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
@@ -348,7 +349,7 @@ void write_memory_constraint_message() {
 
 Preparation read_reg_blocks() {
     ModelDims& md = MODELDIMS;
-    const int N = md.NZ + SERIESBLK.NPRED;
+    const int N = series_and_forecast_rows();
     // Missing-observation columns of this series; NMISSR keeps an earlier
     // series' count when this one skips its missing observations.
     const int K = md.IMISSR == 1 ? md.NMISSR : 0;
@@ -371,14 +372,17 @@ Preparation read_reg_blocks() {
     OUTLIERS.NREGBEFORE = md.IREG;
 
     int& counter = DRIVER.reg_counter;
-    auto too_many_columns = [&](int last_col) {
-        if (last_col > kMaxCols)
+    // The counts of a block are compared with the room left, so that no sum
+    // of a count given as 2^31 - 1 overflows.
+    auto too_many_columns = [&](int first_col, int count) {
+        if (count > kMaxCols - first_col + 1)
             reg_block_error("THE REG BLOCKS DECLARE MORE VARIABLES THAN THE " + std::to_string(kMaxCols) +
                             " COLUMNS OF THE REGRESSION MATRIX");
     };
-    auto check_rows = [&](int rows) {
-        if (rows > kMaxRows)
-            reg_block_error("ILONG = " + std::to_string(rows) + " IS ABOVE " + std::to_string(kMaxRows));
+    // A variable moved down one row by the cumulation takes one row less.
+    auto check_rows = [&](int ilong, int shift) {
+        if (ilong > kMaxRows - shift)
+            reg_block_error("ILONG = " + std::to_string(ilong) + " IS ABOVE " + std::to_string(kMaxRows - shift));
     };
     auto ilong_message = [&](int kind) {
         listing("");
@@ -398,7 +402,7 @@ Preparation read_reg_blocks() {
 
     do {
         const int c = counter + md.IMEAN + 1;
-        too_many_columns(c);
+        too_many_columns(c, 1);
         clear_columns(c, 1, N);
 
         RegKeys k;
@@ -445,8 +449,8 @@ Preparation read_reg_blocks() {
                 report_on_console({"IF IUSER=-1, NSER SHOULD BE > 0"});
                 return Preparation::end_run;
             }
-            check_rows(k.ILONG);
-            too_many_columns(c + k.NSER - 1);
+            check_rows(k.ILONG, 0);
+            too_many_columns(c, k.NSER);
             clear_columns(c, k.NSER, N);
             std::string why;
             GETMFILE(c, k.NSER, k.ILONG, status, &why);
@@ -469,8 +473,8 @@ Preparation read_reg_blocks() {
                 }
                 return nser_itrad_message();
             }
-            check_rows(k.ILONG);
-            too_many_columns(c + k.NSER - 1);
+            check_rows(k.ILONG, 0);
+            too_many_columns(c, k.NSER);
             clear_columns(c, k.NSER, N);
             if (k.IUSER == -2) {
                 std::string why;
@@ -522,7 +526,7 @@ Preparation read_reg_blocks() {
         default: {  // inline values: kind 1 and every value not listed
             const int shift = CHECKSET.AGGR == 1 ? 1 : 0;
             const int ilong = std::max(k.ILONG, 0);
-            check_rows(ilong + shift);
+            check_rows(ilong, shift);
             GETMSER(c, ilong, status);
             if (status != 0) data_read_error();
             if (shift == 1) {

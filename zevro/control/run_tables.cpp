@@ -9,6 +9,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/driver.hpp"
+#include "zevro/control/key_checks.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/modelling/model_statistics.hpp"
@@ -118,7 +119,7 @@ void write_table_outliers() {
 }
 
 void write_vartable_rows() {
-    const int rows = std::min(MODELDIMS.NZ + SERIESBLK.NPRED, kMaxRows);
+    const int rows = series_and_forecast_rows();
     const int cols = std::clamp(MODELDIMS.NREGCOL + 1, 1, kMaxCols);
     common::Record r;
     for (int i = 1; i <= rows; ++i) {
@@ -141,7 +142,7 @@ void write_run_table_rows() {
         write_numres2_row();
         if (OUTLIERS.NOUTL > 0) write_table_outliers();
     }
-    if (COMLINE.table == 1 && MODELDIMS.NZ + SERIESBLK.NPRED > 0) write_vartable_rows();
+    if (COMLINE.table == 1 && series_and_forecast_rows() > 0) write_vartable_rows();
 }
 
 void write_table_closing_records(double elapsed) {

@@ -3,9 +3,9 @@
 // (count line and values in free layout, the block through the common block
 // reader with NERFA's 58 keys, the effect rows in free layout), the keyed
 // values that are mapped on the way (ITER, RSA, OUT, IQM, INTERP, PG, BLQT,
-// TMU), the coefficient records of NERFA 2, and the two mends: a polynomial
-// too long for NERFA's given coefficients, and fields too narrow for their
-// values.
+// TMU), the coefficient records of NERFA 2, and the mends: a polynomial
+// too long for NERFA's given coefficients, integers wider than their fields
+// written in full, and reals too wide for their fields reported.
 //
 // Expected records are built by hand from the record layouts; the literal
 // records (count line, block lines, F18.8 rows of exp(0.25) and -99999, the
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -354,10 +355,11 @@ TEST_F(HandoverFile, NerfaTwoWithAPolynomialTooLongGoesOverAsNerfaOne) {
 }
 
 TEST_F(HandoverFile, FieldsTooNarrowAreReported) {
-    // P = 10 does not fit I1, QMAX = 100 not I2, HS = 1e4 not F11.6, and a
-    // first observation of 2e9 not F18.8 (effect rows of one AO at 3,
-    // coefficient X(NPBP + NQBQ + 2) = X(14)): asterisks that NERFA cannot
-    // read. Each field is named once, in the order of the file.
+    // HS = 1e4 does not fit F11.6, and a first observation of 2e9 not F18.8
+    // (effect rows of one AO at 3, coefficient X(NPBP + NQBQ + 2) = X(14)):
+    // asterisks that NERFA cannot read. Each field is named once, in the
+    // order of the file. P = 10 and QMAX = 100, wider than their I1 and I2,
+    // are written in full (the next test) and are not named.
     ModelDims& md = MODELDIMS;
     md.P = 10, md.NPBP = 10;
     md.NREGCOL = 2, md.ITRAD = 0, md.IEAST = 0;
@@ -371,15 +373,50 @@ TEST_F(HandoverFile, FieldsTooNarrowAreReported) {
     X(14) = 5.0;
     run();
     const Lines f = file();
-    EXPECT_EQ(f[12], " $INPUT D=1,BD=1,P=*,BP=0,Q=1,BQ=1,");
+    EXPECT_EQ(f[12], " $INPUT D=1,BD=1,P=10,BP=0,Q=1,BQ=1,");
     EXPECT_EQ(f[23].substr(0, 18), std::string(18, '*'));
     const Lines lst = cap.listing();
     ASSERT_GE(lst.size(), 3u);
     const Lines report = {"", " WARNING: NERFA CANNOT READ THE HAND-OVER FILE OF THIS SERIES:",
-                          " VALUES TOO WIDE FOR THEIR FIELDS: P, HS, QMAX, EFFECT ROWS"};
+                          " VALUES TOO WIDE FOR THEIR FIELDS: HS, EFFECT ROWS"};
     EXPECT_EQ(Lines(lst.begin(), lst.begin() + 3), report);
     common::LineBuffer in = common::LineBuffer::from_text(dir.read("NERFA.ITR"));
     EXPECT_EQ(read_as_nerfa(in).block, common::BlockResult::unreadable);
+}
+
+TEST_F(HandoverFile, IntegersWiderThanTheirFieldsAreWrittenInFull) {
+    // Orders of two digits (P and Q 12, the largest that ZEVRO takes) and the
+    // keys that ZEVRO passes on to NERFA unchecked, at values wider than their
+    // fields: each keeps the field's width when it fits and takes the digits
+    // it needs otherwise, so that NERFA reads the block back with the values
+    // given (and refuses the model with its own checks). The records are
+    // those of the layouts with each value written out by hand.
+    ModelDims& md = MODELDIMS;
+    md.P = 12, md.Q = 12, md.NPBP = 12, md.NQBQ = 13;
+    md.NREGCOL = 1, md.ITRAD = 0, md.IEAST = 0;
+    OUTLIERS.NOUTL = 0;
+    PassOnKeys& pk = PASSONKEYS;
+    pk.CRMEAN = -100, pk.IOUTSAVE = 10, pk.QMAX = 100, pk.NOADMISS = -10, pk.BIAS = 2147483647, pk.SMTR = -1;
+    X.fill(0.0);
+    run();
+    const Lines f = file();
+    auto has = [&](const std::string& line) { return std::find(f.begin(), f.end(), line) != f.end(); };
+    EXPECT_TRUE(has(" $INPUT D=1,BD=1,P=12,BP=0,Q=12,BQ=1,"));
+    EXPECT_TRUE(has("  HS=   1.500000,CRMEAN=-100,EPSPHI=   2.000000,"));
+    EXPECT_TRUE(has("  OUT=10,RSA=0,QMAX=100,NOADMISS=-10,BIAS=2147483647,"));
+    EXPECT_TRUE(has("  SMTR=-1,THTR=  -0.400000,RMOD=   0.500000,MAXBIAS=   0.500000,IQM=  16,$"));
+    EXPECT_TRUE(cap.listing().empty()) << "no field is reported";
+    common::LineBuffer in = common::LineBuffer::from_text(dir.read("NERFA.ITR"));
+    const NerfaSeries s = read_as_nerfa(in);
+    ASSERT_EQ(s.block, common::BlockResult::read);
+    EXPECT_EQ(s.keys.P, 12);
+    EXPECT_EQ(s.keys.Q, 12);
+    EXPECT_EQ(s.keys.CRMEAN, -100.0);
+    EXPECT_EQ(s.keys.OUT, 10);
+    EXPECT_EQ(s.keys.QMAX, 100);
+    EXPECT_EQ(s.keys.NOADMISS, -10);
+    EXPECT_EQ(s.keys.BIAS, 2147483647);
+    EXPECT_EQ(s.keys.SMTR, -1);
 }
 
 TEST_F(HandoverFile, SeriesAndModelsOfARunFollowOneAnother) {
