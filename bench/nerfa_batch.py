@@ -122,6 +122,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="folder of the programs")
     ap.add_argument("--keep", action="store_true", help="keep the working folders")
     a = ap.parse_args()
+    a.build = os.path.abspath(a.build)
     zevro, nerfa = os.path.join(a.build, "zevro"), os.path.join(a.build, "nerfa")
     for exe in (zevro, nerfa):
         if not os.access(exe, os.X_OK):

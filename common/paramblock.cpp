@@ -1,6 +1,7 @@
 #include "common/paramblock.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -416,6 +417,26 @@ BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string&
     }
 }
 
+// The key whose value starts at position at of a record: the name before the
+// nearest equals sign to its left, with its element number if any.
+std::string key_before(std::string_view record, std::size_t at) {
+    const std::size_t eq = record.substr(0, at).rfind('=');
+    if (eq == std::string_view::npos) return {};
+    std::size_t e = eq;
+    while (e > 0 && record[e - 1] == ' ') --e;
+    std::size_t b = e;
+    if (b > 0 && record[b - 1] == ')') {
+        const std::size_t open = record.substr(0, b).rfind('(');
+        if (open == std::string_view::npos) return {};
+        b = open;
+    }
+    while (b > 0 && std::isalnum(static_cast<unsigned char>(record[b - 1]))) --b;
+    std::string key;
+    for (char c : record.substr(b, e - b))
+        if (c != ' ') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
 }  // namespace
 
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table, bool all_or_nothing,
@@ -470,6 +491,28 @@ void write_block(LineWriter& out, std::string_view name, std::span<const KeyEntr
         out.write_line(line);
     }
     out.write_line(" $END");
+}
+
+std::string describe_block_fault(const std::string& why, std::string_view name) {
+    const std::size_t q1 = why.find(" \"");
+    const std::string tail = " IN THE BLOCK " + upper(name) + ", RECORD: ";
+    const std::size_t q2 = why.find("\"" + tail);
+    if (q1 == std::string::npos || q2 == std::string::npos || q2 <= q1) return why;
+    const std::string fault = why.substr(0, q1);
+    const std::string text = why.substr(q1 + 2, q2 - q1 - 2);
+    const std::string record = why.substr(q2 + 1 + tail.size());
+    std::string upper_text = text;
+    for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // Faults found at a key name the key in their text; the others are found
+    // at a value, whose key is the name before the nearest equals sign.
+    const bool at_key = fault == "UNKNOWN KEY" || fault == "TOO MANY VALUES FOR KEY" ||
+                        fault == "KEY NOT FOLLOWED BY AN EQUALS SIGN" || fault.find("ELEMENT NUMBER") != std::string::npos;
+    if (at_key) return "KEY " + upper_text + ": " + fault;
+    std::string key;
+    const std::size_t at = record.find(text);
+    if (at != std::string::npos) key = key_before(record, at);
+    if (key.empty()) return fault + " \"" + text + "\"";
+    return "KEY " + key + ": " + fault + " \"" + text + "\"";
 }
 
 }  // namespace common

@@ -88,6 +88,14 @@ enum class BlockResult {
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table,
                        bool all_or_nothing, std::string* why = nullptr);
 
+// What made a block unreadable, for a console or listing record: from the
+// `why` of read_block for the block `name`, "KEY LAM: NOT A VALUE OF THE KEY'S
+// TYPE "1E2"" (the key named in the fault, or the name before the nearest
+// equals sign to the left of the offending value), the fault and its text
+// alone when no key can be named, or `why` itself when it holds no offending
+// text (the end of the file).
+std::string describe_block_fault(const std::string& why, std::string_view name);
+
 // Writes one block with the given name holding every key of the table, in
 // table order, with its current value: integers plainly, reals with 17
 // significant digits (so that they read back bit for bit), arrays with all

@@ -38,50 +38,9 @@ KeyEntry array(const char* name, common::Vec<std::int16_t, 64>& v) { return {nam
 // put it: FAULT "TEXT" IN THE BLOCK INPUT, RECORD: record.
 std::string last_block_fault;
 
-// The key whose value starts at position at of a record: the name before the
-// nearest equals sign to its left, with its element number if any.
-std::string key_before(std::string_view record, std::size_t at) {
-    const std::size_t eq = record.substr(0, at).rfind('=');
-    if (eq == std::string_view::npos) return {};
-    std::size_t e = eq;
-    while (e > 0 && record[e - 1] == ' ') --e;
-    std::size_t b = e;
-    if (b > 0 && record[b - 1] == ')') {
-        const std::size_t open = record.substr(0, b).rfind('(');
-        if (open == std::string_view::npos) return {};
-        b = open;
-    }
-    while (b > 0 && std::isalnum(static_cast<unsigned char>(record[b - 1]))) --b;
-    std::string key;
-    for (char c : record.substr(b, e - b))
-        if (c != ' ') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 }  // namespace
 
-std::string input_block_fault_record() {
-    const std::string& why = last_block_fault;
-    const std::size_t q1 = why.find(" \"");
-    const std::string_view tail = " IN THE BLOCK INPUT, RECORD: ";
-    const std::size_t q2 = why.find("\"" + std::string(tail));
-    if (q1 == std::string::npos || q2 == std::string::npos || q2 <= q1) return "      " + why;
-    const std::string fault = why.substr(0, q1);
-    const std::string text = why.substr(q1 + 2, q2 - q1 - 2);
-    const std::string record = why.substr(q2 + 1 + tail.size());
-    std::string upper_text = text;
-    for (char& c : upper_text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // Faults found at a key name the key in their text; the others are found
-    // at a value, whose key is the name before the nearest equals sign.
-    const bool at_key = fault == "UNKNOWN KEY" || fault == "TOO MANY VALUES FOR KEY" ||
-                        fault == "KEY NOT FOLLOWED BY AN EQUALS SIGN" || fault.find("ELEMENT NUMBER") != std::string::npos;
-    if (at_key) return "      KEY " + upper_text + ": " + fault;
-    std::string key;
-    const std::size_t at = record.find(text);
-    if (at != std::string::npos) key = key_before(record, at);
-    if (key.empty()) return "      " + fault + " \"" + text + "\"";
-    return "      KEY " + key + ": " + fault + " \"" + text + "\"";
-}
+std::string input_block_fault_record() { return "      " + common::describe_block_fault(last_block_fault, "INPUT"); }
 
 std::array<KeyEntry, kNumInputKeys> input_key_table(InputKeys& k) {
     ModelDims& md = MODELDIMS;
