@@ -19,9 +19,11 @@ decomposed, series given up (console lines " ... - SERIES GIVEN UP : title"
 and other console messages that name a series) with their reasons and
 counts, series missing (handed over but neither decomposed nor given up: the
 run stopped early), the exit statuses of every process, listings holding NaN
-or Infinity, wall time, series per second and the peak resident memory of one
-program run. Exit status 1 when a series is missing, a run did not end with
-"PROCESSING COMPLETED" or an exit status was not 0.
+or Infinity, consoles with a report of the sanitizers or of the index checks
+(with --build build/test), wall time, series per second and the peak resident
+memory of one program run. Exit status 1 when a series is missing, a run did
+not end with "PROCESSING COMPLETED", a report was found or an exit status was
+not 0.
 """
 import argparse
 import collections
@@ -45,6 +47,7 @@ EXAMPLES = ["SERIE", "SINGLE", "CHAIN", "EFFECTS_LOGS", "EFFECTS_LEVELS", "NERFA
 GIVEN_UP = re.compile(r"^\s*(.*?) - SERIES GIVEN UP : (.*?)\s*$")
 FOR_SERIES = re.compile(r"^\s*FOR THE SERIES : (.*?)\s*$")
 BAD_NUMBER = re.compile(r"NaN|Infinity")
+SANITIZER = re.compile(r"runtime error|AddressSanitizer|LeakSanitizer|fixed array")
 
 
 def read_sources(path, whole_file):
@@ -163,7 +166,7 @@ def main():
                 peak[prog] = max(peak[prog], rss)
     wall = time.time() - t0
 
-    handed, listings, decomposed, missing, nan_listings, unended = 0, 0, 0, [], [], []
+    handed, listings, decomposed, missing, nan_listings, unended, reports = 0, 0, 0, [], [], [], []
     reasons = collections.Counter()
     examples = {}
     for folder in folders:
@@ -178,6 +181,10 @@ def main():
             if os.path.exists(os.path.join(folder, "nerfa.console")) else []
         if names and (not console or console[-1].strip() != "PROCESSING COMPLETED"):
             unended.append(folder)
+        for prog in ("zevro", "nerfa"):
+            path = os.path.join(folder, prog + ".console")
+            if os.path.exists(path) and SANITIZER.search(open(path, errors="replace").read()):
+                reports.append(path)
         given = {}
         for i, line in enumerate(console):
             m = GIVEN_UP.match(line)
@@ -216,6 +223,7 @@ def main():
     print("series missing:            %d%s" % (len(missing), (" (e.g. %s)" % ", ".join(missing[:5])) if missing else ""))
     print("runs not ended normally:   %d" % len(unended))
     print("exit statuses:             %s" % ", ".join("%s: %d" % kv for kv in sorted(statuses.items())))
+    print("sanitizer or index reports: %d%s" % (len(reports), (" (%s)" % ", ".join(reports)) if reports else ""))
     print("listings with NaN or Infinity: %d%s" % (len(nan_listings),
                                                    (" (e.g. %s)" % ", ".join(nan_listings[:5])) if nan_listings else ""))
     print("processes:                 %d" % a.j)
@@ -226,7 +234,7 @@ def main():
         print("working folders kept in", work)
     else:
         shutil.rmtree(work)
-    bad = missing or unended or any(not k.endswith(" 0") for k in statuses)
+    bad = missing or unended or reports or any(not k.endswith(" 0") for k in statuses)
     sys.exit(1 if bad else 0)
 
 
