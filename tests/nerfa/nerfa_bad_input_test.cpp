@@ -92,6 +92,15 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // (the irregular spectrum is negative: NOADMISS is 0 here).
         {"fixed_ma_zero_ar.ITR", 0, {"PROCESSING COMPLETED"},
          {{"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}, " ** ABNORMAL EXIT"},
+        // The same MA on the unit circle without the AR: its roots are +-i
+        // (numpy.roots([1, 0, 1])), modulus 1, 90 degrees, period 4; the
+        // verdict is the right one: the spectrum (2 + 2 cos 2w) / (2 - 2 cos w)
+        // is, in x = cos w, 2 / (1 - x) - 2 x - 2; the trend-cycle takes
+        // 2 / (1 - x) less its minimum 1 at x = -1, which leaves -2 x - 1 to
+        // the irregular, -3 at w = 0 (hand calculation).
+        {"ma_unit_circle.ITR", 0, {"PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "      -0.0000         1.0000          1.0000        90.0000      4.0000"},
+          {"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}},
         // zero-finder-handover: ZEVRO's hand-over file of a short quarterly
         // series that is constant: every statistic of the differenced series
         // was NaN and the zero finder looped on them. The series is given up.
