@@ -90,6 +90,9 @@ void write_listing_head() {
     } else {
         write_listing("(2X,'TYPE SHOULD BE EITHER 0 OR 1 ')", {});
         write_end_banner();
+        // The run ends: the console says why and for which series.
+        write_console("(/,/,6X,A)", {"TYPE SHOULD BE EITHER 0 OR 1"});
+        write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
         close_run_and_stop(1);
     }
     if (r.OUT != 2 && d.NOSERIE != 1) write_listing("(/,' NO OF OBSERVATIONS =',I3,/,/)", {s.NZ});

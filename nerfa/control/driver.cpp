@@ -133,7 +133,12 @@ Step loop_head() {
 }  // namespace
 
 void block_read_error() {
-    report_series("ERROR IN THE NAMELIST \"INPUT\" ");
+    // What the reader found wrong (the key and its value), when it was the
+    // block that could not be read, between the message and the series.
+    write_console("(/,/,6X,A)", {"ERROR IN THE NAMELIST \"INPUT\" "});
+    const std::string fault = input_block_fault();
+    if (!fault.empty()) write_console("(6X,A)", {fault});
+    write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
     stop_run("PROCESSING COMPLETED", 1);
 }
 

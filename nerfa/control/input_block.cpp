@@ -1,5 +1,7 @@
 #include "nerfa/control/input_block.hpp"
 
+#include <string>
+
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -8,6 +10,10 @@
 namespace nerfa {
 
 namespace {
+
+// Why the last block that mode 1 read could not be taken, as the reader put
+// it; empty after a block that was read.
+std::string last_fault;
 
 common::KeyEntry key(const char* name, int& v) { return common::int32_key(name, v); }
 common::KeyEntry key(const char* name, double& v) { return common::real64_key(name, v); }
@@ -85,7 +91,8 @@ void NMLST(const KeyCells& cells, int mode, int& status) {
     case 1: {
         load(cells, own_copy);
         const auto table = input_key_table(own_copy);
-        if (common::read_block(u.unit(unit::input), "INPUT", table, true) == common::BlockResult::read)
+        if (common::read_block(u.unit(unit::input), "INPUT", table, true, &last_fault) ==
+            common::BlockResult::read)
             store(own_copy, cells);
         else
             status = 1;
@@ -113,6 +120,11 @@ void NMLST(const KeyCells& cells, int mode, int& status) {
         status = 1;
         return;
     }
+}
+
+std::string input_block_fault() {
+    if (last_fault.empty()) return {};
+    return common::block_fault_key(last_fault, "INPUT");
 }
 
 }  // namespace nerfa

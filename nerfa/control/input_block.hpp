@@ -3,6 +3,8 @@
 // a block.
 #pragma once
 
+#include <string>
+
 #include <array>
 
 #include "common/f32.hpp"
@@ -74,5 +76,10 @@ void SETDEFAULT(const KeyCells& cells);
 //                   cannot be read, and for any mode other than 0 to 4
 // A failed read changes no key: a block is taken whole or not at all.
 void NMLST(const KeyCells& cells, int mode, int& status);
+
+// What made the last INPUT block that NMLST mode 1 read unreadable: the key
+// and the reason ("KEY PHI(4): ELEMENT NUMBER OUT OF RANGE"), the reason
+// alone when no key can be named; empty when that block was read.
+std::string input_block_fault();
 
 }  // namespace nerfa

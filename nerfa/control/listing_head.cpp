@@ -20,8 +20,9 @@ std::string_view title_word(const Title& title) {
     return t.substr(0, 8);
 }
 
-// Stops the run when the word holds a character that a file name cannot hold.
-void test_word(std::string_view word) {
+// Stops the run when the word holds a character that a file name cannot hold;
+// the console names the series, so that a batch run says where it ended.
+void test_word(std::string_view word, std::string_view title) {
     if (word.find_first_of(kRejectedNameChars) == std::string_view::npos) return;
     common::Unit& con = console();
     con.write_line("");
@@ -29,6 +30,7 @@ void test_word(std::string_view word) {
     con.write_line("            ********** ERROR IN THE TITLE **********");
     con.write_line("      THE FIRST 8 NON_BLANK CHARCTERS ARE NOT A VALID DOS filename");
     con.write_line("      REMEMBER THAT THE CHARACTER: \"\\/[]<>+=;,*?: ARE INVALID");
+    con.write_line("      FOR THE SERIES : " + std::string(title));
     con.write_line("");
     con.write_line("");
     stop_run("PROGRAM ABORTED", 1);
@@ -53,7 +55,7 @@ void OPENFILE(int ITER, Title& title, Title& work, int onelist, int out, bool ba
     } else {
         if (ITER != 2 && ITER != 3 && noserie == 1) title = "NOSERIE";
         work = title_word(title);
-        test_word(work.trimmed());
+        test_word(work.trimmed(), title.trimmed());
         if (ITER == 2 || ITER == 3) {
             title = work;
         } else if (table == 1) {

@@ -16,6 +16,7 @@
 #include "nerfa/files/year_table.hpp"
 #include "nerfa/model/sample_statistics.hpp"
 #include "nerfa/model/starting_values.hpp"
+#include "nerfa/numeric/error_exit.hpp"
 
 namespace nerfa {
 
@@ -250,6 +251,14 @@ void difference_and_centre() {
     }
     if (OUT == 1) write_listing("(/,/,'  VARIANCE OF Z SERIES = ',D14.4)", {r.VARZ});
     if (m.D + m.BD != 0 && OUT == 1) write_listing("(/,1X,'VARIANCE OF DIFFERENCED SERIES = ',D14.4)", {d.VARW});
+    // A constant differenced series (a constant series, or one that its
+    // differences make constant) has no autocorrelations and no model to
+    // estimate: every statistic after this point would divide by 0.
+    if (d.VARW == 0.0) {
+        write_fatal_line("");
+        write_fatal_line(" THE DIFFERENCED SERIES HAS ZERO VARIANCE: NO MODEL CAN BE ESTIMATED");
+        ERRSTOP("THE DIFFERENCED SERIES HAS ZERO VARIANCE");
+    }
 }
 
 // Autocorrelations and partial autocorrelations of w.
@@ -316,6 +325,10 @@ Stage transformation_stage() {
                       {});
         d.WEAKSEAS = false;
     }
+    // An annual series has no seasonal difference and no seasonal MA, as the
+    // block set-up made it; the model choice and the approximation may bring
+    // them back, and the starting values would then read lag MQ - 1 = 0.
+    if (s.MQ == 1) m.BD = m.BQ = 0;
     if (!orders_within_limits()) return Stage::done;
     for (int i = 1; i <= kMaxSearch; ++i) {
         d.XLOW(i) = -DIFFSERIES.XL;

@@ -1,5 +1,6 @@
 #include "nerfa/decomposition/ma_factorisation.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -54,24 +55,44 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
 
     THETA(1) = 1.0;
     NQ = 1;
-    if (N == 1) {
+
+    // The zero finder refuses a polynomial whose leading coefficient is 1e-8
+    // or less. The leading coefficient is the highest lag of the series; when
+    // it is that small, the highest lags are usually negligible against the
+    // rest (the numerator of a model with an AR root near 0, or with factors
+    // whose products decay geometrically): their roots x are of modulus 1e8
+    // and more, which are factors 1 - z B with |z| below 1e-8, that is 1 to
+    // the precision of the factorisation. Such lags, below 1e-8 times the
+    // largest coefficient, are left out; what is left is scaled by a power of
+    // two (which moves no root) so that its largest coefficient is 1 to 2.
+    int used = N;
+    double scale = 1.0;
+    if (N > 1 && std::abs(A(N)) <= 1e-8) {
+        double big = 0.0;
+        for (int i = 1; i <= N; ++i) big = std::max(big, std::abs(A(i)));
+        while (used > 1 && std::abs(A(used)) <= 1e-8 * big) --used;
+        int e = 0;
+        std::frexp(big, &e);
+        if (big > 0.0) scale = std::ldexp(1.0, 1 - e);  // big * scale in [1, 2): the kept top lag above 1e-8
+    }
+    if (used == 1) {
         SIGMA2 = A(1);
         return;
     }
 
     // 2 g(w) in terms of z^k + z^-k, highest k first, the constant last.
-    for (int i = 1; i <= N - 1; ++i) b(i) = A(N + 1 - i);
-    b(N) = 2.0 * A(1);
+    for (int i = 1; i <= used - 1; ++i) b(i) = scale * A(used + 1 - i);
+    b(used) = scale * 2.0 * A(1);
 
     // Roots of the polynomial in x = z + 1/z.
     int nx;
-    if (N <= 2) {
+    if (used <= 2) {
         xre(1) = -b(2) / b(1);
         xim(1) = 0.0;
         nx = 1;
     } else {
         int np;
-        SYMPOLY(b, N, p, np);
+        SYMPOLY(b, used, p, np);
         RPQ(p, np, xre, xim, xmod, xarg, xper, 1);
         nx = np - 1;
     }

@@ -20,11 +20,14 @@ inline constexpr int kMaxFactorTerms = 33;
 //   A       in   A(1..N)
 //   N       in   1 to kMaxFactorTerms (1: theta = (1), sigma2 = A(1))
 //   THETA   out  THETA(1..NQ), THETA(1) = 1; room for N coefficients
-//   NQ      out  number of coefficients
+//   NQ      out  number of coefficients (fewer than N when the highest lags
+//                of A, below 1e-8 times its largest coefficient, are left out:
+//                only when A(N) is 1e-8 or less in magnitude, which the root
+//                finder would refuse)
 //   SIGMA2  out  A(1) / sum THETA(i)^2
 //   IPR     in   1: nothing printed; any other value: the table of the roots
 //                taken, on the listing
-// A failure of the root finder ends the run inside the root finder.
+// A failure of the root finder gives up the series inside the root finder.
 void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& SIGMA2, int IPR);
 
 }  // namespace nerfa

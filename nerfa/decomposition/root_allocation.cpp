@@ -20,6 +20,10 @@ void multiply_into(const common::Vec<double, 3>& factor, int nf, VecRef<double> 
 
 // A real root x, the factor 1 - x B.
 void allocate_real(double x, int MQ, double RMOD, Factors& f) {
+    // A root 0 (an AR coefficient fixed at 0) is the factor 1: a factor 1 - 0 B
+    // would give the transitory an AR of degree 1 whose top coefficient is 0,
+    // and its model could not be factorised.
+    if (x == 0.0) return;
     common::Vec<double, 3> w;
     w(1) = 1.0;
     w(2) = -x;
@@ -32,7 +36,7 @@ void allocate_real(double x, int MQ, double RMOD, Factors& f) {
             multiply_into(w, 2, f.CS, f.NCS);
         return;
     }
-    // x <= 0: a root 0 is taken as negative and ends in the transitory.
+    // x < 0.
     if (std::abs(x + 1.0) < 1e-6) {
         if (MQ == 1)
             multiply_into(w, 2, f.CNS, f.NCNS);

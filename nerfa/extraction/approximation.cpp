@@ -174,12 +174,10 @@ int idle_step(int& P, int& Q, int& D, int& BD, int& BP, int& BQ, VecRef<const do
 // The series is given up: what it diverted is closed and the loop of the
 // driver goes on with the next one.
 [[noreturn]] void give_up(char& STATE) {
-    CLOSEDEVICE(unit::trial_scratch);
-    CLOSEDEVICE(unit::approx_scratch);
-    OUTCTL.LISTUNIT = unit::listing;
+    end_trial_diversions();
     write_listing("(/,1X,A)", {"PROBLEMS IN THE APPROX. ROUTINE"});
     STATE = 'Z';
-    abandon_series();
+    give_up_series("PROBLEMS IN THE APPROX. ROUTINE");
 }
 
 }  // namespace

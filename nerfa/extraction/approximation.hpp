@@ -38,7 +38,8 @@ inline constexpr int kMaxApproximationSteps = 10;
 // it, or the eleventh step of one series, would not end: the series is then
 // given up. Scratch channels 12 and 18 are closed, the listing returns to
 // unit 16 with the record " PROBLEMS IN THE APPROX. ROUTINE", STATE becomes
-// 'Z', and control goes to the driver's series loop (abandon_series).
+// 'Z', the console names the series and the reason (give_up_series) and
+// control goes to the driver's series loop.
 int APPROXIMATE(int& P, int& Q, int& D, int& BD, int& BP, int& BQ, VecRef<const double> RER, VecRef<const double> IMR,
                 int& L, int& INIT, int& NOADMISS, int& IMEAN, int& TYPE, VecRef<double> TH, VecRef<double> BTH,
                 VecRef<double> PHI, int MQ, char& STATE);

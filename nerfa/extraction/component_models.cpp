@@ -169,8 +169,12 @@ int derive_component_models(const DecomposedModel& m, ListingWord out) {
         list_block("TOTAL DENOMINATOR", "-----------------", c.PHTOT, c.NPHTOT, false);
     }
 
-    // 12. Dimension check.
-    const int n = (m.BP + m.BD) * MQ + m.P + m.D + 1;
+    // 12. Dimension check. A regular AR root 0 (a coefficient fixed at 0 at
+    // the top of the block) is the factor 1, which FIRST leaves out.
+    int zero_roots = 0;
+    for (int i = 1; i <= m.P; ++i)
+        if (m.RER(i) == 0.0 && m.IMR(i) == 0.0) ++zero_roots;
+    const int n = (m.BP + m.BD) * MQ + m.P - zero_roots + m.D + 1;
     if (n != c.NPHTOT) listing().write_line(common::list_directed({"WARNING: DIMENSION PROBLEM"}));
     return n;
 }

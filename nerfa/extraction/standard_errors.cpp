@@ -12,6 +12,7 @@ namespace nerfa {
 
 void SERROR(common::VecRef<double> SE, int N, common::VecRef<const double> R, int S, double V, double SD,
             common::VecRef<const double> X, int LAM) {
+    if (N < 1) return;  // a model-only run whose count line gives no observations
     const int h = (N + 1) / 2;
     // Revision variance of observation h, then one weight more for each
     // observation closer to the end.

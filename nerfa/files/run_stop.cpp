@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/units.hpp"
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/files/file_units.hpp"
 
 namespace nerfa {
 
@@ -21,6 +24,23 @@ void stop_run(std::string_view text, int status) {
 void abandon_series() {
     APPROXSAVE.REENTRY = 1;
     throw AbandonSeries{};
+}
+
+void end_trial_diversions() {
+    CLOSEDEVICE(unit::trial_scratch);
+    CLOSEDEVICE(unit::approx_scratch);
+    CLOSEDEVICE(unit::seasonal_scratch);
+    DRIVER.SEASTRIAL = 0;
+    OUTCTL.LISTUNIT = unit::listing;
+}
+
+void give_up_series(std::string_view reason) {
+    end_trial_diversions();
+    std::string line(reason);
+    line += " - SERIES GIVEN UP : ";
+    line += RUNKEYS.TITLE.trimmed();
+    write_console("(6X,A)", {line});
+    abandon_series();
 }
 
 }  // namespace nerfa

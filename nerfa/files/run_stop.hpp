@@ -1,4 +1,4 @@
-// The one way a NERFA run ends, and the request that abandons a series.
+// The one way a NERFA run ends, and the requests that abandon a series.
 #pragma once
 
 #include <string_view>
@@ -19,5 +19,21 @@ struct AbandonSeries {};
 // REENTRY of APPROXSAVE to 1 and transfers control to the loop head of the
 // driver. Nothing of the series runs afterwards.
 [[noreturn]] void abandon_series();
+
+// Ends every diversion of the listing that a trial of models opened (the
+// alternative models, the seasonal trial, the rest of the first part of an
+// approximated model): their scratch files are closed and the listing of the
+// series is the current listing unit again.
+void end_trial_diversions();
+
+// Gives up the current series on a condition that its numerics cannot treat
+// (a zero finder that cannot go on, a degenerate system of the search, a
+// model that the decomposition cannot take). The trials' diversions end, the
+// console receives the one line
+//   "      <reason> - SERIES GIVEN UP : <title>"
+// and control goes to the loop head as with abandon_series, so that the run
+// goes on with the next series. What failed is written on the listing by the
+// caller before the call.
+[[noreturn]] void give_up_series(std::string_view reason);
 
 }  // namespace nerfa

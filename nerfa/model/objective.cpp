@@ -79,7 +79,7 @@ void ma_residuals(common::VecRef<double> A, int qf, int na) {
 [[noreturn]] void detb_failure() {
     write_fatal_line("");
     write_fatal_line(" DETB ZERO OR NEGATIVE");
-    ERRSTOP();
+    ERRSTOP("DETB ZERO OR NEGATIVE");
 }
 
 }  // namespace

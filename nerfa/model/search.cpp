@@ -153,13 +153,13 @@ void SpiralSearch::scale_and_invert() {
         // undefined is.
         if (!(det >= threshold) && !(det > 0.0)) {
             write_fatal("(/A)", {" MODEL DEGENERATE - DET < 0"});
-            ERRSTOP();
+            ERRSTOP("MODEL DEGENERATE - DET < 0");
         }
         if (C(k, k) <= 1e-10) {
             write_fatal("(/A,I4,A)", {" MODEL DEGENERATE - DIAGONAL ELEMENT", k, " SMALL"});
             for (int j = 1; j <= n; ++j)
                 if (C(j, j) <= 1e-10) write_fatal("(/A,I4,5X,F10.6)", {" ELEMENT", j, C(j, j)});
-            ERRSTOP();
+            ERRSTOP("MODEL DEGENERATE - DIAGONAL ELEMENT" + common::fmt_I(4, k) + " SMALL");
         }
         sweep_pivot(C, n, k, 0.0);
     }

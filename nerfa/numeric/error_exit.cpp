@@ -33,7 +33,7 @@ void ERRLINE(int nout, std::string_view rec) {
     common::units().unit(nout).write_line(without_trailing_blanks(rec));
 }
 
-void ERRSTOP() { stop_run("", 1); }
+void ERRSTOP(std::string_view reason) { give_up_series(reason); }
 
 bool listing_discards() {
     if (OUTCTL.LISTUNIT != unit::listing) return true;
@@ -42,8 +42,8 @@ bool listing_discards() {
 }
 
 void write_fatal_line(std::string_view line) {
+    end_trial_diversions();
     listing().write_line(line);
-    if (listing_discards()) console().write_line(line);
 }
 
 int ERREXIT(int ifail, int ierror, std::string_view name, int nrec, const std::string_view* records) {
@@ -51,9 +51,13 @@ int ERREXIT(int ifail, int ierror, std::string_view name, int nrec, const std::s
     const bool speaks = ifail == 0 || ifail == -1 || ifail == -13 || (ifail > 0 && (ifail / 10) % 10 != 0);
     if (!speaks) return ierror;
 
+    // A hard failure gives the series up: its lines go to the listing of the
+    // series, not to the scratch unit of a trial that is running.
+    const bool hard = std::abs(ifail) % 10 != 1;
+    if (hard && ifail != -13) end_trial_diversions();
     int nerr = OUTCTL.LISTUNIT;
     ERRUNIT(1, nerr);
-    const bool copy = listing_discards();
+    const bool copy = !hard && listing_discards();
     auto say = [&](std::string_view rec) {
         ERRLINE(nerr, rec);
         if (copy) console().write_line(without_trailing_blanks(rec));
@@ -69,9 +73,9 @@ int ERREXIT(int ifail, int ierror, std::string_view name, int nrec, const std::s
     line += " =";
     line += common::fmt_I(6, ierror);
     say(line);
-    if (std::abs(ifail) % 10 != 1) {
-        say(std::string(" ** ") + std::string(name) + " hard failure - execution terminated");
-        ERRSTOP();
+    if (hard) {
+        say(std::string(" ** ") + std::string(name) + " hard failure - series given up");
+        ERRSTOP("THE ZERO FINDER FAILED (" + std::string(name) + " IFAIL =" + common::fmt_I(2, ierror) + ")");
     }
     say(std::string(" ** ") + std::string(name) + " soft failure - control returned");
     return ierror;

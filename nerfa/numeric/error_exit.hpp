@@ -1,5 +1,5 @@
 // The error exit of the numerical routines and the lines that a fatal
-// numerical condition leaves before the run stops.
+// numerical condition leaves before its series is given up.
 #pragma once
 
 #include <string_view>
@@ -15,9 +15,11 @@ void ERRUNIT(int iflag, int& nerr);
 // writes nothing.
 void ERRLINE(int nout, std::string_view rec);
 
-// ERRSTOP: ends the run after an error exit (plain stop, no stop text, exit
-// status 1).
-[[noreturn]] void ERRSTOP();
+// ERRSTOP: gives up the current series after an error exit or a fatal
+// condition of the numerics (give_up_series): the console names the series
+// and `reason`, and the run goes on with the next series. A batch run must
+// not lose every series after the one that its numerics cannot treat.
+[[noreturn]] void ERRSTOP(std::string_view reason);
 
 // ERREXIT: the error exit of a numerical routine; returns ierror.
 //   ifail    in  the failure mode of the caller: 0, -1, -13, or a positive value
@@ -30,10 +32,12 @@ void ERRLINE(int nout, std::string_view rec);
 // the records, then (unless ifail = -13) the abnormal-exit line
 // " ** ABNORMAL EXIT from <name>", blanks to column 43, "<name>: IFAIL =" and
 // ierror in I6; then, when the last digit of ifail is not 1, the hard-failure
-// line and the stop, otherwise the soft-failure line and a return.
-// When the listing unit discards what it is given (a scratch unit of the
-// model trials, or no listing file), every line is also written on the console,
-// so that a run never ends without a word.
+// line " ** <name> hard failure - series given up" and ERRSTOP, otherwise the
+// soft-failure line and a return.
+// A hard failure first ends the diversions of the model trials, so that its
+// lines reach the listing of the series. In the soft mode, when the listing
+// unit discards what it is given (a scratch unit of the model trials, or no
+// listing file), every line is also written on the console.
 int ERREXIT(int ifail, int ierror, std::string_view name, int nrec, const std::string_view* records);
 
 // True when the current listing unit keeps nothing that the user will see:
@@ -41,8 +45,9 @@ int ERREXIT(int ifail, int ierror, std::string_view name, int nrec, const std::s
 // file or the console.
 bool listing_discards();
 
-// Writes one line of a fatal condition on the current listing unit and, when
-// that unit discards it, on the console too.
+// Writes one line of a fatal condition on the listing of the series, after
+// ending the diversions of the model trials; ERRSTOP follows and names the
+// condition on the console.
 void write_fatal_line(std::string_view line);
 
 }  // namespace nerfa

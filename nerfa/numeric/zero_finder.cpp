@@ -38,6 +38,9 @@ void ZEROEVAL(common::VecRef<const double> a, int n, double tol) {
 
 namespace {
 
+constexpr int kMaxHalvings = 2200;    // above the binary exponent range of a double
+constexpr int kMaxNewtonSteps = 500;  // Newton steps (each with its halvings) for one zero
+
 // The closed-form zeros of a(1) z^2 + a(2) z + a(3), scaled back by sc, in
 // slots 1 and 2.
 void quadratic_zeros(common::VecRef<const double> a, double sc, common::VecRef<double> re,
@@ -96,6 +99,10 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
     };
 
     if (n > 100 || n < 2 || std::abs(a(1)) <= 1e-8) return fail(1);
+    // A coefficient that is not a finite number has no zeros to find: the
+    // stability test below would rescale it for ever.
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(a(i))) return fail(1);
 
     while (a(n) == 0.0) {  // zero roots
         re(n - 1) = 0.0;
@@ -126,7 +133,10 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
 
         // Halve the zeros (p(z) -> p(2z), exact) until the stability test
         // fails, that is, until at least one zero lies in the closed unit disc.
-        for (;;) {
+        // Each halving raises the scale by one power of two: more than the
+        // exponent range of a double means the coefficients overflowed.
+        for (int halvings = 0;; ++halvings) {
+            if (halvings > kMaxHalvings) return fail(2);
             for (int i = 1; i <= n; ++i) w(i) = a(i);
             bool all_outside = true;
             for (int m = n; m >= 2; --m) {
@@ -139,6 +149,8 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
             if (!all_outside) break;
             sc *= 2.0;
             for (int i = 1; i <= n - 1; ++i) a(i) = std::ldexp(a(i), n - i);
+            for (int i = 1; i <= n - 1; ++i)
+                if (!std::isfinite(a(i))) return fail(2);
         }
 
         // Damped Newton search from near the origin.
@@ -147,9 +159,15 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
         ZEROEVAL(a, n, tol);
         double fz = rw.PRE * rw.PRE + rw.PIM * rw.PIM;
         bool found = false;  // the starting point itself is not tested
-        while (!found) {
+        // The Newton steps converge quadratically at a simple zero and
+        // linearly, halving the error, at a multiple one (a zero on the unit
+        // circle of a model's polynomial is often double): a few hundred steps
+        // reach the rounding bound of any zero, and a search that has not
+        // reached it by then does not proceed.
+        for (int steps = 0; !found; ++steps) {
+            if (steps > kMaxNewtonSteps) return fail(2);
             const double dp2 = rw.DPRE * rw.DPRE + rw.DPIM * rw.DPIM;
-            if (fz * tol15 > dp2) return fail(2);  // derivative too small
+            if (!(dp2 > 0.0) || fz * tol15 > dp2) return fail(2);  // derivative too small, or not a number
             // d = -p / p'
             double dr = -(rw.PRE * rw.DPRE + rw.PIM * rw.DPIM) / dp2;
             double di = -(rw.PIM * rw.DPRE - rw.PRE * rw.DPIM) / dp2;
@@ -162,7 +180,10 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
             }
             rw.X += dr;
             rw.Y += di;
-            for (;;) {
+            for (int backs = 0;; ++backs) {
+                // Halving a finite step reaches the negligible-step test
+                // within the exponent range.
+                if (backs > kMaxHalvings) return fail(2);
                 ZEROEVAL(a, n, tol);
                 if (rw.CONVERGED) { found = true; break; }
                 const double fnew = rw.PRE * rw.PRE + rw.PIM * rw.PIM;

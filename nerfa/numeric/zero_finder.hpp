@@ -34,9 +34,12 @@ double DEFLBIG();
 //                     zero coefficients) in the last slots, the closed-form
 //                     last zeros in slots 1 and 2
 //   tol       in/out  relative accuracy; raised to TOLFLOOR()
-//   ifail     in/out  0 on entry: a failure stops the run through ERREXIT
-//                     (code 1 bad count or leading coefficient, 2 a search that
-//                     cannot proceed); 0 on a normal return
+//   ifail     in/out  0 on entry: a failure gives up the series through
+//                     ERREXIT (code 1 bad count, leading coefficient or a
+//                     coefficient that is not a finite number; 2 a search that
+//                     cannot proceed: a vanishing derivative, a negligible step,
+//                     coefficients that overflow in the rescaling, or no zero
+//                     within 500 Newton steps); 0 on a normal return
 // Only the hard mode is provided: a soft ifail on entry returns the failure
 // code in ifail, without the soft restart point.
 void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, common::VecRef<double> im,

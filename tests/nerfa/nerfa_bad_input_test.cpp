@@ -1,6 +1,6 @@
 // End-to-end runs of NERFA on damaged inputs that the mutation campaign
-// (bench/nerfa_mutation.py) found to crash the program or to overflow an
-// integer. Each fixture of tests/data/nerfa/bad_input is one such input,
+// (bench/nerfa_mutation.py) and the batch runs found to crash the program,
+// to overflow an integer, to loop for ever or to stop the run. Each fixture of tests/data/nerfa/bad_input is one such input,
 // cut down to a short series (the airline values of examples/SINGLE); each
 // run must end with its exit status, "PROCESSING COMPLETED" as the last
 // console record, the reason and the series named when the run is refused,
@@ -23,12 +23,17 @@ std::string rtrim(std::string s) {
     return s;
 }
 
+struct Record {
+    const char* listing;  // a listing of OUTPUT
+    const char* record;   // a record it holds
+};
+
 struct Case {
     const char* fixture;
     int status;
     std::vector<std::string> tail;  // the last non-empty console records
-    const char* listing = nullptr;  // a listing of OUTPUT and a record it holds, for a series passed over
-    const char* record = nullptr;
+    std::vector<Record> records = {};
+    const char* absent = nullptr;  // a text that no listing of OUTPUT may hold
 };
 
 TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
@@ -52,7 +57,7 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         {"order_negative.ITR", 1,
          {"      NEGATIVE ORDER IN THE MODEL", "      FOR THE SERIES : NEGORDER", "PROCESSING COMPLETED"}},
         // A seasonal difference order at the largest integer overflowed in the model size check.
-        {"order_large.ITR", 0, {"PROCESSING COMPLETED"}, "OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"},
+        {"order_large.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"}}},
         // A mean flag at the largest integer overflowed in the length tests.
         {"mean_flag.ITR", 1,
          {"      IMEAN SHOULD BE 0 OR 1", "      FOR THE SERIES : MEANFLAG", "PROCESSING COMPLETED"}},
@@ -69,6 +74,53 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // 25 regular differences with the search for another model: the
         // admissibility check built the trend-cycle's differences past its array.
         {"differences_large.ITR", 0, {"PROCESSING COMPLETED"}},
+        // The inputs below are those of ../shared/bad-inputs/nerfa, each one
+        // file as NERFA reads it.
+        // annual-rsa: a series read as annual with the automatic model
+        // choice, which brought back a seasonal MA that the block set-up had
+        // removed; the starting values read lag MQ - 1 = 0. The model that
+        // reaches the decomposition has no seasonal part.
+        {"annual_rsa.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/CO2.NRF", " (2,1,2)(0,0,0)"}}},
+        // model-only-zero-obs: a model without series whose count line gives
+        // 0 observations; the standard errors wrote index 0.
+        {"model_only_zero_obs.ITR", 0, {"PROCESSING COMPLETED"}},
+        // zero-finder-fixed-ma: fixed MA coefficients with their roots on the
+        // unit circle (1 + B^2) and a fixed AR coefficient 0: the root 0 gave
+        // the transitory an AR whose top coefficient was 0, its model came out
+        // of the factorisation as NaN, and the zero finder rescaled the NaN
+        // for ever. Now the decomposition reaches its verdict on the model
+        // (the irregular spectrum is negative: NOADMISS is 0 here).
+        {"fixed_ma_zero_ar.ITR", 0, {"PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}, " ** ABNORMAL EXIT"},
+        // The same MA on the unit circle without the AR: its roots are +-i
+        // (numpy.roots([1, 0, 1])), modulus 1, 90 degrees, period 4; the
+        // verdict is the right one: the spectrum (2 + 2 cos 2w) / (2 - 2 cos w)
+        // is, in x = cos w, 2 / (1 - x) - 2 x - 2; the trend-cycle takes
+        // 2 / (1 - x) less its minimum 1 at x = -1, which leaves -2 x - 1 to
+        // the irregular, -3 at w = 0 (hand calculation).
+        {"ma_unit_circle.ITR", 0, {"PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "      -0.0000         1.0000          1.0000        90.0000      4.0000"},
+          {"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}},
+        // zero-finder-handover: ZEVRO's hand-over file of a short quarterly
+        // series that is constant: every statistic of the differenced series
+        // was NaN and the zero finder looped on them. The series is given up.
+        {"constant_handover.ITR", 0,
+         {"      THE DIFFERENCED SERIES HAS ZERO VARIANCE - SERIES GIVEN UP : P", "PROCESSING COMPLETED"},
+         {{"OUTPUT/P.NRF", " THE DIFFERENCED SERIES HAS ZERO VARIANCE: NO MODEL CAN BE ESTIMATED"}}},
+        // The same series given up in a run over two series: the run goes on
+        // with the next one, which is decomposed.
+        {"given_up_then_next.ITR", 0,
+         {"    ITERATION :   1", "      THE DIFFERENCED SERIES HAS ZERO VARIANCE - SERIES GIVEN UP : P",
+          "    ITERATION :   2", "PROCESSING COMPLETED"},
+         {{"OUTPUT/P.NRF", " THE DIFFERENCED SERIES HAS ZERO VARIANCE: NO MODEL CAN BE ESTIMATED"},
+          {"OUTPUT/NEXT.NRF", " THIRD PART:"}}},
+        // (3,1,1)(1,0,1) with the seasonal AR on the bound (BPHI(1) = -1, the
+        // seasonal difference) and both MA at +-0.98, as ZEVRO hands such a
+        // model over: the numerator of an error model had highest lags below
+        // 1e-8, the zero finder refused it and the run stopped at this series.
+        // Now it is decomposed to the end.
+        {"seasonal_ar_bound.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/SARBOUND.NRF", " THIRD PART:"}},
+         " ** ABNORMAL EXIT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -84,10 +136,12 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
             if (!rtrim(l).empty()) out.push_back(rtrim(l));
         ASSERT_GE(out.size(), c.tail.size()) << r.output;
         EXPECT_EQ(std::vector<std::string>(out.end() - static_cast<long>(c.tail.size()), out.end()), c.tail);
-        if (c.listing) {
+        for (const Record& k : c.records) {
             std::vector<std::string> listing;
-            for (const auto& l : nerfa_test::file_lines(dir, c.listing)) listing.push_back(rtrim(l));
-            EXPECT_NE(std::find(listing.begin(), listing.end(), c.record), listing.end()) << c.record;
+            for (const auto& l : nerfa_test::file_lines(dir, k.listing)) listing.push_back(rtrim(l));
+            EXPECT_NE(std::find(listing.begin(), listing.end(), k.record), listing.end()) << k.record;
+            if (c.absent)
+                for (const auto& l : listing) EXPECT_EQ(l.find(c.absent), std::string::npos) << l;
         }
     }
 }

@@ -174,6 +174,10 @@ TEST(NerfaListingRun, EstimationMethodOtherThan0Or1EndsTheRun) {
     const auto r = run_nerfa({});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(rtrim(test_support::lines_of(r.output).back()), "PROCESSING COMPLETED");
+    // The console names the reason and the series.
+    const Lines con = trimmed(test_support::lines_of(r.output));
+    EXPECT_GE(index_of(con, "      TYPE SHOULD BE EITHER 0 OR 1"), 0) << r.output;
+    EXPECT_GE(index_of(con, "      FOR THE SERIES : BADTYPE"), 0) << r.output;
     const Lines l = file_lines(dir, "OUTPUT/BADTYPE.NRF");
     EXPECT_GE(index_of(l, "  TYPE SHOULD BE EITHER 0 OR 1 "), 0);
     EXPECT_EQ(l.back().rfind(" * * * * *", 0), 0u);

@@ -131,6 +131,7 @@ TEST_F(ListingName, RejectedCharacterStopsTheRun) {
                                 "            ********** ERROR IN THE TITLE **********",
                                 "      THE FIRST 8 NON_BLANK CHARCTERS ARE NOT A VALID DOS filename",
                                 "      REMEMBER THAT THE CHARACTER: \"\\/[]<>+=;,*?: ARE INVALID",
+                                "      FOR THE SERIES : " + title,
                                 "",
                                 ""};
         EXPECT_EQ(nerfa_test::file_lines(dir, "console.txt"), expected) << title;

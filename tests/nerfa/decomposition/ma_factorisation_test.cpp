@@ -75,6 +75,38 @@ TEST(NerfaSpectralFactorisation, DoubleUnitRootAndFirstOrderCases) {
     EXPECT_EQ(f.sigma2, 3.0);
 }
 
+// Numerators whose highest lags are negligible (a factor 1 - eps B with eps
+// near 0, as the error models of a model with an MA near the unit circle and
+// a seasonal AR build them): the zero finder refused their polynomial in
+// z + 1/z (leading coefficient below 1e-8) and the series was lost. The
+// factorisation leaves such lags out; what it gives is the factor of the
+// series without them, an MA(1) whose coefficient solves
+// t / (1 + t^2) = A(2) / (2 A(1)) (closed form), and that is the true factor
+// (1 - 0.6 B) to about eps.
+TEST(NerfaSpectralFactorisation, NegligibleHighestLagsAreLeftOut) {
+    reset_blocks();
+    for (double eps : {1e-9, 1e-11, 1e-14}) {
+        for (double s2 : {1.0, 3e-9}) {  // also a series too small in scale for the zero finder's test
+            SCOPED_TRACE(eps);
+            SCOPED_TRACE(s2);
+            const std::vector<double> a = series_of(times({1.0, -0.6}, {1.0, -eps}), s2);
+            ASSERT_EQ(a.size(), 3u);
+            const Factor f = factorise(a);
+            ASSERT_EQ(f.nq, 2);
+            const double r = a[1] / (2.0 * a[0]);
+            const double t = (1.0 - std::sqrt(1.0 - 4.0 * r * r)) / (2.0 * r);
+            EXPECT_NEAR(f.theta(2), t, 1e-14);
+            EXPECT_NEAR(f.theta(2), -0.6, 2.0 * eps);
+            EXPECT_NEAR(f.sigma2, a[0] / (1.0 + t * t), 1e-13 * s2);
+            EXPECT_NEAR(f.sigma2, s2, 3.0 * eps * s2);
+        }
+    }
+    // A numerator that is all negligible lags but the first: theta = (1).
+    const Factor f = factorise({2.0, 1e-12, -1e-13});
+    EXPECT_EQ(f.nq, 1);
+    EXPECT_EQ(f.sigma2, 2.0);
+}
+
 TEST(NerfaSpectralFactorisation, RoundTripOfRandomInvertibleModels) {
     reset_blocks();
     std::mt19937 gen(20261226);

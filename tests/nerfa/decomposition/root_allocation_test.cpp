@@ -72,7 +72,7 @@ TEST(NerfaRootAllocation, RealRootsByValueModulusAndFrequency) {
         {0.3, 12, "transitory-s "},
         {-0.5, 12, "seasonal-s "},     // modulus exactly RMOD, MQ not 1
         {-0.3, 12, "transitory-s "},
-        {0.0, 12, "transitory-s "},    // zero counts as negative
+        {0.0, 12, ""},                 // zero: the factor 1 - 0 B = 1, no factor at all
         {-1.0, 12, "seasonal-ns "},
         {-1.0, 1, "transitory-ns "},
         {-0.7, 1, "transitory-s "},
@@ -81,10 +81,16 @@ TEST(NerfaRootAllocation, RealRootsByValueModulusAndFrequency) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(allocate({real_root(c.x)}, c.mq).changed(), c.to);
     }
-    // The zero root leaves a trailing 0 coefficient.
-    const Factors f = allocate({real_root(0.0)}, 12);
+    // The zero root (an AR coefficient fixed at 0) leaves every factor (1): a
+    // trailing 0 coefficient in the transitory's AR made its model impossible
+    // to factorise, and a zero root next to a real one changes nothing.
+    Factors f = allocate({real_root(0.0)}, 12);
+    EXPECT_EQ(f.ncs, 1);
+    EXPECT_EQ(f.cs(1), 1.0);
+    f = allocate({real_root(0.3), real_root(0.0)}, 12);
+    EXPECT_EQ(f.changed(), "transitory-s ");
     EXPECT_EQ(f.ncs, 2);
-    EXPECT_EQ(f.cs(2), 0.0);
+    EXPECT_EQ(f.cs(2), -0.3);
 }
 
 TEST(NerfaRootAllocation, ComplexPairsByBand) {

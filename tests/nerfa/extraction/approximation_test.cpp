@@ -212,6 +212,7 @@ TEST_F(Approximation, RepeatedStepGivesUpTheSeries) {
     // would repeat it for ever.
     common::units().open_scratch(unit::trial_scratch);
     OUTCTL.LISTUNIT = unit::trial_scratch;
+    RUNKEYS.TITLE = "REPEATED";
     Model m = model(0, 2, 1, 0, 1, 1);
     m.MQ = 6;
     m.th1 = 0.3;
@@ -225,6 +226,9 @@ TEST_F(Approximation, RepeatedStepGivesUpTheSeries) {
     const auto l = capture.listing();
     ASSERT_EQ(l.size(), 2u);  // the first fix went to the scratch channel
     EXPECT_EQ(l[1], " PROBLEMS IN THE APPROX. ROUTINE");
+    // The console says it in one line with the series title.
+    EXPECT_EQ(capture.console(),
+              std::vector<std::string>{"      PROBLEMS IN THE APPROX. ROUTINE - SERIES GIVEN UP : REPEATED"});
 
     // The same step after an admissible model starts a new chain.
     reset_blocks();

@@ -56,6 +56,17 @@ TEST(NerfaStandardErrors, EvenAndOddSeriesAgainstTheDirectSumInLevels) {
     EXPECT_NEAR(SE(6), SD * std::sqrt(V + 0.0025 * 1240), 1e-14);
 }
 
+// A model-only run whose count line gives no observations wrote SE(0).
+TEST(NerfaStandardErrors, NoObservationsNoStandardErrors) {
+    const common::Vec<double, 1200> R = weights();
+    common::Vec<double, 600> X, SE;
+    SE.fill(-1.0);
+    for (int lam : {0, 1}) {
+        SERROR(SE, 0, R, S, V, SD, X, lam);
+        EXPECT_EQ(SE(1), -1.0);
+    }
+}
+
 TEST(NerfaStandardErrors, InLogsAQuarterOfTheWidthOfTheIntervalInLevels) {
     const common::Vec<double, 1200> R = weights();
     common::Vec<double, 600> X, SE;

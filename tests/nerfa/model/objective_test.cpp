@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "nerfa/blocks/run.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/model/parameter_blocks.hpp"
 #include "tests/nerfa/model/model_fixture.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
@@ -176,10 +178,12 @@ TEST(NerfaObjective, ShortSeasonalPeriodsUseTrueProducts) {
     EXPECT_NEAR(f, 0.19546166572100124, 1e-9 * 0.19546166572100124);
 }
 
-TEST(NerfaObjective, SingularPreSampleMatrixStopsTheRun) {
+TEST(NerfaObjective, SingularPreSampleMatrixGivesUpTheSeries) {
     test_support::TempFolder dir;
     nerfa_test::set_model(0, 0, 2, 0);
+    RUNKEYS.TITLE = "MA2";
     common::units().open_file(unit::listing, "LISTING.NRF", false);
+    common::units().open_file(unit::console, "CONSOLE.TXT", false);
     // A cross-product matrix I + E'E has a determinant of at least 1, so only
     // an undefined one fails: an MA coefficient of 1e200 overflows the
     // pre-sample columns and the elimination turns them into NaN.
@@ -189,9 +193,11 @@ TEST(NerfaObjective, SingularPreSampleMatrixStopsTheRun) {
     V10 x;
     common::Vec<double, kMaxResiduals> a;
     double f = 0.0;
-    EXPECT_EXIT(CALCFX(2, x, f, 133, a), ::testing::ExitedWithCode(1), "");
+    EXPECT_THROW(CALCFX(2, x, f, 133, a), AbandonSeries);
     common::units().close(unit::listing);
+    common::units().close(unit::console);
     EXPECT_EQ(dir.read("LISTING.NRF"), "\n DETB ZERO OR NEGATIVE\n");
+    EXPECT_EQ(dir.read("CONSOLE.TXT"), "      DETB ZERO OR NEGATIVE - SERIES GIVEN UP : MA2\n");
 }
 
 }  // namespace

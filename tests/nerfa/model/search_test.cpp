@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/model/objective.hpp"
 #include "tests/nerfa/model/model_fixture.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
@@ -298,18 +299,30 @@ TEST(NerfaSearch, EveryParameterFixedOrWithoutEffect) {
     EXPECT_NEAR(h.se(3), std::sqrt(h.f / 39 / 1e-6), 1e-12);
 }
 
-TEST(NerfaSearch, DegenerateNormalMatrixStopsTheRun) {
+// The series is given up, not the run: the listing of the series (not the
+// scratch unit of a model trial that is running) holds the condition, the
+// console one line with the series title, and control goes to the series loop.
+TEST(NerfaSearch, DegenerateNormalMatrixGivesUpTheSeries) {
     test_support::TempFolder dir;
     reset_blocks();
     make_linear(40);
+    RUNKEYS.TITLE = "LINEAR SERIES";
     common::units().open_file(unit::listing, "LISTING.NRF", false);
+    common::units().open_file(unit::console, "CONSOLE.TXT", false);
+    common::units().open_scratch(unit::trial_scratch);
+    OUTCTL.LISTUNIT = unit::trial_scratch;
     Args g;
     g.x(1) = 0.1;
     g.x(2) = 0.1;
     g.x(3) = 0.1;  // z has no effect: a zero column of the Jacobian
-    EXPECT_EXIT(run(linear, 3, g, 40), ::testing::ExitedWithCode(1), "");
+    EXPECT_THROW(run(linear, 3, g, 40), AbandonSeries);
+    EXPECT_EQ(OUTCTL.LISTUNIT, unit::listing);
+    EXPECT_FALSE(common::units().is_open(unit::trial_scratch));
+    EXPECT_EQ(APPROXSAVE.REENTRY, 1);
     common::units().close(unit::listing);
+    common::units().close(unit::console);
     EXPECT_EQ(dir.read("LISTING.NRF"), "\n MODEL DEGENERATE - DET < 0\n");
+    EXPECT_EQ(dir.read("CONSOLE.TXT"), "      MODEL DEGENERATE - DET < 0 - SERIES GIVEN UP : LINEAR SERIES\n");
 }
 
 TEST(NerfaSearch, FeasibleFraction) {

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "nerfa/blocks/reset_blocks.hpp"
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/numeric/error_exit.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -128,26 +131,98 @@ TEST(NerfaZeroFinder, ZerosMatchNumpyAsSets) {
                     1e-6);
 }
 
+// Roots on the unit circle, as the polynomials of models with an AR factor on
+// the bound or an MA on the circle have them, are found: numpy.roots of the
+// same coefficients (highest power first) as the reference.
+TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
+    const double c15 = 0.965925826289068, s15 = 0.258819045102521, h = 0.7071067811865476;
+    struct Case {
+        const char* what;
+        std::vector<double> coef;
+        std::vector<Z> zeros;
+        double tol;
+    };
+    const std::vector<Case> cases = {
+        {"1 + z^2", {1.0, 0.0, 1.0}, {{0, -1}, {0, 1}}, 1e-15},
+        {"z^4 - 1", {1.0, 0.0, 0.0, 0.0, -1.0}, {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}, 1e-12},
+        {"1 + z^12",
+         {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0},
+         {{-c15, -s15}, {-c15, s15}, {-h, -h}, {-h, h}, {-s15, -c15}, {-s15, c15},
+          {s15, -c15}, {s15, c15}, {h, -h}, {h, h}, {c15, -s15}, {c15, s15}},
+         1e-12},
+        // A double zero on the circle and two zero roots: (z - 1)^2 z^2.
+        {"(z - 1)^2 z^2", {1.0, -2.0, 1.0, 0.0, 0.0}, {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 1e-7},
+        // An MA factor at 0.98 twice, inside the circle and near it: z (z^2 - 1.96 z + 0.9604).
+        {"z (z - 0.98)^2", {1.0, -1.96, 0.9604, 0.0}, {{0, 0}, {0.98, 0}, {0.98, 0}}, 1e-7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Found f = zeros_of(c.coef);
+        expect_same_set(f.zeros, c.zeros, c.tol);
+    }
+}
+
 // A failure of the search writes the two abnormal-exit lines on the listing
-// and ends the run with status 1.
+// and gives the series up (control goes to the series loop of the driver):
+// the console names the series and the failure in one line.
 void expect_failure(const std::vector<double>& coef, const std::string& code) {
     test_support::TempFolder dir;
     reset_blocks();
+    RUNKEYS.TITLE = "SERIES TITLE";
     common::units().open_file(unit::listing, "LISTING.NRF", false);
-    EXPECT_EXIT(zeros_of(coef), ::testing::ExitedWithCode(1), "");
+    common::units().open_file(unit::console, "CONSOLE.TXT", false);
+    EXPECT_THROW(zeros_of(coef), AbandonSeries);
+    EXPECT_EQ(APPROXSAVE.REENTRY, 1);
     common::units().close(unit::listing);
+    common::units().close(unit::console);
     const std::string line1 = " ** ABNORMAL EXIT from RPQ" + std::string(17, ' ') + "RPQ: IFAIL =" + code;
     EXPECT_EQ(line1.size(), 61u);
-    EXPECT_EQ(dir.read("LISTING.NRF"), line1 + "\n ** RPQ hard failure - execution terminated\n");
+    EXPECT_EQ(dir.read("LISTING.NRF"), line1 + "\n ** RPQ hard failure - series given up\n");
+    EXPECT_EQ(dir.read("CONSOLE.TXT"), "      THE ZERO FINDER FAILED (RPQ IFAIL =" + code.substr(4) +
+                                           ") - SERIES GIVEN UP : SERIES TITLE\n");
 }
 
-TEST(NerfaZeroFinder, FailuresStopTheRunAfterTheTwoLines) {
+TEST(NerfaZeroFinder, FailuresGiveUpTheSeriesAfterTheTwoLines) {
     std::vector<double> many(101, 1.0);
-    expect_failure(many, "     1");
-    expect_failure({1e-9, 1.0, 1.0}, "     1");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     // (z^2 - 0.002 z + 0.010001)^2 + 1e-6: p' vanishes at the starting point.
     const double c = 0.010001;
-    expect_failure({1.0, -0.004, 2 * c + 4e-6, -0.004 * c, c * c + 1e-6}, "     2");
+    const struct {
+        const char* what;
+        std::vector<double> coef;
+        const char* code;
+    } cases[] = {
+        {"101 coefficients", many, "     1"},
+        {"leading coefficient 1e-9", {1e-9, 1.0, 1.0}, "     1"},
+        // Not a number: the rescaling of the stability test went on for ever.
+        {"a NaN coefficient", {1.0, 0.5, nan, 0.2, 0.1}, "     1"},
+        {"an infinite coefficient", {1.0, inf, 0.3, 0.2}, "     1"},
+        {"vanishing derivative", {1.0, -0.004, 2 * c + 4e-6, -0.004 * c, c * c + 1e-6}, "     2"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        expect_failure(k.coef, k.code);
+    }
+}
+
+TEST(NerfaZeroFinder, HardFailureDuringATrialReachesTheSeriesListing) {
+    test_support::TempFolder dir;
+    reset_blocks();
+    RUNKEYS.TITLE = "TRIED";
+    common::units().open_file(unit::listing, "LISTING.NRF", false);
+    common::units().open_file(unit::console, "CONSOLE.TXT", false);
+    common::units().open_scratch(unit::trial_scratch);
+    OUTCTL.LISTUNIT = unit::trial_scratch;
+    EXPECT_THROW(ERREXIT(0, 2, "RPQ", 0, nullptr), AbandonSeries);
+    EXPECT_EQ(OUTCTL.LISTUNIT, unit::listing);
+    EXPECT_FALSE(common::units().is_open(unit::trial_scratch));
+    common::units().close(unit::listing);
+    common::units().close(unit::console);
+    EXPECT_EQ(dir.read("LISTING.NRF"), " ** ABNORMAL EXIT from RPQ" + std::string(17, ' ') +
+                                           "RPQ: IFAIL =     2\n ** RPQ hard failure - series given up\n");
+    // One line on the console, not the lines of the listing.
+    EXPECT_EQ(dir.read("CONSOLE.TXT"), "      THE ZERO FINDER FAILED (RPQ IFAIL = 2) - SERIES GIVEN UP : TRIED\n");
 }
 
 TEST(NerfaZeroFinder, ErrorExitOnADiscardingListingSpeaksOnTheConsoleToo) {
@@ -173,22 +248,28 @@ TEST(NerfaZeroFinder, ErrorExitOnADiscardingListingSpeaksOnTheConsoleToo) {
     EXPECT_TRUE(cap.listing().empty());
 }
 
-TEST(NerfaZeroFinder, FatalLinesReachTheConsoleOnlyWhenTheListingDiscards) {
+// The lines of a fatal condition end every trial's diversion and go to the
+// listing of the series, also when a trial had the listing unit.
+TEST(NerfaZeroFinder, FatalLinesEndTheTrialsAndReachTheSeriesListing) {
     test_support::TempFolder dir;
     reset_blocks();
     common::units().open_file(unit::listing, "LISTING.NRF", false);
-    common::units().open_scratch(unit::console);
+    common::units().open_file(unit::console, "CONSOLE.TXT", false);
     write_fatal_line(" ON THE LISTING");
-    OUTCTL.LISTUNIT = unit::trial_scratch;
-    write_fatal_line(" ALSO ON THE CONSOLE");
+    for (int trial : {unit::trial_scratch, unit::approx_scratch, unit::seasonal_scratch}) {
+        common::units().open_scratch(trial);
+        OUTCTL.LISTUNIT = trial;
+        DRIVER.SEASTRIAL = trial == unit::seasonal_scratch ? 1 : 0;
+        write_fatal_line(" ALSO ON THE LISTING");
+        EXPECT_EQ(OUTCTL.LISTUNIT, unit::listing);
+        EXPECT_FALSE(common::units().is_open(trial));
+        EXPECT_EQ(DRIVER.SEASTRIAL, 0);
+    }
     common::units().close(unit::listing);
-    EXPECT_EQ(dir.read("LISTING.NRF"), " ON THE LISTING\n");
-    common::units().rewind(unit::console);
-    std::string line;
-    ASSERT_TRUE(common::units().read_line(unit::console, line));
-    EXPECT_EQ(line, " ALSO ON THE CONSOLE");
-    EXPECT_FALSE(common::units().read_line(unit::console, line));
     common::units().close(unit::console);
+    EXPECT_EQ(dir.read("LISTING.NRF"),
+              " ON THE LISTING\n ALSO ON THE LISTING\n ALSO ON THE LISTING\n ALSO ON THE LISTING\n");
+    EXPECT_EQ(dir.read("CONSOLE.TXT"), "");
 }
 
 TEST(NerfaZeroFinder, ErrorLineDropsTrailingBlanks) {

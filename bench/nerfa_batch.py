@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""A large batch through ZEVRO's automatic procedure and then NERFA.
+
+Run by hand after `make` (release build):
+    /usr/bin/python3 bench/nerfa_batch.py [-n N] [-j J] [--seed S] [--noise F] [--build DIR] [--keep]
+
+Builds N series (default 10,000) from the real series of bench/data/SERIES and
+of the example sets in examples/: series k is a copy of source k mod (number
+of sources), each value multiplied by 1 + F e with e standard normal (F 0.02
+by default) drawn with the seed S + k, under a title whose first 8 characters
+("B" and the number k in 7 digits) name its listings. The N series are dealt
+out in turn to J processes (default 3); each process works in a fresh folder
+on one input file that holds its share (ITER=3, each series with its own
+INPUT block asking for the automatic procedure, RSA=4 and NPRED=12): ZEVRO,
+then NERFA on the NERFA.ITR that ZEVRO wrote.
+
+Prints: series in, series that ZEVRO handed over, NERFA listings out, series
+decomposed, series given up (console lines " ... - SERIES GIVEN UP : title"
+and other console messages that name a series) with their reasons and
+counts, series missing (handed over but neither decomposed nor given up: the
+run stopped early), the exit statuses of every process, listings holding NaN
+or Infinity, consoles with a report of the sanitizers or of the index checks
+(with --build build/test), wall time, series per second and the peak resident
+memory of one program run. Exit status 1 when a series is missing, a run did
+not end with "PROCESSING COMPLETED", a report was found or an exit status was
+not 0.
+"""
+import argparse
+import collections
+import concurrent.futures
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+FOLDERS = ["OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE", "GRAPH/SPECTRA",
+           "GRAPH/FILTERS"]
+# ZEVRO input files among the example sets (their first series each; the
+# REG blocks that follow some of them are not taken over).
+EXAMPLES = ["SERIE", "SINGLE", "CHAIN", "EFFECTS_LOGS", "EFFECTS_LEVELS", "NERFA_APPROXIMATION", "NERFA_RSA"]
+GIVEN_UP = re.compile(r"^\s*(.*?) - SERIES GIVEN UP : (.*?)\s*$")
+FOR_SERIES = re.compile(r"^\s*FOR THE SERIES : (.*?)\s*$")
+BAD_NUMBER = re.compile(r"NaN|Infinity")
+SANITIZER = re.compile(r"runtime error|AddressSanitizer|LeakSanitizer|fixed array")
+
+
+def read_sources(path, whole_file):
+    """(title, start year, start period, MQ, values) of the series of a ZEVRO input file."""
+    lines = open(path).read().splitlines()
+    out, i = [], 0
+    while i + 1 < len(lines):
+        if not lines[i].strip():
+            i += 1
+            continue
+        title, head = lines[i], lines[i + 1].split()
+        try:
+            n, year, period = int(head[0]), int(head[1]), int(head[2])
+        except (ValueError, IndexError):
+            break
+        vals, i = [], i + 2
+        while len(vals) < n and i < len(lines):
+            vals += [float(x) for x in lines[i].split()]
+            i += 1
+        block = lines[i] if i < len(lines) else ""
+        i += 1
+        m = re.search(r"MQ\s*=\s*(\d+)", block, re.IGNORECASE)
+        mq = int(m.group(1)) if m else (4 if "QUARTERLY" in title.upper() else 12)
+        out.append((title.strip(), year, period, mq, vals[:n]))
+        if not whole_file:
+            break
+    return out
+
+
+def sources():
+    src = read_sources(os.path.join(HERE, "data", "SERIES"), True)
+    for name in EXAMPLES:
+        src += read_sources(os.path.join(ROOT, "examples", name), False)
+    # The same values once only.
+    seen, out = set(), []
+    for s in src:
+        key = (s[3], tuple(s[4]))
+        if key not in seen:
+            seen.add(key)
+            out.append(s)
+    return out
+
+
+def series_record(k, src, seed, noise, first):
+    title, year, period, mq, vals = src
+    rnd = random.Random(seed + k)
+    noisy = [v * (1.0 + noise * rnd.gauss(0.0, 1.0)) for v in vals]
+    name = "B%07d" % k
+    head = "%s %s" % (name, title)
+    body = "".join(" %12.4f%s" % (v, "\n" if j % 6 == 5 else "") for j, v in enumerate(noisy))
+    if not body.endswith("\n"):
+        body += "\n"
+    block = " $INPUT %sRSA=4, MQ=%d, NPRED=12 $\n" % ("ITER=3, " if first else "", mq)
+    return name, "%s\n %4d %4d %2d\n%s%s" % (head[:72], len(noisy), year, period, body, block)
+
+
+def start(cmd, cwd, log):
+    out = open(log, "w")
+    return subprocess.Popen(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT), out
+
+
+def wait(proc, out):
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    out.close()
+    return proc.returncode, usage.ru_maxrss
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("-n", type=int, default=10000, help="number of series (10000)")
+    ap.add_argument("-j", type=int, default=3, help="number of processes (3)")
+    ap.add_argument("--seed", type=int, default=1, help="seed of series 0 (1)")
+    ap.add_argument("--noise", type=float, default=0.02, help="standard deviation of the noise factor (0.02)")
+    ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="folder of the programs")
+    ap.add_argument("--keep", action="store_true", help="keep the working folders")
+    a = ap.parse_args()
+    a.build = os.path.abspath(a.build)
+    zevro, nerfa = os.path.join(a.build, "zevro"), os.path.join(a.build, "nerfa")
+    for exe in (zevro, nerfa):
+        if not os.access(exe, os.X_OK):
+            sys.exit("no executable %s: run `make` first" % exe)
+
+    src = sources()
+    work = tempfile.mkdtemp(prefix="nerfa_batch_")
+    shares = [[] for _ in range(a.j)]
+    for k in range(a.n):
+        shares[k % a.j].append(k)
+    folders = []
+    for p, ks in enumerate(shares):
+        folder = os.path.join(work, "p%02d" % p)
+        for f in FOLDERS:
+            os.makedirs(os.path.join(folder, f))
+        with open(os.path.join(folder, "SERIE"), "w") as f:
+            for i, k in enumerate(ks):
+                f.write(series_record(k, src[k % len(src)], a.seed, a.noise, i == 0)[1])
+        folders.append(folder)
+
+    t0 = time.time()
+    statuses = collections.Counter()
+    peak = {"zevro": 0, "nerfa": 0}
+
+    def chain(folder):
+        """ZEVRO then NERFA in one folder: [(program, status, peak kB)]."""
+        proc, out = start([zevro], folder, os.path.join(folder, "zevro.console"))
+        done = [("zevro",) + wait(proc, out)]
+        if os.path.exists(os.path.join(folder, "NERFA.ITR")):
+            proc, out = start([nerfa, "-i", "NERFA.ITR"], folder, os.path.join(folder, "nerfa.console"))
+            done.append(("nerfa",) + wait(proc, out))
+        return done
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
+        for done in pool.map(chain, [f for f, ks in zip(folders, shares) if ks]):
+            for prog, rc, rss in done:
+                statuses["%s %d" % (prog, rc)] += 1
+                peak[prog] = max(peak[prog], rss)
+    wall = time.time() - t0
+
+    handed, listings, decomposed, missing, nan_listings, unended, reports = 0, 0, 0, [], [], [], []
+    reasons = collections.Counter()
+    examples = {}
+    for folder in folders:
+        itr = os.path.join(folder, "NERFA.ITR")
+        names = []
+        if os.path.exists(itr):
+            lines = open(itr).read().splitlines()
+            names = [l[:8].strip() for i, l in enumerate(lines)
+                     if re.match(r"^B\d{7}", l) and i + 1 < len(lines)]
+        handed += len(names)
+        console = open(os.path.join(folder, "nerfa.console")).read().splitlines() \
+            if os.path.exists(os.path.join(folder, "nerfa.console")) else []
+        if names and (not console or console[-1].strip() != "PROCESSING COMPLETED"):
+            unended.append(folder)
+        for prog in ("zevro", "nerfa"):
+            path = os.path.join(folder, prog + ".console")
+            if os.path.exists(path) and SANITIZER.search(open(path, errors="replace").read()):
+                reports.append(path)
+        given = {}
+        for i, line in enumerate(console):
+            m = GIVEN_UP.match(line)
+            if m:
+                given[m.group(2)[:8]] = m.group(1)
+                continue
+            m = FOR_SERIES.match(line)
+            if m:
+                what = next((console[j].strip() for j in range(i - 1, -1, -1) if console[j].strip()), "?")
+                given[m.group(1)[:8]] = what
+        out_files = {f[:-4].upper(): f for f in os.listdir(os.path.join(folder, "OUTPUT"))
+                     if f.upper().endswith(".NRF") and f.upper() != "TABLE.NRF"}
+        listings += len(out_files)
+        for name in names:
+            if name in given:
+                reasons[given[name]] += 1
+                examples.setdefault(given[name], name)
+            elif name.upper() in out_files:
+                decomposed += 1
+            else:
+                missing.append(name)
+        for f in out_files.values():
+            text = open(os.path.join(folder, "OUTPUT", f), errors="replace").read()
+            if BAD_NUMBER.search(text):
+                nan_listings.append(f)
+
+    given_up = sum(reasons.values())
+    print("series in:                 %d (%d sources, noise %.3f, seeds %d..%d)"
+          % (a.n, len(src), a.noise, a.seed, a.seed + a.n - 1))
+    print("handed over by ZEVRO:      %d" % handed)
+    print("NERFA listings out:        %d" % listings)
+    print("series decomposed:         %d" % decomposed)
+    print("series given up:           %d" % given_up)
+    for why, n in reasons.most_common():
+        print("    %6d  %s (e.g. %s)" % (n, why, examples[why]))
+    print("series missing:            %d%s" % (len(missing), (" (e.g. %s)" % ", ".join(missing[:5])) if missing else ""))
+    print("runs not ended normally:   %d" % len(unended))
+    print("exit statuses:             %s" % ", ".join("%s: %d" % kv for kv in sorted(statuses.items())))
+    print("sanitizer or index reports: %d%s" % (len(reports), (" (%s)" % ", ".join(reports)) if reports else ""))
+    print("listings with NaN or Infinity: %d%s" % (len(nan_listings),
+                                                   (" (e.g. %s)" % ", ".join(nan_listings[:5])) if nan_listings else ""))
+    print("processes:                 %d" % a.j)
+    print("wall time:                 %.1f s" % wall)
+    print("series per second:         %.1f" % (a.n / wall if wall > 0 else 0.0))
+    print("peak memory of one run:    ZEVRO %.1f MB, NERFA %.1f MB" % (peak["zevro"] / 1024.0, peak["nerfa"] / 1024.0))
+    if a.keep:
+        print("working folders kept in", work)
+    else:
+        shutil.rmtree(work)
+    bad = missing or unended or reports or any(not k.endswith(" 0") for k in statuses)
+    sys.exit(1 if bad else 0)
+
+
+if __name__ == "__main__":
+    main()
