@@ -1,10 +1,11 @@
 // End-to-end runs of the built program on inputs that once crashed, hung or
 // misled it (tests/data/bad_input): each run ends with exit status 0 or 1
-// within seconds, with no sanitizer or index-check report, no NaN in the
-// listing, and, when the series is not treated, a console message that says
-// what is wrong and names the series. The expected texts are those of the
-// reports the driver and the key checks write; the values in them (the key,
-// its value, the allowed range) are read off each fixture by hand.
+// within seconds, with no sanitizer or index-check report, no NaN or Infinity
+// in any file it writes (listings, plot-data files, the hand-over file), and,
+// when the series is not treated, a console message that says what is wrong
+// and names the series. The expected texts are those of the reports the
+// driver and the key checks write; the values in them (the key, its value,
+// the allowed range, the observation) are read off each fixture by hand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,23 +28,27 @@ struct Case {
     int status;                         // exit status
     std::vector<const char*> console;   // texts that the console output holds, in this order
     const char* listing = nullptr;      // a listing that must exist (OUTPUT/...), when the series is treated
-    bool nan_allowed = false;           // whether a listing may show NaN
     const char* listing_record = nullptr;  // a record that the listing holds
+    const char* listing_text = nullptr;    // a text that some record of the listing holds
+    const char* file_head = nullptr;       // a file the run writes (from the working folder) ...
+    const char* file_first = nullptr;      // ... and its first record
 };
 
 // "NOT TREATED" cases end normally: the run goes on after the refused series.
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
         // A constant series stops at the search, which the console now says; its
-        // autocorrelations (0/0) are printed as they stand.
-        {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, nullptr, true},
+        // autocorrelations (0/0) are undefined: the listing says so and the plot-data
+        // file DAUTOT.T2 holds no lag.
+        {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, "CONSTANT.ZVR",
+         "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO", nullptr, "GRAPH/ACF/DAUTOT.T2", "   0"},
         {"A02-short-2obs.SERIE", 1, {" TOO FEW OBSERVATIONS FOR ZEVRO:", "FOR THE SERIES : SHORT"}},
         {"A03-IREG2-one-REG-block.SERIE", 1,
          {"ERROR IN THE NAMELIST \"REG\"", "FOR THE SERIES : AIRLINE", "A REG BLOCK IS MISSING", "PROGRAM ABORTED"}},
         {"A04-LAM-1E2.SERIE", 1,
          {"ERROR IN THE NAMELIST \"INPUT\"", "KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\"", "FOR THE SERIES : AIRLINE",
           "PROGRAM ABORTED"},
-         "AIRLINE.ZVR", false, "      KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\""},
+         "AIRLINE.ZVR", "      KEY LAM: NOT A VALUE OF THE KEY'S TYPE \"1E2\""},
         {"A05-unknown-key.SERIE", 1, {"ERROR IN THE NAMELIST \"INPUT\"", "      KEY FOO: UNKNOWN KEY", "PROGRAM ABORTED"}},
         {"A06-element-65.SERIE", 1, {"      KEY PHI(65): ELEMENT NUMBER OUT OF RANGE", "PROGRAM ABORTED"}},
         {"A07-value-on-next-record.SERIE", 1, {"      KEY Q: NAME WHERE A VALUE IS EXPECTED \"X\"", "PROGRAM ABORTED"}},
@@ -97,12 +102,66 @@ const std::vector<Case>& cases() {
          {"IFILT = 63 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : MODEL1", " MODEL2", "PROCESSING COMPLETED"}},
         {"M14-IFILT-32768.SERIE", 0, {"IFILT = 32768 OUTSIDE THE ALLOWED RANGE 1 TO 4", "NOT TREATED : AIRLINE"}},
         // IEAST outside -1..1 is mended to 0 with its report; -2^31 once overflowed in the test.
-        {"M15-IEAST-INTMIN-CRLF.SERIE", 0, {" UKD", "PROCESSING COMPLETED"}, "UKD.ZVR", false, "IEAST SHOULD BE 0, 1 OR -1 "},
+        {"M15-IEAST-INTMIN-CRLF.SERIE", 0, {" UKD", "PROCESSING COMPLETED"}, "UKD.ZVR", "IEAST SHOULD BE 0, 1 OR -1 "},
         // 31 missing values leave no room for the mean of the pretests in the
         // 64 work columns: the series is given up with the sizes in its listing
         // (the pretests wrote past the regression matrix).
-        {"M16-31-missing-MQ4-IDIF3.SERIE", 0, {" SYN221", "PROCESSING COMPLETED"}, "SYN221.ZVR", false,
+        {"M16-31-missing-MQ4-IDIF3.SERIE", 0, {" SYN221", "PROCESSING COMPLETED"}, "SYN221.ZVR",
          " CHECK MEMORY CONSTRAINTS "},
+        // A series of 60 equal values under a given model in levels: the residuals
+        // are all 0, so their autocorrelations, partial autocorrelations, Ljung-Box
+        // statistic and the t-value of the mean (0 / 0) are undefined; the
+        // plot-data files of the autocorrelations hold no lag.
+        {"V01-constant-INIT2-levels.SERIE", 0, {" CONSTANT", "PROCESSING COMPLETED"}, "CONSTANT.ZVR",
+         "  LJUNG-BOX Q VALUE UNDEFINED: EVERY RESIDUAL IS ZERO", nullptr, "GRAPH/ACF/AUTO.T2", "   0"},
+        {"V01-constant-INIT2-levels.SERIE", 0, {" CONSTANT", "PROCESSING COMPLETED"}, "CONSTANT.ZVR",
+         " MU                 -0.0000        (     0.00000)   UNDEF", nullptr, "GRAPH/ACF/PAUTO.T2", "   0"},
+        // Series values whose magnitude leaves no room for the sums of squares
+        // (observation 70 set to 1E300; observation 1 to 4.9E-324, which reads as
+        // the smallest subnormal double 4.94066E-324, IEEE 754), and given
+        // coefficients beyond any admissible polynomial: refused before anything
+        // is computed.
+        {"V02-value-1E300.SERIE", 0,
+         {"OBSERVATION 70 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-100 TO 1E+100 (OR 0)", "NOT TREATED : AIRLINE",
+          "PROCESSING COMPLETED"}},
+        {"V03-value-subnormal.SERIE", 0,
+         {"OBSERVATION 1 = 4.94066E-324 OUTSIDE THE ALLOWED MAGNITUDES 1E-100 TO 1E+100 (OR 0)",
+          "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        {"V04-TH-1E300-INIT2.SERIE", 0,
+         {"TH(1) = 1E+300 OUTSIDE THE ALLOWED RANGE -1000 TO 1000", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        // Trading-day regressors on an interval that cannot determine them: empty
+        // (INTD1 100 after INTD2 10), or April to October 1957 (observations
+        // 100 .. 106), where the leap-year column is zero.
+        {"V05-INTD1-100-INTD2-10.SERIE", 0,
+         {"INTD1 = 100 AND INTD2 = 10 LEAVE 0 OBSERVATIONS FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+          "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        {"V06-INTD-7-months-ITRAD2.SERIE", 0,
+         {"INTD1 = 100 AND INTD2 = 106 LEAVE 7 OBSERVATIONS FOR THE 2 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+          "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        // One value of 1E50 in a series in logs: the forecasts' standard errors in
+        // logs pass 26.6, and exp(se^2) the largest double (e^709.78), so the
+        // level forecasts' standard errors cannot be given.
+        {"V07-log-forecast-overflow.SERIE", 0, {" AIRLINE", "PROCESSING COMPLETED"}, "AIRLINE.ZVR", nullptr,
+         "TOO LARGE"},
+        // Input files from which no series can be read: the console says so, with
+        // the record that could not be read, and the run ends with status 1. A
+        // first title "***" is the end mark of an empty input.
+        {"E01-binary-junk.SERIE", 1,
+         {" INPUT ERROR: THE COUNT LINE OF A SERIES CANNOT BE READ", " RECORD: \"",
+          " NO SERIES COULD BE READ FROM THE INPUT FILE SERIE"}},
+        {"E02-empty.SERIE", 1, {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE", " THE FILE HOLDS NO RECORD"}},
+        {"E03-title-only.SERIE", 1,
+         {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
+          " THE FILE ENDS WITHIN THE FIRST SERIES RECORD, AFTER \"AIRLINE\""}},
+        {"E04-first-value-not-number.SERIE", 1,
+         {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
+          " FIRST RECORD THAT COULD NOT BE READ: \" 148 148 X36 119 104 118\""}},
+        {"E05-mostly-zero.SERIE", 1,
+         {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
+          " MORE THAN HALF OF THE VALUES OF THE FIRST SERIES LIE BETWEEN -1E-9 AND 1E-8"}},
+        {"E06-end-mark-first.SERIE", 0,
+         {" THE INPUT FILE SERIE HOLDS NO SERIES: ITS FIRST TITLE \"***\" MARKS THE END OF THE INPUT",
+          "PROCESSING COMPLETED"}},
         {"L01-cr-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         {"L02-crlf-line-ends.SERIE", 0, {" AIRLINE PASSENGERS", "PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
     };
@@ -120,8 +179,8 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
     const Case& c = GetParam();
     const char* data = std::getenv("TEST_DATA_DIR");
     ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(fs::exists(fs::path(data) / "bad_input" / c.file)) << c.file;
     const std::string input = read_file(fs::path(data) / "bad_input" / c.file);
-    ASSERT_FALSE(input.empty()) << c.file;
 
     test_support::TempFolder dir;
     dir.create_zevro_folders();
@@ -141,16 +200,28 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
         const auto lines = test_support::lines_of(read_file(dir.path() / "OUTPUT" / c.listing));
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.listing_record), lines.end()) << c.listing_record;
     }
-    for (const auto& e : fs::directory_iterator(dir.path() / "OUTPUT")) {
-        if (c.nan_allowed) break;
+    if (c.listing_text) {
+        const std::string text = read_file(dir.path() / "OUTPUT" / c.listing);
+        EXPECT_NE(text.find(c.listing_text), std::string::npos) << c.listing_text;
+    }
+    if (c.file_head) {
+        const auto lines = test_support::lines_of(read_file(dir.path() / c.file_head));
+        ASSERT_FALSE(lines.empty()) << c.file_head;
+        EXPECT_EQ(lines.front(), c.file_first) << c.file_head;
+    }
+    // Every file the run wrote, in every folder: the formatters write a
+    // non-finite value as NaN, Infinity or Inf.
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file() || e.path().filename() == "SERIE") continue;
         const std::string text = read_file(e.path());
-        EXPECT_EQ(text.find("NaN"), std::string::npos) << e.path().filename();
+        for (const char* word : {"NaN", "Inf"})
+            EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << e.path().lexically_relative(dir.path());
     }
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     std::string n = info.param.file;
-    n = n.substr(0, n.find('.'));
+    n = n.substr(0, n.find('.')) + "_" + std::to_string(info.index);
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;

@@ -56,6 +56,16 @@ void table_heading() {
 // The record pieces shared by the rows of the table.
 void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
 
+// The t-value v / se of an estimate; a standard error of 0 (a regressor that
+// the data determine exactly, or a series without variance) leaves it
+// undefined: 0 for what reads it, "UNDEF" in the table.
+bool t_defined(double se) { return se > 0.0 && std::isfinite(se); }
+double t_value(double v, double se) { return t_defined(se) ? v / se : 0.0; }
+void t_field(common::Record& r, double se, double t) {
+    if (t_defined(se)) r.F(8, 2, t);
+    else r.A("   UNDEF");
+}
+
 // A row "label nn   value (se) t" (REG, TRAD, EAST, ZJ), or without the
 // standard error and t-value when coefficients are fixed.
 void numbered_row(std::string_view label, int k, double v, double se, double t, bool short_form) {
@@ -65,7 +75,7 @@ void numbered_row(std::string_view label, int k, double v, double se, double t, 
         r.G(11, 5, v);
     } else {
         value_fields(r, v, se);
-        r.F(8, 2, t);
+        t_field(r, se, t);
     }
     listing(r.str());
 }
@@ -78,7 +88,8 @@ void outlier_row(int i, double v, double se, double t, bool short_form) {
         r.G(11, 5, v).X(29);
     } else {
         value_fields(r, v, se);
-        r.F(8, 2, t).X(3);
+        t_field(r, se, t);
+        r.X(3);
     }
     r.A(2, o.ITYPE(i).view()).X(4).A("(").I(2, o.IPER(i)).X(1).I(4, o.IYEAR(i)).A(")");
     listing(r.str());
@@ -172,7 +183,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                     mr.IMISSMAP(i) = 0;
                     mr.IMISSOBS(i) = 0;
                 }
-            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = X(npar + k) / std::sqrt(C(imisp + k, imisp + k));
+            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = t_value(X(npar + k), std::sqrt(C(imisp + k, imisp + k)));
             return;
         }
 
@@ -182,7 +193,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                 const int p = mr.IMISSMAP(i);
                 if (p <= 0) continue;
                 const double v = REGMAT(i, 1), se = std::sqrt(C(p, p));
-                if (full) numbered_row("ZJ      ", i, v, se, v / se, false);
+                if (full) numbered_row("ZJ      ", i, v, se, t_value(v, se), false);
                 mr.IMISSMAP(i) = 0;
                 mr.IMISSOBS(i) = 0;
             }
@@ -198,7 +209,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
     auto estimate = [&](int j, double& v, double& se, double& t) {
         v = X(npar + j);
         se = std::sqrt(C(imisp + j, imisp + j));
-        t = v / se;
+        t = t_value(v, se);
     };
 
     int j = 0;  // regression parameters in column order
@@ -213,7 +224,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                 r.G(11, 5, group_value(1));
             } else {
                 value_fields(r, group_value(1), group_se(1));
-                r.F(8, 2, group_t(1));
+                t_field(r, group_se(1), group_t(1));
             }
             listing(r.str());
         }
