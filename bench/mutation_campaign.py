@@ -312,8 +312,13 @@ def mutate_extreme_values(rnd, rec):
     v = rnd.choice(EXTREME_VALUES)
     if rnd.random() < 0.25:
         f = float(v)
-        return with_values(rec, lambda vals: [repr(float(x) * f) if x != "-99999" else x for x in vals]), \
-            " series scaled by %s" % v
+
+        def scaled(x):
+            try:
+                return repr(float(x) * f) if x != "-99999" else x
+            except ValueError:  # a text of a damaged source stays as it is
+                return x
+        return with_values(rec, lambda vals: [scaled(x) for x in vals]), " series scaled by %s" % v
     count = rnd.choice([1, 1, 2, 5])
 
     def change(vals):

@@ -80,8 +80,11 @@ const std::vector<Case>& cases() {
         {"N03-IROOT-1-RSA4.SERIE", 0, {"PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         // Distinct faults that bench/mutation_campaign.py found.
         {"M01-IMEAN-64.SERIE", 0, {"IMEAN = 64 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
+        // 6 values, one held back, one difference: 4 residuals, of which the
+        // concentrated mean takes one, for 4 free parameters.
         {"M02-KLUDAR1-annual-6obs.SERIE", 0,
-         {"TOO FEW OBSERVATIONS FOR ZEVRO: 3 RESIDUALS FOR 4 FREE PARAMETERS", "NOT TREATED : SYN6"}},
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 4 RESIDUALS FOR 4 FREE PARAMETERS AND 1 REGRESSION COEFFICIENTS",
+          "NOT TREATED : SYN6"}},
         {"M03-IMEAN-INTMIN-CR.SERIE", 0,
          {"IMEAN = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : AIRLINE PASSENGERS"}},
         // Under ITER 1 a refused model leaves the next one to run.
@@ -143,6 +146,17 @@ const std::vector<Case>& cases() {
         // level forecasts' standard errors cannot be given.
         {"V07-log-forecast-overflow.SERIE", 0, {" AIRLINE", "PROCESSING COMPLETED"}, "AIRLINE.ZVR", nullptr,
          "TOO LARGE"},
+        // Residual variances without a degree of freedom (9 values, 3 held back,
+        // one difference: 2 residuals for one MA parameter and the mean), and a
+        // design matrix not of full column rank (a constant series of 20 months:
+        // its 7 differenced values leave the mean, trading-day and Easter
+        // columns dependent): refused instead of NaN estimates.
+        {"V08-9obs-NBACK-3.SERIE", 0,
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 2 RESIDUALS FOR 1 FREE PARAMETERS AND 1 REGRESSION COEFFICIENTS",
+          "NOT TREATED : SYN9", "PROCESSING COMPLETED"}},
+        {"V09-constant-20-calendar.SERIE", 0,
+         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED",
+          "NOT TREATED : CONSTANT20", "PROCESSING COMPLETED"}},
         // Input files from which no series can be read: the console says so, with
         // the record that could not be read, and the run ends with status 1. A
         // first title "***" is the end mark of an empty input.

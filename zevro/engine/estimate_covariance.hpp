@@ -44,6 +44,13 @@ namespace zevro {
 // NARDEG. Criteria, with k = npf + ICONCE and N = criteria_observations():
 //   -2 ln L = N ln(2 pi) + N + N ln(SSQ/N) + 2N ln s,  AIC = -2 ln L + 2k,
 //   BIC = ln(SSQ/N) + k ln(N)/N.
+// The divisor of a residual variance, refused (the series is given up with
+// "TOO FEW OBSERVATIONS FOR ZEVRO: ...") when it is below 1: the residuals
+// leave no degree of freedom once the free parameters and the concentrated
+// regression coefficients are counted, and the variance would be x/0 or
+// negative. Returns the divisor.
+int checked_variance_divisor(int divisor, int residuals, int parameters, int regression);
+
 void finish_search(common::VecRef<double> x, common::VecRef<const double> XT, const common::Text<35>& method,
                    bool quiet, int iterations, int count, double F, double SSQ, double s, double& variance,
                    double& deviation, bool concentrated);

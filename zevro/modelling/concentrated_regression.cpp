@@ -10,9 +10,11 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/result_hook.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -161,6 +163,10 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             double s = Y(i);
             for (int j = i + 1; j <= nc; ++j) s -= b(j) * R(packed(i, j, nc));
             b(i) = s / R(i);
+            // A zero pivot: the design matrix is not of full column rank and
+            // the coefficient is not determined by the data (0/0).
+            if (!std::isfinite(b(i)))
+                refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED");
         }
         for (int k = 1; k <= nc - imisp; ++k) X(npar + k) = b(imisp + k);
         if (MODE == 1 && full) table_heading();
@@ -174,7 +180,9 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             listing(r.str());
             return;
         }
-        const int divisor = md.IDENSC == 0 ? md.NZEFF - md.NSKIP : md.NZEFF - md.NSKIP - ESTSWITCH.NPARM - nc;
+        const int n = md.NZEFF - md.NSKIP;
+        const int divisor =
+            checked_variance_divisor(md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - nc, n, ESTSWITCH.NPARM, nc);
         covariance(nc, SSQ / divisor);
 
         if (MODE == 0) {
