@@ -245,7 +245,8 @@ def mutate(rnd, srcs):
 # Values without room for the computation, and values of the keys far
 # outside their use.
 EXTREME_VALUES = ["1e300", "-1e300", "1e308", "1.7976931348623157e308", "4.9e-324", "-4.9e-324", "2.2e-308",
-                  "1e-300", "1e155", "1e101", "1e100", "1e-100", "1e-101", "1e50", "1e-50", "1e30", "0"]
+                  "1e-300", "1e155", "1e101", "1e100", "1e-100", "1e-101", "1e71", "1e70", "1e-70", "1e-71", "1e50",
+                  "1e-50", "1e30", "0"]
 EXTREME_KEY_VALUES = ["1E10", "-1E10", "1e300", "-1e300", "INF", "-INF", "NaN", "Infinity", "1000", "1001",
                       "-1001", "4.9e-324", "1e100", "1e101"]
 COEFFICIENT_KEYS = ["PHI", "BPHI", "TH", "BTH", "RG"]

@@ -125,13 +125,19 @@ const std::vector<Case>& cases() {
         // coefficients beyond any admissible polynomial: refused before anything
         // is computed.
         {"V02-value-1E300.SERIE", 0,
-         {"OBSERVATION 70 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-100 TO 1E+100 (OR 0)", "NOT TREATED : AIRLINE",
+         {"OBSERVATION 70 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)", "NOT TREATED : AIRLINE",
           "PROCESSING COMPLETED"}},
         {"V03-value-subnormal.SERIE", 0,
-         {"OBSERVATION 1 = 4.94066E-324 OUTSIDE THE ALLOWED MAGNITUDES 1E-100 TO 1E+100 (OR 0)",
+         {"OBSERVATION 1 = 4.94066E-324 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V04-TH-1E300-INIT2.SERIE", 0,
          {"TH(1) = 1E+300 OUTSIDE THE ALLOWED RANGE -1000 TO 1000", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        // The largest magnitude allowed, 1E70, once among 59 values of 100 in
+        // levels: the fourth powers of the residuals (kurtosis, autocorrelations
+        // of the squared residuals) stay finite, 60 * 1E280 < 1.8E308 (1E100 gave
+        // Infinity and NaN there).
+        {"V10-constant-one-1E70-levels.SERIE", 0, {" CONSTANT", "PROCESSING COMPLETED"}, "CONSTANT.ZVR", nullptr,
+         "KURTOSIS="},
         // Trading-day regressors on an interval that cannot determine them: empty
         // (INTD1 100 after INTD2 10), or April to October 1957 (observations
         // 100 .. 106), where the leap-year column is zero.

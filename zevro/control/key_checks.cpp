@@ -66,13 +66,15 @@ void require_range(const char* key, long long value, long long lo, long long hi)
                   std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
-// Series values and given regression coefficients are kept within 1e-100 ..
-// 1e100 in magnitude (or 0): the sums of squares and cross products of up to
-// 689 values, and the logarithms' differences, then stay far from overflow
-// and from subnormal quotients. ARMA coefficients: those of a stationary or
-// invertible polynomial of degree 12 are at most C(12,6) = 924 in magnitude.
-constexpr double kMaxMagnitude = 1e100;
-constexpr double kMinMagnitude = 1e-100;
+// Series values and given regression coefficients are kept within 1e-70 ..
+// 1e70 in magnitude (or 0): the sums of fourth powers of up to 689 values
+// (the kurtosis of the residuals, the autocorrelations of their squares) then
+// stay below the largest double and above the subnormal range. A value below
+// 1e-70 is near zero for the series reader (1e-8) anyway. ARMA coefficients:
+// those of a stationary or invertible polynomial of degree 12 are at most
+// C(12,6) = 924 in magnitude.
+constexpr double kMaxMagnitude = 1e70;
+constexpr double kMinMagnitude = 1e-70;
 constexpr double kMaxCoefficient = 1000;
 
 std::string real_text(double v) {
