@@ -132,6 +132,13 @@ const std::vector<Case>& cases() {
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V04-TH-1E300-INIT2.SERIE", 0,
          {"TH(1) = 1E+300 OUTSIDE THE ALLOWED RANGE -1000 TO 1000", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        // An 11-value series (MQ 2) whose trading-day interval 10 .. 106 holds
+        // only its missing observations 10 and 11: over the observed values the
+        // column is zero, dependent on the missing-value regressors.
+        {"V11-trading-days-on-missing-values.SERIE", 0,
+         {"INTD1 = 10 AND INTD2 = 106 LEAVE 0 OBSERVATIONS PRESENT FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 2 ARE "
+          "NEEDED",
+          "NOT TREATED : SYN11", "PROCESSING COMPLETED"}},
         // The largest magnitude allowed, 1E70, once among 59 values of 100 in
         // levels: the fourth powers of the residuals (kurtosis, autocorrelations
         // of the squared residuals) stay finite, 60 * 1E280 < 1.8E308 (1E100 gave
@@ -142,10 +149,10 @@ const std::vector<Case>& cases() {
         // (INTD1 100 after INTD2 10), or April to October 1957 (observations
         // 100 .. 106), where the leap-year column is zero.
         {"V05-INTD1-100-INTD2-10.SERIE", 0,
-         {"INTD1 = 100 AND INTD2 = 10 LEAVE 0 OBSERVATIONS FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+         {"INTD1 = 100 AND INTD2 = 10 LEAVE 0 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V06-INTD-7-months-ITRAD2.SERIE", 0,
-         {"INTD1 = 100 AND INTD2 = 106 LEAVE 7 OBSERVATIONS FOR THE 2 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+         {"INTD1 = 100 AND INTD2 = 106 LEAVE 7 OBSERVATIONS PRESENT FOR THE 2 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         // One value of 1E50 in a series in logs: the forecasts' standard errors in
         // logs pass 26.6, and exp(se^2) the largest double (e^709.78), so the

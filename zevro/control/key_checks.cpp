@@ -108,18 +108,20 @@ void check_real_values(const InputKeys& k, const ModelDims& md) {
     coefficients("TH", k.TH, k.Q, kMaxCoefficient);
     coefficients("BTH", k.BTH, k.BQ, kMaxCoefficient);
     if (md.IREG < 0) coefficients("RG", k.RG, -md.IREG, kMaxMagnitude);
-    // Outside INTD1 .. INTD2 the trading-day regressors are zero. Within the
-    // observations the interval must hold a whole year, and no fewer
-    // observations than regressors: otherwise a column is zero or the columns
-    // are dependent (the leap-year column is zero outside February), and
-    // their coefficients are undetermined (0/0 in the regression).
+    // Outside INTD1 .. INTD2 the trading-day regressors are zero. Among the
+    // observations present the interval must hold a whole year, and no fewer
+    // observations than regressors: otherwise a column is zero where the
+    // series is observed, or the columns are dependent (the leap-year column
+    // is zero outside February), and their coefficients are undetermined (0/0
+    // in the regression).
     const int ntd = std::abs(md.ITRAD);
     const int last = k.INTD2 == -1 ? md.NZ : std::min(k.INTD2, md.NZ);
-    const int held = std::max(last - k.INTD1 + 1, 0);
+    int held = 0;
+    for (int t = std::max(k.INTD1, 1); t <= last; ++t) held += SERIESBLK.XLEV(t) != kMissingValue ? 1 : 0;
     const int needed = std::max(ntd, k.MQ);
     if (ntd > 0 && held < needed)
         refuse_series("INTD1 = " + std::to_string(k.INTD1) + " AND INTD2 = " + std::to_string(k.INTD2) + " LEAVE " +
-                      std::to_string(held) + " OBSERVATIONS FOR THE " + std::to_string(ntd) +
+                      std::to_string(held) + " OBSERVATIONS PRESENT FOR THE " + std::to_string(ntd) +
                       " TRADING-DAY REGRESSORS: AT LEAST " + std::to_string(needed) + " ARE NEEDED");
 }
 

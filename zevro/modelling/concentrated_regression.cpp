@@ -58,6 +58,9 @@ void table_heading() {
 // The record pieces shared by the rows of the table.
 void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
 
+constexpr const char* kNotFullRank =
+    "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED";
+
 // The t-value v / se of an estimate; a standard error of 0 (a regressor that
 // the data determine exactly, or a series without variance) leaves it
 // undefined: 0 for what reads it, "UNDEF" in the table.
@@ -165,8 +168,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             b(i) = s / R(i);
             // A zero pivot: the design matrix is not of full column rank and
             // the coefficient is not determined by the data (0/0).
-            if (!std::isfinite(b(i)))
-                refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED");
+            if (!std::isfinite(b(i))) refuse_series(kNotFullRank);
         }
         for (int k = 1; k <= nc - imisp; ++k) X(npar + k) = b(imisp + k);
         if (MODE == 1 && full) table_heading();
@@ -184,6 +186,10 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
         const int divisor =
             checked_variance_divisor(md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - nc, n, ESTSWITCH.NPARM, nc);
         covariance(nc, SSQ / divisor);
+        // A design that is singular to rounding leaves a negative or
+        // non-finite variance on the diagonal.
+        for (int i = 1; i <= nc; ++i)
+            if (!(C(i, i) >= 0.0) || !std::isfinite(C(i, i))) refuse_series(kNotFullRank);
 
         if (MODE == 0) {
             if (imisp > 0)

@@ -494,12 +494,20 @@ TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
          "RG(1) = 1E+200 OUTSIDE THE ALLOWED RANGE -1E+70 TO 1E+70"},
         {"12 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 109; }, ""},
         {"11 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 110; },
-         "INTD1 = 110 AND INTD2 = -1 LEAVE 11 OBSERVATIONS FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
+         "INTD1 = 110 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
         {"past the series", [](InputKeys& k, ModelDims& md) { md.ITRAD = 1; k.INTD1 = 110; k.INTD2 = 200; },
-         "INTD1 = 110 AND INTD2 = 200 LEAVE 11 OBSERVATIONS FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
+         "INTD1 = 110 AND INTD2 = 200 LEAVE 11 OBSERVATIONS PRESENT FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
         {"no trading days", [](InputKeys& k, ModelDims&) { k.INTD1 = 110; }, ""},
+        {"missing values in the interval",
+         [](InputKeys& k, ModelDims& md) {
+             md.ITRAD = 7;
+             k.INTD1 = 105;  // 16 observations, 5 of them missing
+             for (int t : {106, 108, 110, 112, 114}) SERIESBLK.XLEV(t) = -99999.0;
+         },
+         "INTD1 = 105 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE "
+         "NEEDED"},
         {"quarterly pretest", [](InputKeys& k, ModelDims& md) { k.MQ = 4; md.ITRAD = -7; k.INTD2 = 6; },
-         "INTD1 = 1 AND INTD2 = 6 LEAVE 6 OBSERVATIONS FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
+         "INTD1 = 1 AND INTD2 = 6 LEAVE 6 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
     };
     for (const Case& c : cases) {
         fresh_block();
