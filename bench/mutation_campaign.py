@@ -3,6 +3,7 @@
 classifies how each run ends.
 
     python3 bench/mutation_campaign.py [--cases N] [--jobs J] [--exe PATH] [--out DIR] [--seed S]
+                                       [--nonfinite-share F]
 
 The cases are built from the inputs in examples/, bench/data/SERIES and
 tests/data/bad_input: every INPUT key at and beyond its bounds (alone and in
@@ -10,23 +11,32 @@ pairs), wrong counts, years and periods on the count line, non-numbers among
 the values, truncated files, long and binary lines, blocks without their '$',
 REG blocks with bad counts, series of every length from 1 to 700, constant and
 all-missing series, several series under each ITER, and CR and CR LF line
-ends. Each case runs in a fresh folder (with OUTPUT and GRAPH/...) under a
-time limit, against the sanitizer build by default (build/test/zevro, as
-`make test` builds it). A run ends as one of:
+ends. A share of the cases (--nonfinite-share, half by default) comes from
+the generators of values without room for the computation: constant series
+under every path, observations near the limits of double precision, ARMA and
+regression coefficients and other real keys far outside their use, trading-
+day intervals that cannot determine the regressors, and input files from
+which no series can be read. Each case runs in a fresh folder (with OUTPUT
+and GRAPH/...) under a time limit, against the sanitizer build by default
+(build/test/zevro, as `make test` builds it); after the run every file it
+wrote is scanned for NaN and Infinity (texts in double quotes, echoes of the
+input, are passed over). A run ends as one of:
 
     completed   exit 0 with "PROCESSING COMPLETED"
     refused     a series passed over with its reason on the console
     stopped     exit 1 after a message on the console
-    silent      a series not treated without a console message
+    silent      a series not treated without a console message, or a run
+                that writes no listing and says nothing on the console
+    nonfinite   a run that ends with NaN or Infinity in a file it wrote
     caught      a failed index check caught by the series loop (a fault to mend)
     sanitizer   a sanitizer report (undefined behaviour, address error)
     abort       an uncaught index check, a formatter abort, any other signal
     hang        the time limit was reached
 
 The summary counts each class; DIR/faults/ keeps one input per distinct fault
-(caught, sanitizer, abort, hang, silent), named by a hash of its signature,
-with the output beside it. Exit status 0 when no case ends in the last five
-classes.
+(caught, sanitizer, abort, hang, silent, nonfinite), named by a hash of its
+signature, with the output beside it. Exit status 0 when no case ends in the
+last six classes.
 """
 
 import argparse
@@ -232,6 +242,170 @@ def mutate(rnd, srcs):
     return other_line_ends(rnd, out, desc, 0.07, 0.07)
 
 
+# Values without room for the computation, and values of the keys far
+# outside their use.
+EXTREME_VALUES = ["1e300", "-1e300", "1e308", "1.7976931348623157e308", "4.9e-324", "-4.9e-324", "2.2e-308",
+                  "1e-300", "1e155", "1e101", "1e100", "1e-100", "1e-101", "1e71", "1e70", "1e-70", "1e-71", "1e50",
+                  "1e-50", "1e30", "0"]
+EXTREME_KEY_VALUES = ["1E10", "-1E10", "1e300", "-1e300", "INF", "-INF", "NaN", "Infinity", "1000", "1001",
+                      "-1001", "4.9e-324", "1e100", "1e101"]
+COEFFICIENT_KEYS = ["PHI", "BPHI", "TH", "BTH", "RG"]
+NONFINITE_MARK = "NONFINITE IN "
+NO_LISTING_MARK = "NO LISTING WRITTEN"
+NONFINITE = re.compile(r"(?<![A-Za-z])(NaN|-?Infinity|-?Inf)(?![A-Za-z])")
+
+
+def scan_run(exe):
+    """Runs exe in the working folder, then reports on stdout each file it wrote
+    that holds NaN or Infinity outside double quotes, and whether no listing
+    (OUTPUT/*.ZVR) was written; exits with the program's status."""
+    import subprocess
+    rc = subprocess.call([exe])
+    sys.stdout.flush()
+    listing = False
+    for folder, _, names in os.walk("."):
+        for n in names:
+            path = os.path.join(folder, n)
+            if path == os.path.join(".", "SERIE"):
+                continue
+            if folder.endswith("OUTPUT") and n.upper().endswith(".ZVR"):
+                listing = True
+            for line in read(path).split("\n"):
+                if NONFINITE.search(re.sub(r'"[^"]*"', "", line)):
+                    print(NONFINITE_MARK + path[2:])
+                    break
+    if not listing:
+        print(NO_LISTING_MARK)
+    return rc
+
+
+def with_values(rec, change):
+    """The record with its values (the lines after the count line up to the
+    INPUT block) passed through change(list of value texts)."""
+    lines = rec.split("\n")
+    end = next((i for i, l in enumerate(lines) if "$" in l or "&" in l), len(lines))
+    vals = " ".join(lines[2:end]).split()
+    if not vals:
+        return rec
+    vals = change(vals)
+    body = [" ".join(vals[i:i + 12]) for i in range(0, len(vals), 12)]
+    return "\n".join(lines[:2] + body + lines[end:])
+
+
+def mutate_constant(rnd):
+    """A constant series under every path: its variances, correlations and
+    t-values are 0/0."""
+    n = rnd.choice([20, 30, 41, 48, 60, 100, 144])
+    mq = rnd.choice([12, 12, 4, 1])
+    value = rnd.choice(["100", "100", "5", "-3", "1e-5"])
+    block = rnd.choice([" $INPUT $", " $INPUT LAM=1 $", " $INPUT INIT=2 $", " $INPUT INIT=2, LAM=1 $",
+                        " $INPUT RSA=4 $", " $INPUT RSA=3 $", " $INPUT LAM=1, IMEAN=1, D=0, BD=0, Q=0, BQ=0 $",
+                        " $INPUT IDIF=3, INIC=3 $", " $INPUT INIT=2, LAM=1, P=1, PHI=-0.5 $",
+                        " $INPUT LAM=1, ITRAD=2, IEAST=1, INIT=2 $", " $INPUT LAM=1, IATIP=1, INIT=2 $"])
+    body = "\n".join(" ".join([value] * min(12, n - i)) for i in range(0, n, 12))
+    text = "CONSTANT%d\n%d 1990 1\n%s\n%s\n" % (n, n, body, block.replace("$INPUT", "$INPUT MQ=%d," % mq, 1))
+    return text, "constant n=%d MQ=%d value=%s %s" % (n, mq, value, block.strip())
+
+
+def mutate_extreme_values(rnd, rec):
+    """Observations near the limits of double precision, alone or the whole
+    series scaled."""
+    v = rnd.choice(EXTREME_VALUES)
+    if rnd.random() < 0.25:
+        f = float(v)
+
+        def scaled(x):
+            try:
+                return repr(float(x) * f) if x != "-99999" else x
+            except ValueError:  # a text of a damaged source stays as it is
+                return x
+        return with_values(rec, lambda vals: [scaled(x) for x in vals]), " series scaled by %s" % v
+    count = rnd.choice([1, 1, 2, 5])
+
+    def change(vals):
+        for _ in range(count):
+            vals[rnd.randrange(len(vals))] = v
+        return vals
+    return with_values(rec, change), " %d observation(s)=%s" % (count, v)
+
+
+def mutate_extreme_keys(rnd, rec):
+    """Coefficients and other real keys far outside their use, with the
+    model given (INIT 2) or estimated."""
+    desc = ""
+    for _ in range(rnd.choice([1, 1, 2])):
+        key = rnd.choice(COEFFICIENT_KEYS * 3 + REAL_KEYS)
+        if key in COEFFICIENT_KEYS and rnd.random() < 0.5:
+            key += "(%d)" % rnd.choice([1, 1, 2, 12])
+        val = rnd.choice(EXTREME_KEY_VALUES)
+        rec = set_key(rec, key, val)
+        desc += " %s=%s" % (key, val)
+    for key, vals in (("INIT", ["0", "1", "2"]), ("LAM", ["0", "1"]), ("P", ["1", "2"]), ("Q", ["1", "2"]),
+                      ("IREG", ["-1", "-2"])):
+        if rnd.random() < 0.3:
+            v = rnd.choice(vals)
+            rec = set_key(rec, key, v)
+            desc += " %s=%s" % (key, v)
+    return rec, desc
+
+
+def mutate_trading_interval(rnd, rec):
+    """Trading-day regressors on intervals far outside their use."""
+    itrad = rnd.choice(["1", "2", "6", "7", "-1", "-2", "-6", "-7"])
+    intd1 = rnd.choice([1, 2, 10, 13, 50, 100, 130, 140, 144, 150, 200, 600, 689])
+    intd2 = rnd.choice([-1, 1, 5, 10, 12, 100, 106, 111, 112, 143, 144, 150, 689])
+    out = set_key(set_key(set_key(rec, "ITRAD", itrad), "INTD1", str(intd1)), "INTD2", str(intd2))
+    desc = " ITRAD=%s INTD1=%d INTD2=%d" % (itrad, intd1, intd2)
+    if rnd.random() < 0.4:
+        extra = rnd.choice(["IEAST=1", "RSA=4", "RSA=8", "LAM=1", "IATIP=1", "INIT=2", "NPRED=24"])
+        k, v = extra.split("=")
+        out = set_key(out, k, v)
+        desc += " " + extra
+    return out, desc
+
+
+def mutate_no_series(rnd, rec):
+    """Input files from which no series can be read."""
+    kind = rnd.randrange(7)
+    if kind == 0:
+        return "".join(chr(rnd.randrange(256)) for _ in range(rnd.choice([1, 10, 500, 5000]))), "binary junk"
+    if kind == 1:
+        return rnd.choice(["", "\n", "   \n\n"]), "empty or blank"
+    if kind == 2:
+        return rec.split("\n")[0] + "\n", "title only"
+    if kind == 3:
+        return "\n".join(rec.split("\n")[:2]) + "\n", "title and count line only"
+    if kind == 4:
+        lines = rec.split("\n")
+        if len(lines) > 3:
+            lines[2] = "X" + lines[2]
+        return "\n".join(lines), "first value not a number"
+    if kind == 5:
+        return with_values(rec, lambda vals: ["0"] * len(vals)), "every value zero"
+    return "TEXT WITHOUT A SERIES\nONE TWO THREE\n", "no count line"
+
+
+def mutate_nonfinite(rnd, srcs):
+    """One case of the classes that once gave NaN or Infinity in a listing or
+    file, or a run that wrote nothing and said nothing."""
+    name, text = rnd.choice(srcs)
+    recs = series_records(text) or [text]
+    rec = rnd.choice(recs)
+    kind = rnd.randrange(100)
+    if kind < 15:
+        out, desc = mutate_constant(rnd)
+        return other_line_ends(rnd, out, desc, 0.05, 0.05)
+    if kind < 45:
+        out, desc = mutate_extreme_values(rnd, rec)
+    elif kind < 70:
+        out, desc = mutate_extreme_keys(rnd, rec)
+    elif kind < 88:
+        out, desc = mutate_trading_interval(rnd, rec)
+    else:
+        out, desc = mutate_no_series(rnd, rec)
+    return other_line_ends(rnd, out, name + desc, 0.05, 0.05)
+
+
 def classify(rc, out, timed_out):
     if timed_out:
         return "hang", "hang"
@@ -245,10 +419,17 @@ def classify(rc, out, timed_out):
     if rc not in (0, 1):
         m = re.search(r"fixed array:.*|format error:.*", out)
         return "abort", (m.group(0) if m else "signal %d" % rc)[:200]
+    m = re.search(re.escape(NONFINITE_MARK) + r"(\S+)", out)
+    if m:
+        return "nonfinite", "NaN or Infinity in " + re.sub(r"[0-9]+", "#", m.group(1))
+    no_listing = NO_LISTING_MARK in out
+    out = "\n".join(l for l in out.split("\n") if l != NO_LISTING_MARK)
     lines = [l for l in out.split("\n") if l.strip()]
     if "NOT TREATED" in out:
         return "refused", ""
     if rc == 0 and "PROCESSING COMPLETED" in out:
+        if no_listing and all(l.strip() == "PROCESSING COMPLETED" for l in lines):
+            return "silent", "no listing and no console message"
         return "completed", ""
     # exit 1: a stop; it must say why on the console, in a record other than
     # the series titles (a blank and 72 characters) and the line naming the series
@@ -261,7 +442,10 @@ def classify(rc, out, timed_out):
 
 
 def run_case(exe, text, workroot):
-    return run_in_folder(exe, [], "SERIE", ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"),
+    # The program runs under scan_run (this script with --scan-run), which
+    # scans the files it wrote before the folder goes.
+    return run_in_folder(sys.executable, [os.path.abspath(__file__), "--scan-run", exe], "SERIE",
+                         ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/REGOUTSE"),
                          text, workroot, TIME_LIMIT)
 
 
@@ -272,13 +456,19 @@ def main():
     ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "zevro"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "mutation"))
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--nonfinite-share", type=float, default=0.5,
+                    help="share of the cases from the generators of values without room for the computation")
+    ap.add_argument("--scan-run", metavar="EXE", help=argparse.SUPPRESS)
     args = ap.parse_args()
+    if args.scan_run:
+        return scan_run(args.scan_run)
 
     rnd = random.Random(args.seed)
     srcs = sources()
-    cases = [mutate(rnd, srcs) for _ in range(args.cases)]
+    cases = [mutate_nonfinite(rnd, srcs) if rnd.random() < args.nonfinite_share else mutate(rnd, srcs)
+             for _ in range(args.cases)]
     return campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
-                    good=("completed", "refused", "stopped"), bad=("silent", "caught", "sanitizer", "abort", "hang"),
+                    good=("completed", "refused", "stopped"), bad=("silent", "caught", "sanitizer", "abort", "hang", "nonfinite"),
                     out_dir=args.out, suffix=".SERIE", jobs=args.jobs, progress_every=1000, keep_output=3000,
                     title="seed %d" % args.seed)
 

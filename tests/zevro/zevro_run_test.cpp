@@ -161,6 +161,8 @@ TEST_F(ZevroRun, AMissingInputFileEndsTheRunWithoutAListing) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
     EXPECT_TRUE(fs::is_empty("OUTPUT"));
+    // The console says why nothing was treated.
+    EXPECT_EQ(lines_of(r.output).front(), " THERE IS NO INPUT FILE NOSUCH");
 }
 
 TEST_F(ZevroRun, SwitchesNameTheFilesAndSilenceTheConsole) {

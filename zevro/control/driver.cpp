@@ -73,6 +73,8 @@ bool start_run() {
     MODELDIMS.NSTATE = 0;
     int status = 0;
     OPENINF(COMLINE.input_name, status);
+    // Without its input the run treats nothing: the console says why.
+    if (status != 0) report_input_not_opened(status);
     return status == 0;
 }
 
@@ -82,14 +84,22 @@ State read_series() {
     ModelDims& md = MODELDIMS;
     int status = 0;
     GETSERIENAME(id.STITLE, md.NZ, id.NYEAR, id.NPER, status);
-    if (status != 0) return State::end_e2;
+    if (status != 0) {
+        // A first title "***" with nothing after it is the end mark of an empty input.
+        if (DRIVER.series_read == 0 && id.STITLE.view().substr(0, 3) == "***") report_end_mark_first();
+        else if (DRIVER.series_read == 0) stop_no_series();
+        return State::end_e2;
+    }
     DRIVER.nz_read = md.NZ;
     if (id.IOF == 1 && id.ISERIE > 1) {
         for (int i = 0; i < 3; ++i) listing("");
         listing(id.STITLE.view());
         for (int i = 0; i < 3; ++i) listing("");
     }
-    if (id.STITLE.view().substr(0, 3) == "***") return State::end_e3;
+    if (id.STITLE.view().substr(0, 3) == "***") {
+        if (DRIVER.series_read == 0) report_end_mark_first();
+        return State::end_e3;
+    }
     OUTLOPTS.NPERSTART = id.NPER;
     if (md.NZ > kMaxObs) stop_series_too_long(id.STITLE);
     md.NZEFF = md.NZ;
@@ -97,6 +107,7 @@ State read_series() {
     if (status != 0) {
         // The record ends the input; say so rather than end as if all were well.
         write_input_warning(id.STITLE);
+        if (DRIVER.series_read == 0) stop_no_series();
         return State::end_e2;
     }
     for (int t = 1; t <= md.NZ; ++t) {

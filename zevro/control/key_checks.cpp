@@ -1,7 +1,9 @@
 #include "zevro/control/key_checks.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -62,6 +64,65 @@ void require_range(const char* key, long long value, long long lo, long long hi)
     if (value >= lo && value <= hi) return;
     refuse_series(std::string(key) + " = " + std::to_string(value) + " OUTSIDE THE ALLOWED RANGE " +
                   std::to_string(lo) + " TO " + std::to_string(hi));
+}
+
+// Series values and given regression coefficients are kept within 1e-70 ..
+// 1e70 in magnitude (or 0): the sums of fourth powers of up to 689 values
+// (the kurtosis of the residuals, the autocorrelations of their squares) then
+// stay below the largest double and above the subnormal range. A value below
+// 1e-70 is near zero for the series reader (1e-8) anyway. ARMA coefficients:
+// those of a stationary or invertible polynomial of degree 12 are at most
+// C(12,6) = 924 in magnitude.
+constexpr double kMaxMagnitude = 1e70;
+constexpr double kMinMagnitude = 1e-70;
+constexpr double kMaxCoefficient = 1000;
+
+std::string real_text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6G", v);
+    return b;
+}
+
+// Refuses the series when |value| exceeds hi (or is not a number).
+void require_magnitude(const std::string& key, double value, double hi) {
+    if (std::fabs(value) <= hi) return;
+    refuse_series(key + " = " + real_text(value) + " OUTSIDE THE ALLOWED RANGE " + real_text(-hi) + " TO " +
+                  real_text(hi));
+}
+
+void check_real_values(const InputKeys& k, const ModelDims& md) {
+    for (int t = 1; t <= md.NZ; ++t) {
+        const double x = SERIESBLK.XLEV(t);
+        const double a = std::fabs(x);
+        if (x == kMissingValue || x == 0.0 || (a >= kMinMagnitude && a <= kMaxMagnitude)) continue;
+        refuse_series("OBSERVATION " + std::to_string(t) + " = " + real_text(x) +
+                      " OUTSIDE THE ALLOWED MAGNITUDES " + real_text(kMinMagnitude) + " TO " +
+                      real_text(kMaxMagnitude) + " (OR 0)");
+    }
+    auto coefficients = [](const char* key, const Vec<double, kMaxCols>& c, int order, double hi) {
+        for (int i = 1; i <= std::min(order, kMaxCols); ++i)
+            require_magnitude(std::string(key) + "(" + std::to_string(i) + ")", c(i), hi);
+    };
+    coefficients("PHI", k.PHI, k.P, kMaxCoefficient);
+    coefficients("BPHI", k.BPHI, k.BP, kMaxCoefficient);
+    coefficients("TH", k.TH, k.Q, kMaxCoefficient);
+    coefficients("BTH", k.BTH, k.BQ, kMaxCoefficient);
+    if (md.IREG < 0) coefficients("RG", k.RG, -md.IREG, kMaxMagnitude);
+    // Outside INTD1 .. INTD2 the trading-day regressors are zero. Among the
+    // observations present the interval must hold a whole year, and no fewer
+    // observations than regressors: otherwise a column is zero where the
+    // series is observed, or the columns are dependent (the leap-year column
+    // is zero outside February), and their coefficients are undetermined (0/0
+    // in the regression).
+    const int ntd = std::abs(md.ITRAD);
+    const int last = k.INTD2 == -1 ? md.NZ : std::min(k.INTD2, md.NZ);
+    int held = 0;
+    for (int t = std::max(k.INTD1, 1); t <= last; ++t) held += SERIESBLK.XLEV(t) != kMissingValue ? 1 : 0;
+    const int needed = std::max(ntd, k.MQ);
+    if (ntd > 0 && held < needed)
+        refuse_series("INTD1 = " + std::to_string(k.INTD1) + " AND INTD2 = " + std::to_string(k.INTD2) + " LEAVE " +
+                      std::to_string(held) + " OBSERVATIONS PRESENT FOR THE " + std::to_string(ntd) +
+                      " TRADING-DAY REGRESSORS: AT LEAST " + std::to_string(needed) + " ARE NEEDED");
 }
 
 }  // namespace
@@ -129,6 +190,7 @@ void check_key_ranges() {
     flags("JPS", k.JPS, k.BP);
     flags("JQR", k.JQR, k.Q);
     flags("JQS", k.JQS, k.BQ);
+    check_real_values(k, md);
 }
 
 void corrections_before_listing() {

@@ -16,8 +16,14 @@ namespace zevro {
 // (an order, the frequency, the start period, an aggregation, a count of
 // forecasts or held-back observations, an interval, a fixed-parameter flag)
 // refuses the series with a reason that names the key, its value and the
-// allowed range ("MQ = 0 OUTSIDE THE ALLOWED RANGE 1 TO 24"). The driver's
-// series loop reports it and goes on with the next series.
+// allowed range ("MQ = 0 OUTSIDE THE ALLOWED RANGE 1 TO 24"). Values
+// without room for the computation are refused likewise: an observation of
+// magnitude outside 1e-70 .. 1e70 (0 and missing values pass), a given ARMA
+// coefficient beyond 1000 or a fixed regression coefficient (RG, IREG
+// negative) beyond 1e70 in magnitude, and a trading-day interval INTD1 ..
+// INTD2 that holds, within the observations, less than a year or fewer
+// observations than regressors. The driver's series loop reports it and goes
+// on with the next series.
 void check_key_ranges();
 
 // Silent corrections before the listing is opened (the reports follow later,

@@ -24,6 +24,23 @@ void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int&
 // Nothing is read when NZ is 0 or less.
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
+// How the last read of the series readers ended, for the report of an input
+// from which no series could be read.
+enum class SeriesReadEnd { none, end_of_file, bad_value, near_zero };
+
+// The console report of an input file from which not one series could be
+// read: the file's name and why (no record at all, the end of the file within
+// the first record, the first record that could not be read as numbers, or
+// mostly zero values), then a stop of the run with status 1.
+[[noreturn]] void stop_no_series();
+
+// The console record of an input file that does not exist (status 2 of
+// OPENINF) or cannot be opened (1); the run then ends as usual.
+void report_input_not_opened(int status);
+
+// The console record of an input whose first title is the end mark "***".
+void report_end_mark_first();
+
 // The console report of a series longer than the arrays hold (625
 // observations), followed by a plain stop of the run.
 [[noreturn]] void stop_series_too_long(const common::Text<72>& title);

@@ -15,6 +15,7 @@
 #include "zevro/engine/root_tables.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/result_hook.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -310,7 +311,7 @@ void finish_search(common::VecRef<double> x, common::VecRef<const double> XT, co
     if (npf > 1) invert_into_covariance(npf, 1.0);
     if (npf == 1) C(1, 1) = 1.0 / W(1, 1);
 
-    const int denominator = md.IDENSC == 0 ? n0 : n0 - npf - md.ICONCE;
+    const int denominator = checked_variance_divisor(md.IDENSC == 0 ? n0 : n0 - npf - md.ICONCE, n0, npf, md.ICONCE);
     variance = SSQ / denominator;
     const int n = criteria_observations();
     const double N = n;
@@ -356,6 +357,13 @@ void finish_search(common::VecRef<double> x, common::VecRef<const double> XT, co
 
     if (concentrated)
         for (int i = 1; i <= packed; ++i) OUTLWORK.WORK(i) = saved_factor(i);
+}
+
+int checked_variance_divisor(int divisor, int residuals, int parameters, int regression) {
+    if (divisor >= 1) return divisor;
+    refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(residuals) + " RESIDUALS FOR " +
+                  std::to_string(parameters) + " FREE PARAMETERS AND " + std::to_string(regression) +
+                  " REGRESSION COEFFICIENTS");
 }
 
 }  // namespace zevro

@@ -22,7 +22,8 @@ namespace zevro {
 //   SSQ, s     in   the residual sum of squares and the scale of the last
 //                   evaluation
 //   variance   out  SSQ / N0 for IDENSC 0, else SSQ / (N0 - npf - ICONCE),
-//                   N0 = NZEFF - NSKIP
+//                   N0 = NZEFF - NSKIP (a divisor below 1 refuses the series,
+//                   checked_variance_divisor)
 //   deviation  out  sqrt(variance)
 //   concentrated  in  ICONCE was above 0 when the search began: the packed
 //                   factor of the last filter pass (OUTLWORK.WORK) is given
@@ -47,5 +48,12 @@ namespace zevro {
 void finish_search(common::VecRef<double> x, common::VecRef<const double> XT, const common::Text<35>& method,
                    bool quiet, int iterations, int count, double F, double SSQ, double s, double& variance,
                    double& deviation, bool concentrated);
+
+// The divisor of a residual variance, refused (the series is given up with
+// "TOO FEW OBSERVATIONS FOR ZEVRO: ...") when it is below 1: the residuals
+// leave no degree of freedom once the free parameters and the concentrated
+// regression coefficients are counted, and the variance would be x/0 or
+// negative. Returns the divisor.
+int checked_variance_divisor(int divisor, int residuals, int parameters, int regression);
 
 }  // namespace zevro

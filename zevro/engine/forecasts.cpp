@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -103,6 +104,9 @@ void open_one(int unit, int code, bool logs) {
 }
 
 void note(const char* text) { common::units().write_line(unit::listing, text); }
+
+// The text of a level forecast or standard error beyond the largest double, in a field of 16.
+const std::string kTooLarge = "       TOO LARGE";
 
 }  // namespace
 
@@ -300,13 +304,25 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
         }
     }
 
+    // In logs a forecast with a large error, or far out, can leave the level
+    // forecast or its standard error beyond the largest double: the listing
+    // says so in their columns, and the forecast files get no row for it.
+    const bool levels_finite = std::isfinite(F0) && std::isfinite(S0);
     if (md.IOUT == 1) {
         auto& out = common::units().unit(unit::listing);
-        if (t + 1 <= md.NZEFF)
+        if (levels_finite && t + 1 <= md.NZEFF)
             common::write_format(out, "(1X,I3,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6)",
                                  {h, f, se, a, a - f, F0, S0});
-        else
+        else if (levels_finite)
             common::write_format(out, "(1X,I3,2X,G16.6,2X,G16.6,38X,G16.6,2X,G16.6)", {h, f, se, F0, S0});
+        else {
+            auto level = [](double v) { return std::isfinite(v) ? common::fmt_G(16, 6, v) : kTooLarge; };
+            if (t + 1 <= md.NZEFF)
+                common::write_format(out, "(1X,I3,2X,G16.6,2X,G16.6,2X,G16.6,2X,G16.6,2X,A,2X,A)",
+                                     {h, f, se, a, a - f, level(F0), level(S0)});
+            else
+                common::write_format(out, "(1X,I3,2X,G16.6,2X,G16.6,38X,A,2X,A)", {h, f, se, level(F0), level(S0)});
+        }
     }
 
     if (FCSTORE.IFSTORE == 1 && h > md.NZ) {
@@ -321,7 +337,7 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
         }
     }
 
-    if (h <= md.NZ - sb.NBACK + sb.NPRED) {
+    if (h <= md.NZ - sb.NBACK + sb.NPRED && levels_finite) {
         auto& u = common::units();
         if (pass.ftx) common::write_list(u.unit(unit::ftx), {f, se, F0});
         if (pass.pred) common::write_list(u.unit(kPredUnit), {f, se, F0});

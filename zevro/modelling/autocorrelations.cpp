@@ -104,7 +104,13 @@ struct SeriesSums {
 };
 SeriesSums series_sums;
 
+// Whether the last call found a zero mean square (every value of its
+// sequence 0), for which no autocorrelation is defined.
+bool last_undefined = false;
+
 }  // namespace
+
+bool autocorrelations_undefined() { return last_undefined; }
 
 void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
             common::VecRef<const double> COEF, int NLIM, int& IPR) {
@@ -116,6 +122,7 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
     if (IPR == -1) IPR = 1;
     const bool full = md.IOUT == 1;
     const int npar = md.NPBP + md.NQBQ;
+    last_undefined = false;
 
     int nn = md.NZEFF - md.NSKIP;
     if (mode == 0) nn = std::min(nn, NLIM);
@@ -192,7 +199,11 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
             for (int k = 1; k <= NLAG; ++k) acov(k) /= n;
         }
     }
-    for (int k = 1; k <= NLAG; ++k) acf(k) = acov(k) / C0;
+    // A sequence of zeros has no autocorrelation: the quotients 0/0 are kept
+    // as 0, so that what reads them stays finite, and the listing says so.
+    const bool undefined = !(C0 > 0.0);
+    last_undefined = undefined;
+    for (int k = 1; k <= NLAG; ++k) acf(k) = undefined ? 0.0 : acov(k) / C0;
 
     if (mode == 0) {
         // Bartlett's standard errors under an MA(k-1) null.
@@ -222,10 +233,11 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
         listing("");
         listing(" AUTOCORRELATIONS");
         listing(" ----------------");
+        if (undefined) listing(kUndefinedAcfRecord);
         common::Vec<double, kCorrMaxLag> pv;
-        if (mode > 0)
+        if (mode > 0 && !undefined)
             for (int k = 1; k <= NLAG; ++k) pv(k) = 1.0 - GAMMP((k - npar) / 2.0, qlag(k) / 2.0);
-        for (int first = 1; first <= NLAG; first += kLagsPerRecord) {
+        for (int first = 1; first <= NLAG && !undefined; first += kLagsPerRecord) {
             const int last = std::min(NLAG, first + kLagsPerRecord - 1);
             lag_record("   ", acf, first, last, 4);
             lag_record(" SE", se, first, last, 4);
@@ -255,7 +267,10 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
         return;
     }
     ERRTEST.BLQT = q;
-    if (full)
+    if (full && undefined) {
+        listing("");
+        listing("  LJUNG-BOX Q VALUE UNDEFINED: EVERY RESIDUAL IS ZERO");
+    } else if (full)
         common::write_format(common::units().unit(unit::listing),
                              "(/,'  LJUNG-BOX Q VALUE OF ORDER',I3,' IS',F9.2,' AND IF RESIDUALS',"
                              "' ARE RANDOM IT SHOULD BE DISTRIBUTED AS CHI-SQUARED(',I2,')')",

@@ -48,6 +48,13 @@ void AUTCOR(int& NLAG, double& C0, int& IQ, common::VecRef<const double> Z,
 // Relative accuracy about 3e-7.
 double GAMMP(double A, double X);
 
+// Whether the last AUTCOR call found a zero mean square C0 (every value of its
+// sequence 0): its autocorrelations are then undefined; AUTCOR leaves them 0
+// in the work area, prints kUndefinedAcfRecord in place of its table, and the
+// plot-data files of the autocorrelations are written without values.
+bool autocorrelations_undefined();
+inline constexpr const char* kUndefinedAcfRecord = "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO";
+
 // GSER: P(A, X) by its series into GAMSER (X >= 0, best for X < A+1);
 // GLN = ln Gamma(A).
 void GSER(double& GAMSER, double A, double X, double& GLN);

@@ -83,8 +83,10 @@ void default_differencing(int bd) {
     if (MODELDIMS.IMEAN == 1) GENMED();
 }
 
-// The plot-data file DAUTOT.T2 of the autocorrelations of the differenced series.
+// The plot-data file DAUTOT.T2 of the autocorrelations of the differenced
+// series; a differenced series of zeros has none, and the file no lag.
 void write_differenced_acf_file(int m) {
+    if (autocorrelations_undefined()) m = 0;
     open_plot_file(kDifferencedAcfFile, kPlotUnit);
     auto& out = common::units().unit(kPlotUnit);
     common::write_format(out, "(I4/I3/I3/A/A/I3)",

@@ -12,6 +12,7 @@
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/estimation_listing.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
@@ -80,7 +81,8 @@ void rebuild_innovational_outliers(AutomaticPath& p) {
 int residual_dof() {
     const ModelDims& md = MODELDIMS;
     if (md.IDENSC == 0) return md.NZEFF - md.NSKIP;
-    return md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - md.ICONCE;
+    return checked_variance_divisor(md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - md.ICONCE, md.NZEFF - md.NSKIP,
+                                    ESTSWITCH.NPARM, md.ICONCE);
 }
 
 // The pass over a model whose coefficients are given and held fixed: one

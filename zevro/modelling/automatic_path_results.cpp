@@ -14,6 +14,7 @@
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/mean_regressor.hpp"
 #include "zevro/engine/model_setup.hpp"
@@ -46,7 +47,8 @@ void write_residuals(VecRef<const double> E, int first, int last) {
 int residual_dof() {
     const ModelDims& md = MODELDIMS;
     if (md.IDENSC == 0) return md.NZEFF - md.NSKIP;
-    return md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - md.ICONCE;
+    return checked_variance_divisor(md.NZEFF - ESTSWITCH.NPARM - md.NSKIP - md.ICONCE, md.NZEFF - md.NSKIP,
+                                    ESTSWITCH.NPARM, md.ICONCE);
 }
 
 // The observation of the k-th missing observation handled as a regressor

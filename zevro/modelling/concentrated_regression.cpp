@@ -10,9 +10,11 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/result_hook.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -56,6 +58,19 @@ void table_heading() {
 // The record pieces shared by the rows of the table.
 void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
 
+constexpr const char* kNotFullRank =
+    "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED";
+
+// The t-value v / se of an estimate; a standard error of 0 (a regressor that
+// the data determine exactly, or a series without variance) leaves it
+// undefined: 0 for what reads it, "UNDEF" in the table.
+bool t_defined(double se) { return se > 0.0 && std::isfinite(se); }
+double t_value(double v, double se) { return t_defined(se) ? v / se : 0.0; }
+void t_field(common::Record& r, double se, double t) {
+    if (t_defined(se)) r.F(8, 2, t);
+    else r.A("   UNDEF");
+}
+
 // A row "label nn   value (se) t" (REG, TRAD, EAST, ZJ), or without the
 // standard error and t-value when coefficients are fixed.
 void numbered_row(std::string_view label, int k, double v, double se, double t, bool short_form) {
@@ -65,7 +80,7 @@ void numbered_row(std::string_view label, int k, double v, double se, double t, 
         r.G(11, 5, v);
     } else {
         value_fields(r, v, se);
-        r.F(8, 2, t);
+        t_field(r, se, t);
     }
     listing(r.str());
 }
@@ -78,7 +93,8 @@ void outlier_row(int i, double v, double se, double t, bool short_form) {
         r.G(11, 5, v).X(29);
     } else {
         value_fields(r, v, se);
-        r.F(8, 2, t).X(3);
+        t_field(r, se, t);
+        r.X(3);
     }
     r.A(2, o.ITYPE(i).view()).X(4).A("(").I(2, o.IPER(i)).X(1).I(4, o.IYEAR(i)).A(")");
     listing(r.str());
@@ -150,6 +166,9 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             double s = Y(i);
             for (int j = i + 1; j <= nc; ++j) s -= b(j) * R(packed(i, j, nc));
             b(i) = s / R(i);
+            // A zero pivot: the design matrix is not of full column rank and
+            // the coefficient is not determined by the data (0/0).
+            if (!std::isfinite(b(i))) refuse_series(kNotFullRank);
         }
         for (int k = 1; k <= nc - imisp; ++k) X(npar + k) = b(imisp + k);
         if (MODE == 1 && full) table_heading();
@@ -163,8 +182,14 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             listing(r.str());
             return;
         }
-        const int divisor = md.IDENSC == 0 ? md.NZEFF - md.NSKIP : md.NZEFF - md.NSKIP - ESTSWITCH.NPARM - nc;
+        const int n = md.NZEFF - md.NSKIP;
+        const int divisor =
+            checked_variance_divisor(md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - nc, n, ESTSWITCH.NPARM, nc);
         covariance(nc, SSQ / divisor);
+        // A design that is singular to rounding leaves a negative or
+        // non-finite variance on the diagonal.
+        for (int i = 1; i <= nc; ++i)
+            if (!(C(i, i) >= 0.0) || !std::isfinite(C(i, i))) refuse_series(kNotFullRank);
 
         if (MODE == 0) {
             if (imisp > 0)
@@ -172,7 +197,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                     mr.IMISSMAP(i) = 0;
                     mr.IMISSOBS(i) = 0;
                 }
-            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = X(npar + k) / std::sqrt(C(imisp + k, imisp + k));
+            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = t_value(X(npar + k), std::sqrt(C(imisp + k, imisp + k)));
             return;
         }
 
@@ -182,7 +207,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                 const int p = mr.IMISSMAP(i);
                 if (p <= 0) continue;
                 const double v = REGMAT(i, 1), se = std::sqrt(C(p, p));
-                if (full) numbered_row("ZJ      ", i, v, se, v / se, false);
+                if (full) numbered_row("ZJ      ", i, v, se, t_value(v, se), false);
                 mr.IMISSMAP(i) = 0;
                 mr.IMISSOBS(i) = 0;
             }
@@ -198,7 +223,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
     auto estimate = [&](int j, double& v, double& se, double& t) {
         v = X(npar + j);
         se = std::sqrt(C(imisp + j, imisp + j));
-        t = v / se;
+        t = t_value(v, se);
     };
 
     int j = 0;  // regression parameters in column order
@@ -213,7 +238,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                 r.G(11, 5, group_value(1));
             } else {
                 value_fields(r, group_value(1), group_se(1));
-                r.F(8, 2, group_t(1));
+                t_field(r, group_se(1), group_t(1));
             }
             listing(r.str());
         }

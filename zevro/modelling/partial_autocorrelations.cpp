@@ -7,6 +7,7 @@
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
 namespace zevro {
@@ -46,11 +47,21 @@ void PARCOR(int NLAG, double C0, int& MODE, int NOBS) {
     // prediction-error variance of order k-1,
     //   phi(k,k) = (c(k) - sum_j phi(k-1,j) c(k-j)) / v,
     //   phi(k,j) = phi(k-1,j) - phi(k,k) phi(k-1,k-j),   v <- v (1 - phi(k,k)^2).
-    double phi = c(1) / C0;
+    // A sequence of zeros (C0 = 0) has no partial autocorrelation: the
+    // quotients 0/0 are kept as 0 and the listing says so.
+    const bool undefined = !(C0 > 0.0);
+    if (undefined) {
+        for (int k = 1; k <= NLAG; ++k) {
+            pacf(k) = 0.0;
+            ar(k) = 0.0;
+            rev(k) = se;
+        }
+    }
+    double phi = undefined ? 0.0 : c(1) / C0;
     double v = C0 * (1.0 - phi * phi);
     pacf(1) = phi;
     ar(1) = phi;
-    for (int k = 2; k <= NLAG; ++k) {
+    for (int k = 2; k <= NLAG && !undefined; ++k) {
         double s = 0;
         for (int j = 1; j <= k - 1; ++j) s += ar(j) * c(k - j);
         phi = (c(k) - s) / v;
@@ -70,7 +81,8 @@ void PARCOR(int NLAG, double C0, int& MODE, int NOBS) {
         listing("");
         listing(" PARTIAL AUTOCORRELATIONS");
         listing(" ---------------------");
-        for (int first = 1; first <= NLAG; first += kLagsPerRecord) {
+        if (undefined) listing(kUndefinedAcfRecord);
+        for (int first = 1; first <= NLAG && !undefined; first += kLagsPerRecord) {
             const int last = std::min(NLAG, first + kLagsPerRecord - 1);
             pacf_record("   ", pacf, first, last);
             pacf_record(" SE", rev, first, last);

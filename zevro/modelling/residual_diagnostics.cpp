@@ -168,6 +168,9 @@ void CHERES(common::VecRef<double> E, int NYEAR, int CAPACITY, double& VA, doubl
     double c0 = 0;
     int ipr = 1;
     AUTCOR(M, c0, iqm, E, TVALUES, ND, ipr);
+    // Residuals that are all zero have no autocorrelations: the plot-data
+    // files then hold their header with no lag.
+    const int file_lags = autocorrelations_undefined() ? 0 : M;
     hand_over(static_cast<double>(iqm - npar), 34);
     hand_over(ERRTEST.BLQT, 50);
     ESTSTATS.QLB = ERRTEST.BLQT;
@@ -192,14 +195,14 @@ void CHERES(common::VecRef<double> E, int NYEAR, int CAPACITY, double& VA, doubl
         open_plot_file(kAcfFile, kPlotUnit);
         open_plot_file(kPacfFile, kPacfUnit);
         for (int unit : {kPlotUnit, kPacfUnit}) {
-            units.write_line(unit, common::fmt_I(4, M));
+            units.write_line(unit, common::fmt_I(4, file_lags));
             units.write_line(unit, common::fmt_I(3, n));
             units.write_line(unit, common::fmt_I(3, 1));
             units.write_line(unit, SERIESID.STITLE.view());
             units.write_line(unit, unit == kPlotUnit ? "ACF OF RESIDUALS" : "PACF OF RESIDUALS ");
             units.write_line(unit, common::fmt_I(3, mq));
         }
-        for (int j = 1; j <= M; ++j) {
+        for (int j = 1; j <= file_lags; ++j) {
             units.write_line(kPlotUnit, common::fmt_F(18, 9, acf(j)));
             units.write_line(kPacfUnit, common::fmt_F(18, 9, pacf(j)));
         }

@@ -72,7 +72,7 @@ void ESFICH1(common::VecRef<double> x, int capacity) {
     mode = former;
 
     if (md.IGRAPH == 1 && SERIESID.NERFA == 0) {
-        const int m = AUTOSET.M;
+        const int m = autocorrelations_undefined() ? 0 : AUTOSET.M;  // no lag of a sequence of zeros
         open_plot_file(kAutos, kAcfUnit);
         write_plot_header(kAcfUnit, {common::fmt_I(4, m), common::fmt_I(3, n), common::fmt_I(3, 1)},
                           "ACF OF SQUARED RESIDUALS");

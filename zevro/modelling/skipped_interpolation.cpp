@@ -11,6 +11,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
@@ -77,7 +78,7 @@ int skipping_residual_divisor() {
     if (md.IDENSC == 0) return n;
     // Given coefficients held fixed are neither estimated nor concentrated.
     const int estimated = md.IESTIM == 1 ? ESTSWITCH.NPARM : 0;
-    return n - estimated - md.ICONCE;
+    return checked_variance_divisor(n - estimated - md.ICONCE, n, estimated, md.ICONCE);
 }
 
 bool interpolate_skipped(common::VecRef<double> X, common::VecRef<double> E, double& F, double& S, double& SSQ,

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/presets.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -452,6 +456,72 @@ TEST_F(KeyChecks, DeferredReports) {
                                 "", "  SINCE NERFA <> 0, NBACK SET TO ZERO",
                                 "", "WITH NBACK<>0, NPRED SHOULD BE >0", "NPRED CHANGED TO:  24",
                                 "", "", "      NERFA CANNOT BE RUN WITH INIC=4", "           INIC CHANGED TO 3", "", ""}));
+}
+
+// The refusals of values without room for the computation, at their bounds:
+// series values of magnitude 1e-70 .. 1e70 (or 0, or missing), ARMA
+// coefficients within the model's orders of magnitude at most 1000, given
+// regression coefficients (IREG negative) at most 1e70, and a trading-day
+// interval of at least a year and at least one observation per regressor
+// within the 120 observations. The neighbours of the bounds are the next
+// doubles (std::nextafter); the texts print them with 6 significant digits.
+TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(InputKeys&, ModelDims&)> set;
+        const char* reason;  // empty: accepted
+    };
+    auto obs = [](double v) { return [v](InputKeys&, ModelDims&) { SERIESBLK.XLEV(5) = v; }; };
+    const Case cases[] = {
+        {"1e70", obs(1e70), ""},
+        {"above 1e70", obs(std::nextafter(1e70, inf)),
+         "OBSERVATION 5 = 1E+70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+        {"-1e71", obs(-1e71), "OBSERVATION 5 = -1E+71 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+        {"-1e-70", obs(-1e-70), ""},
+        {"below 1e-70", obs(std::nextafter(1e-70, 0.0)),
+         "OBSERVATION 5 = 1E-70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+        {"zero", obs(0.0), ""},
+        {"missing", obs(-99999.0), ""},
+        {"TH 1000", [](InputKeys& k, ModelDims&) { k.Q = 1; k.TH(1) = -1000; }, ""},
+        {"TH 1000.5", [](InputKeys& k, ModelDims&) { k.Q = 1; k.TH(1) = 1000.5; },
+         "TH(1) = 1000.5 OUTSIDE THE ALLOWED RANGE -1000 TO 1000"},
+        {"TH beyond Q", [](InputKeys& k, ModelDims&) { k.Q = 1; k.TH(2) = 1e10; }, ""},
+        {"BPHI(2)", [](InputKeys& k, ModelDims&) { k.BP = 2; k.BPHI(2) = -2000; },
+         "BPHI(2) = -2000 OUTSIDE THE ALLOWED RANGE -1000 TO 1000"},
+        {"RG unused", [](InputKeys& k, ModelDims&) { k.RG(1) = 1e200; }, ""},
+        {"RG fixed", [](InputKeys& k, ModelDims& md) { md.IREG = -1; k.RG(1) = 1e200; },
+         "RG(1) = 1E+200 OUTSIDE THE ALLOWED RANGE -1E+70 TO 1E+70"},
+        {"12 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 109; }, ""},
+        {"11 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 110; },
+         "INTD1 = 110 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
+        {"past the series", [](InputKeys& k, ModelDims& md) { md.ITRAD = 1; k.INTD1 = 110; k.INTD2 = 200; },
+         "INTD1 = 110 AND INTD2 = 200 LEAVE 11 OBSERVATIONS PRESENT FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
+        {"no trading days", [](InputKeys& k, ModelDims&) { k.INTD1 = 110; }, ""},
+        {"missing values in the interval",
+         [](InputKeys& k, ModelDims& md) {
+             md.ITRAD = 7;
+             k.INTD1 = 105;  // 16 observations, 5 of them missing
+             for (int t : {106, 108, 110, 112, 114}) SERIESBLK.XLEV(t) = -99999.0;
+         },
+         "INTD1 = 105 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE "
+         "NEEDED"},
+        {"quarterly pretest", [](InputKeys& k, ModelDims& md) { k.MQ = 4; md.ITRAD = -7; k.INTD2 = 6; },
+         "INTD1 = 1 AND INTD2 = 6 LEAVE 6 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
+    };
+    for (const Case& c : cases) {
+        fresh_block();
+        SERIESID.NPER = 1;
+        for (int t = 1; t <= 120; ++t) SERIESBLK.XLEV(t) = 100.0 + t;
+        c.set(k, md);
+        std::string reason;
+        try {
+            check_key_ranges();
+        } catch (const SeriesFault& f) {
+            reason = f.reason;
+        }
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
 }
 
 }  // namespace

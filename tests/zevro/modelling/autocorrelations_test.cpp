@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -288,6 +289,56 @@ TEST_F(AutocorrelationsTest, DifferencedSeriesOneAfterAnother) {
         EXPECT_NEAR(run(k.first, k.lags), k.c0, 1e-12) << k.first;
         for (int j = 1; j <= k.lags; ++j)
             EXPECT_NEAR(corr_column(kCorrAutocov)(j), k.c[j - 1], 1e-12) << k.first << " lag " << j;
+    }
+}
+
+// A sequence of zeros (a constant series differenced, the residuals of a
+// model that fits exactly) has C0 = 0 and no autocorrelation (0/0): the work
+// area holds 0 instead, the Ljung-Box statistic is 0 (no finite evidence of
+// correlation: its chi-square distribution function GAMMP(df/2, 0) is 0), and
+// the listing says the values are undefined instead of printing NaN. A
+// sequence with one value of 1 next to zeros is defined (r(k) = 0 by hand).
+TEST_F(AutocorrelationsTest, ZeroSequenceHasUndefinedAutocorrelations) {
+    struct Case {
+        int iq;             // 0 differenced series, 24 residuals with the test
+        bool one_nonzero;   // a single value 1 among the zeros
+        bool undefined;
+    };
+    const Case cases[] = {{0, false, true}, {24, false, true}, {0, true, false}, {24, true, false}};
+    for (const Case& c : cases) {
+        reset();
+        MODELDIMS.IOUT = 1;
+        DIFFSPEC.MQ = 12;
+        orders(0, 1);
+        MODELDIMS.NZEFF = 60;
+        for (int t = 1; t <= 60; ++t) {
+            REGMAT(t, 2) = 0.0;
+            z_(t) = 0.0;
+        }
+        if (c.one_nonzero) REGMAT(30, 2) = z_(30) = 1.0;
+        mark_untouched();
+        test_support::ListingCapture capture;
+        int nlag = 24, iq = c.iq, ipr = 1;
+        double c0 = -1;
+        AUTCOR(nlag, c0, iq, z_, coef_, 60, ipr);
+        const std::string what = "IQ " + std::to_string(c.iq) + (c.one_nonzero ? " one value 1" : " zeros");
+        EXPECT_EQ(autocorrelations_undefined(), c.undefined) << what;
+        EXPECT_EQ(c0, c.one_nonzero ? 1.0 / 60.0 : 0.0) << what;
+        for (int k = 1; k <= nlag; ++k) {
+            EXPECT_EQ(corr_column(kCorrAcf)(k), 0.0) << what << " lag " << k;
+            EXPECT_TRUE(std::isfinite(corr_column(kCorrAcfSe)(k))) << what << " lag " << k;
+        }
+        const auto out = capture.lines();
+        const bool said = std::find(out.begin(), out.end(), kUndefinedAcfRecord) != out.end();
+        EXPECT_EQ(said, c.undefined) << what;
+        for (const auto& line : out) EXPECT_EQ(line.find("NaN"), std::string::npos) << what << ": " << line;
+        if (c.iq > 0) {
+            EXPECT_EQ(ERRTEST.BLQT, 0.0) << what;
+            EXPECT_EQ(ESTSTATS.PLBOX, 0.0) << what;
+            const bool summary_undefined =
+                std::find(out.begin(), out.end(), "  LJUNG-BOX Q VALUE UNDEFINED: EVERY RESIDUAL IS ZERO") != out.end();
+            EXPECT_EQ(summary_undefined, c.undefined) << what;
+        }
     }
 }
 

@@ -111,6 +111,24 @@ TEST_F(PartialAutocorrelationsTest, ModeChoosesCountAndPrinting) {
     }
 }
 
+// A mean square C0 of 0 (a sequence of zeros) leaves every partial
+// autocorrelation 0/0: they are kept as 0, their standard errors stay
+// 1/sqrt(n), and the table says they are undefined in place of its rows.
+TEST_F(PartialAutocorrelationsTest, ZeroMeanSquareIsUndefined) {
+    MODELDIMS.NZEFF = 50;
+    autocovariances(std::vector<double>(14, 0.0));
+    int mode = 0;
+    PARCOR(14, 0.0, mode, 0);
+    for (int k = 1; k <= 14; ++k) {
+        EXPECT_EQ(corr_column(kCorrPacf)(k), 0.0) << k;
+        EXPECT_NEAR(corr_column(kCorrPacfSe)(k), 1 / std::sqrt(50.0), 1e-15) << k;
+    }
+    const auto out = listing_.lines();
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[2], " PARTIAL AUTOCORRELATIONS");
+    EXPECT_EQ(out[4], "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO");
+}
+
 TEST_F(PartialAutocorrelationsTest, TableInBlocksOfTwelve) {
     // AR(1) with a = 0.5 and C0 = 1: c(k) = 0.5^k, partial autocorrelations
     // 0.5 then exactly 0; n = 100 gives SE 0.1. Thirteen lags: two blocks.
