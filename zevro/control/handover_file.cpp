@@ -42,44 +42,19 @@ EffectColumns W;
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 void handover(std::string_view line) { common::units().write_line(unit::handover, line); }
 
-// The fields of the hand-over file. An integer (an order, a count, a switch)
-// takes its field's width when it fits and as many characters as it needs
-// otherwise, so that NERFA reads back every value ZEVRO accepts and judges it
-// with its own checks. A real that does not fit its field is noted with its
-// key (asterisks, which NERFA cannot read).
-class CheckedFields {
-public:
-    std::string I(int w, long long v, std::string_view) {
-        const std::string s = common::fmt_I(w, v);
-        return s.front() == '*' ? std::to_string(v) : s;
-    }
-    std::string F(int w, int d, double v, std::string_view key) { return checked(common::fmt_F(w, d, v), key); }
-    const std::string& overflowed() const { return names_; }
-    // Notes key when the field s (or its first character) shows an overflow.
-    void note(std::string_view s, std::string_view key) {
-        if (!s.empty() && s.front() == '*' && !listed(key)) {
-            if (!names_.empty()) names_ += ", ";
-            names_ += key;
-        }
-    }
-
-private:
-    std::string checked(std::string s, std::string_view key) {
-        note(s, key);
-        return s;
-    }
-    bool listed(std::string_view key) const {
-        std::string_view rest = names_;
-        while (!rest.empty()) {
-            const auto k = rest.find(", ");
-            if (rest.substr(0, k) == key) return true;
-            if (k == std::string_view::npos) break;
-            rest.remove_prefix(k + 2);
-        }
-        return false;
-    }
-    std::string names_;
-};
+// The fields of the hand-over file. A number takes its field's width when it
+// fits, and as many characters as it needs otherwise (an integer in full, a
+// real in free layout, which reads back to the same double), so that NERFA
+// reads back every value ZEVRO accepts and judges it with its own checks: a
+// field of asterisks would make NERFA stop the whole run at that series.
+std::string field_I(int w, long long v) {
+    const std::string s = common::fmt_I(w, v);
+    return s.front() == '*' ? std::to_string(v) : s;
+}
+std::string field_F(int w, int d, double v) {
+    const std::string s = common::fmt_F(w, d, v);
+    return s.front() == '*' ? common::list_directed({v}).substr(1) : s;
+}
 
 void hook_value(double v, int code) { USRENTRY(common::VecRef<const double>(&v, 1), 1, 1, code); }
 
@@ -101,20 +76,20 @@ void set_iqm_from_mq() {
 
 // Records 4 to 8: the block opening, the model and, with NERFA 2, the given
 // coefficients (each block first passed through its bounded parameters).
-void write_model_records(common::VecRef<double> X, int NX, int nerfa, CheckedFields& f) {
+void write_model_records(common::VecRef<double> X, int NX, int nerfa) {
     const ModelDims& md = MODELDIMS;
     const SeriesId& id = SERIESID;
     common::Record r;
-    r.A(" $INPUT D=").A(f.I(1, DIFFSPEC.D, "D")).A(",BD=").A(f.I(1, DIFFSPEC.BD, "BD"));
-    r.A(",P=").A(f.I(1, md.P, "P")).A(",BP=").A(f.I(1, md.BP, "BP"));
-    r.A(",Q=").A(f.I(1, md.Q, "Q")).A(",BQ=").A(f.I(1, md.BQ, "BQ")).A(",");
+    r.A(" $INPUT D=").A(field_I(1, DIFFSPEC.D)).A(",BD=").A(field_I(1, DIFFSPEC.BD));
+    r.A(",P=").A(field_I(1, md.P)).A(",BP=").A(field_I(1, md.BP));
+    r.A(",Q=").A(field_I(1, md.Q)).A(",BQ=").A(field_I(1, md.BQ)).A(",");
     handover(r.str());
 
     r.clear();
-    r.X(2).A("LAM=").A(f.I(1, ESTSWITCH.LAM, "LAM")).A(",IMEAN=").A(f.I(1, md.IMEAN, "IMEAN"));
-    r.A(",PG=").A(f.I(1, std::abs(md.IGRAPH - 1), "PG"));
-    if (md.IGRAPH != 1) r.A(",ITER=").A(f.I(1, id.ITER == 2 ? 3 : id.ITER, "ITER"));
-    r.A(",MQ=").A(f.I(2, DIFFSPEC.MQ, "MQ")).A(",");
+    r.X(2).A("LAM=").A(field_I(1, ESTSWITCH.LAM)).A(",IMEAN=").A(field_I(1, md.IMEAN));
+    r.A(",PG=").A(field_I(1, std::abs(md.IGRAPH - 1)));
+    if (md.IGRAPH != 1) r.A(",ITER=").A(field_I(1, id.ITER == 2 ? 3 : id.ITER));
+    r.A(",MQ=").A(field_I(2, DIFFSPEC.MQ)).A(",");
     handover(r.str());
     handover("  MODEL=0,");
 
@@ -133,7 +108,7 @@ void write_model_records(common::VecRef<double> X, int NX, int nerfa, CheckedFie
         TRANSC(X, NX, w.ref(), b.before, b.before + b.order);
         for (int i = 1; i <= b.order; ++i) {
             r.clear();
-            r.X(1).A(b.name).A("(").A(f.I(1, i, b.name)).A(")=").A(f.F(12, 6, X(b.before + i), b.name)).A(",");
+            r.X(1).A(b.name).A("(").A(field_I(1, i)).A(")=").A(field_F(12, 6, X(b.before + i))).A(",");
             handover(r.str());
         }
     }
@@ -141,19 +116,19 @@ void write_model_records(common::VecRef<double> X, int NX, int nerfa, CheckedFie
 
 // Records 10 to 13: BLQT and TMU when set (then cleared), NERFA's keys and
 // the end of the block.
-void write_key_records(CheckedFields& f) {
+void write_key_records() {
     const PassOnKeys& pk = PASSONKEYS;
     common::Record r;
     if (ERRTEST.BLQT != 0.0) {
-        handover("  BLQT=" + f.F(11, 6, ERRTEST.BLQT, "BLQT") + ",");
+        handover("  BLQT=" + field_F(11, 6, ERRTEST.BLQT) + ",");
         ERRTEST.BLQT = 0.0;
     }
     if (ERRTEST.TMU != 0.0) {
-        handover("  TMU=" + f.F(11, 6, ERRTEST.TMU, "TMU") + ",");
+        handover("  TMU=" + field_F(11, 6, ERRTEST.TMU) + ",");
         ERRTEST.TMU = 0.0;
     }
-    r.X(2).A("HS=").A(f.F(11, 6, pk.HS, "HS")).A(",CRMEAN=").A(f.I(2, pk.CRMEAN, "CRMEAN"));
-    r.A(",EPSPHI=").A(f.F(11, 6, pk.EPSPHI, "EPSPHI")).A(",");
+    r.X(2).A("HS=").A(field_F(11, 6, pk.HS)).A(",CRMEAN=").A(field_I(2, pk.CRMEAN));
+    r.A(",EPSPHI=").A(field_F(11, 6, pk.EPSPHI)).A(",");
     handover(r.str());
 
     // RSA as NERFA takes it: the automatic choices 3 and above are not
@@ -161,31 +136,32 @@ void write_key_records(CheckedFields& f) {
     int rsa = pk.RSA > 2 ? 0 : pk.RSA;
     if (pk.INICNEG == 1) rsa = 1;
     r.clear();
-    r.X(2).A("OUT=").A(f.I(1, pk.IOUTSAVE, "OUT")).A(",RSA=").A(f.I(1, rsa, "RSA"));
-    r.A(",QMAX=").A(f.I(2, pk.QMAX, "QMAX")).A(",NOADMISS=").A(f.I(2, pk.NOADMISS, "NOADMISS"));
-    r.A(",BIAS=").A(f.I(2, pk.BIAS, "BIAS")).A(",");
+    r.X(2).A("OUT=").A(field_I(1, pk.IOUTSAVE)).A(",RSA=").A(field_I(1, rsa));
+    r.A(",QMAX=").A(field_I(2, pk.QMAX)).A(",NOADMISS=").A(field_I(2, pk.NOADMISS));
+    r.A(",BIAS=").A(field_I(2, pk.BIAS)).A(",");
     handover(r.str());
 
     r.clear();
-    r.X(2).A("SMTR=").A(f.I(1, pk.SMTR, "SMTR")).A(",THTR=").A(f.F(11, 6, pk.THTR, "THTR"));
-    r.A(",RMOD=").A(f.F(11, 6, pk.RMOD, "RMOD")).A(",MAXBIAS=").A(f.F(11, 6, pk.MAXBIAS, "MAXBIAS"));
-    r.A(",IQM=").A(f.I(4, AUTOSET.IQM, "IQM")).A(",$");
+    r.X(2).A("SMTR=").A(field_I(1, pk.SMTR)).A(",THTR=").A(field_F(11, 6, pk.THTR));
+    r.A(",RMOD=").A(field_F(11, 6, pk.RMOD)).A(",MAXBIAS=").A(field_F(11, 6, pk.MAXBIAS));
+    r.A(",IQM=").A(field_I(4, AUTOSET.IQM)).A(",$");
     handover(r.str());
 }
 
-// One row of F18.8 fields separated by two blanks.
-void write_row(std::initializer_list<double> values, CheckedFields& f) {
-    // The fields go straight into the record; an overflowed one starts with
-    // an asterisk at its place (18 columns, then 2 blank).
-    common::Record r;
-    bool first = true;
+// One row of F18.8 fields separated by two blanks; a value too wide for its
+// field is written in free layout, right-aligned in 18 characters when it
+// is shorter (it always begins with a blank).
+void write_row(std::initializer_list<double> values) {
+    std::string line;
     for (double v : values) {
-        if (!first) r.X(2);
-        r.F(18, 8, v);
-        first = false;
+        if (!line.empty()) line += "  ";
+        std::string s = common::fmt_F(18, 8, v);
+        if (s.front() == '*') {
+            s = common::list_directed({v});
+            if (s.size() < 18) s.insert(0, 18 - s.size(), ' ');
+        }
+        line += s;
     }
-    const std::string& line = r.str();
-    for (std::size_t at = 0; at < line.size(); at += 20) f.note(line.substr(at, 1), "EFFECT ROWS");
     handover(line);
 }
 
@@ -281,7 +257,6 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
         listing(" NERFA CHANGED TO: 1");
         nerfa = 1;
     }
-    CheckedFields f;
     const bool own_unit = id.ITER <= 0;  // with ITER above 0 the unit stays open for the run
     if (nerfa > 0) {
         if (own_unit) {
@@ -297,8 +272,8 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
     if (nerfa > 0 && !(id.ITER == 1 && id.ISERIE > 1)) {
         handover(id.SNAME.view());
         common::Record r;
-        r.X(2).A(f.I(3, nz, "NZ")).X(2).A(f.I(4, id.NYEAR, "YEAR")).X(2).A(f.I(2, id.NPER, "PERIOD"));
-        r.X(2).A(f.I(2, DIFFSPEC.MQ, "MQ"));
+        r.X(2).A(field_I(3, nz)).X(2).A(field_I(4, id.NYEAR)).X(2).A(field_I(2, id.NPER));
+        r.X(2).A(field_I(2, DIFFSPEC.MQ));
         handover(r.str());
         for (int t = 1; t <= nz; ++t) handover(common::list_directed({W.series(t)}));
     }
@@ -338,20 +313,20 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
         const int npareg = L.nuser >= 1 ? 1 : 0;
         const bool effects = md.NREGCOL - md.IMEAN > L.nmiss;
 
-        write_model_records(X, NX, nerfa, f);
+        write_model_records(X, NX, nerfa);
         if (effects) {
-            handover("  ZEVRO=" + f.I(1, 1, "ZEVRO") + ",");
+            handover("  ZEVRO=" + field_I(1, 1) + ",");
             const int interp = (md.INTERP == 1 || (md.INTERP == 2 && L.nmiss > 0)) ? 1 : 0;
-            handover("  INTERP=" + f.I(1, interp, "INTERP") + ",");
+            handover("  INTERP=" + field_I(1, interp) + ",");
             common::Record r;
-            r.X(2).A("NOUTR=").A(f.I(1, noutr, "NOUTR")).A(",NOUIR=").A(f.I(1, nouir, "NOUIR"));
-            r.A(",NEAST=").A(f.I(1, neast, "NEAST")).A(",NPATD=").A(f.I(1, npatd, "NPATD"));
-            r.A(",NPAREG=").A(f.I(1, npareg, "NPAREG")).A(",");
+            r.X(2).A("NOUTR=").A(field_I(1, noutr)).A(",NOUIR=").A(field_I(1, nouir));
+            r.A(",NEAST=").A(field_I(1, neast)).A(",NPATD=").A(field_I(1, npatd));
+            r.A(",NPAREG=").A(field_I(1, npareg)).A(",");
             handover(r.str());
         } else {
-            handover("  ZEVRO=" + f.I(2, -1, "ZEVRO") + ",");
+            handover("  ZEVRO=" + field_I(2, -1) + ",");
         }
-        write_key_records(f);
+        write_key_records();
 
         if (effects) {
             // The series column: the series as read in levels, or the
@@ -367,8 +342,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
                         N - nz);
             const auto factor = [&](double v) { return logs ? std::exp(v) : v; };
             for (int t = 1; t <= N; ++t)
-                write_row({W.series(t), factor(W.lsio(t)), factor(W.aotc(t)), factor(W.easter(t)), factor(W.td(t))},
-                          f);
+                write_row({W.series(t), factor(W.lsio(t)), factor(W.aotc(t)), factor(W.easter(t)), factor(W.td(t))});
             USRENTRY(W.hook.ref(), 1, N, 213);
             if (npareg == 1) {
                 common::Record r;
@@ -381,17 +355,10 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
                 OUTREGARRAY(ESTSWITCH.LAM, W.reg.ref(), N);
                 for (int t = 1; t <= N; ++t)
                     write_row({factor(W.reg(t, 1)), factor(W.reg(t, 2)), factor(W.reg(t, 3)), factor(W.reg(t, 4)),
-                               factor(W.reg(t, 5)), factor(W.reg(t, 6))},
-                              f);
+                               factor(W.reg(t, 5)), factor(W.reg(t, 6))});
             }
         }
         if (own_unit) CLOSEDEV(unit::handover);
-
-        if (!f.overflowed().empty()) {
-            listing("");
-            listing(" WARNING: NERFA CANNOT READ THE HAND-OVER FILE OF THIS SERIES:");
-            listing(" VALUES TOO WIDE FOR THEIR FIELDS: " + f.overflowed());
-        }
     }
 
     ESFICH4(X, NX);

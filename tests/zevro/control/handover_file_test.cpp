@@ -354,34 +354,36 @@ TEST_F(HandoverFile, NerfaTwoWithAPolynomialTooLongGoesOverAsNerfaOne) {
     EXPECT_EQ(SERIESID.NERFA, 2);
 }
 
-TEST_F(HandoverFile, FieldsTooNarrowAreReported) {
-    // HS = 1e4 does not fit F11.6, and a first observation of 2e9 not F18.8
-    // (effect rows of one AO at 3, coefficient X(NPBP + NQBQ + 2) = X(14)):
-    // asterisks that NERFA cannot read. Each field is named once, in the
-    // order of the file. P = 10 and QMAX = 100, wider than their I1 and I2,
-    // are written in full (the next test) and are not named.
+TEST_F(HandoverFile, RealsWiderThanTheirFieldsAreWrittenInFull) {
+    // HS = 1e4 does not fit F11.6 and a
+    // first observation of 2e9 not F18.8 (effect rows of one AO at 3,
+    // coefficient X(NPBP + NQBQ + 2) = X(14)). Each is written in free layout
+    // (17 significant digits, one decimal point) where asterisks would stand,
+    // and NERFA's own readers take the block and the effect rows back with
+    // the values given. Expected texts written out by hand.
     ModelDims& md = MODELDIMS;
-    md.P = 10, md.NPBP = 10;
     md.NREGCOL = 2, md.ITRAD = 0, md.IEAST = 0;
     OUTLIERS.NOUTL = 1;
     OUTLIERS.ITYPE(1) = "AO", OUTLIERS.IOBS(1) = 3;
     for (int t = 1; t <= 18; ++t) REGMAT(t, 3) = t == 3 ? 1.0 : 0.0;
     SERIESID.XORIG(1) = 2e9;
-    PASSONKEYS.QMAX = 100;
     PASSONKEYS.HS = 1e4;
     X.fill(0.0);
     X(14) = 5.0;
     run();
     const Lines f = file();
-    EXPECT_EQ(f[12], " $INPUT D=1,BD=1,P=10,BP=0,Q=1,BQ=1,");
-    EXPECT_EQ(f[23].substr(0, 18), std::string(18, '*'));
-    const Lines lst = cap.listing();
-    ASSERT_GE(lst.size(), 3u);
-    const Lines report = {"", " WARNING: NERFA CANNOT READ THE HAND-OVER FILE OF THIS SERIES:",
-                          " VALUES TOO WIDE FOR THEIR FIELDS: HS, EFFECT ROWS"};
-    EXPECT_EQ(Lines(lst.begin(), lst.begin() + 3), report);
+    auto has = [&](const std::string& line) { return std::find(f.begin(), f.end(), line) != f.end(); };
+    EXPECT_TRUE(has("  HS=10000.000000000000,CRMEAN= 0,EPSPHI=   2.000000,"));
+    const std::string first_row = f[23];
+    EXPECT_EQ(first_row.substr(0, 20), " 2000000000.0000000 ");
+    EXPECT_EQ(first_row.find('*'), std::string::npos);
+    for (const std::string& l : cap.listing()) EXPECT_EQ(l.find("TOO WIDE"), std::string::npos) << l;  // no warning
     common::LineBuffer in = common::LineBuffer::from_text(dir.read("NERFA.ITR"));
-    EXPECT_EQ(read_as_nerfa(in).block, common::BlockResult::unreadable);
+    const NerfaSeries s = read_as_nerfa(in);
+    ASSERT_EQ(s.block, common::BlockResult::read);
+    EXPECT_EQ(s.keys.HS, 1e4);
+    ASSERT_GE(s.rows.size(), 5u);
+    EXPECT_EQ(s.rows[0], 2e9);
 }
 
 TEST_F(HandoverFile, IntegersWiderThanTheirFieldsAreWrittenInFull) {
