@@ -162,6 +162,48 @@ TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
     }
 }
 
+// A zero of small modulus found first makes the backward quotient divide by
+// it and grow past the clamp, while the forward quotient is the stable one:
+// the deflated polynomial must not take the clamped values, or every later
+// zero is wrong. The first two polynomials are numpy.poly of the listed zeros
+// (numpy.roots gives them back to 1e-15); the third is the polynomial in
+// x = z + 1/z of a seasonal component's spectrum, its zeros from numpy.roots
+// (their residuals there 1e-19 to 6e-13).
+TEST(NerfaZeroFinder, ClampedBackwardQuotientStaysOutOfTheDeflation) {
+    struct Case {
+        const char* what;
+        std::vector<double> coef;
+        std::vector<Z> zeros;
+        double tol;
+    };
+    const std::vector<Case> cases = {
+        {"real zeros 0.001, 1, 2, 3, 4",
+         {1.0, -10.001, 35.01, -50.035, 24.049999999999994, -0.024},
+         {{0.001, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         1e-9},
+        {"pair +-0.01i, then 1.5, -2, 3, 0.5 +- i",
+         {1.0, -3.5, -0.7499000000000002, 10.374649999999999, -14.625074999999999, 11.251037499999999, -0.0014625,
+          0.0011250000000000001},
+         {{0, 0.01}, {0, -0.01}, {1.5, 0}, {-2, 0}, {3, 0}, {0.5, 1}, {0.5, -1}},
+         1e-9},
+        {"seasonal spectrum in z + 1/z, zeros clustered at 2 cos(k pi / 6)",
+         {-0.19182461843674095, -8.174067445831934e-05, 2.30173840117412, 0.00067971106309550056,
+          -10.357221306542836, -0.0018987497269042919, 21.480701141422951, 0.0021063874480889977,
+          -20.137549725499955, -0.00076084327384873252, 6.9043977778666026, 0.00053556912320573691,
+          0.00054424665773339376},
+         {{2.00000000e+00, 0}, {1.73193942e+00, 0.01210605}, {1.73193942e+00, -0.01210605},
+          {9.99957754e-01, 0.01218028}, {9.99957754e-01, -0.01218028}, {-2.00000319e+00, 0},
+          {-1.73205582e+00, 0.00198461}, {-1.73205582e+00, -0.00198461}, {-1.00001406e+00, 0.00472528},
+          {-1.00001406e+00, -0.00472528}, {-3.87711549e-05, 0.0088773}, {-3.87711549e-05, -0.0088773}},
+         1e-7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Found f = zeros_of(c.coef);
+        expect_same_set(f.zeros, c.zeros, c.tol);
+    }
+}
+
 // A failure of the search writes the two abnormal-exit lines on the listing
 // and gives the series up (control goes to the series loop of the driver):
 // the console names the series and the failure in one line.
