@@ -54,6 +54,22 @@ void expect_same_set(std::vector<Z> found, const std::vector<Z>& expected, doubl
     }
 }
 
+// A table of polynomials (highest power first) and their zeros as sets.
+struct ZeroCase {
+    const char* what;
+    std::vector<double> coef;
+    std::vector<Z> zeros;
+    double tol;
+};
+
+void expect_cases(const std::vector<ZeroCase>& cases) {
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Found f = zeros_of(c.coef);
+        expect_same_set(f.zeros, c.zeros, c.tol);
+    }
+}
+
 TEST(NerfaZeroFinder, SlotOrderOfTheHandCases) {
     Found f = zeros_of({1.0, 0.0, 0.0, -1.0});  // z^3 - 1: the pair first, stored from the back
     EXPECT_EQ(f.n, 1);
@@ -136,13 +152,7 @@ TEST(NerfaZeroFinder, ZerosMatchNumpyAsSets) {
 // same coefficients (highest power first) as the reference.
 TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
     const double c15 = 0.965925826289068, s15 = 0.258819045102521, h = 0.7071067811865476;
-    struct Case {
-        const char* what;
-        std::vector<double> coef;
-        std::vector<Z> zeros;
-        double tol;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ZeroCase> cases = {
         {"1 + z^2", {1.0, 0.0, 1.0}, {{0, -1}, {0, 1}}, 1e-15},
         {"z^4 - 1", {1.0, 0.0, 0.0, 0.0, -1.0}, {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}, 1e-12},
         {"1 + z^12",
@@ -155,11 +165,7 @@ TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
         // An MA factor at 0.98 twice, inside the circle and near it: z (z^2 - 1.96 z + 0.9604).
         {"z (z - 0.98)^2", {1.0, -1.96, 0.9604, 0.0}, {{0, 0}, {0.98, 0}, {0.98, 0}}, 1e-7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Found f = zeros_of(c.coef);
-        expect_same_set(f.zeros, c.zeros, c.tol);
-    }
+    expect_cases(cases);
 }
 
 // A zero of small modulus found first makes the backward quotient divide by
@@ -170,13 +176,7 @@ TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
 // x = z + 1/z of a seasonal component's spectrum, its zeros from numpy.roots
 // (their residuals there 1e-19 to 6e-13).
 TEST(NerfaZeroFinder, ClampedBackwardQuotientStaysOutOfTheDeflation) {
-    struct Case {
-        const char* what;
-        std::vector<double> coef;
-        std::vector<Z> zeros;
-        double tol;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ZeroCase> cases = {
         {"real zeros 0.001, 1, 2, 3, 4",
          {1.0, -10.001, 35.01, -50.035, 24.049999999999994, -0.024},
          {{0.001, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
@@ -197,11 +197,7 @@ TEST(NerfaZeroFinder, ClampedBackwardQuotientStaysOutOfTheDeflation) {
           {-1.00001406e+00, -0.00472528}, {-3.87711549e-05, 0.0088773}, {-3.87711549e-05, -0.0088773}},
          1e-7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Found f = zeros_of(c.coef);
-        expect_same_set(f.zeros, c.zeros, c.tol);
-    }
+    expect_cases(cases);
 }
 
 // A failure of the search writes the two abnormal-exit lines on the listing
