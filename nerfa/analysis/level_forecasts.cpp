@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/f32.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -9,6 +12,37 @@
 #include "nerfa/model/forecasts.hpp"
 
 namespace nerfa {
+
+namespace {
+
+// A row of the level forecasts: each value that is not a finite number (the
+// log of a level forecast that is not positive, after the annual correction
+// of the levels or the correction of an approximation has taken it there)
+// is written as UNDEFINED in its field. True when one was.
+// gaps: the blanks before each field, as nX.
+bool write_level_row(int k, std::initializer_list<const char*> gaps, std::initializer_list<double> values) {
+    std::string fmt = "(2X,I4";
+    std::vector<common::FmtArg> items{k};
+    bool undefined = false;
+    const char* const* gap = gaps.begin();
+    for (const double v : values) {
+        fmt += ",";
+        fmt += *gap++;
+        if (std::isfinite(v)) {
+            fmt += ",G11.4";
+            items.emplace_back(v);
+        } else {
+            fmt += ",A11";
+            items.emplace_back("  UNDEFINED");
+            undefined = true;
+        }
+    }
+    fmt += ")";
+    write_listing(fmt, std::span<const common::FmtArg>(items));
+    return undefined;
+}
+
+}  // namespace
 
 double level_standard_error(double m, double s) {
     const double c = common::f32(1.96);
@@ -43,21 +77,24 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
                   "'FORECAST',10X,'S.E.',9X,'FORECAST',9X,'S.E.',/)",
                   {});
     const double r = approx ? OUTCTL.VABEFORE / SIGMA : 1.0;
+    const std::initializer_list<const char*> kSeriesGaps = {"2X", "2X", "4X", "4X", "4X", "5X"};
+    bool undefined = false;
     for (int k = 1; k <= H; ++k) {
         const int t = NZ + k;
-        const char* row = "(2X,I4,2X,G11.4,2X,G11.4,4X,G11.4,4X,G11.4,4X,G11.4,5X,G11.4)";
         if (!approx) {
-            write_listing(row, {k, std::exp(X(t)), seX(k), T(t), seT(k), A(t), seA(k)});
+            undefined |= write_level_row(k, kSeriesGaps, {std::exp(X(t)), seX(k), T(t), seT(k), A(t), seA(k)});
         } else {
             const double f = APPROXSAVE.SAVEDFC(k);
-            write_listing(row, {k, std::exp(f), FCSTSE(k), std::exp(FCSTCORR(k) * std::log(T(t))), r * seT(k),
-                                100.0 * std::exp(f) / S(t), seA(k)});
+            undefined |= write_level_row(k, kSeriesGaps, {std::exp(f), FCSTSE(k), std::exp(FCSTCORR(k) * std::log(T(t))),
+                                                          r * seT(k), 100.0 * std::exp(f) / S(t), seA(k)});
         }
     }
+    if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
     if (!transitory) {
         write_listing("(/,/,' ',/,1X,'PERIOD',16X,' SEASONAL FACTORS',/,/,18X,'FORECAST',10X,'S.E.',/)", {});
-        for (int k = 1; k <= H; ++k)
-            write_listing("(2X,I4,7X,G11.4,4X,G11.4)", {k, S(NZ + k), 100.0 * seS(k)});
+        undefined = false;
+        for (int k = 1; k <= H; ++k) undefined |= write_level_row(k, {"7X", "4X"}, {S(NZ + k), 100.0 * seS(k)});
+        if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
         if (OUTCTL.APPROXFLAG == 1) {
             write_listing("(/,8X,'THE APPROXIMATION WILL LIKELY INDUCE')", {});
             write_listing("(8X,'NOZERO IRREGULAR FORECASTS,')", {});
@@ -68,9 +105,11 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
         write_listing("(/,/,' ',/,1X,'PERIOD',20X,' SEASONAL FACTORS',17X,'TRANS. COMPONENT',/,/,16X,'FORECAST',10X,"
                       "'S.E.',11X,'FORECAST',14X,'S.E.',/)",
                       {});
+        undefined = false;
         for (int k = 1; k <= H; ++k)
-            write_listing("(2X,I4,7X,G11.4,4X,G11.4,8X,G11.4,12X,G11.4)",
-                          {k, S(NZ + k), 100.0 * seS(k), P(NZ + k), 100.0 * seP(k)});
+            undefined |= write_level_row(k, {"7X", "4X", "8X", "12X"},
+                                         {S(NZ + k), 100.0 * seS(k), P(NZ + k), 100.0 * seP(k)});
+        if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
         if (OUTCTL.APPROXFLAG == 1)
             write_listing("(/,30X,'DUE TO THE APPROXIMATION, THE S.E.',/,30X,'OF THE COMPONENT MAY BE UNRELIABLE',/)",
                           {});

@@ -43,6 +43,74 @@ void classify(ZRoot& z) {
     z.arg = z.arg * 180.0 / std::numbers::pi;
 }
 
+// theta(B) = prod (1 - z_k B) over the n roots z; imaginary parts of the
+// product are rounding.
+void theta_of(const common::Vec<ZRoot, kMaxZRoots / 2>& sel, int n, VecRef<double> theta) {
+    static Vec0<Complex, 2 * kMaxZRoots> prod;
+    static Vec0<Complex, 2> lin;
+    theta(1) = 1.0;
+    if (n == 1) {
+        theta(2) = -sel(1).re;
+        return;
+    }
+    if (n < 2) return;
+    prod.fill(Complex(0.0, 0.0));
+    lin.fill(Complex(0.0, 0.0));
+    prod(0) = 1.0;
+    prod(1) = -Complex(sel(1).re, sel(1).im);
+    lin(0) = 1.0;
+    for (int k = 2; k <= n; ++k) {
+        lin(1) = -Complex(sel(k).re, sel(k).im);
+        MPBC(prod, lin, k - 1, 1, prod);
+    }
+    for (int i = 2; i <= n + 1; ++i) theta(i) = prod(i - 1).real();
+}
+
+// Squared error of sigma2 |theta|^2 against A(1..n), sigma2 = A(1) / sum theta^2.
+double fit_error(VecRef<const double> A, int n, VecRef<const double> theta, int nq) {
+    double ss = 0.0;
+    for (int i = 1; i <= nq; ++i) ss += theta(i) * theta(i);
+    const double s2 = A(1) / ss;
+    double e = 0.0;
+    for (int k = 0; k < std::max(n, nq); ++k) {
+        double c = 0.0;
+        for (int i = 1; i + k <= nq; ++i) c += theta(i) * theta(i + k);
+        const double d = s2 * (k == 0 ? c : 2.0 * c) - (k < n ? A(k + 1) : 0.0);
+        e += d * d;
+    }
+    return e;
+}
+
+// Newton steps for a root z of z^m times the Laurent polynomial
+// A(1) + sum A(k+1) (z^k + z^-k) / 2, k = 1..m (the spectrum itself, not its
+// form in z + 1/z, whose roots near x = +-2 give z only to the square root of
+// their accuracy). Steps are taken while they reduce the polynomial's value.
+void polish(VecRef<const double> A, int m, ZRoot& r) {
+    auto eval = [&](Complex z, Complex& p, Complex& dp) {
+        p = dp = 0.0;
+        for (int j = 2 * m; j >= 0; --j) {  // coefficient of z^j: A(|j - m| + 1) (halved off the centre)
+            const int k = std::abs(j - m);
+            const double c = k == 0 ? A(1) : A(k + 1) / 2.0;
+            dp = dp * z + p;
+            p = p * z + c;
+        }
+    };
+    Complex z(r.re, r.im), p, dp;
+    eval(z, p, dp);
+    for (int step = 0; step < 20; ++step) {
+        if (std::abs(dp) == 0.0 || std::abs(p) == 0.0) break;
+        const Complex zn = z - p / dp;
+        Complex pn, dpn;
+        eval(zn, pn, dpn);
+        if (!(std::abs(pn) < std::abs(p))) break;
+        z = zn;
+        p = pn;
+        dp = dpn;
+    }
+    r.re = z.real();
+    r.im = std::abs(r.im) == 0.0 ? 0.0 : z.imag();
+}
+
 }  // namespace
 
 void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& SIGMA2, int IPR) {
@@ -95,7 +163,7 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
         SYMPOLY(b, used, p, np);
         RPQ(p, np, xre, xim, xmod, xarg, xper, 1);
         nx = np - 1;
-    }
+        }
 
     // Each x-root r gives z and 1/z, the roots of z^2 - r z + 1.
     const int nz = 2 * nx;
@@ -161,6 +229,29 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
         }
     }
 
+    // The roots taken, polished on the spectrum itself; the polished ones are
+    // kept where they fit the series better (a root of a doubled spectral
+    // zero converges only slowly, and there the found one may be the better).
+    NQ = n + 1;
+    theta_of(sel, n, THETA);
+    if (n >= 1) {
+        static common::Vec<ZRoot, kMaxZRoots / 2> polished;
+        static common::Vec<double, kMaxFactorTerms + 1> other;
+        for (int i = 1; i <= n; ++i) {
+            polished(i) = sel(i);
+            polish(A, used - 1, polished(i));
+        }
+        theta_of(polished, n, other);
+        if (fit_error(A, used, other, NQ) < fit_error(A, used, THETA, NQ)) {
+            for (int i = 1; i <= NQ; ++i) THETA(i) = other(i);
+            for (int i = 1; i <= n; ++i) {
+                polar(polished(i));
+                classify(polished(i));
+                sel(i) = polished(i);
+            }
+        }
+    }
+
     if (IPR != 1) {
         write_listing("(3X,A,A,A,A,A/50X,A)", {" REAL PART   ", " IMAGINARY PART", "     MODULUS   ",
                                                "     ARGUMENT", "    PERIOD", " (DEG.) "});
@@ -174,22 +265,6 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
         }
     }
 
-    // theta(B) = prod (1 - z_k B); imaginary parts of the product are rounding.
-    NQ = n + 1;
-    if (n == 1) {
-        THETA(2) = -sel(1).re;
-    } else if (n >= 2) {
-        prod.fill(Complex(0.0, 0.0));
-        lin.fill(Complex(0.0, 0.0));
-        prod(0) = 1.0;
-        prod(1) = -Complex(sel(1).re, sel(1).im);
-        lin(0) = 1.0;
-        for (int k = 2; k <= n; ++k) {
-            lin(1) = -Complex(sel(k).re, sel(k).im);
-            MPBC(prod, lin, k - 1, 1, prod);
-        }
-        for (int i = 2; i <= NQ; ++i) THETA(i) = prod(i - 1).real();
-    }
     double ss = 0.0;
     for (int i = 1; i <= NQ; ++i) ss += THETA(i) * THETA(i);
     SIGMA2 = A(1) / ss;

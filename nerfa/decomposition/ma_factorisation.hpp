@@ -17,6 +17,8 @@ inline constexpr int kMaxFactorTerms = 33;
 // With x = z + 1/z the series is a polynomial in x; each of its roots r gives
 // the pair z, 1/z of z^2 - r z + 1 = 0, of which the one inside the unit
 // circle is taken (a root on the circle, a double zero of the spectrum, once).
+// The roots taken are then polished by Newton steps on the spectrum itself
+// and kept polished where that fits A better.
 //   A       in   A(1..N)
 //   N       in   1 to kMaxFactorTerms (1: theta = (1), sigma2 = A(1))
 //   THETA   out  THETA(1..NQ), THETA(1) = 1; room for N coefficients

@@ -1,6 +1,9 @@
 #include "nerfa/extraction/estimator_filters.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
 
 #include "common/text.hpp"
 #include "nerfa/blocks/components.hpp"
@@ -9,6 +12,7 @@
 #include "nerfa/extraction/estimator_weights.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/plot_files.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/numeric/polynomial_algebra.hpp"
 
 namespace nerfa {
@@ -115,6 +119,31 @@ void weight_file(const char* name, const char* title, const common::Vec<double, 
     PLOTFLT1(n, t, w.from(kWeightLag0 - L2), L2, kWeightHalf, 4, 15);
 }
 
+// Largest failure of the identity of the estimators: the weights of all
+// components add up to 1 at lag 0 and to 0 at every negative lag, as the
+// components add up to the series.
+double weight_identity_deviation() {
+    double d = std::abs(lag_sum(0) - 1.0);
+    for (int lag = -kWeightHalf; lag <= -1; ++lag) d = std::max(d, std::abs(lag_sum(lag)));
+    return d;
+}
+
+// Whether the model's MA nearly vanishes at a frequency 2 pi k / MQ, where
+// the differences of the model put the unit roots of its components.
+bool ma_vanishes_at_a_unit_root(int MQ) {
+    const CompModels& c = COMPMODELS;
+    double size = 0.0;
+    for (int i = 1; i <= c.NTHTOT; ++i) size += std::abs(c.THTOT(i));
+    const int s = std::max(MQ, 1);
+    for (int k = 0; 2 * k <= s; ++k) {
+        const std::complex<double> b = std::polar(1.0, 2.0 * std::numbers::pi * k / s);
+        std::complex<double> v = 0.0;
+        for (int i = c.NTHTOT; i >= 1; --i) v = v * b + c.THTOT(i);
+        if (std::abs(v) < 1e-3 * size) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 double weight_check_sum(int L2) {
@@ -159,6 +188,22 @@ void derive_estimator_weights(ListingWord out, int MQ, int NTOT) {
 
     // 6. SA series.
     for (int k = 1; k <= 2 * kWeightHalf + 1; ++k) s.PSIEA(k) = s.PSIEP(k) + s.PSIEC(k) + s.PSIUE(k);
+
+    // 7. The estimators must add up to the series. Where they do not, the
+    // partial-fraction systems were degenerate: an MA root of the model on or
+    // next to a unit root of a component (the approximated model of a short
+    // series can put one at 1.00005) nearly cancels that root, the estimator
+    // then decays over thousands of lags and the system cannot separate the
+    // two. Nothing sound follows from such weights (errors, revisions and
+    // forecasts of the components all rest on them): the series is given up.
+    if (weight_identity_deviation() > 1e-2) {
+        const char* reason = ma_vanishes_at_a_unit_root(MQ)
+                                 ? "THE ESTIMATOR WEIGHTS ARE DEGENERATE: AN MA ROOT OF THE MODEL CANCELS A UNIT ROOT"
+                                 : "THE ESTIMATOR WEIGHTS ARE DEGENERATE: THEY DO NOT ADD UP TO THE SERIES";
+        end_trial_diversions();
+        write_listing("(/,1X,A)", {reason});
+        give_up_series(reason);
+    }
 
     // 8, 9. The listing.
     const int L2 = std::max(2 * MQ, 8);

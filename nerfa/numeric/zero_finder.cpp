@@ -67,15 +67,19 @@ void quadratic_zeros(common::VecRef<const double> a, double sc, common::VecRef<d
 }
 
 // Magnitude clamp of the backward deflation: once a value has exceeded big,
-// it and every later backward value are big.
+// it and every later backward value are big. The backward values run from the
+// last index down; first_sound is the lowest index whose value was not
+// clamped (n + 1 when even the last one was).
 struct Clamp {
     double big;
+    int first_sound;
     bool hit = false;
-    double operator()(double v) {
+    double operator()(double v, int index) {
         if (hit || std::abs(v) > big) {
             hit = true;
             return big;
         }
+        first_sound = index;
         return v;
     }
 };
@@ -213,34 +217,42 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
             real = rw.CONVERGED;
             rw.Y = y;
         }
-        Clamp clamp{big};
+        Clamp clamp{big, 0};
         if (real) {
             re(n - 1) = sc * x;
             im(n - 1) = 0.0;
             --n;
+            clamp.first_sound = n + 1;
             f(1) = a(1);
             for (int i = 2; i <= n; ++i) f(i) = x * f(i - 1) + a(i);
-            g(n) = clamp(-a(n + 1) / x);
-            for (int j = n - 1; j >= 1; --j) g(j) = clamp((g(j + 1) - a(j + 1)) / x);
+            g(n) = clamp(-a(n + 1) / x, n);
+            for (int j = n - 1; j >= 1; --j) g(j) = clamp((g(j + 1) - a(j + 1)) / x, j);
         } else {
             re(n - 1) = re(n - 2) = sc * x;
             im(n - 2) = -im(n - 1);
             n -= 2;
+            clamp.first_sound = n + 1;
             // Quotients by z^2 - P z - Q.
             const double P = 2.0 * x, Q = -(x * x + y * y);
             f(1) = a(1);
             f(2) = P * f(1) + a(2);
             for (int i = 3; i <= n; ++i) f(i) = a(i) + P * f(i - 1) + Q * f(i - 2);
-            g(n) = clamp(-a(n + 2) / Q);
-            g(n - 1) = clamp(-(P * g(n) + a(n + 1)) / Q);
-            for (int j = n - 2; j >= 1; --j) g(j) = clamp(-(a(j + 2) - g(j + 2) + P * g(j + 1)) / Q);
+            g(n) = clamp(-a(n + 2) / Q, n);
+            g(n - 1) = clamp(-(P * g(n) + a(n + 1)) / Q, n - 1);
+            for (int j = n - 2; j >= 1; --j) g(j) = clamp(-(a(j + 2) - g(j + 2) + P * g(j + 1)) / Q, j);
         }
 
         // Composite deflation: forward quotient up to the index where the two
-        // quotients agree best, backward quotient after it.
-        int join = 1;
+        // quotients agree best, backward quotient after it. A clamped backward
+        // value is no quotient coefficient at all (the backward recurrence
+        // divides by a small zero and grows past the clamp, while the forward
+        // one is then the stable one): the join lies among the sound backward
+        // values, and where there is none the forward quotient is taken whole.
+        // Joining at a clamped index would put the clamp itself into the
+        // deflated polynomial and make every later zero wrong.
+        int join = clamp.first_sound;  // n + 1: the forward quotient whole
         double best = 1.0 / tol15;
-        for (int i = 1; i <= n; ++i) {
+        for (int i = clamp.first_sound; i <= n; ++i) {
             const double sum = std::abs(f(i)) + std::abs(g(i));
             if (sum > tol) {
                 const double rel = std::abs(f(i) - g(i)) / sum;
@@ -250,8 +262,8 @@ void REALZEROS(common::VecRef<double> a, int& n, common::VecRef<double> re, comm
                 }
             }
         }
-        for (int i = 1; i < join; ++i) a(i) = f(i);
-        a(join) = (f(join) + g(join)) / 2.0;
+        for (int i = 1; i < join && i <= n; ++i) a(i) = f(i);
+        if (join <= n) a(join) = (f(join) + g(join)) / 2.0;
         for (int i = join + 1; i <= n; ++i) a(i) = g(i);
     }
     ifail = 0;

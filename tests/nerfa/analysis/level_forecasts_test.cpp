@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -104,6 +105,59 @@ TEST_F(NerfaLevelForecasts, AbsentComponentsShowZeroNotAnEarlierSeries) {
     const int t = NZ + 1;
     EXPECT_EQ(l[10], row(1, {200.0 + t, level_standard_error(std::log(200.0 + t), e.sx(1)), v.T(t), 0.0, v.A(t), 0.0}));
     EXPECT_EQ(l.back(), common::format_records("(2X,I4,7X,G11.4,4X,G11.4)", {2, v.S(NZ + 2), 0.0})[0]);
+}
+
+// A level forecast that is not positive (the annual correction of the levels
+// can take a trend-cycle or a seasonal factor below 0 when the forecasts of
+// the model drift) has no log: its level standard error, and after an
+// approximation the corrected trend-cycle forecast too, are written as
+// UNDEFINED with a note under the table; the other fields keep their values.
+TEST_F(NerfaLevelForecasts, ForecastsThatAreNotPositiveHaveNoLevelStandardError) {
+    const int NZ = 40;
+    Levels v(NZ);
+    Errors e;
+    v.T(NZ + 2) = -50.0;
+    v.S(NZ + 1) = -3.0;
+    auto L = [](double m, double s) { return (std::exp(m + 1.9600000381469727 * s) - std::exp(m - 1.9600000381469727 * s)) / 4; };
+    auto field = [](double d) { return common::format_records("(G11.4)", {d})[0]; };
+    const std::string U = "  UNDEFINED";
+    const std::string note = "  UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE";
+    struct Case {
+        const char* what;
+        int approx;
+    };
+    for (const Case c : {Case{"plain", 0}, Case{"after an approximation", 1}}) {
+        SCOPED_TRACE(c.what);
+        reset_blocks();
+        OUTCTL.APPROXFLAG = c.approx;
+        OUTCTL.VABEFORE = 0.02;
+        for (int k = 1; k <= 50; ++k) {
+            APPROXSAVE.SAVEDFC(k) = std::log(300.0 + k);
+            FCSTSE(k) = 0.04;
+            FCSTCORR(k) = 1.0;
+        }
+        nerfa_test::Capture cap;
+        serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, 3);
+        const Lines l = cap.listing();
+        ASSERT_GE(l.size(), 14u);
+        const int t = NZ + 2;
+        const std::string series = c.approx == 1 ? field(300.0 + 2) + "  " + field(L(std::log(302.0), 0.04))
+                                                 : field(200.0 + t) + "  " + field(L(std::log(200.0 + t), e.sx(2)));
+        const std::string trend = c.approx == 1 ? U + "    " + U : field(-50.0) + "    " + U;
+        const std::string adjusted = c.approx == 1 ? field(100.0 * 302.0 / v.S(t)) : field(v.A(t));
+        EXPECT_EQ(l[11], "     2  " + series + "    " + trend + "    " + adjusted + "     " +
+                             field(L(std::log(v.A(t)), e.seA(27))));
+        EXPECT_EQ(l[13], "");
+        EXPECT_EQ(l[14], note);
+        // The seasonal factor below 0 in period 1.
+        const std::string srow = common::format_records("(2X,I4,7X,G11.4,4X,A11)", {1, -3.0, U})[0];
+        const auto at = std::find(l.begin() + 15, l.end(), srow);
+        ASSERT_NE(at, l.end());
+        EXPECT_EQ(*(at + 3), "");  // after the rows of periods 2 and 3, a blank line and the note
+        EXPECT_EQ(*(at + 4), note);
+        EXPECT_EQ(std::count(l.begin(), l.end(), note), 2);
+        for (const std::string& line : l) EXPECT_EQ(line.find("NaN"), std::string::npos) << line;
+    }
 }
 
 TEST_F(NerfaLevelForecasts, AfterAnApproximation) {

@@ -144,6 +144,59 @@ TEST(NerfaSpectralFactorisation, DoubledSpectralZeroAtASeasonalFrequency) {
     EXPECT_NEAR(f.sigma2, 0.7, 1e-6);
 }
 
+// Spectra whose zeros cluster near the unit circle, as seasonal components
+// of short series have them. First, models built from theta with roots of
+// modulus 0.94^(-1/12) and 0.99^(-1/12) at the twelve seasonal frequencies
+// (the construction is the reference); then the seasonal numerator of a
+// 37-value monthly series (3,1,1)(0,1,1) with both MA at -0.98, whose
+// reference theta and variance come from numpy.roots of the Laurent
+// polynomial (z^12 times the spectrum; the 12 zeros inside the circle,
+// theta = numpy.poly of them; its squared error against the series 2e-28).
+TEST(NerfaSpectralFactorisation, ZerosClusteredNearTheUnitCircle) {
+    reset_blocks();
+    struct Case {
+        const char* what;
+        std::vector<double> series;
+        std::vector<double> theta;
+        double sigma2;
+        double tol;
+    };
+    std::vector<double> s94(13, 0.0), s99(13, 0.0);
+    s94[0] = 1.0;
+    s94[12] = -0.94;
+    s99[0] = 1.0;
+    s99[12] = -0.99;
+    const std::vector<double> s99ar = times(s99, {1.0, -0.5});
+    const std::vector<Case> cases = {
+        {"1 - 0.94 B^12", series_of(s94, 0.3), s94, 0.3, 1e-9},
+        {"(1 - 0.99 B^12)(1 - 0.5 B)", series_of(s99ar, 1.7), s99ar, 1.7, 1e-7},
+        {"seasonal numerator of a short monthly series",
+         {0.19235124009057891, 0.00074007569118883509, 0.00028927547847334978, 1.8656430382790745e-05,
+          -0.00011744545409619889, -0.00020247365442571663, -0.00025731416736984869, -0.00027708725425235059,
+          -0.00026211162654332654, -0.00021943635594601218, -0.0001570200667717625, -8.174067445831934e-05,
+          -0.19182461843674095},
+         {1.0, 0.020250533169011264, -0.0021626590373473586, -0.009885532507297512, -0.012720655929553348,
+          -0.014537863195690615, -0.015304554905466672, -0.01463106616995724, -0.012902031048583895,
+          -0.010299222025142218, -0.003190931879066383, 0.01870068963699212, -0.9433162680517598},
+         0.1016756653804546,
+         1e-8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Factor f = factorise(c.series);
+        ASSERT_EQ(f.nq, static_cast<int>(c.theta.size()));
+        for (int k = 1; k <= f.nq; ++k) EXPECT_NEAR(f.theta(k), c.theta[k - 1], c.tol) << k;
+        EXPECT_NEAR(f.sigma2, c.sigma2, c.tol * c.sigma2);
+        // sigma2 |theta|^2 gives the series back.
+        std::vector<double> th;
+        for (int k = 1; k <= f.nq; ++k) th.push_back(f.theta(k));
+        const std::vector<double> back = series_of(th, f.sigma2);
+        double e = 0.0;
+        for (std::size_t k = 0; k < c.series.size(); ++k) e += (back[k] - c.series[k]) * (back[k] - c.series[k]);
+        EXPECT_LT(e, 1e-20);
+    }
+}
+
 TEST(NerfaSpectralFactorisation, RootTableRecords) {
     reset_blocks();
     nerfa_test::Capture cap;

@@ -22,6 +22,7 @@
 #include "nerfa/extraction/analysis_services.hpp"
 #include "nerfa/extraction/approximation_service.hpp"
 #include "nerfa/extraction/estimator_filters.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "tests/nerfa/extraction/extraction_reference.hpp"
 #include "tests/nerfa/support/nerfa_capture.hpp"
 
@@ -313,6 +314,44 @@ TEST_F(NerfaSigex, TheCheckOfTheWeightsListsTheEffectsFromZevroAndLeavesTheModel
     const CompModels before = COMPMODELS;
     derive_estimator_weights(ListingWord::from_key(3), 4, SIGEXRESULTS.NPHTOTN);
     EXPECT_EQ(std::memcmp(&before, &COMPMODELS, sizeof(CompModels)), 0);
+}
+
+// The model (0,2,2)(0,1,1) with the regular MA 1 - 0.0099 B - 0.99 B^2 (a
+// short series' approximated model): its root at B = 1.00005 nearly cancels
+// the trend-cycle's (1 - B)^3: the partial fractions of the estimators cannot
+// separate the two and the weights no longer add up (they must give 1 at
+// lag 0 and 0 at every negative lag, whatever the model). The series is given
+// up with the reason on the listing and on the console; the same model with
+// the MA 1 - 0.5 B - 0.3 B^2 (roots 1.17 and -2.84) is decomposed.
+TEST_F(NerfaSigex, AnMARootOnAUnitRootOfTheTrendCycleGivesTheSeriesUp) {
+    struct Case {
+        double th1, th2;
+        bool given_up;
+    };
+    const std::string reason = "THE ESTIMATOR WEIGHTS ARE DEGENERATE: AN MA ROOT OF THE MODEL CANCELS A UNIT ROOT";
+    for (const Case k : {Case{0.0099, 0.99, true}, Case{0.5, 0.3, false}}) {
+        SCOPED_TRACE(k.th2);
+        nerfa_test::Capture cap;
+        Call c = airline("monthly", 12, -0.7, 3);
+        RUNKEYS.TITLE = "NEAR UNIT";
+        c.D = 2;
+        c.Q = 2;
+        c.thetap(2) = -k.th1;
+        c.thetap(3) = -k.th2;
+        c.th(1) = k.th1;
+        c.th(2) = k.th2;
+        if (k.given_up) {
+            EXPECT_THROW(c.run(), AbandonSeries);
+            const std::vector<std::string> l = cap.listing();
+            EXPECT_NE(std::find(l.begin(), l.end(), " " + reason), l.end());
+            EXPECT_EQ(cap.console(), std::vector<std::string>{"      " + reason + " - SERIES GIVEN UP : NEAR UNIT"});
+        } else {
+            EXPECT_EQ(c.run(), 0);
+            EXPECT_NEAR(SIGEXRESULTS.PSIEP(kWeightLag0) + SIGEXRESULTS.PSIES(kWeightLag0) +
+                            SIGEXRESULTS.PSIEC(kWeightLag0) + SIGEXRESULTS.PSIUE(kWeightLag0),
+                        1.0, 1e-9);
+        }
+    }
 }
 
 TEST_F(NerfaSigex, ATransitoryARRootGivesAFourthEstimatorAndTheWeightsStillAddUp) {

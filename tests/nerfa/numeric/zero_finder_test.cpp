@@ -54,6 +54,22 @@ void expect_same_set(std::vector<Z> found, const std::vector<Z>& expected, doubl
     }
 }
 
+// A table of polynomials (highest power first) and their zeros as sets.
+struct ZeroCase {
+    const char* what;
+    std::vector<double> coef;
+    std::vector<Z> zeros;
+    double tol;
+};
+
+void expect_cases(const std::vector<ZeroCase>& cases) {
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Found f = zeros_of(c.coef);
+        expect_same_set(f.zeros, c.zeros, c.tol);
+    }
+}
+
 TEST(NerfaZeroFinder, SlotOrderOfTheHandCases) {
     Found f = zeros_of({1.0, 0.0, 0.0, -1.0});  // z^3 - 1: the pair first, stored from the back
     EXPECT_EQ(f.n, 1);
@@ -136,13 +152,7 @@ TEST(NerfaZeroFinder, ZerosMatchNumpyAsSets) {
 // same coefficients (highest power first) as the reference.
 TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
     const double c15 = 0.965925826289068, s15 = 0.258819045102521, h = 0.7071067811865476;
-    struct Case {
-        const char* what;
-        std::vector<double> coef;
-        std::vector<Z> zeros;
-        double tol;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ZeroCase> cases = {
         {"1 + z^2", {1.0, 0.0, 1.0}, {{0, -1}, {0, 1}}, 1e-15},
         {"z^4 - 1", {1.0, 0.0, 0.0, 0.0, -1.0}, {{-1, 0}, {0, -1}, {0, 1}, {1, 0}}, 1e-12},
         {"1 + z^12",
@@ -155,11 +165,39 @@ TEST(NerfaZeroFinder, ZerosOnTheUnitCircleMatchNumpy) {
         // An MA factor at 0.98 twice, inside the circle and near it: z (z^2 - 1.96 z + 0.9604).
         {"z (z - 0.98)^2", {1.0, -1.96, 0.9604, 0.0}, {{0, 0}, {0.98, 0}, {0.98, 0}}, 1e-7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Found f = zeros_of(c.coef);
-        expect_same_set(f.zeros, c.zeros, c.tol);
-    }
+    expect_cases(cases);
+}
+
+// A zero of small modulus found first makes the backward quotient divide by
+// it and grow past the clamp, while the forward quotient is the stable one:
+// the deflated polynomial must not take the clamped values, or every later
+// zero is wrong. The first two polynomials are numpy.poly of the listed zeros
+// (numpy.roots gives them back to 1e-15); the third is the polynomial in
+// x = z + 1/z of a seasonal component's spectrum, its zeros from numpy.roots
+// (their residuals there 1e-19 to 6e-13).
+TEST(NerfaZeroFinder, ClampedBackwardQuotientStaysOutOfTheDeflation) {
+    const std::vector<ZeroCase> cases = {
+        {"real zeros 0.001, 1, 2, 3, 4",
+         {1.0, -10.001, 35.01, -50.035, 24.049999999999994, -0.024},
+         {{0.001, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+         1e-9},
+        {"pair +-0.01i, then 1.5, -2, 3, 0.5 +- i",
+         {1.0, -3.5, -0.7499000000000002, 10.374649999999999, -14.625074999999999, 11.251037499999999, -0.0014625,
+          0.0011250000000000001},
+         {{0, 0.01}, {0, -0.01}, {1.5, 0}, {-2, 0}, {3, 0}, {0.5, 1}, {0.5, -1}},
+         1e-9},
+        {"seasonal spectrum in z + 1/z, zeros clustered at 2 cos(k pi / 6)",
+         {-0.19182461843674095, -8.174067445831934e-05, 2.30173840117412, 0.00067971106309550056,
+          -10.357221306542836, -0.0018987497269042919, 21.480701141422951, 0.0021063874480889977,
+          -20.137549725499955, -0.00076084327384873252, 6.9043977778666026, 0.00053556912320573691,
+          0.00054424665773339376},
+         {{2.00000000e+00, 0}, {1.73193942e+00, 0.01210605}, {1.73193942e+00, -0.01210605},
+          {9.99957754e-01, 0.01218028}, {9.99957754e-01, -0.01218028}, {-2.00000319e+00, 0},
+          {-1.73205582e+00, 0.00198461}, {-1.73205582e+00, -0.00198461}, {-1.00001406e+00, 0.00472528},
+          {-1.00001406e+00, -0.00472528}, {-3.87711549e-05, 0.0088773}, {-3.87711549e-05, -0.0088773}},
+         1e-7},
+    };
+    expect_cases(cases);
 }
 
 // A failure of the search writes the two abnormal-exit lines on the listing
