@@ -74,9 +74,24 @@ bool any_nonzero(const Window& W, int H) {
     return false;
 }
 
+// The half-width of the window that a forecast file can hold: the largest
+// L <= H whose rows 25 - L .. 25 + L are all finite numbers. A level forecast
+// that is not positive has no logarithm, and its band in levels is
+// undefined (the listing says so); the file then stops short of it, with
+// the count that its header gives.
+int finite_reach(const Window& W, int H) {
+    for (int L = 0; L <= H; ++L)
+        for (int j : {25 - L, 25 + L})
+            for (int c = 1; c <= 3; ++c)
+                if (!std::isfinite(W(j, c))) return L - 1;
+    return H;
+}
+
 void plot(const char* name, const char* title, const Window& W, const ForecastFileKeys& k) {
+    const int L = finite_reach(W, k.H);
+    if (L < 0) return;
     PlotName n(name);
-    PLOTFCAST2(n, PlotTitle(title), W, k.H, k.NZ, 1);
+    PLOTFCAST2(n, PlotTitle(title), W, L, k.NZ, 1);
 }
 
 // The per-series copies go to a run over several series of models that
@@ -87,7 +102,8 @@ bool per_series(const ForecastFileKeys& k) { return k.ITER != 0 && k.ONELIST == 
 // forecast GRAPH.LST all the same.
 void plot_per_series(const char* extension, const char* title, const Window& W, const ForecastFileKeys& k) {
     PlotName n = series_file_name(k.TITLE, extension);
-    PLOTFCAST2(n, PlotTitle(title), W, k.H, k.NZ, 1);
+    const int L = finite_reach(W, k.H);
+    if (L >= 0) PLOTFCAST2(n, PlotTitle(title), W, L, k.NZ, 1);
     list_per_series_file(unit::forecast_list, n);
 }
 

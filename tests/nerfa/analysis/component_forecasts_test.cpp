@@ -219,6 +219,30 @@ TEST_F(NerfaComponentForecasts, FilesOfALogDecompositionWithAFullListing) {
     EXPECT_NEAR(std::stod(cc[6 + 18]), c.P(NZ - 4), 1e-9) << "second group: log of the factor";
 }
 
+TEST_F(NerfaComponentForecasts, ATrendForecastThatIsNotPositiveEndsTheFileShort) {
+    // After the return to levels the trend-cycle forecast of lead 3 is -5 (an
+    // annual correction of a drifting model can give that): its logarithm,
+    // and so its band, does not exist. The file holds the window up to lead 2
+    // (2 L + 1 = 5 rows per column, header count 5) and nothing that is not a
+    // number; leads 1 and 2 keep their values exp(log T -+ 1.96 se).
+    Components lv;
+    for (int t = 1; t <= NZ + 30; ++t) {
+        lv.T(t) = std::exp(c.T(t));
+        lv.S(t) = 100 * std::exp(c.S(t));
+        lv.P(t) = 100 * std::exp(c.P(t));
+    }
+    lv.T(NZ + 3) = -5.0;
+    forecast_files_second(e.view(), keys(0, 1), lv.T, lv.S, lv.P);
+    const Lines f = read_file(forecast_dir() / "ftrfin.t5");
+    ASSERT_EQ(f.size(), 6u + 15u);
+    EXPECT_EQ(f[0], "  5");
+    for (const std::string& l : f) EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
+    EXPECT_EQ(f[6 + 5 + 4], g16(std::exp(c.T(NZ + 2) + 1.96 * e.seT(27))));
+    EXPECT_EQ(f[6 + 10 + 4], g16(lv.T(NZ + 2)));
+    // The seasonal factors are all positive: their file keeps its 9 rows.
+    EXPECT_EQ(read_file(forecast_dir() / "fsfin.t5").size(), 6u + 27u);
+}
+
 TEST_F(NerfaComponentForecasts, WhichFilesEachCaseWrites) {
     struct Case {
         int LAM, OUT, ZEVRO;
