@@ -45,7 +45,7 @@ import subprocess
 import sys
 import tempfile
 
-from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, set_key
+from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, set_key
 
 INT_KEYS = ["LAM", "D", "BD", "P", "BP", "Q", "BQ", "MQ", "DI", "FILTER", "MS", "ITER", "METHOD", "GRAPH", "MFREC"]
 REAL_KEYS = ["XC", "LAMBDA", "XP", "XP2", "XS", "T1", "TS", "CNOT"]
@@ -336,18 +336,9 @@ def classify(rc, out, timed_out):
     bad = m.group(1) if m else ""
     ended = "\n@@ENDED" in out
     out = out.split("\n@@")[0]
-    if timed_out:
-        return "hang", "hang"
-    m = SANITIZER.search(out)
-    if m:
-        place = re.search(r"(\S*/(golva|common|zevro)/[^\s:]+:\d+)(:\d+)?: runtime error", out) or \
-            re.search(r"#\d+ 0x[0-9a-f]+ in \S+ (\S*/(golva|common|zevro)/[^\s:]+:\d+)", out)
-        where = os.path.relpath(place.group(1), ROOT) if place else "?"
-        kind = re.sub(r"-?\d+(\.\d+)?(e[-+]?\d+)?", "N", re.sub(r"0x[0-9a-f]+", "", m.group(0)))
-        return "sanitizer", ("%s %s" % (where, kind))[:240]
-    if rc not in (0, 1):
-        m = FIXED.search(out)
-        return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
+    fault = program_fault(rc, out, timed_out, ("golva", "common", "zevro"), FIXED)
+    if fault:
+        return fault
     if bad:
         return "nonfinite", re.sub(r"[-+]?\d+(\.\d+)?([eEdD][-+]?\d+)?", "N", bad)[:160]
     lines = [l.strip() for l in out.split("\n") if l.strip()]

@@ -21,6 +21,29 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SANITIZER = re.compile(r"runtime error:.*|ERROR: AddressSanitizer: \S+.*|ERROR: LeakSanitizer.*")
 
 
+def program_fault(rc, out, timed_out, folders, fixed):
+    """A hang, a sanitizer report or a crash of a run, as (class, signature);
+    None for a run that ended by itself. folders: the source folders whose
+    files name the place of a sanitizer report; fixed: the program's own
+    fatal texts (an index check, a format error) that name a crash."""
+    if timed_out:
+        return "hang", "hang"
+    m = SANITIZER.search(out)
+    if m:
+        # the place (file and line before "runtime error", or the first project
+        # frame of an address report) and the kind, without the values
+        names = "|".join(folders)
+        place = re.search(r"(\S*/(%s)/[^\s:]+:\d+)(:\d+)?: runtime error" % names, out) or \
+            re.search(r"#\d+ 0x[0-9a-f]+ in \S+ (\S*/(%s)/[^\s:]+:\d+)" % names, out)
+        where = os.path.relpath(place.group(1), ROOT) if place else "?"
+        kind = re.sub(r"-?\d+(\.\d+)?(e[-+]?\d+)?", "N", re.sub(r"0x[0-9a-f]+", "", m.group(0)))
+        return "sanitizer", ("%s %s" % (where, kind))[:240]
+    if rc not in (0, 1):
+        m = fixed.search(out)
+        return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
+    return None
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read().decode("latin-1")

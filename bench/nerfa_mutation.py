@@ -56,7 +56,7 @@ import subprocess
 import sys
 import tempfile
 
-from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, set_key
+from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, set_key
 
 INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
             "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
@@ -476,20 +476,9 @@ FIXED = re.compile(r"fixed array:.*|format error:.*|terminate called.*|Assertion
 
 
 def classify(rc, out, timed_out, found=()):
-    if timed_out:
-        return "hang", "hang"
-    m = SANITIZER.search(out)
-    if m:
-        # the place (file and line before "runtime error", or the first project
-        # frame of an address report) and the kind, without the values
-        place = re.search(r"(\S*/(nerfa|common)/[^\s:]+:\d+)(:\d+)?: runtime error", out) or \
-            re.search(r"#\d+ 0x[0-9a-f]+ in \S+ (\S*/(nerfa|common)/[^\s:]+:\d+)", out)
-        where = os.path.relpath(place.group(1), ROOT) if place else "?"
-        kind = re.sub(r"-?\d+(\.\d+)?(e[-+]?\d+)?", "N", re.sub(r"0x[0-9a-f]+", "", m.group(0)))
-        return "sanitizer", ("%s %s" % (where, kind))[:240]
-    if rc not in (0, 1):
-        m = FIXED.search(out)
-        return "crash", (re.sub(r"\d+", "N", m.group(0)) if m else "signal %d" % rc)[:200]
+    fault = program_fault(rc, out, timed_out, ("nerfa", "common"), FIXED)
+    if fault:
+        return fault
     if found:
         # A key given beyond the width of its field in the table of input
         # parameters is the user's value as read, not a result: counted apart.
