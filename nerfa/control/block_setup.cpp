@@ -10,6 +10,7 @@
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/driver.hpp"
+#include "nerfa/control/given_model.hpp"
 #include "nerfa/control/input_block.hpp"
 #include "nerfa/control/listing_head.hpp"
 #include "nerfa/control/series_input.hpp"
@@ -306,6 +307,7 @@ void block_setup(Name& ONEFILE) {
         OUTCTL.LISTUNIT = unit::trial_scratch;
     }
     check_seasonal_ma();
+    check_given_model();
     if (r.RSA != 1 && r.RSA != 2 && s.ZEVRO != 0 && m.INIT == 2) {
         OPENDEVSCRATCH(unit::trial_scratch);
         OUTCTL.LISTUNIT = unit::trial_scratch;
