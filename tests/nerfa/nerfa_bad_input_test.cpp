@@ -119,6 +119,17 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // model over: the numerator of an error model had highest lags below
         // 1e-8, the zero finder refused it and the run stopped at this series.
         // Now it is decomposed to the end.
+        // A hand-over file of three series whose second has 610 values, more
+        // than the arrays hold, with ZEVRO's effect rows, flags and regression
+        // rows after its block: the run stopped there and the third series was
+        // lost. Now that series alone is given up, its records are read past
+        // and the other two are decomposed.
+        {"too_long_between.ITR", 0,
+         {"    ITERATION :   1", "    WARNING : POSSIBLE ERROR IN INPUT FILE", "              PLEASE CHECK SERIES LENGTH",
+          "              FOR THE SERIES :", "              TOOLONG",
+          "      THE VARIABLE HAS TOO MANY OBSERVATIONS - SERIES GIVEN UP : TOOLONG", "    ITERATION :   3",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/FIRST.NRF", " THIRD PART:"}, {"OUTPUT/THIRD.NRF", " THIRD PART:"}}},
         {"seasonal_ar_bound.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/SARBOUND.NRF", " THIRD PART:"}},
          " ** ABNORMAL EXIT"},
     };
