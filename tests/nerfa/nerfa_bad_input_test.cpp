@@ -38,29 +38,37 @@ struct Case {
 
 TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
     const std::vector<Case> cases = {
-        // A start period above MQ reached the bias of the levels with a negative index.
-        {"start_period.ITR", 1,
-         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPER",
-          "PROCESSING COMPLETED"}},
+        // A start period above MQ reached the bias of the levels with a
+        // negative index. The series is given up; the run goes on.
+        {"start_period.ITR", 0,
+         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ - SERIES GIVEN UP : STARTPER", "PROCESSING COMPLETED"}},
         // The same with ZEVRO's effects that need no centring.
-        {"start_period_effects.ITR", 1,
-         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPERZV",
+        {"start_period_effects.ITR", 0,
+         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ - SERIES GIVEN UP : STARTPERZV",
           "PROCESSING COMPLETED"}},
         // A start year at the largest integer overflowed in the year tables.
-        {"start_year.ITR", 1,
-         {"      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", "      FOR THE SERIES : STARTYEAR",
+        {"start_year.ITR", 0,
+         {"      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999 - SERIES GIVEN UP : STARTYEAR",
           "PROCESSING COMPLETED"}},
+        // A start year out of range on a series with ZEVRO's effect rows,
+        // flags and regression rows, between two series: its rows are read
+        // past and the other two are decomposed.
+        {"start_year_between.ITR", 0,
+         {"    ITERATION :   1", "      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999 - SERIES GIVEN UP : BADYEAR",
+          "    ITERATION :   3",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/FIRST.NRF", " THIRD PART:"}, {"OUTPUT/THIRD.NRF", " THIRD PART:"}}},
         // A negative MQ overflowed in the size of the effect rows and the model checks.
         {"period_negative.ITR", 1,
          {"      MQ OUT OF RANGE", "      FOR THE SERIES : NEGMQ", "PROCESSING COMPLETED"}},
         // A negative seasonal order overflowed in the model size check.
-        {"order_negative.ITR", 1,
-         {"      NEGATIVE ORDER IN THE MODEL", "      FOR THE SERIES : NEGORDER", "PROCESSING COMPLETED"}},
+        {"order_negative.ITR", 0,
+         {"      NEGATIVE ORDER IN THE MODEL - SERIES GIVEN UP : NEGORDER", "PROCESSING COMPLETED"}},
         // A seasonal difference order at the largest integer overflowed in the model size check.
-        {"order_large.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"}}},
+        {"order_large.ITR", 0, {"      MODEL TOO LARGE FOR MQ= 12 - SERIES GIVEN UP : LARGEBD", "PROCESSING COMPLETED"},
+         {{"OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"}}},
         // A mean flag at the largest integer overflowed in the length tests.
-        {"mean_flag.ITR", 1,
-         {"      IMEAN SHOULD BE 0 OR 1", "      FOR THE SERIES : MEANFLAG", "PROCESSING COMPLETED"}},
+        {"mean_flag.ITR", 0, {"      IMEAN SHOULD BE 0 OR 1 - SERIES GIVEN UP : MEANFLAG", "PROCESSING COMPLETED"}},
         // The evaluation budget 10 MAXIT overflowed; the run goes on with the largest budget.
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
         // A negative search tolerance: the halving of the steps never ended.
