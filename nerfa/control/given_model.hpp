@@ -17,20 +17,10 @@ bool inverse_roots_within(common::VecRef<const double> c, int n, double R);
 
 // The first block of the model in MODELSPEC (internal form) that a given
 // model cannot have: an AR block with an inverse root beyond the unit circle
-// (an explosive model) or an MA block with one beyond it (a model that is not
-// invertible). Blocks in the order PHI, BPHI, TH, BTH. Returns the name of the
+// (an explosive model) or an MA block with one on or beyond it (a model that
+// is not invertible). Blocks in the order PHI, BPHI, TH, BTH. Returns the name of the
 // block ("PHI", "BPHI", "TH", "BTH"), empty when every block is sound.
 std::string unsound_given_block();
-
-// True when the MA block 1 - c1 B^span - ... - cn B^(n span) vanishes at a
-// unit root of the differences (1 - B)^D (1 - B^MQ)^BD: the model then has a
-// factor common to both sides, and the component of that root has no
-// variance left. span is 1 for the regular block, MQ for the seasonal one.
-bool ma_cancels_difference(common::VecRef<const double> c, int n, int span, int D, int BD, int MQ);
-
-// The first MA block of the model in MODELSPEC ("TH", then "BTH") that
-// cancels a difference, empty when none does.
-std::string cancelling_given_block();
 
 // At the end of the block set-up: a model with given coefficients (INIT 2)
 // whose blocks are not all sound is refused before anything is computed: the

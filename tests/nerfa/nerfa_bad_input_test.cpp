@@ -93,22 +93,21 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // 0 observations; the standard errors wrote index 0.
         {"model_only_zero_obs.ITR", 0, {"PROCESSING COMPLETED"}},
         // zero-finder-fixed-ma: fixed MA coefficients with their roots on the
-        // unit circle (1 + B^2) and a fixed AR coefficient 0: the root 0 gave
-        // the transitory an AR whose top coefficient was 0, its model came out
-        // of the factorisation as NaN, and the zero finder rescaled the NaN
-        // for ever. Now the decomposition reaches its verdict on the model
-        // (the irregular spectrum is negative: NOADMISS is 0 here).
-        {"fixed_ma_zero_ar.ITR", 0, {"PROCESSING COMPLETED"},
-         {{"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}, " ** ABNORMAL EXIT"},
-        // The same MA on the unit circle without the AR: its roots are +-i
-        // (numpy.roots([1, 0, 1])), modulus 1, 90 degrees, period 4; the
-        // verdict is the right one: the spectrum (2 + 2 cos 2w) / (2 - 2 cos w)
-        // is, in x = cos w, 2 / (1 - x) - 2 x - 2; the trend-cycle takes
-        // 2 / (1 - x) less its minimum 1 at x = -1, which leaves -2 x - 1 to
-        // the irregular, -3 at w = 0 (hand calculation).
-        {"ma_unit_circle.ITR", 0, {"PROCESSING COMPLETED"},
-         {{"OUTPUT/AIR.NRF", "      -0.0000         1.0000          1.0000        90.0000      4.0000"},
-          {"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}},
+        // unit circle (1 + B^2, roots +-i by numpy.roots([1, 0, 1]), modulus
+        // 1) and a fixed AR coefficient 0: the root 0 gave the transitory an
+        // AR whose top coefficient was 0, its model came out of the
+        // factorisation as NaN, and the zero finder rescaled the NaN for
+        // ever. A given MA with a root on the unit circle is not invertible:
+        // the series is now refused before anything is computed.
+        {"fixed_ma_zero_ar.ITR", 0,
+         {"      THE GIVEN MODEL IS NOT INVERTIBLE: TH - SERIES GIVEN UP : AIR PLAUS", "PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH"},
+          {"OUTPUT/AIR.NRF", "  TH =    0.0000    1.0000"}},
+         " ** ABNORMAL EXIT"},
+        // The same MA on the unit circle without the AR: refused in the same way.
+        {"ma_unit_circle.ITR", 0,
+         {"      THE GIVEN MODEL IS NOT INVERTIBLE: TH - SERIES GIVEN UP : AIR PLAUS", "PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH"}}},
         // zero-finder-handover: ZEVRO's hand-over file of a short quarterly
         // series that is constant: every statistic of the differenced series
         // was NaN and the zero finder looped on them. The series is given up.

@@ -251,9 +251,9 @@ TEST(NerfaRun, MissingInputFile) {
 // that the run is seen to go on. The given models: the moduli of the
 // inverse roots come from numpy.roots of x^n - c1 x^(n-1) - ... - cn with c
 // the negated input values (TH(1) = -1.2: 1.2; PHI = (-0.6, -0.5): 1.068 and
-// 0.468; BTH(1) = -1.5: 1.5; BPHI(1) = 1.5: 1.5); TH(1) = 1.0 is 1 + B, a
-// factor of 1 - B^12 (B = -1), and TH(1) = -1.0 is 1 - B, the regular
-// difference (hand calculation).
+// 0.468; BTH(1) = -1.5: 1.5; BPHI(1) = 1.5: 1.5); TH(1) = 1.0 is 1 + B,
+// TH(1) = -1.0 is 1 - B and TH = (0, 1) is 1 + B^2, each with its roots on
+// the unit circle (hand calculation).
 // The first 72 values of the airline passenger series (examples/SINGLE),
 // monthly from 1949, with the given block.
 std::string airline_series(const std::string& title, const std::string& block) {
@@ -291,8 +291,8 @@ TEST(NerfaRun, RefusedSeriesAreNamedOnTheConsole) {
         {"BP=2, BD=0", " BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED", "BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED"},
         {"XL=-0.5", "  STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER",
          "STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER"},
-        // MA 1 + B^2 with the regular difference and no approximation allowed.
-        {"INIT=2, P=0, BD=0, Q=2, TH=0,1", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE",
+        // MA 1 + 0.9 B^2 with the regular difference and no approximation allowed.
+        {"INIT=2, P=0, BD=0, Q=2, TH=0,0.9", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE",
          "DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"},
         {"INIT=2, Q=1, TH=-1.2", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
          "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
@@ -302,10 +302,12 @@ TEST(NerfaRun, RefusedSeriesAreNamedOnTheConsole) {
          "THE GIVEN MODEL IS NOT INVERTIBLE: BTH"},
         {"INIT=2, BP=1, BD=0, BPHI=1.5", "  THE GIVEN MODEL IS EXPLOSIVE: THE AR POLYNOMIAL OF BPHI",
          "THE GIVEN MODEL IS EXPLOSIVE: BPHI"},
-        {"INIT=2, Q=1, TH=1.0", "  THE GIVEN MODEL IS DEGENERATE: THE MA POLYNOMIAL OF TH",
-         "THE GIVEN MODEL IS DEGENERATE: TH"},
-        {"INIT=2, D=1, BD=0, Q=1, TH=-1.0", "  THE GIVEN MODEL IS DEGENERATE: THE MA POLYNOMIAL OF TH",
-         "THE GIVEN MODEL IS DEGENERATE: TH"},
+        {"INIT=2, Q=1, TH=1.0", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+        {"INIT=2, D=1, BD=0, Q=1, TH=-1.0", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+        {"INIT=2, P=0, BD=0, Q=2, TH=0,1", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);

@@ -1,6 +1,5 @@
 // The tests of a model with given coefficients: the position of the inverse
-// roots of a block against a circle, and the MA blocks that cancel a
-// difference.
+// roots of a block against a circle, and the block that the check names.
 #include "nerfa/control/given_model.hpp"
 
 #include <gtest/gtest.h>
@@ -54,37 +53,6 @@ TEST(GivenModel, InverseRootsAgainstACircle) {
     }
 }
 
-// 1 - c B^span vanishes at a unit root of (1 - B)^D (1 - B^MQ)^BD when one of
-// the roots of 1 - c z^span, z^span = 1 / c, lies among 1 (D) and the MQ-th
-// roots of 1 (BD) (hand calculation).
-TEST(GivenModel, MaBlocksThatCancelADifference) {
-    struct Case {
-        std::vector<double> c;
-        int span, D, BD, MQ;
-        bool cancels;
-    };
-    const std::vector<Case> cases = {
-        {{1.0}, 1, 1, 0, 12, true},         // 1 - B, the regular difference
-        {{1.0}, 1, 0, 0, 12, false},        // no difference to cancel
-        {{-1.0}, 1, 1, 0, 12, false},       // 1 + B against 1 - B
-        {{-1.0}, 1, 0, 1, 12, true},        // 1 + B divides 1 - B^12
-        {{-1.0}, 1, 0, 1, 3, false},        // but not 1 - B^3
-        {{0.0, -1.0}, 1, 0, 1, 4, true},    // 1 + B^2 divides 1 - B^4
-        {{0.0, -1.0}, 1, 1, 0, 12, false},  // roots +-i against 1 - B
-        {{0.9}, 1, 1, 1, 12, false},        // root 1.11, off the circle
-        {{1.0}, 12, 0, 1, 12, true},        // 1 - B^12, the seasonal difference
-        {{1.0}, 12, 1, 0, 12, true},        // 1 - B^12 holds 1 - B
-        {{-1.0}, 4, 1, 1, 4, false},        // 1 + B^4: its roots are the 8th roots of -1
-        {{0.5, 0.5}, 1, 1, 0, 4, true},     // (1 - B)(1 + 0.5 B)
-    };
-    for (const Case& k : cases) {
-        const auto c = block(k.c);
-        SCOPED_TRACE(testing::Message() << "c1 = " << c(1) << ", span = " << k.span << ", D = " << k.D
-                                        << ", BD = " << k.BD << ", MQ = " << k.MQ);
-        EXPECT_EQ(ma_cancels_difference(c, static_cast<int>(k.c.size()), k.span, k.D, k.BD, k.MQ), k.cancels);
-    }
-}
-
 // The blocks in the order that the check names them; the coefficients are in
 // the internal form (the negated input values).
 TEST(GivenModel, FirstUnsoundBlockIsNamed) {
@@ -99,6 +67,9 @@ TEST(GivenModel, FirstUnsoundBlockIsNamed) {
         {1, 1, 1, 1, 0.5, -1.5, 1.2, 1.5, "BPHI"},
         {1, 1, 1, 1, 0.5, 0.5, 1.2, 1.5, "TH"},
         {1, 1, 1, 1, 0.5, 0.5, 0.98, 1.5, "BTH"},
+        {1, 1, 1, 1, 0.5, 0.5, 1.0, 0.5, "TH"},     // an MA root on the unit circle
+        {1, 1, 1, 1, 0.5, 0.5, 0.5, -1.0, "BTH"},
+        {1, 1, 1, 1, 1.0, -1.0, 0.5, 0.5, ""},      // AR roots on it are allowed
         {0, 0, 1, 0, 2.0, 0.5, 0.5, 0.5, ""},  // a coefficient beyond the order is not read
     };
     for (const Case& k : cases) {
