@@ -10,6 +10,7 @@
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/driver.hpp"
+#include "nerfa/control/given_model.hpp"
 #include "nerfa/control/input_block.hpp"
 #include "nerfa/control/listing_head.hpp"
 #include "nerfa/control/series_input.hpp"
@@ -159,11 +160,32 @@ void check_seasonal_ma() {
     DRIVER.ZVCHECK = ZevroCheck::done;
 }
 
-// The run ends, as for an unreadable count, with the reason and the series.
+// The run ends, as for an unreadable count, with the reason and the series:
+// with MQ out of range the number of effect rows that follow the block is
+// not known, and the next series cannot be found.
 [[noreturn]] void refuse_series(const char* what) {
     write_console("(/,/,6X,A)", {what});
     write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
     stop_run("PROCESSING COMPLETED", 1);
+}
+
+// A key that no series can be treated with, in a file that can still be
+// read: the effect rows of ZEVRO that follow the block are read past when
+// they have not been read yet, the block is kept for the later series as the
+// set-up keeps it with ITER 2, and the series is given up with its reason.
+[[noreturn]] void give_up_at_setup(const char* what, bool effects_pending) {
+    const SeriesInfo& s = SERIESINFO;
+    if (effects_pending && s.ZEVRO > 0 && s.ZEVRO != 999) {
+        int status = 0;
+        skip_zevro_effects(s.NPAREG, s.NZ + std::max(2LL * s.MQ, 8LL), status);
+        if (status != 0) block_read_error();
+    }
+    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
+        int status = 0;
+        NMLST(run_key_cells(), 2, status);
+        DRIVER.SAVEDBLOCK = true;
+    }
+    give_up_series(what);
 }
 
 // The keys and the date that size the arrays of the series, before their
@@ -175,10 +197,10 @@ void check_sizing_keys() {
     const ModelSpec& m = MODELSPEC;
     if (s.MQ < 1 || s.MQ > kMaxObs) refuse_series("MQ OUT OF RANGE");
     if (DRIVER.NOSERIE != 1 && (s.YEAR0 < 0 || s.YEAR0 > 9999))
-        refuse_series("THE STARTING YEAR IS NOT BETWEEN 0 AND 9999");
+        give_up_at_setup("THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", true);
     if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0)
-        refuse_series("NEGATIVE ORDER IN THE MODEL");
-    if (m.IMEAN != 0 && m.IMEAN != 1) refuse_series("IMEAN SHOULD BE 0 OR 1");
+        give_up_at_setup("NEGATIVE ORDER IN THE MODEL", true);
+    if (m.IMEAN != 0 && m.IMEAN != 1) give_up_at_setup("IMEAN SHOULD BE 0 OR 1", true);
 }
 
 }  // namespace
@@ -247,7 +269,8 @@ void block_setup(Name& ONEFILE) {
     if (r.RSA > 0) r.NOADMISS = 1;
     if (s.ZEVRO > 0) read_zevro_effects();
     // After the effects, whose reader refuses a bad start period with a message of its own.
-    if (d.NOSERIE != 1 && (s.PER0 < 1 || s.PER0 > s.MQ)) refuse_series("THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ");
+    if (d.NOSERIE != 1 && (s.PER0 < 1 || s.PER0 > s.MQ))
+        give_up_at_setup("THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", false);
     if (!d.SAVEDBLOCK && r.ITER == 2) {
         int status = 0;
         NMLST(run_key_cells(), 2, status);
@@ -306,6 +329,7 @@ void block_setup(Name& ONEFILE) {
         OUTCTL.LISTUNIT = unit::trial_scratch;
     }
     check_seasonal_ma();
+    check_given_model();
     if (r.RSA != 1 && r.RSA != 2 && s.ZEVRO != 0 && m.INIT == 2) {
         OPENDEVSCRATCH(unit::trial_scratch);
         OUTCTL.LISTUNIT = unit::trial_scratch;

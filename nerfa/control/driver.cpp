@@ -58,6 +58,39 @@ void report_series(std::string_view what) {
     write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
 }
 
+Step read_block();
+
+// A series longer than the arrays is not treated, but the run goes on: its
+// values, its INPUT block and the effect rows of ZEVRO that follow it are
+// read past, so that the next series is read where it stands. Only where the
+// records cannot be passed over (a count beyond any series, or an end of the
+// file or an unreadable value inside them) does the run end, as a count
+// that cannot be read ends it.
+Step skip_long_series() {
+    int status = 0;
+    skip_series_values(SERIESINFO.NZ, status);
+    if (status == 2) end_of_run(1);
+    if (status != 0) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
+    read_block();
+    // With ITER 1 every further block is a model of this same series.
+    if (RUNKEYS.ITER == 1) end_of_run(1);
+    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
+        NMLST(run_key_cells(), 2, status);
+        DRIVER.SAVEDBLOCK = true;
+    }
+    const SeriesInfo& s = SERIESINFO;
+    if (s.ZEVRO > 0 && s.ZEVRO != 999) {
+        if (s.MQ < 1 || s.MQ > kMaxObs) block_read_error();
+        skip_zevro_effects(s.NPAREG, s.NZ + std::max(2LL * s.MQ, 8LL), status);
+        if (status != 0) block_read_error();
+    }
+    report_series_given_up("THE VARIABLE HAS TOO MANY OBSERVATIONS");
+    return Step::loop_head;
+}
+
 Step read_series() {
     int status = 0;
     GETSERIENAME(RUNKEYS.TITLE, SERIESINFO.NZ, SERIESINFO.YEAR0, SERIESINFO.PER0, SERIESINFO.NPERROW, status);
@@ -70,7 +103,7 @@ Step read_series() {
         write_console("(4X,A)", {"WARNING : POSSIBLE ERROR IN INPUT FILE"});
         write_console("(14X,A,/,14X,A)", {"PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :"});
         write_console("(14X,A)", {RUNKEYS.TITLE});
-        end_of_run(1);
+        return skip_long_series();
     }
     // A negative count cannot be a number of observations.
     if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);

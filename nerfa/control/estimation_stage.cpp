@@ -16,6 +16,7 @@
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/series_stages.hpp"
 #include "nerfa/files/file_units.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/result_hook.hpp"
 #include "nerfa/model/model_change.hpp"
 #include "nerfa/model/objective.hpp"
@@ -208,6 +209,7 @@ Stage roots() {
     if (d.NOSERIE == 1) {
         if (-m.BPHI(1) > 0.0) {
             write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
+            report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
             return Stage::done;
         }
         return Stage::signal_extraction;
@@ -300,8 +302,10 @@ Stage estimation_stage() {
         d.NUNIT = 0;
         if (OUTCTL.LISTUNIT == unit::listing && CMDLINE.MODELORIGIN == 0 && s.ZEVRO == 1) CMDLINE.MODELORIGIN = 1;
         if (SEARCH(m.NPAR, d.X, d.XLOW, d.XUPP, d.EPSIV, d.IFIX, d.XTOL, r.NRES, d.A, d.SSQ, d.MAXIT, d.NLIM, 0,
-                   d.SE, d.CORR, d.NUNIT, m.NARP, d.UR, r.OUT) == 1)
+                   d.SE, d.CORR, d.NUNIT, m.NARP, d.UR, r.OUT) == 1) {
+            report_series_given_up("STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER");
             return Stage::done;
+        }
         if (d.NUNIT > 0) {
             if (CHMODEL(d.X, m.P, m.Q, m.BP, m.BQ, m.D, m.BD, s.MQ, d.UR, DIFFSERIES.XL, d.SEAS, m.IMEAN, m.PHI) == 1)
                 return Stage::transformation;

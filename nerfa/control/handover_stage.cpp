@@ -11,6 +11,7 @@
 #include "nerfa/control/model_services.hpp"
 #include "nerfa/control/series_stages.hpp"
 #include "nerfa/files/file_units.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/year_table.hpp"
 #include "nerfa/model/forecasts.hpp"
 #include "nerfa/model/objective.hpp"
@@ -107,6 +108,7 @@ Stage seasonal_reset(double f) {
     DriverState& d = DRIVER;
     if (RUNKEYS.NOADMISS == 0) {
         write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
+        report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
         return Stage::done;
     }
     if (m.BD == 1 && m.BQ == 1) {
@@ -228,10 +230,12 @@ Stage forecast_stage() {
     DriverState& d = DRIVER;
 
     if (m.P + m.D + m.BP + m.BD == 0) {
-        if (r.L == -1)
+        if (r.L == -1) {
             write_listing("(/,/,4X,' NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY ','MOVING AVERAGE MODEL',/,"
                           "8X,' P+D+BP+BD>0 IS REQUIRED ')",
                           {});
+            report_series_given_up("NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL");
+        }
         return Stage::done;
     }
     d.LKEEP = r.L;
@@ -243,7 +247,10 @@ Stage forecast_stage() {
     if (d.LKEEP >= 0) return Stage::done;
 
     if (m.BP == 2) {
-        if (d.LKEEP == -1) write_listing("(/,' BP=',I2,',TOO LARGE NO DECOMPOSITION IS PERFORMED')", {m.BP});
+        if (d.LKEEP == -1) {
+            write_listing("(/,' BP=',I2,',TOO LARGE NO DECOMPOSITION IS PERFORMED')", {m.BP});
+            report_series_given_up("BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED");
+        }
         return Stage::done;
     }
     if (m.BP == 1) {

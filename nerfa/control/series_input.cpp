@@ -23,6 +23,16 @@ common::Unit& input() { return common::units().unit(unit::input); }
 // Work storage of the effect reads: N rows of up to 6 values, one read each.
 double row_buffer[kMaxRows * kNumRegCols];
 
+// Work storage of the records that are passed over.
+double skipped[kMaxSkipped];
+
+// One free-layout read of n values into the work storage.
+int skip_reals(long long n) {
+    if (n > kMaxSkipped) return 2;
+    if (n < 1) return 0;
+    return common::read_free_reals(input(), skipped, static_cast<int>(n)) == common::FreeStatus::ok ? 0 : 1;
+}
+
 }  // namespace
 
 void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0, int&, int& status) {
@@ -52,6 +62,19 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     status = 0;
     if (NZ < 1) return;
     if (NZ > x.size() || common::read_free_reals(input(), x.data(), NZ) != common::FreeStatus::ok) status = 1;
+}
+
+void skip_series_values(long long n, int& status) { status = skip_reals(n); }
+
+void skip_zevro_effects(int NPAREG, long long N, int& status) {
+    status = skip_reals(5 * N);
+    if (status != 0 || NPAREG != 1) return;
+    int f[kNumRegCols] = {};
+    if (common::read_free_ints(input(), f, kNumRegCols) != common::FreeStatus::ok) {
+        status = 1;
+        return;
+    }
+    status = skip_reals(kNumRegCols * N);
 }
 
 void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, common::VecRef<double> to,

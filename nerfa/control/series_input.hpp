@@ -31,6 +31,18 @@ void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0
 //   status  out  0; 1 at the end of the file or for a value that cannot be read
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
+// Passes over the records of a series that is not treated: n values in one
+// free-layout read (as GETSERIE reads them), or, with the effects of ZEVRO,
+// the rows that TAKEDETZEVRO would read for N rows (the flags and the
+// regression rows too with NPAREG 1), so that the next title is read where it
+// stands.
+//   status  out  0; 1 at the end of the file or for a value that cannot be
+//                read; 2 when the count exceeds what can be passed over
+//                (kMaxSkipped values in one read)
+inline constexpr long long kMaxSkipped = 100000;
+void skip_series_values(long long n, int& status);
+void skip_zevro_effects(int NPAREG, long long N, int& status);
+
 // TAKEDETZEVRO: reads the effect rows that follow a block with ZEVRO at least 1.
 //   uncorr, ls, to, east, td  out  column 1 .. 5 of N rows of 5 values, read in one read
 //   flags   out  with NPAREG 1: the 6 presence flags (flag 0 first), read in one read;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/record.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -13,6 +14,7 @@
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/plot_files.hpp"
 #include "nerfa/files/result_hook.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/year_table.hpp"
 #include "nerfa/model/sample_statistics.hpp"
 #include "nerfa/model/starting_values.hpp"
@@ -36,6 +38,13 @@ void plot_series(const char* file, std::string_view title, common::VecRef<const 
     PLOTSERIES(name, PlotTitle(title), x, n, 1, 0.0);
 }
 
+// The end of a series by a check of the model or of its length: the console
+// names the series and the check, as for every series that is given up.
+bool refuse(std::string_view reason) {
+    report_series_given_up(reason);
+    return false;
+}
+
 // The orders and the sizes that the arrays of the model hold. Returns false
 // when the series ends.
 bool orders_within_limits() {
@@ -43,28 +52,28 @@ bool orders_within_limits() {
     const int OUT = RUNKEYS.OUT;
     if (m.P > 3) {
         write_listing("(/,2X,' P GREATER THAN ',I2)", {3});
-        return false;
+        return refuse("P GREATER THAN  3");
     }
     if (m.Q > 3) {
         write_listing("(/,2X,' Q GREATER THAN ',I2)", {3});
-        return false;
+        return refuse("Q GREATER THAN  3");
     }
     if (m.INIT != 0 && m.Q != 0 && m.P == m.Q && same_values(m.TH, m.PHI, m.Q)) {
         if (OUT != 2)
             write_listing("(/,'  THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')", {});
-        return false;
+        return refuse("THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE");
     }
     if (m.BP > 2) {
         write_listing("(/,2X,' BP GREATER THAN ',I1)", {2});
-        return false;
+        return refuse("BP GREATER THAN 2");
     }
     if (m.BQ > 2) {
         write_listing("(/,2X,' BQ GREATER THAN ',I1)", {2});
-        return false;
+        return refuse("BQ GREATER THAN 2");
     }
     if (m.INIT != 0 && m.BQ != 0 && m.BP == m.BQ && same_values(m.BTH, m.BPHI, m.BQ)) {
         write_listing("(/,'  THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')", {});
-        return false;
+        return refuse("THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE");
     }
     // A period above 12 is let through with a warning, but the full
     // polynomials hold 27 lags, the forecast recursion an AR side with its
@@ -79,7 +88,7 @@ bool orders_within_limits() {
         write_listing("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,/,2X,' AR AND MA DEGREES UP TO ',I2,"
                       "', AR WITH DIFFERENCES UP TO ',I2,', MQ UP TO ',I2)",
                       {MQ, kMaxFullPoly, 53, 22});
-        return false;
+        return refuse(common::format_records("(A,I3)", {"MODEL TOO LARGE FOR MQ=", MQ})[0]);
     }
     return true;
 }
@@ -119,7 +128,7 @@ bool lags_and_lengths() {
         write_console("(4X,A)", {"WARNING : POSSIBLE ERROR IN SERIES LENGTH"});
         write_console("(14X,A,/,14X,A)", {"PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :"});
         write_console("(14X,A)", {RUNKEYS.TITLE});
-        return false;
+        return refuse("NOT ENOUGHT OBSERVATIONS");
     }
     d.IQM = std::min(d.IQM, s.M);
     s.IQM = d.IQM;

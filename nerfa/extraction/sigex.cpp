@@ -16,6 +16,7 @@
 #include "nerfa/extraction/estimator_filters.hpp"
 #include "nerfa/extraction/fourth_part.hpp"
 #include "nerfa/files/file_units.hpp"
+#include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/result_hook.hpp"
 
 namespace nerfa {
@@ -127,7 +128,10 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     // 2, 3. The component AR polynomials and the second part of the listing.
     const DecomposedModel m{P, D, Q, BP, BD, BQ, MQ, PHIP, BPHIP, THETAP, BTHETAP, IMR, RER, MODR, ARGR};
     if (out.full()) list_model_parameters(m, k.TITLE);
-    if (!components_fit(m)) return 0;
+    if (!components_fit(m)) {
+        report_series_given_up("THE MODEL IS TOO LARGE FOR THE DECOMPOSITION");
+        return 0;
+    }
     s.NPHTOTN = derive_component_models(m, out);
 
     // 4. The spectral decomposition and the component MA polynomials.
@@ -138,6 +142,7 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
                                c.NTHC, c.THSA, c.NTHSA, s.VART, s.VARS, s.VARC, s.VARSA, status, SMTR, k.HAR);
     if (valid == 1) {
         comparison_rows();
+        report_series_given_up("DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE");
         return 0;
     }
 
@@ -154,7 +159,10 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     derive_estimator_weights(out, MQ, s.NPHTOTN);
 
     // 8. The estimates.
-    if (NOSERIE != 1 && estimate_components(X, XEXT, FW, FS1, FS2, D, BD, FH, LAM, out) != 0) return 0;
+    if (NOSERIE != 1 && estimate_components(X, XEXT, FW, FS1, FS2, D, BD, FH, LAM, out) != 0) {
+        report_series_given_up("THE MODEL IS TOO LARGE FOR THE COMPONENT ESTIMATION");
+        return 0;
+    }
 
     // 9. The diagnostics of the components.
     component_diagnostics(XORIG, X, m, LAM, NOSERIE, SMTR, out);

@@ -34,12 +34,16 @@ void end_trial_diversions() {
     OUTCTL.LISTUNIT = unit::listing;
 }
 
-void give_up_series(std::string_view reason) {
-    end_trial_diversions();
+void report_series_given_up(std::string_view reason) {
     std::string line(reason);
     line += " - SERIES GIVEN UP : ";
     line += RUNKEYS.TITLE.trimmed();
     write_console("(6X,A)", {line});
+}
+
+void give_up_series(std::string_view reason) {
+    end_trial_diversions();
+    report_series_given_up(reason);
     abandon_series();
 }
 

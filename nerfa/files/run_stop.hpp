@@ -36,4 +36,10 @@ void end_trial_diversions();
 // caller before the call.
 [[noreturn]] void give_up_series(std::string_view reason);
 
+// The console line of give_up_series alone, for a series that ends by a check
+// of its own (an order or a length beyond the limits, a decomposition that is
+// not admissible) and returns to the loop head by the normal way:
+//   "      <reason> - SERIES GIVEN UP : <title>"
+void report_series_given_up(std::string_view reason);
+
 }  // namespace nerfa

@@ -38,29 +38,37 @@ struct Case {
 
 TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
     const std::vector<Case> cases = {
-        // A start period above MQ reached the bias of the levels with a negative index.
-        {"start_period.ITR", 1,
-         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPER",
-          "PROCESSING COMPLETED"}},
+        // A start period above MQ reached the bias of the levels with a
+        // negative index. The series is given up; the run goes on.
+        {"start_period.ITR", 0,
+         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ - SERIES GIVEN UP : STARTPER", "PROCESSING COMPLETED"}},
         // The same with ZEVRO's effects that need no centring.
-        {"start_period_effects.ITR", 1,
-         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", "      FOR THE SERIES : STARTPERZV",
+        {"start_period_effects.ITR", 0,
+         {"      THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ - SERIES GIVEN UP : STARTPERZV",
           "PROCESSING COMPLETED"}},
         // A start year at the largest integer overflowed in the year tables.
-        {"start_year.ITR", 1,
-         {"      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", "      FOR THE SERIES : STARTYEAR",
+        {"start_year.ITR", 0,
+         {"      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999 - SERIES GIVEN UP : STARTYEAR",
           "PROCESSING COMPLETED"}},
+        // A start year out of range on a series with ZEVRO's effect rows,
+        // flags and regression rows, between two series: its rows are read
+        // past and the other two are decomposed.
+        {"start_year_between.ITR", 0,
+         {"    ITERATION :   1", "      THE STARTING YEAR IS NOT BETWEEN 0 AND 9999 - SERIES GIVEN UP : BADYEAR",
+          "    ITERATION :   3",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/FIRST.NRF", " THIRD PART:"}, {"OUTPUT/THIRD.NRF", " THIRD PART:"}}},
         // A negative MQ overflowed in the size of the effect rows and the model checks.
         {"period_negative.ITR", 1,
          {"      MQ OUT OF RANGE", "      FOR THE SERIES : NEGMQ", "PROCESSING COMPLETED"}},
         // A negative seasonal order overflowed in the model size check.
-        {"order_negative.ITR", 1,
-         {"      NEGATIVE ORDER IN THE MODEL", "      FOR THE SERIES : NEGORDER", "PROCESSING COMPLETED"}},
+        {"order_negative.ITR", 0,
+         {"      NEGATIVE ORDER IN THE MODEL - SERIES GIVEN UP : NEGORDER", "PROCESSING COMPLETED"}},
         // A seasonal difference order at the largest integer overflowed in the model size check.
-        {"order_large.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"}}},
+        {"order_large.ITR", 0, {"      MODEL TOO LARGE FOR MQ= 12 - SERIES GIVEN UP : LARGEBD", "PROCESSING COMPLETED"},
+         {{"OUTPUT/LARGEBD.NRF", "   MODEL TOO LARGE FOR MQ= 12"}}},
         // A mean flag at the largest integer overflowed in the length tests.
-        {"mean_flag.ITR", 1,
-         {"      IMEAN SHOULD BE 0 OR 1", "      FOR THE SERIES : MEANFLAG", "PROCESSING COMPLETED"}},
+        {"mean_flag.ITR", 0, {"      IMEAN SHOULD BE 0 OR 1 - SERIES GIVEN UP : MEANFLAG", "PROCESSING COMPLETED"}},
         // The evaluation budget 10 MAXIT overflowed; the run goes on with the largest budget.
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
         // A negative search tolerance: the halving of the steps never ended.
@@ -85,22 +93,21 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // 0 observations; the standard errors wrote index 0.
         {"model_only_zero_obs.ITR", 0, {"PROCESSING COMPLETED"}},
         // zero-finder-fixed-ma: fixed MA coefficients with their roots on the
-        // unit circle (1 + B^2) and a fixed AR coefficient 0: the root 0 gave
-        // the transitory an AR whose top coefficient was 0, its model came out
-        // of the factorisation as NaN, and the zero finder rescaled the NaN
-        // for ever. Now the decomposition reaches its verdict on the model
-        // (the irregular spectrum is negative: NOADMISS is 0 here).
-        {"fixed_ma_zero_ar.ITR", 0, {"PROCESSING COMPLETED"},
-         {{"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}, " ** ABNORMAL EXIT"},
-        // The same MA on the unit circle without the AR: its roots are +-i
-        // (numpy.roots([1, 0, 1])), modulus 1, 90 degrees, period 4; the
-        // verdict is the right one: the spectrum (2 + 2 cos 2w) / (2 - 2 cos w)
-        // is, in x = cos w, 2 / (1 - x) - 2 x - 2; the trend-cycle takes
-        // 2 / (1 - x) less its minimum 1 at x = -1, which leaves -2 x - 1 to
-        // the irregular, -3 at w = 0 (hand calculation).
-        {"ma_unit_circle.ITR", 0, {"PROCESSING COMPLETED"},
-         {{"OUTPUT/AIR.NRF", "      -0.0000         1.0000          1.0000        90.0000      4.0000"},
-          {"OUTPUT/AIR.NRF", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"}}},
+        // unit circle (1 + B^2, roots +-i by numpy.roots([1, 0, 1]), modulus
+        // 1) and a fixed AR coefficient 0: the root 0 gave the transitory an
+        // AR whose top coefficient was 0, its model came out of the
+        // factorisation as NaN, and the zero finder rescaled the NaN for
+        // ever. A given MA with a root on the unit circle is not invertible:
+        // the series is now refused before anything is computed.
+        {"fixed_ma_zero_ar.ITR", 0,
+         {"      THE GIVEN MODEL IS NOT INVERTIBLE: TH - SERIES GIVEN UP : AIR PLAUS", "PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH"},
+          {"OUTPUT/AIR.NRF", "  TH =    0.0000    1.0000"}},
+         " ** ABNORMAL EXIT"},
+        // The same MA on the unit circle without the AR: refused in the same way.
+        {"ma_unit_circle.ITR", 0,
+         {"      THE GIVEN MODEL IS NOT INVERTIBLE: TH - SERIES GIVEN UP : AIR PLAUS", "PROCESSING COMPLETED"},
+         {{"OUTPUT/AIR.NRF", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH"}}},
         // zero-finder-handover: ZEVRO's hand-over file of a short quarterly
         // series that is constant: every statistic of the differenced series
         // was NaN and the zero finder looped on them. The series is given up.
@@ -119,6 +126,17 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // model over: the numerator of an error model had highest lags below
         // 1e-8, the zero finder refused it and the run stopped at this series.
         // Now it is decomposed to the end.
+        // A hand-over file of three series whose second has 610 values, more
+        // than the arrays hold, with ZEVRO's effect rows, flags and regression
+        // rows after its block: the run stopped there and the third series was
+        // lost. Now that series alone is given up, its records are read past
+        // and the other two are decomposed.
+        {"too_long_between.ITR", 0,
+         {"    ITERATION :   1", "    WARNING : POSSIBLE ERROR IN INPUT FILE", "              PLEASE CHECK SERIES LENGTH",
+          "              FOR THE SERIES :", "              TOOLONG",
+          "      THE VARIABLE HAS TOO MANY OBSERVATIONS - SERIES GIVEN UP : TOOLONG", "    ITERATION :   3",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/FIRST.NRF", " THIRD PART:"}, {"OUTPUT/THIRD.NRF", " THIRD PART:"}}},
         {"seasonal_ar_bound.ITR", 0, {"PROCESSING COMPLETED"}, {{"OUTPUT/SARBOUND.NRF", " THIRD PART:"}},
          " ** ABNORMAL EXIT"},
     };

@@ -149,22 +149,27 @@ TEST(NerfaRun, CompactListingHasNoTimeAndNoBanner) {
     EXPECT_EQ(count(listing, " * *"), 0);
 }
 
-TEST(NerfaRun, TooManyObservationsEndTheRun) {
+// A series longer than the arrays is given up, not the run: its values and
+// block are read past, the console keeps its warning and names the series
+// with the reason, and the next series is read where it stands.
+TEST(NerfaRun, TooManyObservationsGiveUpTheSeriesOnly) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
-    dir.write("serie", series("FIRST", 12, "ITER=3") + series("LONGSERIES IS LONG", 601, "") +
-                           series("THIRD", 12, ""));
+    dir.write("serie", series("FIRST", 12, "ITER=3") + series("LONGSERIES IS LONG", 601, "LAM=1") +
+                           series("THIRD", 12, "LAM=1"));
     const auto r = run_nerfa({});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     const auto out = trimmed(lines_of(r.output));
-    const std::vector<std::string> expected = {"    WARNING : POSSIBLE ERROR IN INPUT FILE",
-                                               "              PLEASE CHECK SERIES LENGTH",
-                                               "              FOR THE SERIES :",
-                                               "              LONGSERIES IS LONG", "PROCESSING COMPLETED"};
-    ASSERT_GE(out.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(out.end() - 5, out.end()), expected);
-    EXPECT_EQ(count(out, "    ITERATION :"), 1);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "OUTPUT/THIRD.NRF"));
+    const std::vector<std::string> expected = {
+        "    WARNING : POSSIBLE ERROR IN INPUT FILE", "              PLEASE CHECK SERIES LENGTH",
+        "              FOR THE SERIES :", "              LONGSERIES IS LONG",
+        "      THE VARIABLE HAS TOO MANY OBSERVATIONS - SERIES GIVEN UP : LONGSERIES IS LONG",
+        "    ITERATION :   3"};
+    const auto at = std::search(out.begin(), out.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, out.end()) << r.output;
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+    EXPECT_EQ(count(out, "    ITERATION :"), 2);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "OUTPUT/THIRD.NRF"));
     // The listing of the first series was closed at the loop head: the message
     // went to no file.
     const auto first = file_lines(dir, "OUTPUT/FIRST.NRF");
@@ -236,6 +241,91 @@ TEST(NerfaRun, MissingInputFile) {
         EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
         EXPECT_EQ(out[out.size() - 2], args.empty() ? " CANNOT OPEN THE INPUT FILE: serie"
                                                     : " CANNOT OPEN THE INPUT FILE:");
+    }
+}
+
+// Every series that a check of the driver refuses is named on the console
+// with the check's reason, in the line that a series given up by its
+// numerics gets; the listing keeps the check's own record. Each case is one
+// series of a run over three (ITER=3) between two that are decomposed, so
+// that the run is seen to go on. The given models: the moduli of the
+// inverse roots come from numpy.roots of x^n - c1 x^(n-1) - ... - cn with c
+// the negated input values (TH(1) = -1.2: 1.2; PHI = (-0.6, -0.5): 1.068 and
+// 0.468; BTH(1) = -1.5: 1.5; BPHI(1) = 1.5: 1.5); TH(1) = 1.0 is 1 + B,
+// TH(1) = -1.0 is 1 - B and TH = (0, 1) is 1 + B^2, each with its roots on
+// the unit circle (hand calculation).
+// The first 72 values of the airline passenger series (examples/SINGLE),
+// monthly from 1949, with the given block.
+std::string airline_series(const std::string& title, const std::string& block) {
+    static const int v[72] = {112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118, 115, 126, 141, 135, 125, 149,
+                              170, 170, 158, 133, 114, 140, 145, 150, 178, 163, 172, 178, 199, 199, 184, 162, 146, 166,
+                              171, 180, 193, 181, 183, 218, 230, 242, 209, 191, 172, 194, 196, 196, 236, 235, 229, 243,
+                              264, 272, 237, 211, 180, 201, 204, 188, 235, 227, 234, 264, 302, 293, 259, 229, 203, 229};
+    std::string s = title + "\n  72  1949   1\n";
+    for (int i = 0; i < 72; ++i) s += " " + std::to_string(v[i]) + (i % 12 == 11 ? "\n" : "");
+    return s + " $INPUT " + block + " $\n";
+}
+
+TEST(NerfaRun, RefusedSeriesAreNamedOnTheConsole) {
+    struct Case {
+        const char* block;
+        const char* record;   // the record of the listing of the refused series
+        const char* console;  // the reason in the console line
+    };
+    const std::vector<Case> cases = {
+        {"P=4", "   P GREATER THAN  3", "P GREATER THAN  3"},
+        {"Q=4", "   Q GREATER THAN  3", "Q GREATER THAN  3"},
+        {"BP=3", "   BP GREATER THAN 2", "BP GREATER THAN 2"},
+        {"BQ=3", "   BQ GREATER THAN 2", "BQ GREATER THAN 2"},
+        {"INIT=1, P=1, Q=1, PHI=0.5, TH=0.5", "  THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE",
+         "THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE"},
+        {"INIT=1, BP=1, BQ=1, BPHI=0.5, BTH=0.5",
+         "  THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE",
+         "THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE"},
+        {"MQ=20, BP=2, BD=0, BQ=0", "   MODEL TOO LARGE FOR MQ= 20", "MODEL TOO LARGE FOR MQ= 20"},
+        {"D=0, BD=0, Q=0, BQ=0, P=0", "     NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL",
+         "NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL"},
+        {"INIT=2, NOADMISS=0, BP=1, BD=0, BQ=1, BPHI=0.5, BTH=-0.3",
+         "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****", "BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED"},
+        {"M=6", "    NOT ENOUGHT OBSERVATIONS", "NOT ENOUGHT OBSERVATIONS"},
+        {"BP=2, BD=0", " BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED", "BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED"},
+        {"XL=-0.5", "  STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER",
+         "STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER"},
+        // MA 1 + 0.9 B^2 with the regular difference and no approximation allowed.
+        {"INIT=2, P=0, BD=0, Q=2, TH=0,0.9", " DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE",
+         "DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"},
+        {"INIT=2, Q=1, TH=-1.2", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+        {"INIT=2, P=2, PHI=-0.6,-0.5", "  THE GIVEN MODEL IS EXPLOSIVE: THE AR POLYNOMIAL OF PHI",
+         "THE GIVEN MODEL IS EXPLOSIVE: PHI"},
+        {"INIT=2, BQ=1, BTH=-1.5", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF BTH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: BTH"},
+        {"INIT=2, BP=1, BD=0, BPHI=1.5", "  THE GIVEN MODEL IS EXPLOSIVE: THE AR POLYNOMIAL OF BPHI",
+         "THE GIVEN MODEL IS EXPLOSIVE: BPHI"},
+        {"INIT=2, Q=1, TH=1.0", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+        {"INIT=2, D=1, BD=0, Q=1, TH=-1.0", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+        {"INIT=2, P=0, BD=0, Q=2, TH=0,1", "  THE GIVEN MODEL IS NOT INVERTIBLE: THE MA POLYNOMIAL OF TH",
+         "THE GIVEN MODEL IS NOT INVERTIBLE: TH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        dir.write("serie", airline_series("BEFORE", "ITER=3, MQ=12") + airline_series("REFUSED", c.block) +
+                               airline_series("AFTER", "MQ=12"));
+        const auto r = run_nerfa({});
+        EXPECT_EQ(r.status, 0);
+        const auto out = trimmed(lines_of(r.output));
+        EXPECT_EQ(count(out, std::string("      ") + c.console + " - SERIES GIVEN UP : REFUSED"), 1) << r.output;
+        EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                                [](const std::string& l) { return l.find("SERIES GIVEN UP") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+        EXPECT_EQ(count(file_lines(dir, "OUTPUT/REFUSED.NRF"), c.record), 1);
+        for (const char* decomposed : {"OUTPUT/BEFORE.NRF", "OUTPUT/AFTER.NRF"})
+            EXPECT_EQ(count(file_lines(dir, decomposed), " THIRD PART:"), 1) << decomposed;
     }
 }
 
