@@ -76,8 +76,10 @@ void open_series_files() {
     open_output(kTasUnit, "FDESC\\" + word + ".TAS");
 }
 
-// The first failing option check ends the run with its console text.
-void check_options() {
+// The first failing option check of a code ends the run with its console
+// text (the records that follow cannot be told apart then). Returns false
+// for a series of fewer than two years, which is passed over instead.
+bool check_options() {
     const DatingState& st = DATINGSTATE;
     auto refuse = [](const char* text, int value) {
         end_run_with_report(std::string(text) + common::fmt_I(1, value));
@@ -89,7 +91,7 @@ void check_options() {
     if (st.TPINPUT == 0 && st.DETRENDING == 1)
         end_run_with_report(" If turning points input manually then detrending value must be 0 ");
     if (st.PRINTOPT < 0 || st.PRINTOPT > 3) refuse(" Invalid print option ", st.PRINTOPT);
-    if (st.NYEARS <= 1) end_run_with_report(" Insufficient data ");
+    return st.NYEARS > 1;
 }
 
 // The input turning-point record and its continuation.
@@ -136,6 +138,22 @@ void list_option_card() {
         }
         put(r);
     }
+}
+
+// A series of fewer than two years: its records (title, input turning
+// points, year records) are read past and the run goes on with the next
+// series; one series too short must not lose every series after it.
+void pass_over_short_series() {
+    const DatingState& st = DATINGSTATE;
+    std::string line;
+    if (!next_record(line)) end_run();
+    if (st.TPINPUT == 0 && st.DETRENDING != 1) read_input_turns();
+    for (int j = 1; j <= st.NYEARS; ++j)
+        if (!next_record(line)) end_run();
+    common::Record r;
+    r.A(" Insufficient data : SERIES ").A(st.SERNAME.trimmed()).A(" SKIPPED");
+    put(r.str());
+    report_on_console(r.str());
 }
 
 // Observation indices (on the monthly grid) of the input turning points;
@@ -189,7 +207,10 @@ bool read_next_series() {
     st.NYEARS = int_field(line, 25, 2);
 
     open_series_files();
-    check_options();
+    if (!check_options()) {
+        pass_over_short_series();
+        return false;
+    }
 
     if (!next_record(line)) end_run();
     st.TITLE = field(line, 1, 78);

@@ -61,8 +61,6 @@ TEST(MikuvRun, OptionErrorsEndTheRunWithTheirText) {
         {1, 1, 1, 7, 1, 20, " Invalid detrending value 7"},
         {1, 1, 0, 1, 1, 20, " If turning points input manually then detrending value must be 0 "},
         {1, 1, 1, 1, 4, 20, " Invalid print option 4"},
-        {1, 1, 1, 1, 1, 1, " Insufficient data "},
-        {1, 1, 1, 1, 1, 0, " Insufficient data "},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -77,6 +75,30 @@ TEST(MikuvRun, OptionErrorsEndTheRunWithTheirText) {
         EXPECT_EQ(r.status, 0) << c.text;
         EXPECT_EQ(r.output, std::string(" KUV \n") + c.text + "\n");
         EXPECT_FALSE(fs::exists(dir.path() / "OUTKUV" / "NEXT.TXT")) << c.text;  // the run has ended
+    }
+}
+
+TEST(MikuvRun, ASeriesOfFewerThanTwoYearsIsPassedOverAndTheRunGoesOn) {
+    // One year of values (one record), no year at all, and one year with
+    // input turning points (a turn record follows the title): each short
+    // series is read past, named on the console and in its listing, and the
+    // series after it is dated.
+    struct Case { int years, tpinput, detrending; const char* turns; };
+    const Case cases[] = {{1, 1, 1, ""}, {0, 1, 1, ""}, {1, 0, 0, "P/T  0370 0971\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years * 10 + c.tpinput);
+        TempFolder dir;
+        KuvSeries shortest = cycle_series("SHORT");
+        shortest.values.resize(static_cast<std::size_t>(12 * c.years));
+        shortest.tpinput = c.tpinput;
+        shortest.detrending = c.detrending;
+        shortest.turn_records = c.turns;
+        const auto r = run_mikuv(dir, cycle_series("FIRST").text() + shortest.text() + cycle_series("NEXT").text());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, " KUV \n Insufficient data : SERIES SHORT SKIPPED\n");
+        EXPECT_NE(dir.read("OUTKUV/SHORT.TXT").find(" Insufficient data : SERIES SHORT SKIPPED"), std::string::npos);
+        EXPECT_EQ(dir.read("OUTKUV/NEXT.DAT"), dir.read("OUTKUV/FIRST.DAT")) << "the same series, dated alike";
+        EXPECT_FALSE(dir.read("OUTKUV/NEXT.DAT").empty());
     }
 }
 
