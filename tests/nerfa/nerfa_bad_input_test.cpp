@@ -64,7 +64,61 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // The evaluation budget 10 MAXIT overflowed; the run goes on with the largest budget.
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
         // A negative search tolerance: the halving of the steps never ended.
-        {"tolerance_negative.ITR", 0, {"PROCESSING COMPLETED"}},
+        {"tolerance_negative_small.ITR", 0, {"PROCESSING COMPLETED"}},
+        // At -1e300 the tolerance does not fit the F8.3 field of the INPUT
+        // PARAMETERS record (asterisks): the series is given up.
+        {"tolerance_negative.ITR", 0,
+         {"      EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : NEGTOL",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/NEGTOL.NRF", "  EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999"}}},
+        // Keys outside the values they take (LAM 0 or 1, INIT 0 to 2, NOSERIE
+        // 0 or 1) and keys that do not fit their field of the INPUT
+        // PARAMETERS record (MQ in I2, the reals in F8.3, whose widest values
+        // are 9999.999 and -999.999): each gave asterisks in that record and
+        // NaN or Infinity in the files. Each series is given up, one after
+        // the other, and the last one, whose keys are sound, is decomposed.
+        {"keys_out_of_range.ITR", 0,
+         {"      LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMBIG",
+          "      LAM = -2147483647 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMNEG",
+          "      INIT = 600 OUTSIDE THE ALLOWED RANGE 0 TO 2 - SERIES GIVEN UP : INITBIG",
+          "      INIT = 7 OUTSIDE THE ALLOWED RANGE 0 TO 2 - SERIES GIVEN UP : INITSEVE",
+          "      NOSERIE = -1 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : NOSERNEG",
+          "      MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99 - SERIES GIVEN UP : MQBIG",
+          "      HS = 1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : HSBIG",
+          "      MAXBIAS = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : MAXBIASN",
+          "      RMOD = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : RMODNEG",
+          "      EPSIV = 10000 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : EPSIVBIG",
+          "    ITERATION :  11", "PROCESSING COMPLETED"},
+         {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
+          {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
+          {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
+        // Series values out of 1e-70 .. 1e70 in magnitude (observation 8 is
+        // 1e300, observation 11 is 1e-80), a '/' after 30 values (31 to 36
+        // not given) and an empty value between two commas at observation 6:
+        // the values not given kept those of the series before, and logs of
+        // them or the huge values gave Infinity in the tables and files.
+        // Observation numbers counted by hand in the fixture.
+        {"values_out_of_range.ITR", 0,
+         {"      OBSERVATION 8 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : "
+          "OBSHUGE",
+          "      OBSERVATION 11 = 1E-80 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : "
+          "OBSTINY",
+          "      OBSERVATION 31 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : SLASH",
+          "      OBSERVATION 6 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : EMPTYVAL",
+          "    ITERATION :   5", "PROCESSING COMPLETED"},
+         {{"OUTPUT/SLASH.NRF", "  OBSERVATION 31 IS NOT GIVEN IN THE LIST OF VALUES"},
+          {"OUTPUT/GOODVALS.NRF", " THIRD PART:"}}},
+        // ZEVRO's effect rows with a value of 1e300 (row 20, third value)
+        // and an empty value (row 30, third value): Infinity in the series
+        // files and TABLE.NRF.
+        {"effects_out_of_range.ITR", 0,
+         {"      EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP "
+          ": EFFHUGE",
+          "      EFFECT ROW 30 VALUE 3 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : EFFEMPTY",
+          "    ITERATION :   3", "PROCESSING COMPLETED"},
+         {{"OUTPUT/EFFHUGE.NRF",
+           "  EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+          {"OUTPUT/EFFGOOD.NRF", " THIRD PART:"}}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
