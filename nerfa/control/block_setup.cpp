@@ -259,6 +259,9 @@ void check_keys_and_values() {
     } reals[] = {{"CRMEAN", d.CRMEAN}, {"EPSIV", d.EPSIV}, {"EPSPHI", r.EPSPHI}, {"HS", d.HS},
                  {"MAXBIAS", r.MAXBIAS}, {"RMOD", r.RMOD}, {"SEK", r.SEK}, {"THTR", d.THTR},
                  {"XL", DIFFSERIES.XL}};
+    // The bound of the outliers in the residuals is also written with F5.2.
+    if (!(r.SEK > -9.995 && r.SEK < 99.995))
+        give_up_with_record("SEK = " + real_text(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
     for (const auto& k : reals)
         if (!(k.value > -999.9995 && k.value < 9999.9995))
             give_up_with_record(std::string(k.key) + " = " + real_text(k.value) +

@@ -88,7 +88,9 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "      MAXBIAS = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : MAXBIASN",
           "      RMOD = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : RMODNEG",
           "      EPSIV = 10000 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : EPSIVBIG",
-          "    ITERATION :  11", "PROCESSING COMPLETED"},
+          // SEK is also written with F5.2 in the list of large residuals.
+          "      SEK = 100 OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99 - SERIES GIVEN UP : SEKBIG",
+          "    ITERATION :  12", "PROCESSING COMPLETED"},
          {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
           {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
           {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
@@ -198,6 +200,31 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
                 for (const auto& l : listing) EXPECT_EQ(l.find(c.absent), std::string::npos) << l;
         }
     }
+}
+
+// The airline series followed by its first 17 values again: the drop from
+// 432 to 112 at January 2002 is, in logs, log(112 / 432) = -1.35 against a
+// residual standard error near 0.12 (hand calculation), a t-value near -11
+// that does not fit F5.2. The compact list of large residuals wrote
+// asterisks; it now writes the value in five places with fewer decimals.
+TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/residual_outlier_large.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0);
+    bool found = false;
+    for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/BIGOUTL.NRF")) {
+        EXPECT_EQ(l.find("*****"), std::string::npos) << l;
+        const std::string row = rtrim(l);
+        if (row.size() != 65 || row.substr(44, 11) != " 1     2002") continue;
+        found = true;
+        const double t = std::stod(row.substr(60));
+        EXPECT_LT(t, -10.0) << row;
+        EXPECT_GT(t, -12.5) << row;
+        EXPECT_EQ(row[60], '-') << row;  // five places: -11.x
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace
