@@ -215,16 +215,24 @@ std::string effect_rows_fault(int N) {
     const ZevroEffects& e = ZEVROEFFECTS;
     const common::VecRef<const double> cols[5] = {e.UNCORR.ref(), e.LSEFF.ref(), e.TOEFF.ref(), e.EASTEFF.ref(),
                                             e.TDEFF.ref()};
+    // In logs the effects are factors, whose logarithms are taken.
+    const bool factors = RUNKEYS.LAM == 0;
+    auto fault = [factors](const std::string& what, double x, bool factor) {
+        std::string f = value_fault(what, x);
+        if (f.empty() && factor && factors && !(x > 0.0))
+            f = what + " = " + real_text(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
+        return f;
+    };
     for (int i = 1; i <= N; ++i)
         for (int k = 0; k < 5; ++k) {
-            std::string f = value_fault("EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k + 1), cols[k](i));
+            std::string f = fault("EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k + 1), cols[k](i), k > 0);
             if (!f.empty()) return f;
         }
     if (SERIESINFO.NPAREG == 1)
         for (int i = 1; i <= N; ++i)
             for (int k = 1; k <= kNumRegCols; ++k) {
-                std::string f = value_fault("REGRESSION EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k),
-                                            e.REGEFF(i, k));
+                std::string f = fault("REGRESSION EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k),
+                                      e.REGEFF(i, k), e.REGFLAG[k - 1] == 1);
                 if (!f.empty()) return f;
             }
     return {};

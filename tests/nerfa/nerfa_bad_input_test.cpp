@@ -117,7 +117,10 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
          {"      EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP "
           ": EFFHUGE",
           "      EFFECT ROW 30 VALUE 3 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : EFFEMPTY",
-          "    ITERATION :   3", "PROCESSING COMPLETED"},
+          // A level-shift factor of 0 (row 23) in logs: its logarithm does not exist.
+          "      EFFECT ROW 23 VALUE 2 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - SERIES GIVEN UP : "
+          "EFFZERO",
+          "    ITERATION :   4", "PROCESSING COMPLETED"},
          {{"OUTPUT/EFFHUGE.NRF",
            "  EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
           {"OUTPUT/EFFGOOD.NRF", " THIRD PART:"}}},
