@@ -90,7 +90,9 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "      EPSIV = 10000 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : EPSIVBIG",
           // SEK is also written with F5.2 in the list of large residuals.
           "      SEK = 100 OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99 - SERIES GIVEN UP : SEKBIG",
-          "    ITERATION :  12", "PROCESSING COMPLETED"},
+          // The search bounds -XL and XL leave no room at XL 0 (NaN standard errors).
+          "      XL = 0 SHOULD BE ABOVE 0 - SERIES GIVEN UP : XLZERO",
+          "    ITERATION :  13", "PROCESSING COMPLETED"},
          {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
           {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
           {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
