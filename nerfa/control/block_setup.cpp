@@ -261,6 +261,7 @@ void check_keys_and_values() {
     range("LAM", r.LAM, 0, 1);
     range("INIT", m.INIT, 0, 2);
     range("MQ", SERIESINFO.MQ, 1, 99);
+    range("BIAS", r.BIAS, -9, 99);  // written with I2 in the bias records too
     const struct {
         const char* key;
         double value;
