@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/record.hpp"
@@ -203,6 +204,109 @@ void check_sizing_keys() {
     if (m.IMEAN != 0 && m.IMEAN != 1) give_up_at_setup("IMEAN SHOULD BE 0 OR 1", true);
 }
 
+// The fault that read_zevro_effects found in the values of the effect rows
+// (empty when there is none); the series is given up for it once its listing
+// is open.
+std::string effect_fault;
+
+std::string real_text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6G", v);
+    return b;
+}
+
+// Values of a series and of its effect rows are kept within 1e-70 .. 1e70 in
+// magnitude (or 0), as ZEVRO keeps them: products and fourth powers of the
+// values then stay finite. The readers leave NaN where the list gave no
+// value (a '/' that ends it early, an empty value between two commas).
+constexpr double kMaxMagnitude = 1e70;
+constexpr double kMinMagnitude = 1e-70;
+
+// The fault of one value, named by what, or an empty text.
+std::string value_fault(const std::string& what, double x) {
+    if (std::isnan(x)) return what + " IS NOT GIVEN IN THE LIST OF VALUES";
+    const double a = std::fabs(x);
+    if (x == 0.0 || (a >= kMinMagnitude && a <= kMaxMagnitude)) return {};
+    return what + " = " + real_text(x) + " OUTSIDE THE ALLOWED MAGNITUDES " + real_text(kMinMagnitude) + " TO " +
+           real_text(kMaxMagnitude) + " (OR 0)";
+}
+
+// The first faulty value of the effect rows 1 .. N (and of the regression
+// columns when they were read), or an empty text.
+std::string effect_rows_fault(int N) {
+    const ZevroEffects& e = ZEVROEFFECTS;
+    const common::VecRef<const double> cols[5] = {e.UNCORR.ref(), e.LSEFF.ref(), e.TOEFF.ref(), e.EASTEFF.ref(),
+                                            e.TDEFF.ref()};
+    // In logs the effects are factors, whose logarithms are taken.
+    const bool factors = RUNKEYS.LAM == 0;
+    auto fault = [factors](const std::string& what, double x, bool factor) {
+        std::string f = value_fault(what, x);
+        if (f.empty() && factor && factors && !(x > 0.0))
+            f = what + " = " + real_text(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
+        return f;
+    };
+    for (int i = 1; i <= N; ++i)
+        for (int k = 0; k < 5; ++k) {
+            std::string f = fault("EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k + 1), cols[k](i), k > 0);
+            if (!f.empty()) return f;
+        }
+    if (SERIESINFO.NPAREG == 1)
+        for (int i = 1; i <= N; ++i)
+            for (int k = 1; k <= kNumRegCols; ++k) {
+                std::string f = fault("REGRESSION EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k),
+                                      e.REGEFF(i, k), e.REGFLAG[k - 1] == 1);
+                if (!f.empty()) return f;
+            }
+    return {};
+}
+
+// Gives up the series with a listing record and the console line.
+[[noreturn]] void give_up_with_record(const std::string& reason) {
+    write_listing("(/,2X,A)", {reason});
+    give_up_series(reason);
+}
+
+// Keys outside the values they can take, and keys whose value does not fit
+// the field of the INPUT PARAMETERS record (the reals are written with F8.3,
+// MQ with I2): the series is given up before anything is computed from
+// them. Then the values of the series and of its effect rows.
+void check_keys_and_values() {
+    const ModelSpec& m = MODELSPEC;
+    const RunKeys& r = RUNKEYS;
+    const DriverState& d = DRIVER;
+    auto range = [](const char* key, int value, int lo, int hi) {
+        if (value < lo || value > hi)
+            give_up_with_record(std::string(key) + " = " + std::to_string(value) + " OUTSIDE THE ALLOWED RANGE " +
+                                std::to_string(lo) + " TO " + std::to_string(hi));
+    };
+    range("NOSERIE", d.NOSERIE, 0, 1);
+    range("LAM", r.LAM, 0, 1);
+    range("INIT", m.INIT, 0, 2);
+    range("MQ", SERIESINFO.MQ, 1, 99);
+    range("BIAS", r.BIAS, -9, 99);  // written with I2 in the bias records too
+    const struct {
+        const char* key;
+        double value;
+    } reals[] = {{"CRMEAN", d.CRMEAN}, {"EPSIV", d.EPSIV}, {"EPSPHI", r.EPSPHI}, {"HS", d.HS},
+                 {"MAXBIAS", r.MAXBIAS}, {"RMOD", r.RMOD}, {"SEK", r.SEK}, {"THTR", d.THTR},
+                 {"XL", DIFFSERIES.XL}};
+    // The search bounds of the parameters are -XL and XL.
+    if (!(DIFFSERIES.XL > 0.0)) give_up_with_record("XL = " + real_text(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
+    // The bound of the outliers in the residuals is also written with F5.2.
+    if (!(r.SEK > -9.995 && r.SEK < 99.995))
+        give_up_with_record("SEK = " + real_text(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
+    for (const auto& k : reals)
+        if (!(k.value > -999.9995 && k.value < 9999.9995))
+            give_up_with_record(std::string(k.key) + " = " + real_text(k.value) +
+                                " OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999");
+    if (d.NOSERIE == 0)
+        for (int i = 1; i <= SERIESINFO.NZ; ++i) {
+            const std::string f = value_fault("OBSERVATION " + std::to_string(i), d.Z(i));
+            if (!f.empty()) give_up_with_record(f);
+        }
+    if (!effect_fault.empty()) give_up_with_record(effect_fault);
+}
+
 }  // namespace
 
 void read_zevro_effects() {
@@ -215,6 +319,9 @@ void read_zevro_effects() {
     int status = 0;
     TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, s.NPAREG, N, LAM, status);
     if (status != 0) block_read_error();
+    // Nothing is centred from values that are not given or out of range.
+    effect_fault = effect_rows_fault(N);
+    if (!effect_fault.empty()) return;
 
     common::VecRef<double> centred[6];
     int n = 0;
@@ -254,6 +361,7 @@ void block_setup(Name& ONEFILE) {
     DriverState& d = DRIVER;
 
     check_sizing_keys();
+    effect_fault.clear();
     d.ZVCHECK = ZevroCheck::none;
     s.NPERROW = std::max(s.MQ, 4);
     if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = 1;
@@ -300,6 +408,7 @@ void block_setup(Name& ONEFILE) {
         r.NOADMISS = 0;
         r.LAM = 1;
     }
+    check_keys_and_values();
     if (r.PG == 0) {
         PlotName name("SERIE.T");
         PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);

@@ -4,6 +4,8 @@
 // the search of alternative models, the runs tests, the autocorrelations of
 // the squared residuals and the short diagnosis of the compact listing.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
@@ -215,6 +217,19 @@ void runs_tests() {
 
 }  // namespace
 
+// The field of a t-value of the compact list, F5.2 as long as the value fits:
+// a larger value keeps width 5 with fewer decimals, and one that does not fit
+// F5.0 gets the width it needs, so that no field of asterisks is written.
+std::string fitting_field(double t) {
+    char b[400];
+    for (int d = 2; d >= 0; --d) {
+        const int len = std::snprintf(b, sizeof b, "%.*f", d, t) + (d == 0 ? 1 : 0);
+        if (len <= 5) return "F5." + std::to_string(d);
+        if (d == 0) return "F" + std::to_string(len) + ".0";
+    }
+    return "F5.2";
+}
+
 void list_large_residuals() {
     const ModelSpec& m = MODELSPEC;
     const SeriesInfo& s = SERIESINFO;
@@ -236,7 +251,7 @@ void list_large_residuals() {
                 write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
                 first = false;
             }
-            write_listing("(44X,I2,5X,I4,5X,F5.2)", {period, year, t});
+            write_listing("(44X,I2,5X,I4,5X," + fitting_field(t) + ")", {period, year, t});
         } else if (r.OUT == 1) {
             write_listing("(/,' ','STUDENTIZED RESIDUAL OF',F8.4,'  AT T=',I3,4X,'(',I2,1X,I4,')')",
                           {t, o, period, year});

@@ -1,5 +1,7 @@
 #include "nerfa/control/series_input.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "common/free_read.hpp"
@@ -61,6 +63,8 @@ void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0
 void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     status = 0;
     if (NZ < 1) return;
+    // A value that the list does not give stays NaN (no number read is NaN).
+    for (int i = 1; i <= std::min(NZ, x.size()); ++i) x(i) = std::numeric_limits<double>::quiet_NaN();
     if (NZ > x.size() || common::read_free_reals(input(), x.data(), NZ) != common::FreeStatus::ok) status = 1;
 }
 
@@ -95,11 +99,9 @@ void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, comm
         return 1;
     };
 
-    // An empty value of the list leaves its element as it was.
-    for (int i = 1; i <= N; ++i) {
-        double* r = row_buffer + 5 * (i - 1);
-        r[0] = uncorr(i), r[1] = ls(i), r[2] = to(i), r[3] = east(i), r[4] = td(i);
-    }
+    // A value that the list does not give (a '/' that ends it early, an
+    // empty value) is left NaN rather than a value of an earlier series.
+    std::fill(row_buffer, row_buffer + 5 * N, std::numeric_limits<double>::quiet_NaN());
     if (N > 0 && read_rows(5 * N) != 0) {
         status = 1;
         return;
@@ -121,8 +123,7 @@ void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, comm
         case common::FreeStatus::bad_value: read_error("READ ERROR IN THE EFFECTS OF ZEVRO", RUNKEYS.TITLE);
         }
         for (int k = 0; k < kNumRegCols; ++k) flags[k] = f[k];
-        for (int i = 1; i <= N; ++i)
-            for (int k = 1; k <= kNumRegCols; ++k) row_buffer[kNumRegCols * (i - 1) + (k - 1)] = reg(i, k);
+        std::fill(row_buffer, row_buffer + kNumRegCols * N, std::numeric_limits<double>::quiet_NaN());
         if (N > 0 && read_rows(kNumRegCols * N) != 0) {
             status = 1;
             return;

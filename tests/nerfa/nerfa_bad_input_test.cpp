@@ -72,7 +72,70 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         // The evaluation budget 10 MAXIT overflowed; the run goes on with the largest budget.
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
         // A negative search tolerance: the halving of the steps never ended.
-        {"tolerance_negative.ITR", 0, {"PROCESSING COMPLETED"}},
+        {"tolerance_negative_small.ITR", 0, {"PROCESSING COMPLETED"}},
+        // At -1e300 the tolerance does not fit the F8.3 field of the INPUT
+        // PARAMETERS record (asterisks): the series is given up.
+        {"tolerance_negative.ITR", 0,
+         {"      EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : NEGTOL",
+          "PROCESSING COMPLETED"},
+         {{"OUTPUT/NEGTOL.NRF", "  EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999"}}},
+        // Keys outside the values they take (LAM 0 or 1, INIT 0 to 2, NOSERIE
+        // 0 or 1) and keys that do not fit their field of the INPUT
+        // PARAMETERS record (MQ in I2, the reals in F8.3, whose widest values
+        // are 9999.999 and -999.999): each gave asterisks in that record and
+        // NaN or Infinity in the files. Each series is given up, one after
+        // the other, and the last one, whose keys are sound, is decomposed.
+        {"keys_out_of_range.ITR", 0,
+         {"      LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMBIG",
+          "      LAM = -2147483647 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMNEG",
+          "      INIT = 600 OUTSIDE THE ALLOWED RANGE 0 TO 2 - SERIES GIVEN UP : INITBIG",
+          "      INIT = 7 OUTSIDE THE ALLOWED RANGE 0 TO 2 - SERIES GIVEN UP : INITSEVE",
+          "      NOSERIE = -1 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : NOSERNEG",
+          "      MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99 - SERIES GIVEN UP : MQBIG",
+          "      HS = 1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : HSBIG",
+          "      MAXBIAS = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : MAXBIASN",
+          "      RMOD = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : RMODNEG",
+          "      EPSIV = 10000 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : EPSIVBIG",
+          // SEK is also written with F5.2 in the list of large residuals.
+          "      SEK = 100 OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99 - SERIES GIVEN UP : SEKBIG",
+          // The search bounds -XL and XL leave no room at XL 0 (NaN standard errors).
+          "      XL = 0 SHOULD BE ABOVE 0 - SERIES GIVEN UP : XLZERO",
+          // BIAS is written with I2 (-9 .. 99) in the echo and in the bias record.
+          "      BIAS = 149 OUTSIDE THE ALLOWED RANGE -9 TO 99 - SERIES GIVEN UP : BIASBIG",
+          "    ITERATION :  14", "PROCESSING COMPLETED"},
+         {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
+          {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
+          {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
+        // Series values out of 1e-70 .. 1e70 in magnitude (observation 8 is
+        // 1e300, observation 11 is 1e-80), a '/' after 30 values (31 to 36
+        // not given) and an empty value between two commas at observation 6:
+        // the values not given kept those of the series before, and logs of
+        // them or the huge values gave Infinity in the tables and files.
+        // Observation numbers counted by hand in the fixture.
+        {"values_out_of_range.ITR", 0,
+         {"      OBSERVATION 8 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : "
+          "OBSHUGE",
+          "      OBSERVATION 11 = 1E-80 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : "
+          "OBSTINY",
+          "      OBSERVATION 31 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : SLASH",
+          "      OBSERVATION 6 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : EMPTYVAL",
+          "    ITERATION :   5", "PROCESSING COMPLETED"},
+         {{"OUTPUT/SLASH.NRF", "  OBSERVATION 31 IS NOT GIVEN IN THE LIST OF VALUES"},
+          {"OUTPUT/GOODVALS.NRF", " THIRD PART:"}}},
+        // ZEVRO's effect rows with a value of 1e300 (row 20, third value)
+        // and an empty value (row 30, third value): Infinity in the series
+        // files and TABLE.NRF.
+        {"effects_out_of_range.ITR", 0,
+         {"      EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP "
+          ": EFFHUGE",
+          "      EFFECT ROW 30 VALUE 3 IS NOT GIVEN IN THE LIST OF VALUES - SERIES GIVEN UP : EFFEMPTY",
+          // A level-shift factor of 0 (row 23) in logs: its logarithm does not exist.
+          "      EFFECT ROW 23 VALUE 2 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - SERIES GIVEN UP : "
+          "EFFZERO",
+          "    ITERATION :   4", "PROCESSING COMPLETED"},
+         {{"OUTPUT/EFFHUGE.NRF",
+           "  EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+          {"OUTPUT/EFFGOOD.NRF", " THIRD PART:"}}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
@@ -162,6 +225,31 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
                 for (const auto& l : listing) EXPECT_EQ(l.find(c.absent), std::string::npos) << l;
         }
     }
+}
+
+// The airline series followed by its first 17 values again: the drop from
+// 432 to 112 at January 2002 is, in logs, log(112 / 432) = -1.35 against a
+// residual standard error near 0.12 (hand calculation), a t-value near -11
+// that does not fit F5.2. The compact list of large residuals wrote
+// asterisks; it now writes the value in five places with fewer decimals.
+TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/residual_outlier_large.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0);
+    bool found = false;
+    for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/BIGOUTL.NRF")) {
+        EXPECT_EQ(l.find("*****"), std::string::npos) << l;
+        const std::string row = rtrim(l);
+        if (row.size() != 65 || row.substr(44, 11) != " 1     2002") continue;
+        found = true;
+        const double t = std::stod(row.substr(60));
+        EXPECT_LT(t, -10.0) << row;
+        EXPECT_GT(t, -12.5) << row;
+        EXPECT_EQ(row[60], '-') << row;  // five places: -11.x
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -215,9 +215,24 @@ TEST(NerfaListingRun, CentringNotesAndRefusedEffects) {
         EXPECT_EQ(count(l, "    HAVE BEEN CENTERED."), 2);
         EXPECT_EQ(count(l, "    OVERALL MEAN OF CENTERED VARIABLES HAS BEEN ADDED TO THE"), 1);
     }
-    // A factor of 0 in logs has no logarithm; a start period beyond the year
-    // does not fit the rows: both refused as an unreadable block.
-    for (const std::string& block : {std::string("MQ=4,ZEVRO=1,NPATD=1"), std::string("MQ=4,ZEVRO=1,NPATD=1,LAM=1")}) {
+    // A factor of 0 in logs has no logarithm: the series is given up with
+    // the row and the value (row 5, fifth value), and the run goes on.
+    {
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        std::string text = series("FACTORS", 4, "MQ=4,ZEVRO=1,NPATD=1");
+        for (int i = 1; i <= 12; ++i) text += i == 5 ? " 1 1 1 1 0\n" : " 1 1 1 1 1\n";
+        dir.write("serie", text);
+        const auto r = run_nerfa({"-s"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.output.find("      EFFECT ROW 5 VALUE 5 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - "
+                                "SERIES GIVEN UP : FACTORS"),
+                  std::string::npos)
+            << r.output;
+    }
+    // A start period beyond the year does not fit the rows: refused as an
+    // unreadable block.
+    for (const std::string& block : {std::string("MQ=4,ZEVRO=1,NPATD=1,LAM=1")}) {
         TempFolder dir;
         nerfa_test::create_nerfa_folders(dir);
         std::string text = series("FACTORS", 4, block);
