@@ -290,8 +290,10 @@ void check_keys_and_values() {
     } reals[] = {{"CRMEAN", d.CRMEAN}, {"EPSIV", d.EPSIV}, {"EPSPHI", r.EPSPHI}, {"HS", d.HS},
                  {"MAXBIAS", r.MAXBIAS}, {"RMOD", r.RMOD}, {"SEK", r.SEK}, {"THTR", d.THTR},
                  {"XL", DIFFSERIES.XL}};
-    // The search bounds of the parameters are -XL and XL.
-    if (!(DIFFSERIES.XL > 0.0)) give_up_with_record("XL = " + real_text(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
+    // The search bounds of the parameters are -XL and XL: XL 0 leaves the
+    // search no room (a negative XL is refused by the search's own check of
+    // bounds in the wrong order).
+    if (DIFFSERIES.XL == 0.0) give_up_with_record("XL = " + real_text(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
     // The bound of the outliers in the residuals is also written with F5.2.
     if (!(r.SEK > -9.995 && r.SEK < 99.995))
         give_up_with_record("SEK = " + real_text(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
