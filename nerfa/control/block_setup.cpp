@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/record.hpp"
+#include "common/value_limits.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -209,26 +209,13 @@ void check_sizing_keys() {
 // is open.
 std::string effect_fault;
 
-std::string real_text(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6G", v);
-    return b;
-}
-
-// Values of a series and of its effect rows are kept within 1e-70 .. 1e70 in
-// magnitude (or 0), as ZEVRO keeps them: products and fourth powers of the
-// values then stay finite. The readers leave NaN where the list gave no
-// value (a '/' that ends it early, an empty value between two commas).
-constexpr double kMaxMagnitude = 1e70;
-constexpr double kMinMagnitude = 1e-70;
-
-// The fault of one value, named by what, or an empty text.
+// The fault of one value, named by what, or an empty text. The readers
+// leave NaN where the list gave no value (a '/' that ends it early, an empty
+// value between two commas); the magnitudes are ZEVRO's.
 std::string value_fault(const std::string& what, double x) {
     if (std::isnan(x)) return what + " IS NOT GIVEN IN THE LIST OF VALUES";
-    const double a = std::fabs(x);
-    if (x == 0.0 || (a >= kMinMagnitude && a <= kMaxMagnitude)) return {};
-    return what + " = " + real_text(x) + " OUTSIDE THE ALLOWED MAGNITUDES " + real_text(kMinMagnitude) + " TO " +
-           real_text(kMaxMagnitude) + " (OR 0)";
+    if (common::magnitude_allowed(x)) return {};
+    return common::magnitude_refusal(what, x);
 }
 
 // The first faulty value of the effect rows 1 .. N (and of the regression
@@ -242,7 +229,7 @@ std::string effect_rows_fault(int N) {
     auto fault = [factors](const std::string& what, double x, bool factor) {
         std::string f = value_fault(what, x);
         if (f.empty() && factor && factors && !(x > 0.0))
-            f = what + " = " + real_text(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
+            f = what + " = " + common::short_real(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
         return f;
     };
     for (int i = 1; i <= N; ++i)
@@ -293,13 +280,13 @@ void check_keys_and_values() {
     // The search bounds of the parameters are -XL and XL: XL 0 leaves the
     // search no room (a negative XL is refused by the search's own check of
     // bounds in the wrong order).
-    if (DIFFSERIES.XL == 0.0) give_up_with_record("XL = " + real_text(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
+    if (DIFFSERIES.XL == 0.0) give_up_with_record("XL = " + common::short_real(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
     // The bound of the outliers in the residuals is also written with F5.2.
     if (!(r.SEK > -9.995 && r.SEK < 99.995))
-        give_up_with_record("SEK = " + real_text(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
+        give_up_with_record("SEK = " + common::short_real(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
     for (const auto& k : reals)
         if (!(k.value > -999.9995 && k.value < 9999.9995))
-            give_up_with_record(std::string(k.key) + " = " + real_text(k.value) +
+            give_up_with_record(std::string(k.key) + " = " + common::short_real(k.value) +
                                 " OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999");
     if (d.NOSERIE == 0)
         for (int i = 1; i <= SERIESINFO.NZ; ++i) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "common/value_limits.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
@@ -66,38 +66,24 @@ void require_range(const char* key, long long value, long long lo, long long hi)
                   std::to_string(lo) + " TO " + std::to_string(hi));
 }
 
-// Series values and given regression coefficients are kept within 1e-70 ..
-// 1e70 in magnitude (or 0): the sums of fourth powers of up to 689 values
-// (the kurtosis of the residuals, the autocorrelations of their squares) then
-// stay below the largest double and above the subnormal range. A value below
-// 1e-70 is near zero for the series reader (1e-8) anyway. ARMA coefficients:
-// those of a stationary or invertible polynomial of degree 12 are at most
-// C(12,6) = 924 in magnitude.
-constexpr double kMaxMagnitude = 1e70;
-constexpr double kMinMagnitude = 1e-70;
+// Series values and given regression coefficients are kept within the
+// magnitudes of common/value_limits. ARMA coefficients: those of a stationary
+// or invertible polynomial of degree 12 are at most C(12,6) = 924 in
+// magnitude.
 constexpr double kMaxCoefficient = 1000;
-
-std::string real_text(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6G", v);
-    return b;
-}
 
 // Refuses the series when |value| exceeds hi (or is not a number).
 void require_magnitude(const std::string& key, double value, double hi) {
     if (std::fabs(value) <= hi) return;
-    refuse_series(key + " = " + real_text(value) + " OUTSIDE THE ALLOWED RANGE " + real_text(-hi) + " TO " +
-                  real_text(hi));
+    refuse_series(key + " = " + common::short_real(value) + " OUTSIDE THE ALLOWED RANGE " + common::short_real(-hi) + " TO " +
+                  common::short_real(hi));
 }
 
 void check_real_values(const InputKeys& k, const ModelDims& md) {
     for (int t = 1; t <= md.NZ; ++t) {
         const double x = SERIESBLK.XLEV(t);
-        const double a = std::fabs(x);
-        if (x == kMissingValue || x == 0.0 || (a >= kMinMagnitude && a <= kMaxMagnitude)) continue;
-        refuse_series("OBSERVATION " + std::to_string(t) + " = " + real_text(x) +
-                      " OUTSIDE THE ALLOWED MAGNITUDES " + real_text(kMinMagnitude) + " TO " +
-                      real_text(kMaxMagnitude) + " (OR 0)");
+        if (x == kMissingValue || common::magnitude_allowed(x)) continue;
+        refuse_series(common::magnitude_refusal("OBSERVATION " + std::to_string(t), x));
     }
     auto coefficients = [](const char* key, const Vec<double, kMaxCols>& c, int order, double hi) {
         for (int i = 1; i <= std::min(order, kMaxCols); ++i)
@@ -107,7 +93,7 @@ void check_real_values(const InputKeys& k, const ModelDims& md) {
     coefficients("BPHI", k.BPHI, k.BP, kMaxCoefficient);
     coefficients("TH", k.TH, k.Q, kMaxCoefficient);
     coefficients("BTH", k.BTH, k.BQ, kMaxCoefficient);
-    if (md.IREG < 0) coefficients("RG", k.RG, -md.IREG, kMaxMagnitude);
+    if (md.IREG < 0) coefficients("RG", k.RG, -md.IREG, common::kMaxMagnitude);
     // Outside INTD1 .. INTD2 the trading-day regressors are zero. Among the
     // observations present the interval must hold a whole year, and no fewer
     // observations than regressors: otherwise a column is zero where the

@@ -1,0 +1,26 @@
+#pragma once
+// The magnitudes of the values that ZEVRO and NERFA take from their input
+// (observations, effects, fixed regression coefficients). Within 1e-70 ..
+// 1e70 (or 0) the sums of fourth powers of a few hundred values, and the
+// products of the effects, stay below the largest double and above the
+// subnormal range; below 1e-70 a value is near zero for the series readers
+// anyway.
+#include <string>
+
+namespace common {
+
+inline constexpr double kMaxMagnitude = 1e70;
+inline constexpr double kMinMagnitude = 1e-70;
+
+// A real as the refusal records show it: six significant digits, exponent
+// form where the value needs it ("1E+300", "4.94066E-324", "-0.5").
+std::string short_real(double v);
+
+// True for 0 and for a magnitude within kMinMagnitude .. kMaxMagnitude;
+// false for anything else, NaN and the infinities included.
+bool magnitude_allowed(double x);
+
+// "<what> = <x> OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)".
+std::string magnitude_refusal(const std::string& what, double x);
+
+}  // namespace common
