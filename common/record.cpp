@@ -734,4 +734,22 @@ void write_format(LineWriter& out, std::string_view fmt, std::initializer_list<F
     write_format(out, fmt, std::span<const FmtArg>(items.begin(), items.size()));
 }
 
+std::string fitting_fixed(double v, int w, int d) {
+    const auto fixed = [](int width, int decimals) {
+        char desc[16];
+        std::snprintf(desc, sizeof desc, "F%d.%d", width, decimals);
+        return std::string(desc);
+    };
+    if (!std::isfinite(v)) return fixed(w, d);
+    for (int k = d; k >= 0; --k)
+        if (fmt_F(w, k, v).front() != '*') return fixed(w, k);
+    if (std::fabs(v) < 1e20) {
+        // The sign and the digits, and the decimal point of F.0.
+        char digits[32];
+        return fixed(std::snprintf(digits, sizeof digits, "%.0f", v) + 1, 0);
+    }
+    // 0.dddddd, the exponent in three places or E with two, and the sign.
+    return v < 0.0 ? "E13.6" : "E12.6";
+}
+
 }  // namespace common

@@ -101,6 +101,14 @@ std::string fmt_G(int w, int d, double v);         // Gw.d
 std::string fmt_A(std::string_view s);             // A
 std::string fmt_A(int w, std::string_view s);      // Aw
 
+// The descriptor with which a listing writes a finite value that its layout
+// gives as Fw.d, so that a value too large for the column stays readable
+// instead of becoming w asterisks: "Fw.d" when the value fits, else Fw.k with
+// the most decimals k < d that fit, else F<n>.0 with the n places the value
+// needs, and for a value beyond 1e20 in magnitude E<n>.6 in the places it
+// needs. NaN and Infinity keep Fw.d.
+std::string fitting_fixed(double v, int w, int d);
+
 // A record built field by field, left to right. X(n) is held back until the
 // next field, so trailing X adds no blanks (as in a FORMAT). clear() empties
 // the record and keeps its storage for the next one.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/record.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -102,12 +103,14 @@ void list_parameters() {
             write_values("(/,' ',11X,A,3F10.4)", b.full, *b.coef, b.order);
             block_errors(b);
             // A coefficient that moves with no free parameter has no standard
-            // error; it is written as fixed.
+            // error; it is written as fixed. The standard error of a parameter
+            // that the series hardly identifies (confounded with another) can
+            // exceed F7.4: it keeps its seven places with fewer decimals.
             std::string fmt = "(' ',11X,'SE    = '";
             std::vector<common::FmtArg> items;
             for (int i = 1; i <= b.order; ++i) {
                 const bool fixed = coefficient_held(DRIVER.IFIX, b.order, b.first, i);
-                fmt += fixed ? ",3X,A7" : ",3X,F7.4";
+                fmt += fixed ? ",3X,A7" : ",3X," + common::fitting_fixed(DRIVER.SE(i), 7, 4);
                 if (fixed) items.emplace_back("  FIXED");
                 else items.emplace_back(DRIVER.SE(i));
             }

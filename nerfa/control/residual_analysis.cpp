@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/record.hpp"
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/model.hpp"
 #include "nerfa/blocks/run.hpp"
@@ -126,15 +127,20 @@ void statistics_records(const Moments& mo) {
                       "D12.4,10X,'( SE =',F8.4,' )',/,2X,'           SKEWNESS=',D12.4,10X,'( SE =',F8.4,' )',/,2X,"
                       "'           KURTOSIS=',D12.4,10X,'( SE =',F8.4,' )',/,2X,' STANDARD DEVIATION=',D12.4)",
                       {mo.RMEAN, mo.SDMEAN, mo.SKEW, mo.SESKEW, mo.KURT, mo.SEKURT, r.RSE});
-    else if (r.OUT == 1)
+    else if (r.OUT == 1) {
+        // The t-value of the mean of a model without mean correction can be
+        // far beyond F8.4: it keeps its eight places with fewer decimals.
+        const std::string t = common::fitting_fixed(mo.TMEANR, 8, 4);
         write_listing("(/,/,/,' ',' TEST-STATISTICS ON RESIDUALS',/,'  ----------------------------',/,/,/,"
                       "'           MEAN=',D12.4,/,'        ST.DEV.=',D12.4,/,'        OF MEAN',/,'        T-VALUE=',"
-                      "F8.4,/,/,' NORMALITY TEST=',G14.4,4X,'( CHI-SQUARED(2) )',/,'       SKEWNESS=',F8.4,10X,"
+                      + t +
+                      ",/,/,' NORMALITY TEST=',G14.4,4X,'( CHI-SQUARED(2) )',/,'       SKEWNESS=',F8.4,10X,"
                       "'( SE =',F8.4,' )',/,'       KURTOSIS=',F8.4,10X,'( SE =',F8.4,' )',/,/,' SUM OF SQUARES=',"
                       "D12.4,/,/,'  DURBIN-WATSON=',F8.4,/,/,' STANDARD DEVI.=',D12.4,/,' OF RESID.',/,"
                       "'       VARIANCE=',D12.4,/,'       OF RESID.')",
                       {mo.RMEAN, mo.SDMEAN, mo.TMEANR, mo.NORMT, mo.SKEW, mo.SESKEW, mo.KURT, mo.SEKURT, d.SSQ,
                        d.DW, r.RSE, d.VARA});
+    }
 }
 
 // A model taken from ZEVRO with its parameters stands when its residuals are
@@ -217,19 +223,6 @@ void runs_tests() {
 
 }  // namespace
 
-// The field of a t-value of the compact list, F5.2 as long as the value fits:
-// a larger value keeps width 5 with fewer decimals, and one that does not fit
-// F5.0 gets the width it needs, so that no field of asterisks is written.
-std::string fitting_field(double t) {
-    char b[400];
-    for (int d = 2; d >= 0; --d) {
-        const int len = std::snprintf(b, sizeof b, "%.*f", d, t) + (d == 0 ? 1 : 0);
-        if (len <= 5) return "F5." + std::to_string(d);
-        if (d == 0) return "F" + std::to_string(len) + ".0";
-    }
-    return "F5.2";
-}
-
 void list_large_residuals() {
     const ModelSpec& m = MODELSPEC;
     const SeriesInfo& s = SERIESINFO;
@@ -251,7 +244,9 @@ void list_large_residuals() {
                 write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
                 first = false;
             }
-            write_listing("(44X,I2,5X,I4,5X," + fitting_field(t) + ")", {period, year, t});
+            // A t-value too large for F5.2 keeps its five places with fewer
+            // decimals, or gets the places it needs.
+            write_listing("(44X,I2,5X,I4,5X," + common::fitting_fixed(t, 5, 2) + ")", {period, year, t});
         } else if (r.OUT == 1) {
             write_listing("(/,' ','STUDENTIZED RESIDUAL OF',F8.4,'  AT T=',I3,4X,'(',I2,1X,I4,')')",
                           {t, o, period, year});

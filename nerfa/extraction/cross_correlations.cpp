@@ -25,6 +25,11 @@ constexpr int kSampleLags = 12;                // the most lags CROSS takes
 // components k = 1 trend-cycle, 3 seasonal, 4 transitory, 5 irregular.
 constexpr int kTrendVar = 2, kSeasonalVar = 8, kTransitoryVar = 11, kIrregularVar = 14;
 
+// Estimator variances, in units of Var(a), below which an estimator is taken
+// as zero: far below any component that a series shows, far above the
+// rounding noise of the weights (1e-20 for a component of variance 0).
+constexpr double kNegligibleVariance = 1e-12;
+
 // sum_j x(j) y(j - k) over the places where both weights exist.
 double weight_covariance(const Weights& x, const Weights& y, int k) {
     const int lo = k >= 0 ? k + 1 : 1;
@@ -52,7 +57,13 @@ void model_cross_correlations(int K) {
     e.CCFMODEL.fill(0.0);
     for (int p = 1; p <= 6; ++p) {
         const ModelPair& m = pairs[p - 1];
-        const double r = std::sqrt(COMPMODELS.ACF(1, m.varx) * COMPMODELS.ACF(1, m.vary));
+        // An estimator whose variance is below kNegligibleVariance belongs to
+        // a component without variance (a canonical component of innovation
+        // variance 0): its weights are rounding noise, and their covariance
+        // over so small a norm is no correlation (values of 1e10 arose). Its
+        // covariances stay unnormalised, as for a variance of exactly 0.
+        const double vx = COMPMODELS.ACF(1, m.varx), vy = COMPMODELS.ACF(1, m.vary);
+        const double r = vx < kNegligibleVariance || vy < kNegligibleVariance ? 0.0 : std::sqrt(vx * vy);
         for (int k = -K; k <= K; ++k) {
             const double g = weight_covariance(*m.x, *m.y, k);
             e.CCFMODEL(kModelLag0 + k, p) = r > 0.0 ? g / r : g;

@@ -18,6 +18,9 @@ void TRANS1(common::VecRef<double> C, int N, common::VecRef<double> X, common::V
         X(I2) = C(2);
     } else if (N == 3) {
         if (std::abs(C(3) - 1.0) < 1e-9) C(3) = 0.9999999;
+        // c3 = -1 makes 1 + c3 vanish: with c1 = c2 the map below is 0 / 0.
+        // It is moved inside as c3 = 1 is.
+        if (std::abs(C(3) + 1.0) < 1e-9) C(3) = -0.9999999;
         X(I1) = ((C(1) + C(2)) / (1.0 - C(3)) + 1.0) / 2.0;
         X(I1 + 1) = (C(1) - C(2)) / (1.0 + C(3)) + 1.0;
         if (std::abs(X(I1) + 1.0) < 1e-9) X(I1) = -0.9999999;

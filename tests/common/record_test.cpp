@@ -221,6 +221,39 @@ TEST(RecordFields, TextFields) {
     EXPECT_EQ(format_records("('[',A,']')", {"abc  "}), std::vector<std::string>{"[abc  ]"});
 }
 
+// A value too large for its Fw.d column: the descriptor that keeps it
+// readable. The fields are gfortran's for the chosen descriptor.
+TEST(RecordFields, FittingFixedKeepsLargeValuesReadable) {
+    struct Case {
+        double v;
+        int w, d;
+        const char* desc;
+        const char* field;
+    };
+    const Case cases[] = {
+        {0.5, 7, 4, "F7.4", " 0.5000"},
+        {99.99994, 7, 4, "F7.4", "99.9999"},
+        {99.99996, 7, 4, "F7.3", "100.000"},  // rounds up past the column
+        {-34.12345, 7, 4, "F7.3", "-34.123"},
+        {12345.678, 7, 4, "F7.1", "12345.7"},
+        {-123456.7, 7, 4, "F8.0", "-123457."},
+        {1234567.8, 7, 4, "F8.0", "1234568."},
+        {-11.23, 5, 2, "F5.1", "-11.2"},
+        {9.9e19, 7, 4, "F21.0", "99000000000000000000."},
+        {3.4e25, 7, 4, "E12.6", "0.340000E+26"},
+        {-3.4e300, 7, 4, "E13.6", "-0.340000+301"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        EXPECT_EQ(fitting_fixed(c.v, c.w, c.d), c.desc);
+        EXPECT_EQ(format_records("(" + fitting_fixed(c.v, c.w, c.d) + ")", {c.v}),
+                  std::vector<std::string>{c.field});
+    }
+    // NaN and Infinity keep the column's descriptor.
+    EXPECT_EQ(fitting_fixed(kNaN, 7, 4), "F7.4");
+    EXPECT_EQ(fitting_fixed(-kInf, 8, 4), "F8.4");
+}
+
 // ---------------------------------------------------------------------------
 // Records built field by field
 

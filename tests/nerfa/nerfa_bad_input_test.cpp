@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,102 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
         EXPECT_EQ(row[60], '-') << row;  // five places: -11.x
     }
     EXPECT_TRUE(found);
+}
+
+// Values that their columns cannot hold, from key sets that start the
+// estimation on or beyond the unit circle, in one run of five series (each
+// case found by the mutation campaign, bench/nerfa_mutation.py):
+//   XCZERO   (1,1,1)(0,1,0) in logs whose AR estimate 0.009 leaves the
+//            transitory component an innovation variance of 0: its estimator
+//            has a variance of 5e-42 and weights of rounding size, and their
+//            cross-covariances divided by that norm printed as asterisks
+//            (1e10). A component of variance 0 is uncorrelated with the others.
+//   CONFOUND MA(2) with TH(1) held at 0 and a seasonal MA(1) at lag 2: the
+//            two lag-2 coefficients play the same part, the search's
+//            Gauss-Newton matrix is nearly singular (correlation -1.000) and
+//            the standard errors exceed F7.4. (R's arima, whose Hessian has
+//            the second-order terms, gives 0.097 for both, correlation -0.74:
+//            the large value is the search's own measure.)
+//   ARCUBIC  PHI = (-1, -1, 1) as start values: the map to the search
+//            parameters divided 0 by 0 and the search record held NaN.
+//   TMEAN    a noise model without mean on logs of CO2 values: the t-value of
+//            the residual mean is mean / sqrt(var / n) = 1475.8815 (numpy on
+//            the 48 values of the fixture), far beyond F8.4.
+//   WKSLOW   (2,1,3)(0,1,0) on 21 quarterly values whose MA estimate has an
+//            inverse root of modulus 0.99998: the one-sided filter weights of
+//            the SA series decay that slowly and reach 76, beyond F7.4.
+TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/wide_values.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    auto listing = [&](const char* title) {
+        std::vector<std::string> lines;
+        for (const auto& l : nerfa_test::file_lines(dir, std::string("OUTPUT/") + title + ".NRF"))
+            lines.push_back(rtrim(l));
+        return lines;
+    };
+    // The program's own texts with asterisks: the standard error of the mean
+    // of a changed model and the box of a refused seasonal AR.
+    auto own_stars = [](const std::string& l) {
+        return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****";
+    };
+    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "WKSLOW"};
+    for (const char* title : titles) {
+        SCOPED_TRACE(title);
+        const auto lines = listing(title);
+        ASSERT_FALSE(lines.empty());
+        for (const auto& l : lines) {
+            if (own_stars(l)) continue;
+            EXPECT_EQ(l.find("**"), std::string::npos) << l;
+            EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << l;
+        }
+    }
+
+    int rows = 0;
+    for (const auto& l : listing("XCZERO"))
+        for (const char* label : {"SEASONAL/TRANS.", "TREND-CYCLE/TRANS.", "TRANS./IRREGULAR"})
+            if (l.rfind(std::string("    ") + label, 0) == 0) {
+                ++rows;
+                EXPECT_LT(std::fabs(std::stod(l.substr(4 + std::strlen(label)))), 5e-4) << l;
+            }
+    EXPECT_EQ(rows, 3);
+
+    // The standard errors of the two lag-2 coefficients: seven places, a
+    // number above 10.
+    std::vector<double> se;
+    for (const auto& l : listing("CONFOUND"))
+        if (l.rfind("            SE    = ", 0) == 0)
+            for (std::size_t at = 22; at + 7 <= l.size(); at += 10) se.push_back(std::stod(l.substr(at, 7)));
+    ASSERT_EQ(se.size(), 3u);
+    EXPECT_GT(se[1], 10.0);
+    EXPECT_GT(se[2], 10.0);
+
+    const auto tmean = listing("TMEAN");
+    EXPECT_NE(std::find(tmean.begin(), tmean.end(), "        T-VALUE=1475.882"), tmean.end());
+
+    // Five records of twelve weights, each in nine places.
+    const auto wk = listing("WKSLOW");
+    const auto head = std::find(wk.begin(), wk.end(), "    SA SERIES COMPONENT");
+    ASSERT_NE(head, wk.end());
+    double largest = 0.0;
+    for (int k = 2; k <= 6; ++k) {
+        const std::string& row = *(head + k);
+        ASSERT_EQ(row.size(), 108u) << row;
+        for (int j = 0; j < 12; ++j) largest = std::max(largest, std::fabs(std::stod(row.substr(9 * j, 9))));
+    }
+    EXPECT_GT(largest, 10.0);
+
+    const auto out = lines_of(r.output);
+    for (const char* given_up :
+         {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : CONFOUND",
+          "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC"})
+        EXPECT_NE(std::find_if(out.begin(), out.end(), [&](const std::string& l) { return rtrim(l) == given_up; }),
+                  out.end())
+            << given_up;
 }
 
 }  // namespace

@@ -110,6 +110,21 @@ TEST(NerfaParameterBlocks, GuardsAndMessages) {
     EXPECT_EQ(c(2), 0.9999999);
     EXPECT_DOUBLE_EQ(x(1), 0.5 / (1.0 - 0.9999999));
 
+    // Order 3 with c3 = -1 and c1 = c2 (1 + B - B^2 - B^3 in the internal
+    // form, the start values PHI = (-1, -1, 1) of the INPUT block): the second
+    // map divides c1 - c2 = 0 by 1 + c3 = 0 and gave NaN, which no bound
+    // catches. c3 is moved to -0.9999999 as c3 = 1 is moved inside; then, by
+    // hand, a = ((1 + 1) / 1.9999999 + 1) / 2 and b = 0 / 1e-7 + 1 = 1.
+    c(1) = 1.0;
+    c(2) = 1.0;
+    c(3) = -1.0;
+    TRANS1(c, 3, x, bounds(-1e9), bounds(1e9), 1, 3);
+    EXPECT_EQ(c(3), -0.9999999);
+    const double a = (2.0 / 1.9999999 + 1.0) / 2.0;
+    EXPECT_DOUBLE_EQ(x(1), a);
+    EXPECT_DOUBLE_EQ(x(2), 1.0 / (a + 1.0) - 1.0);
+    EXPECT_EQ(x(3), -0.9999999);
+
     // The window [0.95 BL + 0.05 BU, 0.05 BL + 0.95 BU]: low side with a line, high side silent.
     const double lo = common::f32(0.95) * -0.99 + common::f32(0.05) * 0.99;
     c(1) = -0.98;
