@@ -111,6 +111,54 @@ void polish(VecRef<const double> A, int m, ZRoot& r) {
     r.im = std::abs(r.im) == 0.0 ? 0.0 : z.imag();
 }
 
+bool on_circle(const ZRoot& r) { return std::abs(r.mod - 1.0) <= 1e-13; }
+
+// The roots on the unit circle that the invertible half takes, appended to
+// sel(1 .. n) until n is half. Each x-root on [-2, 2] gives a root z on the
+// circle and its mirror 1/z = conj z; a spectral zero on the circle is
+// doubled, so each one shows as two x-roots: z, conj z and z', conj z' with
+// z' = z up to rounding. The zero is taken once, as z and conj z'. Where the
+// zero finder returns the two x-roots of a zero next to each other, z' and
+// conj z' are the two entries after the mirror; but it may return another
+// real x-root between them (its two real z-roots then stand there), so the
+// mirror and the twin are looked for among the roots on the circle not yet
+// used, the nearest to conj z and to z. A real root on the circle (+-1) is
+// its own conjugate: it is taken once and its mirror left.
+void take_unit_roots(const common::Vec<ZRoot, kMaxZRoots>& z, int nz, int half,
+                     common::Vec<ZRoot, kMaxZRoots / 2>& sel, int& n) {
+    static common::Vec<bool, kMaxZRoots> used;
+    for (int i = 1; i <= nz; ++i) used(i) = !on_circle(z(i));
+    // The unused root on the circle nearest to (re, im); 0 when none is left.
+    auto nearest = [&](double re, double im) {
+        int best = 0;
+        double d = 0.0;
+        for (int k = 1; k <= nz; ++k) {
+            if (used(k)) continue;
+            const double e = std::hypot(z(k).re - re, z(k).im - im);
+            if (best == 0 || e < d) {
+                best = k;
+                d = e;
+            }
+        }
+        return best;
+    };
+    for (int i = 1; i <= nz && n < half; ++i) {
+        if (used(i)) continue;
+        used(i) = true;
+        sel(++n) = z(i);
+        // Its mirror, the exact conjugate (for +-1 the same value).
+        const int mirror = nearest(z(i).re, -z(i).im);
+        if (mirror > 0) used(mirror) = true;
+        if (n == half || std::abs(z(i).im) < 1e-13) continue;
+        const int twin_conj = nearest(z(i).re, -z(i).im);
+        if (twin_conj == 0) continue;
+        used(twin_conj) = true;
+        sel(++n) = z(twin_conj);
+        const int twin = nearest(z(i).re, z(i).im);
+        if (twin > 0) used(twin) = true;
+    }
+}
+
 }  // namespace
 
 void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& SIGMA2, int IPR) {
@@ -192,29 +240,13 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
     }
 
     // The invertible half: the roots inside the unit circle, then those on it
-    // (a doubled spectral zero lies in the list as z, conj z, z, conj z, and is
-    // taken once as z with the conjugate three places on), then the conjugates
-    // of complex roots on the circle taken alone.
+    // (a doubled spectral zero lies in the list as z, conj z, z', conj z'), then
+    // the conjugates of complex roots on the circle taken alone.
     const int half = nz / 2;
     int n = 0;
     for (int i = 1; i <= nz; ++i)
         if (z(i).mod + 1e-13 < 1.0) sel(++n) = z(i);
-    if (n < half) {
-        for (int i = 1; i <= nz && n < half;) {
-            if (!(std::abs(z(i).mod - 1.0) <= 1e-13)) {
-                ++i;
-                continue;
-            }
-            sel(++n) = z(i);
-            if (n == half) break;
-            if (std::abs(z(i).im) < 1e-13) {
-                ++i;
-                continue;
-            }
-            if (i + 3 <= nz) sel(++n) = z(i + 3);
-            i += 4;
-        }
-    }
+    if (n < half) take_unit_roots(z, nz, half, sel, n);
     if (n < half) {
         for (int j = 1; j <= n && n < half; ++j) {
             const ZRoot& s = sel(j);

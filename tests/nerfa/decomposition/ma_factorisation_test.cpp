@@ -197,6 +197,47 @@ TEST(NerfaSpectralFactorisation, ZerosClusteredNearTheUnitCircle) {
     }
 }
 
+// The seasonal numerator of a monthly (0,0,2)(0,1,1) model of a batch
+// series: its spectrum touches zero near 170 degrees (the canonical
+// decomposition took its minimum out), so two of the eleven x-roots lie on
+// [-2, 2] next to each other, and the zero finder returned the real x-root
+// 2.176 (the z-roots 0.659 and 1.517) between them. The roots on the circle
+// were taken by their places in the list, so 0.659 came in twice and the
+// zero on the circle not at all: squared error 0.82, and the series was given
+// up. Reference: numpy.roots of z^11 times the spectrum: the nine roots
+// inside the circle, and the four on it (170.041 and 170.065 degrees, moduli
+// 1 -+ 1e-13) taken once as 1 - 2 cos(l) B + B^2 at their mean angle l;
+// theta = numpy.poly of them, sigma2 = A(1) / sum theta^2, fit error 1.6e-16.
+TEST(NerfaSpectralFactorisation, ZeroOnTheCircleWhoseTwoRootsAreApartInTheList) {
+    reset_blocks();
+    const std::vector<double> series = {
+        0.39332419939994723,   0.5554086393337675,    0.26913222923632585,  0.17544404833898203,
+        0.10284269627544183,   0.048985192064171401,  0.011528554723637063, -0.011870196727694945,
+        -0.023554043271358304, -0.025865965888886761, -0.021148945561814049, -0.011745963271673888};
+    const std::vector<double> theta = {1.0,
+                                       1.3545306337603003,
+                                       0.5006454408279424,
+                                       0.3242875073370718,
+                                       0.242146162226254,
+                                       0.11331553988478738,
+                                       0.08301318443075056,
+                                       -0.005538336471463873,
+                                       0.001402474046734034,
+                                       -0.05365695975261413,
+                                       -0.02180788106311037,
+                                       -0.04889678228316783};
+    const Factor f = factorise(series);
+    ASSERT_EQ(f.nq, 12);
+    for (int k = 1; k <= 12; ++k) EXPECT_NEAR(f.theta(k), theta[k - 1], 1e-6) << k;
+    EXPECT_NEAR(f.sigma2, 0.12010977326175373, 1e-6);
+    std::vector<double> th;
+    for (int k = 1; k <= f.nq; ++k) th.push_back(f.theta(k));
+    const std::vector<double> back = series_of(th, f.sigma2);
+    double e = 0.0;
+    for (std::size_t k = 0; k < series.size(); ++k) e += (back[k] - series[k]) * (back[k] - series[k]);
+    EXPECT_LT(e, 1e-12);
+}
+
 TEST(NerfaSpectralFactorisation, RootTableRecords) {
     reset_blocks();
     nerfa_test::Capture cap;
