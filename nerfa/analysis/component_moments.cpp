@@ -206,21 +206,9 @@ void show_filter(Component c, VecRef<const double> nu, int IFILE, int IPRINT) {
     const Labels& lab = kLabels[static_cast<std::size_t>(c) - 1];
     if (IPRINT == 1) {
         write_listing("(/,4X,A,/)", {lab.heading});
-        // Twelve weights a record, each (2X,F7.4). The weights of a model whose
-        // MA polynomial nearly vanishes on the unit circle decay slowly and
-        // can exceed the column: such a weight keeps its seven places with
-        // fewer decimals.
         std::vector<common::FmtArg> items;
-        std::string fmt;
-        for (int k = 1; k <= kFilterWeights; ++k) {
-            items.emplace_back(nu(k));
-            fmt += (k % 12 == 1 ? "(2X," : ",2X,") + common::fitting_fixed(nu(k), 7, 4);
-            if (k % 12 == 0 || k == kFilterWeights) {
-                write_listing(fmt + ")", items);
-                items.clear();
-                fmt.clear();
-            }
-        }
+        for (int k = 1; k <= kFilterWeights; ++k) items.emplace_back(nu(k));
+        write_listing("(12(2X,F7.4))", items);
     }
     if (IFILE == 0) {
         PlotName name(lab.file);

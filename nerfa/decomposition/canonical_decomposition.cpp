@@ -53,15 +53,43 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
            (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
 }
 
+// The minimum of the spectrum KSPEC that local searches found (fmin, at
+// wbest), checked against the spectrum on the grid of 301 frequencies over
+// [0, pi]. A spectrum can have a lower minimum that no search reaches: a
+// transitory spectrum that dips below its value at pi behind the peak of its
+// AR factor, a seasonal spectrum with a narrow dip next to an AR root on the
+// unit circle at a frequency near a seasonal one (an MA root of modulus 0.99
+// beside it). Subtracting a minimum that is not the lowest value leaves a
+// component spectrum that is negative at some frequencies, which no MA model
+// has: its factorisation fits poorly or gives a negative innovation variance.
+// Where a grid value lies below fmin, away from wbest, a further search
+// starts there, and the lowest value of all is the minimum. Grid points next
+// to a unit root of the denominator (within rounding of 0) are passed over.
+double checked_minimum(double fmin, double wbest) {
+    const double scale = std::abs(spectrum_denominator(kPi / 3.0)) + std::abs(spectrum_denominator(0.0));
+    int jlow = -1;
+    double glow = 0.0;
+    for (int j = 0; j <= 300; ++j) {
+        const double w = kPi * j / 300.0;
+        if (!(std::abs(spectrum_denominator(w)) > 1e-10 * scale)) continue;
+        const double g = j == 0 ? spectrum_ratio(0.0) : grid_spectrum_ratio(300, j);
+        if (jlow < 0 || g < glow) {
+            glow = g;
+            jlow = j;
+        }
+    }
+    const double wlow = kPi * jlow / 300.0;
+    if (jlow >= 0 && glow < fmin && std::abs(wlow - wbest) > 5.0 * COMPSPECTRA.WSTEP) {
+        MinimumRun third;
+        COMPSPECTRA.WSTART = wlow;
+        MINIM(third.f, third.w, third.fail);
+        fmin = std::min({glow, third.f, fmin});
+    }
+    return fmin;
+}
+
 // Two searches for the minimum of the spectrum KSPEC, from pi and pi/2: the
-// smaller value. Both are local searches, and a spectrum can have a lower
-// minimum that neither reaches: a transitory spectrum that dips below its
-// value at pi behind the peak of its AR factor. Subtracting a minimum that is
-// not the lowest value leaves a component spectrum that is negative at some
-// frequencies, and its factorisation a negative innovation variance. So the
-// spectrum is also read on the grid of 301 frequencies over [0, pi]; where a
-// grid value lies below the minimum found, away from it, a third search starts
-// there, and the lowest value of all is the minimum.
+// smaller value, checked on the grid.
 double simple_minimum(int kspec, MinimumRun r[2]) {
     COMPSPECTRA.KSPEC = kspec;
     const double starts[2] = {kPi, kPi / 2.0};
@@ -70,24 +98,7 @@ double simple_minimum(int kspec, MinimumRun r[2]) {
         MINIM(r[i].f, r[i].w, r[i].fail);
     }
     const MinimumRun& best = r[0].f <= r[1].f ? r[0] : r[1];
-    double fmin = best.f;
-    int jlow = 0;
-    double glow = spectrum_ratio(0.0);
-    for (int j = 1; j <= 300; ++j) {
-        const double g = grid_spectrum_ratio(300, j);
-        if (g < glow) {
-            glow = g;
-            jlow = j;
-        }
-    }
-    const double wlow = kPi * jlow / 300.0;
-    if (glow < fmin && std::abs(wlow - best.w) > 5.0 * COMPSPECTRA.WSTEP) {
-        MinimumRun third;
-        COMPSPECTRA.WSTART = wlow;
-        MINIM(third.f, third.w, third.fail);
-        fmin = std::min({glow, third.f, fmin});
-    }
-    return fmin;
+    return checked_minimum(best.f, best.w);
 }
 
 // W ~ V |theta|^2: the length of theta's series and its squared error; a poor
@@ -238,12 +249,17 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
         c.KSPEC = 1;
         const int K = MQ / 2;
         FMINS = 10.0;
+        double wmins = 0.0;
         for (int j = 1; j <= K; ++j) {
             c.WSTART = j == 1 ? 0.0 : (j - 0.5) * kPi / K;
             MinimumRun& m = seas_runs[nseas++];
             MINIM(m.f, m.w, m.fail);
-            if (m.f < FMINS) FMINS = m.f;
+            if (m.f < FMINS) {
+                FMINS = m.f;
+                wmins = m.w;
+            }
         }
+        FMINS = checked_minimum(FMINS, wmins);
         plot_component_spectrum(plots, 1, FMINS);
     }
     if (harmonic) list_minima(seasonal, seas_runs, nseas, FMINS, transitory, trans_runs, trend, trend_runs);

@@ -118,6 +118,22 @@ double spectrum_ratio(double W) {
     }
 }
 
+double spectrum_denominator(double W) {
+    const CompSpectra& s = COMPSPECTRA;
+    auto sum = [W](VecRef<const double> c, int n) {
+        double v = 0.0;
+        for (int k = 1; k <= n; ++k) v += c(k) * std::cos((k - 1) * W);
+        return v;
+    };
+    switch (s.KSPEC) {
+        case 1: return sum(s.SDEN, s.NSDEN);
+        case 3: return sum(s.CDEN, s.NCDEN);
+        case 4: return sum(s.XDEN, s.NXDEN);
+        case 5: return sum(s.GDEN, s.NGDEN);
+        default: return sum(s.TDEN, s.NTDEN);
+    }
+}
+
 void MINIM(double& FMIN, double& WMIN, int& IFAIL) {
     constexpr double pi = std::numbers::pi;
     const double h = COMPSPECTRA.WSTEP, tol = COMPSPECTRA.WTOL;

@@ -17,6 +17,11 @@ using common::VecRef;
 // -1e-13 or +1e-13 (for 0), so the value is always finite.
 double spectrum_ratio(double W);
 
+// The denominator of that spectrum at W, without the replacement: next to a
+// unit root of the denominator the ratio is the quotient of two rounding
+// errors, and a search for the lowest value must not take it.
+double spectrum_denominator(double W);
+
 // The ratio num/den of two cosine series at W, by the rule above. The cosines
 // cos((k-1) W) are built by adding W to the angle, term after term.
 double cosine_ratio(VecRef<const double> num, int nnum, VecRef<const double> den, int nden, double W);

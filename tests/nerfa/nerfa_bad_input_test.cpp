@@ -273,9 +273,15 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //   TMEAN    a noise model without mean on logs of CO2 values: the t-value of
 //            the residual mean is mean / sqrt(var / n) = 1475.8815 (numpy on
 //            the 48 values of the fixture), far beyond F8.4.
-//   WKSLOW   (2,1,3)(0,1,0) on 21 quarterly values whose MA estimate has an
-//            inverse root of modulus 0.99998: the one-sided filter weights of
-//            the SA series decay that slowly and reach 76, beyond F7.4.
+//   PIDIP    (2,1,3)(0,1,0) on 21 quarterly values with MQ 2, whose MA
+//            estimate has an inverse root of modulus 0.99998 next to pi: the
+//            seasonal spectrum (its AR 1 + B) dips below 0 between that root
+//            and the pole at pi, which the one search from frequency 0 did
+//            not reach. The decomposition went on with a seasonal spectrum
+//            negative near pi, and the one-sided filter of the SA series had
+//            weights of 76 that did not decay (asterisks in F7.4). The
+//            spectrum is now also read on a grid: no admissible
+//            decomposition, and with NOADMISS 0 the series is given up.
 TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
@@ -294,7 +300,7 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     auto own_stars = [](const std::string& l) {
         return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****";
     };
-    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "WKSLOW"};
+    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP"};
     for (const char* title : titles) {
         SCOPED_TRACE(title);
         const auto lines = listing(title);
@@ -329,22 +335,11 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     const auto tmean = listing("TMEAN");
     EXPECT_NE(std::find(tmean.begin(), tmean.end(), "        T-VALUE=1475.882"), tmean.end());
 
-    // Five records of twelve weights, each in nine places.
-    const auto wk = listing("WKSLOW");
-    const auto head = std::find(wk.begin(), wk.end(), "    SA SERIES COMPONENT");
-    ASSERT_NE(head, wk.end());
-    double largest = 0.0;
-    for (int k = 2; k <= 6; ++k) {
-        const std::string& row = *(head + k);
-        ASSERT_EQ(row.size(), 108u) << row;
-        for (int j = 0; j < 12; ++j) largest = std::max(largest, std::fabs(std::stod(row.substr(9 * j, 9))));
-    }
-    EXPECT_GT(largest, 10.0);
-
     const auto out = lines_of(r.output);
     for (const char* given_up :
          {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : CONFOUND",
-          "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC"})
+          "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC",
+          "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : PIDIP"})
         EXPECT_NE(std::find_if(out.begin(), out.end(), [&](const std::string& l) { return rtrim(l) == given_up; }),
                   out.end())
             << given_up;

@@ -317,6 +317,48 @@ TEST(NerfaModelSpectrum, TransitoryMinimumBehindTheArPeak) {
     EXPECT_EQ(m.dmsg.trimmed(), "OK");  // the factor fits its spectrum
 }
 
+TEST(NerfaModelSpectrum, SeasonalMinimumInANarrowDip) {
+    reset_blocks();
+    // The model of a noisy monthly batch series as ZEVRO handed it over:
+    // (1 - 1.7409 B + B^2)(1 - 0.111 B^12) x = (1 - 1.3315 B + 0.1611 B^2 + 0.4496 B^3) a,
+    // the AR pair on the unit circle at 0.515 rad (in the seasonal
+    // component) beside an MA pair of modulus 0.99 at 0.443 rad. The seasonal
+    // spectrum dips sharply between them; the searches from 0 and from the
+    // midpoints between the seasonal frequencies end elsewhere, and the
+    // seasonal numerator left after their minimum was negative from 0.35 to
+    // 0.46 rad: its factor fitted with a squared error of 1.6e-4 and the
+    // estimator weights failed their identity, so the series was given up.
+    // tests/data/nerfa/seasonal_dip_reference.py (numpy and scipy): the
+    // seasonal minimum is -0.1404634984 at 0.4408 rad, the trend-cycle
+    // minimum 0.0097304124, so the irregular would be -0.1307330860: the
+    // model has no admissible decomposition and is approximated.
+    const double r = 0.8326137555665943;  // 0.111^(1/12)
+    Decomposition m;
+    m.thtot = {1.0, -1.3315, 0.1611, 0.4496};
+    m.phit = m.phisa = {1.0, -r};
+    m.phis = {1.0,
+              -0.9082862444334056,
+              0.24374837889282452,
+              0.20294825316322385,
+              0.1689775072519119,
+              0.1406929969192956,
+              0.11714292454689407,
+              0.09753481034504363,
+              0.08120882473986224,
+              0.06761558455180616,
+              0.056297665788509865,
+              0.04687421094180419,
+              -0.07197188718852363,
+              0.133315116712748};
+    m.nphtot = 15;
+    m.mq = 12;
+    m.bd = m.d = 0;
+    m.out = 2;
+    ASSERT_EQ(m.run(), 0);
+    EXPECT_NEAR(ESTSPECTRA.VIRR, -0.13073308603732825, 1e-6);
+    EXPECT_EQ(m.noadmiss, 3);
+}
+
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {
     reset_blocks();
     {
