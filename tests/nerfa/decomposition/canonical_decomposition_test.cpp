@@ -328,7 +328,7 @@ TEST(NerfaModelSpectrum, SeasonalMinimumInANarrowDip) {
     // seasonal numerator left after their minimum was negative from 0.35 to
     // 0.46 rad: its factor fitted with a squared error of 1.6e-4 and the
     // estimator weights failed their identity, so the series was given up.
-    // tests/data/nerfa/seasonal_dip_reference.py (numpy and scipy): the
+    // tests/data/nerfa/canonical_minima_reference.py (numpy and scipy): the
     // seasonal minimum is -0.1404634984 at 0.4408 rad, the trend-cycle
     // minimum 0.0097304124, so the irregular would be -0.1307330860: the
     // model has no admissible decomposition and is approximated.
@@ -357,6 +357,38 @@ TEST(NerfaModelSpectrum, SeasonalMinimumInANarrowDip) {
     ASSERT_EQ(m.run(), 0);
     EXPECT_NEAR(ESTSPECTRA.VIRR, -0.13073308603732825, 1e-6);
     EXPECT_EQ(m.noadmiss, 3);
+}
+
+TEST(NerfaModelSpectrum, TrendUnitRootAtFrequencyZero) {
+    reset_blocks();
+    // (1 - 0.285113 B - 0.231770 B^2)(1 - B^12) x = (1 - 0.559526 B^12) a, a
+    // batch series: the trend-cycle AR (1 - B)(1 - 0.6446 B) vanishes at
+    // frequency 0, where its cosine series rounds to a tiny negative number.
+    // The trend-cycle spectrum read there on the grid is then the quotient of
+    // two rounding errors, -7.3e9; it was taken as the minimum, the
+    // irregular variance came out negative and the model was approximated
+    // (131 of 10,000 batch series). Grid points at a root of the denominator
+    // are passed over. tests/data/nerfa/canonical_minima_reference.py (numpy
+    // and scipy): minima 0.1090581156 (trend-cycle), 0.0879910517
+    // (transitory), 0.0274067306 (seasonal), irregular 0.2244558978.
+    const double r1 = 0.6446444959650998, r2 = -0.3595314959650998;
+    Decomposition m;
+    m.thtot.assign(13, 0.0);
+    m.thtot[0] = 1.0;
+    m.thtot[12] = -0.559526;
+    m.phit = {1.0, -1.0 - r1, r1};
+    m.phic = {1.0, -r2};
+    m.phisa = {1.0, -1.0 - r1 - r2, r1 + r2 + r1 * r2, -r1 * r2};
+    m.phis.assign(12, 1.0);
+    m.nphtot = 15;
+    m.mq = 12;
+    m.bd = 1;
+    m.d = 0;
+    m.out = 2;
+    ASSERT_EQ(m.run(), 0);
+    EXPECT_NEAR(ESTSPECTRA.VIRR, 0.22445589783478448, 1e-6);
+    EXPECT_EQ(m.noadmiss, 1);
+    EXPECT_EQ(m.dmsg.trimmed(), "OK");
 }
 
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {
