@@ -53,6 +53,26 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
            (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
 }
 
+// XNUM = Q XDEN + R to within 1e-8 of XNUM's largest lag. The division is
+// exact in exact arithmetic, but where the highest lag of XDEN is small (an
+// AR root of the model near 0: for (1 - B)(1 + 0.0102 B) it is -0.0204) the
+// quotient and the remainder grow far beyond the spectrum (1e21 for a
+// seasonal MA of twelve lags) and cancel, and the partial fractions and
+// minima that follow are rounding noise.
+bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> xden, int nxden,
+                    VecRef<const double> q, int nq, VecRef<const double> r, int nr) {
+    static Series back;
+    int nb;
+    MULT(q, nq, xden, nxden, back, nb);
+    double big = 0.0, err = 0.0;
+    for (int k = 1; k <= nxnum; ++k) big = std::max(big, std::abs(xnum(k)));
+    for (int k = 1; k <= std::max({nb, nr, nxnum}); ++k) {
+        const double v = (k <= nb ? back(k) : 0.0) + (k <= nr ? r(k) : 0.0);
+        err = std::max(err, std::abs(v - at(xnum, nxnum, k)));
+    }
+    return err <= 1e-8 * big;
+}
+
 // The minimum of the spectrum KSPEC that local searches found (fmin, at
 // wbest), checked against the spectrum on the grid of 301 frequencies over
 // [0, pi]. A spectrum can have a lower minimum that no search reaches: a
@@ -192,6 +212,11 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
         pad(r, nr, NPHTOT);
     }
     if (harmonic) list_division(q, nq, r, nr);
+    if (NTHTOT >= NPHTOT && !division_holds(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr)) {
+        EST.VIRR = 0.0;
+        write_listing("(/A)", {" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"});
+        return 2;
+    }
 
     // 5. Partial fractions of R over the components present.
     const bool trans_ar = NPHIC > 1;

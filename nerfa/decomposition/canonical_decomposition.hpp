@@ -49,7 +49,9 @@ inline constexpr int kMaxSeasonalStarts = 32;
 // Variances are in units of the innovation variance of the model. Returns 0
 // when the models were derived or an approximation is requested, 1 when the
 // decomposition is not valid and not to be approximated, or the model is
-// beyond the capacities above (a listing record says so). Writes COMPSPECTRA.
+// beyond the capacities above, 2 when the division of the spectrum fails
+// (an AR root of the model near 0; a listing record says so in each case).
+// Writes COMPSPECTRA.
 int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const double> PHIT, int NPHIT,
              VecRef<const double> PHIC, int NPHIC, VecRef<const double> PHIS, int NPHIS,
              VecRef<const double> PHISA, int NPHISA, int NPHTOT, int MQ, const common::Text<80>& TITLE, double HS,

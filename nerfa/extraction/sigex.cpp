@@ -140,6 +140,10 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
                                c.PHISA, c.NPHISA, s.NPHTOTN, MQ, k.TITLE, HS, BD, D, s.FILTT, s.FILTS, s.FILTC,
                                ESTSPECTRA, k.SQG, k.PG, out, 1.0, s.IQUOT, c.THT, c.NTHT, c.THS, c.NTHS, c.THC,
                                c.NTHC, c.THSA, c.NTHSA, s.VART, s.VARS, s.VARC, s.VARSA, status, SMTR, k.HAR);
+    if (valid == 2) {
+        report_series_given_up("THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY");
+        return 0;
+    }
     if (valid == 1) {
         comparison_rows();
         report_series_given_up("DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE");

@@ -255,7 +255,7 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 }
 
 // Values that their columns cannot hold, from key sets that start the
-// estimation on or beyond the unit circle, in one run of five series (each
+// estimation on or beyond the unit circle, in one run of six series (each
 // case found by the mutation campaign, bench/nerfa_mutation.py):
 //   XCZERO   (1,1,1)(0,1,0) in logs whose AR estimate 0.009 leaves the
 //            transitory component an innovation variance of 0: its estimator
@@ -282,6 +282,10 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //            weights of 76 that did not decay (asterisks in F7.4). The
 //            spectrum is now also read on a grid: no admissible
 //            decomposition, and with NOADMISS 0 the series is given up.
+//   ARNEAR0  AR(2) starts that leave, after the change of model, the AR
+//            (1 - B)(1 + 0.0102 B) under a seasonal MA: the division of the
+//            spectrum cancelled quotients of 1e21 and the irregular variance
+//            overflowed F12.5. The series is given up with its record.
 TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
@@ -300,7 +304,7 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     auto own_stars = [](const std::string& l) {
         return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****";
     };
-    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP"};
+    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP", "ARNEAR0"};
     for (const char* title : titles) {
         SCOPED_TRACE(title);
         const auto lines = listing(title);
@@ -339,7 +343,8 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     for (const char* given_up :
          {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : CONFOUND",
           "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC",
-          "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : PIDIP"})
+          "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : PIDIP",
+          "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : ARNEAR0"})
         EXPECT_NE(std::find_if(out.begin(), out.end(), [&](const std::string& l) { return rtrim(l) == given_up; }),
                   out.end())
             << given_up;

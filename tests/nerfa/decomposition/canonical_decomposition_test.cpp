@@ -391,6 +391,43 @@ TEST(NerfaModelSpectrum, TrendUnitRootAtFrequencyZero) {
     EXPECT_EQ(m.dmsg.trimmed(), "OK");
 }
 
+TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefused) {
+    // (1 - B)(1 + a B) x = (1 + 0.609 B^12) e, the model a key set left after
+    // its estimate a = 0.0102. As polynomials in c = cos w the denominator is
+    // (2 - 2c)(1 + a^2 + 2ac), whose root c = -(1 + a^2)/(2a) = -49 makes the
+    // quotient of the degree-12 numerator grow like 49^k (by hand): the
+    // program's quotient reached -5e21, the irregular variance overflowed
+    // its field and the estimator weights failed. The division no longer
+    // holds to rounding; the model is refused with a record. With a = 0.5
+    // the same model is decomposed.
+    for (const double a : {0.0102, 0.5}) {
+        SCOPED_TRACE(a);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Decomposition m;
+        m.thtot.assign(13, 0.0);
+        m.thtot[0] = 1.0;
+        m.thtot[12] = 0.609;
+        m.phit = {1.0, -1.0};
+        m.phic = {1.0, a};
+        m.phis = {1.0};
+        m.phisa = {1.0, a - 1.0, -a};
+        m.nphtot = 3;
+        m.mq = 12;
+        m.bd = 0;
+        m.d = 1;
+        m.out = 2;
+        const int result = m.run();
+        const auto lines = cap.listing();
+        const bool refused =
+            std::find(lines.begin(), lines.end(),
+                      " THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0") !=
+            lines.end();
+        EXPECT_EQ(result, a < 0.1 ? 2 : 0);
+        EXPECT_EQ(refused, a < 0.1);
+    }
+}
+
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {
     reset_blocks();
     {
