@@ -224,12 +224,18 @@ std::string effect_rows_fault(int N) {
     const ZevroEffects& e = ZEVROEFFECTS;
     const common::VecRef<const double> cols[5] = {e.UNCORR.ref(), e.LSEFF.ref(), e.TOEFF.ref(), e.EASTEFF.ref(),
                                             e.TDEFF.ref()};
-    // In logs the effects are factors, whose logarithms are taken.
-    const bool factors = RUNKEYS.LAM == 0;
-    auto fault = [factors](const std::string& what, double x, bool factor) {
+    // In logs the effects are factors, whose logarithms are taken, and the
+    // uncorrected series (the first value of a row) is a series in logs: it
+    // is positive or ZEVRO's missing-value code. Every regression column is
+    // a factor of the product that rebuilds the series, whatever its flag
+    // (ZEVRO writes 1 into a column without effects).
+    const bool logs = RUNKEYS.LAM == 0;
+    constexpr double kMissingCode = -99999.0;
+    auto fault = [logs](const std::string& what, double x, bool factor) {
         std::string f = value_fault(what, x);
-        if (f.empty() && factor && factors && !(x > 0.0))
-            f = what + " = " + common::short_real(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
+        if (!f.empty() || !logs || x > 0.0) return f;
+        if (factor) return what + " = " + common::short_real(x) + " IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS";
+        if (x != kMissingCode) return what + " = " + common::short_real(x) + " IS NOT A POSITIVE VALUE OF A SERIES IN LOGS";
         return f;
     };
     for (int i = 1; i <= N; ++i)
@@ -241,7 +247,7 @@ std::string effect_rows_fault(int N) {
         for (int i = 1; i <= N; ++i)
             for (int k = 1; k <= kNumRegCols; ++k) {
                 std::string f = fault("REGRESSION EFFECT ROW " + std::to_string(i) + " VALUE " + std::to_string(k),
-                                      e.REGEFF(i, k), e.REGFLAG[k - 1] == 1);
+                                      e.REGEFF(i, k), true);
                 if (!f.empty()) return f;
             }
     return {};

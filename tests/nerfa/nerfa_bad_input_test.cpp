@@ -134,10 +134,22 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           // A level-shift factor of 0 (row 23) in logs: its logarithm does not exist.
           "      EFFECT ROW 23 VALUE 2 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - SERIES GIVEN UP : "
           "EFFZERO",
-          "    ITERATION :   4", "PROCESSING COMPLETED"},
+          // An uncorrected value of 0 in a forecast row (row 32) in logs:
+          // Infinity in the listing's tables. ZEVRO's missing-value code
+          // -99999 in a forecast row of the last series (row 40) is taken.
+          "      EFFECT ROW 32 VALUE 1 = 0 IS NOT A POSITIVE VALUE OF A SERIES IN LOGS - SERIES GIVEN UP : EFFSERZ",
+          "    ITERATION :   5", "PROCESSING COMPLETED"},
          {{"OUTPUT/EFFHUGE.NRF",
            "  EFFECT ROW 20 VALUE 3 = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
           {"OUTPUT/EFFGOOD.NRF", " THIRD PART:"}}},
+        // A regression column without effects (flag 0, which ZEVRO fills
+        // with factors 1) holding a 0 in row 41, in logs: the product of the
+        // columns that rebuilds the series was 0, and the SA series of
+        // SAFIN.T and TABLE.NRF Infinity. Every regression column is a factor.
+        {"regression_factor_zero.ITR", 0,
+         {"      REGRESSION EFFECT ROW 41 VALUE 3 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - SERIES GIVEN "
+          "UP : AIRLINE",
+          "PROCESSING COMPLETED"}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
