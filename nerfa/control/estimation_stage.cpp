@@ -186,6 +186,15 @@ void durbin_watson() {
 }
 
 // The roots of the regular polynomials; returns the stage that follows.
+// A model without series whose first seasonal AR coefficient (input form)
+// is positive has no seasonal component: the series ends with the record.
+bool refuse_positive_bphi() {
+    if (!(-MODELSPEC.BPHI(1) > 0.0)) return false;
+    write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
+    report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
+    return true;
+}
+
 Stage roots() {
     const ModelSpec& m = MODELSPEC;
     RunKeys& r = RUNKEYS;
@@ -202,21 +211,19 @@ Stage roots() {
         if (r.OUT == 1) write_listing("(/,/,/,27X,'ROOTS OF MA(Q) POLYNOMIAL')", {});
         RPQ(d.MAR, m.Q + 1, d.REROOT, d.IMROOT, d.MODROOT, d.ARGROOT, d.PERROOT, ipr);
     }
-    if (m.P == 0 && d.NOSERIE == 1) return Stage::signal_extraction;
+    // A model without series and without regular AR goes on to the signal
+    // extraction at once, but not past the check of the seasonal AR below: a
+    // positive BPHI (1 + B^12 and its roots on the unit circle in the
+    // "stationary" seasonal AR) gave NaN and Infinity in the moments of the
+    // seasonal component.
+    if (m.P == 0 && d.NOSERIE == 1) return refuse_positive_bphi() ? Stage::done : Stage::signal_extraction;
     if (m.P <= 1) {
         RPQ(d.ARR, m.P + 1, d.REROOT, d.IMROOT, d.MODROOT, d.ARGROOT, d.PERROOT, 1);
     } else {
         if (r.OUT == 1) write_listing("(/,/,/,27X,'ROOTS OF AR(P) POLYNOMIAL')", {});
         RPQ(d.ARR, m.P + 1, d.REROOT, d.IMROOT, d.MODROOT, d.ARGROOT, d.PERROOT, ipr);
     }
-    if (d.NOSERIE == 1) {
-        if (-m.BPHI(1) > 0.0) {
-            write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
-            report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
-            return Stage::done;
-        }
-        return Stage::signal_extraction;
-    }
+    if (d.NOSERIE == 1) return refuse_positive_bphi() ? Stage::done : Stage::signal_extraction;
     return Stage::residuals;
 }
 

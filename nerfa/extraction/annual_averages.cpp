@@ -49,6 +49,10 @@ AnnualMeans annual_averages(common::VecRef<const double> XORIG, common::VecRef<c
         write_listing("(4X,A,13X,A,14X,A,13X,A)", {"YEAR", "SERIES", "ADJUSTED", "TREND-CYCLE"});
         write_listing("(41X,A/)", {"SERIES"});
     }
+    // The forecasts in levels of a model that drifts fast can overflow
+    // (exp of a log forecast beyond 709): the table and its averages stop
+    // before the first year whose averages are not finite, with a note.
+    int shown = 0;
     for (int i = 1; i <= years; ++i) {
         double x = 0.0, sa = 0.0, tr = 0.0;
         for (int j = 1; j <= MQ; ++j) {
@@ -66,6 +70,13 @@ AnnualMeans annual_averages(common::VecRef<const double> XORIG, common::VecRef<c
         x /= MQ;
         sa /= MQ;
         tr /= MQ;
+        if (!std::isfinite(x) || !std::isfinite(sa) || !std::isfinite(tr)) {
+            if (out.full())
+                write_listing("(4X,I4,9X,A)", {a.first_year + i - 1, "THE FORECASTS IN LEVELS OF THIS YEAR AND OF LATER "
+                                                                     "ONES ARE TOO LARGE: LEFT OUT"});
+            break;
+        }
+        ++shown;
         if (out.full()) write_listing("(4X,I4,9X,G12.4,9X,G12.4,10X,G12.4)", {a.first_year + i - 1, x, sa, tr});
         m.A += x;
         m.AS += sa;
@@ -73,11 +84,13 @@ AnnualMeans annual_averages(common::VecRef<const double> XORIG, common::VecRef<c
         m.DS += std::abs(x - sa);
         m.DT += std::abs(x - tr);
     }
-    m.A /= years;
-    m.AS /= years;
-    m.AT /= years;
-    m.DS /= years;
-    m.DT /= years;
+    if (shown > 0) {
+        m.A /= shown;
+        m.AS /= shown;
+        m.AT /= shown;
+        m.DS /= shown;
+        m.DT /= shown;
+    }
 
     if (out.full()) {
         write_listing("(/2X,A,4X,G12.4,9X,G12.4,10X,G12.4)", {"FULL PERIOD", m.A, m.AS, m.AT});

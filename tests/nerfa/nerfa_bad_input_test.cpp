@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,16 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
          {"      REGRESSION EFFECT ROW 41 VALUE 3 = 0 IS NOT A POSITIVE FACTOR OF A DECOMPOSITION IN LOGS - SERIES GIVEN "
           "UP : AIRLINE",
           "PROCESSING COMPLETED"}},
+        // A model without series, without regular AR and with the seasonal
+        // AR 1 + B^12 (BPHI(1) = 1): the check of a positive BPHI was passed
+        // over for P = 0, and the moments of the seasonal component, whose AR
+        // has its roots on the unit circle, were NaN and Infinity. Refused as
+        // with a regular AR; the next series is decomposed.
+        {"model_only_positive_bphi.ITR", 0,
+         {"    ITERATION :   1", "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : KEYSET",
+          "    ITERATION :   2", "PROCESSING COMPLETED"},
+         {{"OUTPUT/KEYSET.NRF", "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****"},
+          {"OUTPUT/NEXT.NRF", " THIRD PART:"}}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
@@ -267,7 +278,7 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 }
 
 // Values that their columns cannot hold, from key sets that start the
-// estimation on or beyond the unit circle, in one run of six series (each
+// estimation on or beyond the unit circle, in one run of seven series (each
 // case found by the mutation campaign, bench/nerfa_mutation.py):
 //   XCZERO   (1,1,1)(0,1,0) in logs whose AR estimate 0.009 leaves the
 //            transitory component an innovation variance of 0: its estimator
@@ -298,6 +309,11 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //            (1 - B)(1 + 0.0102 B) under a seasonal MA: the division of the
 //            spectrum cancelled quotients of 1e21 and the irregular variance
 //            overflowed F12.5. The series is given up with its record.
+//   LEVELOVF (1,2,1)(0,0,1) in logs on 37 values, given with an AR of
+//            0.999: in effect three differences, log forecasts that reach
+//            709 within two years, and level forecasts that overflow. The
+//            annual averages (with the forecasting period) showed Infinity
+//            and NaN; they stop before the first year that is not finite.
 TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
@@ -312,11 +328,14 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
         return lines;
     };
     // The program's own texts with asterisks: the standard error of the mean
-    // of a changed model and the box of a refused seasonal AR.
-    auto own_stars = [](const std::string& l) {
-        return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****";
+    // of a changed model, the standard errors of given parameters and the
+    // box of a refused seasonal AR.
+    const std::regex given_errors("^ {11}SE    = {4}(\\*{5} *)+$");
+    auto own_stars = [&](const std::string& l) {
+        return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****" ||
+               std::regex_match(l, given_errors);
     };
-    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP", "ARNEAR0"};
+    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP", "ARNEAR0", "LEVELOVF"};
     for (const char* title : titles) {
         SCOPED_TRACE(title);
         const auto lines = listing(title);
@@ -347,6 +366,11 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     ASSERT_EQ(se.size(), 3u);
     EXPECT_GT(se[1], 10.0);
     EXPECT_GT(se[2], 10.0);
+
+    const auto ovf = listing("LEVELOVF");
+    EXPECT_NE(std::find(ovf.begin(), ovf.end(),
+                        "    1995         THE FORECASTS IN LEVELS OF THIS YEAR AND OF LATER ONES ARE TOO LARGE: LEFT OUT"),
+              ovf.end());
 
     const auto tmean = listing("TMEAN");
     EXPECT_NE(std::find(tmean.begin(), tmean.end(), "        T-VALUE=1475.882"), tmean.end());
