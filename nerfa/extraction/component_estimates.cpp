@@ -1,5 +1,8 @@
 #include "nerfa/extraction/component_estimates.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
@@ -70,6 +73,18 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
         if (full || levels) component_file("IRREG.T", "IRREGULAR COMPONENT", s.IRREG, 0, 999.0);
     }
     return 0;
+}
+
+bool component_estimates_bounded(common::VecRef<const double> X) {
+    const SigexResults& s = SIGEXRESULTS;
+    const int NZ = SERIESINFO.NZ;
+    double big = 0.0;
+    for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(X(t)));
+    const double bound = 100.0 * big;
+    for (int t = 1; t <= NZ; ++t)
+        for (const double v : {s.TREND(t), s.SEASONAL(t), s.TRANS(t)})
+            if (!(std::abs(v) <= bound)) return false;
+    return true;
 }
 
 }  // namespace nerfa

@@ -21,4 +21,14 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
                         common::VecRef<const double> FW, double FS1, double FS2, int D, int BD, int FH, int LAM,
                         ListingWord out);
 
+// Whether the estimates of the trend-cycle, seasonal and transitory
+// components over the observations stay within 100 times the largest
+// magnitude of the series X(1 .. NZ) in the scale of the decomposition. The
+// filters have gains between 0 and 1, so sound estimates lie near the range
+// of the series; an MA root of the model next to the unit circle (0.9999
+// beside a difference) leaves transients in the recursions of the estimation
+// that do not die out within the extended series, and estimates of -3,600
+// and +3,600 for a series in logs near 7.
+bool component_estimates_bounded(common::VecRef<const double> X);
+
 }  // namespace nerfa

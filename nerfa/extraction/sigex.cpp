@@ -167,6 +167,12 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
         report_series_given_up("THE MODEL IS TOO LARGE FOR THE COMPONENT ESTIMATION");
         return 0;
     }
+    if (NOSERIE != 1 && !component_estimates_bounded(X)) {
+        const char* reason = "THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD";
+        write_listing("(/,1X,A)", {reason});
+        report_series_given_up(reason);
+        return 0;
+    }
 
     // 9. The diagnostics of the components.
     component_diagnostics(XORIG, X, m, LAM, NOSERIE, SMTR, out);

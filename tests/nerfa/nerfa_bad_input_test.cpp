@@ -278,7 +278,7 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 }
 
 // Values that their columns cannot hold, from key sets that start the
-// estimation on or beyond the unit circle, in one run of seven series (each
+// estimation on or beyond the unit circle, in one run of eight series (each
 // case found by the mutation campaign, bench/nerfa_mutation.py):
 //   XCZERO   (1,1,1)(0,1,0) in logs whose AR estimate 0.009 leaves the
 //            transitory component an innovation variance of 0: its estimator
@@ -314,6 +314,12 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //            709 within two years, and level forecasts that overflow. The
 //            annual averages (with the forecasting period) showed Infinity
 //            and NaN; they stop before the first year that is not finite.
+//   MANEAR1  MDEATHS cut to 37 values, the automatic model choice: (2,1,2)
+//            (0,1,1) with an MA root of 0.9999 beside the regular difference.
+//            The estimator weights add up, but the recursions of the
+//            estimation keep transients that do not die out: trend-cycle and
+//            transitory estimates of -3,589 and +3,596 for logs near 7, factors
+//            beyond the scale note ("X  10.0D**"). The series is given up.
 TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
@@ -335,7 +341,7 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
         return l == "          SE       = *******" || l == "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****" ||
                std::regex_match(l, given_errors);
     };
-    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP", "ARNEAR0", "LEVELOVF"};
+    const char* titles[] = {"XCZERO", "CONFOUND", "ARCUBIC", "TMEAN", "PIDIP", "ARNEAR0", "LEVELOVF", "MANEAR1"};
     for (const char* title : titles) {
         SCOPED_TRACE(title);
         const auto lines = listing(title);
@@ -380,7 +386,9 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
          {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : CONFOUND",
           "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC",
           "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : PIDIP",
-          "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : ARNEAR0"})
+          "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : ARNEAR0",
+          "      THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD - SERIES GIVEN UP : "
+          "MANEAR1"})
         EXPECT_NE(std::find_if(out.begin(), out.end(), [&](const std::string& l) { return rtrim(l) == given_up; }),
                   out.end())
             << given_up;
