@@ -86,12 +86,16 @@ bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> x
 // starts there, and the lowest value of all is the minimum. Grid points next
 // to a unit root of the denominator (within rounding of 0) are passed over.
 double checked_minimum(double fmin, double wbest) {
-    const double scale = std::abs(spectrum_denominator(kPi / 3.0)) + std::abs(spectrum_denominator(0.0));
+    static common::Vec<double, 301> den;  // den(j + 1) at the grid point j
+    double scale = 0.0;
+    for (int j = 0; j <= 300; ++j) {
+        den(j + 1) = std::abs(spectrum_denominator(kPi * j / 300.0));
+        scale = std::max(scale, den(j + 1));
+    }
     int jlow = -1;
     double glow = 0.0;
     for (int j = 0; j <= 300; ++j) {
-        const double w = kPi * j / 300.0;
-        if (!(std::abs(spectrum_denominator(w)) > 1e-10 * scale)) continue;
+        if (!(den(j + 1) > 1e-10 * scale)) continue;
         const double g = j == 0 ? spectrum_ratio(0.0) : grid_spectrum_ratio(300, j);
         if (jlow < 0 || g < glow) {
             glow = g;
