@@ -28,7 +28,15 @@ bool open_plot(PlotName& name, std::string_view subfolder) {
 }
 
 void int_record(int w, long long v) { plot().write_line(common::fmt_I(w, v)); }
-void real_record(double v) { plot().write_line(common::fmt_F(11, 4, v)); }
+// Record 3 of a series file: a real in F11.4, with fewer decimals (or more
+// places) when the value does not fit, so that a reader finds a number (twice
+// the residual standard error of a series differenced 25 times is 1.6e8).
+void real_record(double v) {
+    std::string fmt = "(";
+    fmt += common::fitting_fixed(v, 11, 4);
+    fmt += ')';
+    plot().write_line(common::format_records(fmt, {v}).front());
+}
 
 // Records 4 and 5: the short title and the plot title.
 void titles(const PlotTitle& title) {

@@ -394,4 +394,30 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
             << given_up;
 }
 
+// The airline values with one of them -99999 (NERFA knows no missing values)
+// differenced 25 times: twice the residual standard error, the third record
+// of the residual file RESID.T (F11.4), is 3e9 and was written as asterisks.
+// It keeps its 11 places with fewer decimals; it is twice the "STANDARD
+// DEVI." of the listing (D12.4, four digits). The series is then given up.
+TEST(NerfaBadInput, PlotFileScaleRecordKeepsItsValue) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/residual_scale_large.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0);
+    const auto resid = nerfa_test::file_lines(dir, "GRAPH/SERIES/resid.t");
+    ASSERT_GE(resid.size(), 3u);
+    ASSERT_EQ(resid[2].size(), 11u) << resid[2];
+    EXPECT_EQ(resid[2].find('*'), std::string::npos) << resid[2];
+    double rse = 0.0;
+    for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/DIFF25.NRF"))
+        if (l.rfind(" STANDARD DEVI.=", 0) == 0) {
+            std::string v = l.substr(16);
+            std::replace(v.begin(), v.end(), 'D', 'E');
+            rse = std::stod(v);
+        }
+    ASSERT_GT(rse, 1e9);
+    EXPECT_NEAR(std::stod(resid[2]) / (2.0 * rse), 1.0, 1e-3);
+}
+
 }  // namespace
