@@ -56,8 +56,9 @@ TEST_F(PlotFiles, SeriesFileReadsBackExactly) {
 
 TEST_F(PlotFiles, HeaderFieldsThatDoNotFitAndBlankTitle) {
     PlotName name("X.T");
+    // The real keeps its 11 places with two decimals (F11.2, by hand).
     PLOTSERIES(name, PlotTitle(""), x, 0, 10, 12345678.5);
-    EXPECT_EQ(file("GRAPH/SERIES/x.t"), (Lines{"  0", "*", "***********", "  AIRLINE ", "  ", " 12"}));
+    EXPECT_EQ(file("GRAPH/SERIES/x.t"), (Lines{"  0", "*", "12345678.50", "  AIRLINE ", "  ", " 12"}));
 }
 
 TEST_F(PlotFiles, MissingSubFolderWritesNothing) {
