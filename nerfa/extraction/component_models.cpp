@@ -103,8 +103,13 @@ int derive_component_models(const DecomposedModel& m, ListingWord out) {
     // V = 1 + rB + ... + r^(MQ-1) B^(MQ-1): (1 - rB) to the trend-cycle, V to
     // the seasonal, each to its non-stationary factor when r is 1. With c > 0
     // there is no real root: the whole factor is seasonal and stationary.
+    // A coefficient c of exactly 0 (a given or fixed BPHI of 0) makes the
+    // factor 1: it puts nothing into the components, as a regular AR root 0
+    // does (a factor 1 - 0 B and V = 1 + 0 B + ... left zeros at the top of
+    // the component ARs, and the spectral division then divided by them: NaN).
     const double cs = m.BP != 0 ? m.BPHIP(MQ + 1) : 0.0;
-    const bool real_root = m.BP != 0 && cs <= 0.0;
+    const bool seasonal_ar = m.BP != 0 && cs != 0.0;
+    const bool real_root = seasonal_ar && cs < 0.0;
     const double r = real_root ? std::pow(-cs, 1.0 / MQ) : 0.0;
     const bool unit = real_root && std::abs(1.0 - r) < 1e-13;
     if (real_root) {
@@ -118,7 +123,7 @@ int derive_component_models(const DecomposedModel& m, ListingWord out) {
     factor.fill(0.0);
     for (int k = 1; k <= MQ; ++k) factor(k) = 1.0;
     for (int i = 0; i < m.BD; ++i) times(factor, MQ, c.PHISNS, c.NPHISNS);
-    if (m.BP != 0 && m.BD <= 1) {
+    if (seasonal_ar && m.BD <= 1) {
         if (real_root) {
             for (int k = 1; k <= MQ; ++k) factor(k) = std::pow(r, k - 1);
             if (unit) times(factor, MQ, c.PHISNS, c.NPHISNS);
@@ -174,7 +179,7 @@ int derive_component_models(const DecomposedModel& m, ListingWord out) {
     int zero_roots = 0;
     for (int i = 1; i <= m.P; ++i)
         if (m.RER(i) == 0.0 && m.IMR(i) == 0.0) ++zero_roots;
-    const int n = (m.BP + m.BD) * MQ + m.P - zero_roots + m.D + 1;
+    const int n = ((seasonal_ar ? m.BP : 0) + m.BD) * MQ + m.P - zero_roots + m.D + 1;
     if (n != c.NPHTOT) listing().write_line(common::list_directed({"WARNING: DIMENSION PROBLEM"}));
     return n;
 }

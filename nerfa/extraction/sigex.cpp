@@ -133,6 +133,16 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
         return 0;
     }
     s.NPHTOTN = derive_component_models(m, out);
+    // A model whose AR is 1 after the factors of coefficient 0 are left out
+    // (a model without series passes the order checks of the forecast stage
+    // by; BP 1 with BPHI 0) is a noise or pure MA model: no component.
+    if (s.NPHTOTN == 1) {
+        write_listing("(/,/,4X,' NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY ','MOVING AVERAGE MODEL',/,"
+                      "8X,' P+D+BP+BD>0 IS REQUIRED ')",
+                      {});
+        report_series_given_up("NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL");
+        return 0;
+    }
 
     // 4. The spectral decomposition and the component MA polynomials.
     common::Text<80> status = "OK";

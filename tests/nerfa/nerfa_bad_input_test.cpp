@@ -161,6 +161,14 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "    ITERATION :   2", "PROCESSING COMPLETED"},
          {{"OUTPUT/KEYSET.NRF", "  **** BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED ****"},
           {"OUTPUT/NEXT.NRF", " THIRD PART:"}}},
+        // A model without series whose coefficients are not given (all 0),
+        // (0,0,3)(1,0,0): the seasonal AR 1 + 0 B^2 left zeros at the top of
+        // the component ARs, the division of the spectrum divided by them and
+        // NaN filled the filter, spectrum and autocorrelation files. Its AR
+        // is 1: a noise model, given up as the order check gives up one.
+        {"model_only_zero_coefficients.ITR", 0,
+         {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : NOSERIE",
+          "PROCESSING COMPLETED"}},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
@@ -418,6 +426,31 @@ TEST(NerfaBadInput, PlotFileScaleRecordKeepsItsValue) {
         }
     ASSERT_GT(rse, 1e9);
     EXPECT_NEAR(std::stod(resid[2]) / (2.0 * rse), 1.0, 1e-3);
+}
+
+// Two models without series, (0,1,1)(1,1,1) with BPHI(1) = 0 and
+// (0,1,1)(0,1,1), the same MA: a seasonal AR of coefficient 0 is the factor 1,
+// so the models of the components and everything after them are the same
+// (before, zeros at the top of the component ARs: NaN).
+TEST(NerfaBadInput, SeasonalArOfCoefficientZeroIsTheFactorOne) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/seasonal_ar_zero.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0);
+    auto models = [&](const char* listing) {
+        std::vector<std::string> out;
+        bool on = false;
+        for (const auto& l : nerfa_test::file_lines(dir, listing)) {
+            if (rtrim(l) == "                     MODELS FOR THE COMPONENTS") on = true;
+            if (on && l.find("ELAPSED TIME") == std::string::npos) out.push_back(rtrim(l));
+        }
+        return out;
+    };
+    const auto zero = models("OUTPUT/SARZERO.NRF"), none = models("OUTPUT/SARNONE.NRF");
+    ASSERT_GT(zero.size(), 100u);
+    EXPECT_EQ(zero, none);
+    for (const auto& l : zero) EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
 }
 
 }  // namespace
