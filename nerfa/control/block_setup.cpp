@@ -404,11 +404,17 @@ void block_setup(Name& ONEFILE) {
         r.LAM = 1;
     }
     check_keys_and_values();
-    if (r.PG == 0) {
+    // A model without series does not use the values of its count line and
+    // does not check them; a value left out of the list ('/') is NaN, and the
+    // series files (SERIE.T, <title>.SER) are then not written.
+    bool values_sound = true;
+    for (int i = 1; i <= s.NZ && d.NOSERIE == 1; ++i)
+        values_sound = values_sound && value_fault("OBSERVATION", d.Z(i)).empty();
+    if (r.PG == 0 && values_sound) {
         PlotName name("SERIE.T");
         PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);
     }
-    if (r.ITER != 0 && CMDLINE.ONELIST == 0) write_series_file();
+    if (r.ITER != 0 && CMDLINE.ONELIST == 0 && values_sound) write_series_file();
     // The evaluation budget, kept within an int for any MAXIT.
     d.NLIM = static_cast<int>(std::clamp(10LL * d.MAXIT, -2147483648LL, 2147483647LL));
     if (!d.BANNERDONE && r.OUT != 2) {

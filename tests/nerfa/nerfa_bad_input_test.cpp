@@ -37,6 +37,7 @@ struct Case {
     std::vector<std::string> tail;  // the last non-empty console records
     std::vector<Record> records = {};
     const char* absent = nullptr;  // a text that no listing of OUTPUT may hold
+    const char* no_file = nullptr;  // a file the run must not write
 };
 
 TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
@@ -169,6 +170,15 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         {"model_only_zero_coefficients.ITR", 0,
          {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : NOSERIE",
           "PROCESSING COMPLETED"}},
+        // The same with a '/' that leaves the values from observation 75 on
+        // not given: a model without series does not check its values, and
+        // SERIE.T held NaN. The series files are not written then.
+        {"model_only_values_not_given.ITR", 0,
+         {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : NOSERIE",
+          "PROCESSING COMPLETED"},
+         {},
+         nullptr,
+         "GRAPH/SERIES/serie.t"},
         // A series no longer than the forecast horizon: the recent estimates
         // reached before the first observation.
         {"horizon_longer.ITR", 0, {"PROCESSING COMPLETED"}},
@@ -250,6 +260,7 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
             if (!rtrim(l).empty()) out.push_back(rtrim(l));
         ASSERT_GE(out.size(), c.tail.size()) << r.output;
         EXPECT_EQ(std::vector<std::string>(out.end() - static_cast<long>(c.tail.size()), out.end()), c.tail);
+        if (c.no_file) EXPECT_TRUE(nerfa_test::file_lines(dir, c.no_file).empty()) << c.no_file;
         for (const Record& k : c.records) {
             std::vector<std::string> listing;
             for (const auto& l : nerfa_test::file_lines(dir, k.listing)) listing.push_back(rtrim(l));
