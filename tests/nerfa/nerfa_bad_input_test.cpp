@@ -26,6 +26,13 @@ std::string rtrim(std::string s) {
     return s;
 }
 
+// Runs NERFA on a fixture of tests/data/nerfa/bad_input in a fresh folder.
+test_support::RunResult run_fixture(const TempFolder& dir, const std::string& name) {
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/" + name));
+    return nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+}
+
 struct Record {
     const char* listing;  // a listing of OUTPUT
     const char* record;   // a record it holds
@@ -249,9 +256,7 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempFolder dir;
-        nerfa_test::create_nerfa_folders(dir);
-        dir.write("NERFA.ITR", nerfa_test::fixture(std::string("bad_input/") + c.fixture));
-        const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+        const auto r = run_fixture(dir, c.fixture);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("fixed array"), std::string::npos) << r.output;
@@ -278,9 +283,7 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
 // asterisks; it now writes the value in five places with fewer decimals.
 TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
     TempFolder dir;
-    nerfa_test::create_nerfa_folders(dir);
-    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/residual_outlier_large.ITR"));
-    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    const auto r = run_fixture(dir, "residual_outlier_large.ITR");
     EXPECT_EQ(r.status, 0);
     bool found = false;
     for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/BIGOUTL.NRF")) {
@@ -341,9 +344,7 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //            beyond the scale note ("X  10.0D**"). The series is given up.
 TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
     TempFolder dir;
-    nerfa_test::create_nerfa_folders(dir);
-    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/wide_values.ITR"));
-    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    const auto r = run_fixture(dir, "wide_values.ITR");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
     auto listing = [&](const char* title) {
@@ -420,9 +421,7 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
 // DEVI." of the listing (D12.4, four digits). The series is then given up.
 TEST(NerfaBadInput, PlotFileScaleRecordKeepsItsValue) {
     TempFolder dir;
-    nerfa_test::create_nerfa_folders(dir);
-    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/residual_scale_large.ITR"));
-    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    const auto r = run_fixture(dir, "residual_scale_large.ITR");
     EXPECT_EQ(r.status, 0);
     const auto resid = nerfa_test::file_lines(dir, "GRAPH/SERIES/resid.t");
     ASSERT_GE(resid.size(), 3u);
@@ -445,9 +444,7 @@ TEST(NerfaBadInput, PlotFileScaleRecordKeepsItsValue) {
 // (before, zeros at the top of the component ARs: NaN).
 TEST(NerfaBadInput, SeasonalArOfCoefficientZeroIsTheFactorOne) {
     TempFolder dir;
-    nerfa_test::create_nerfa_folders(dir);
-    dir.write("NERFA.ITR", nerfa_test::fixture("bad_input/seasonal_ar_zero.ITR"));
-    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    const auto r = run_fixture(dir, "seasonal_ar_zero.ITR");
     EXPECT_EQ(r.status, 0);
     auto models = [&](const char* listing) {
         std::vector<std::string> out;
