@@ -287,6 +287,10 @@ void check_keys_and_values() {
     // search no room (a negative XL is refused by the search's own check of
     // bounds in the wrong order).
     if (DIFFSERIES.XL == 0.0) give_up_with_record("XL = " + common::short_real(DIFFSERIES.XL) + " SHOULD BE ABOVE 0");
+    // XL bounds the roots of the parameter transformation inside the unit
+    // circle: beyond 1 the search reaches explosive and non-invertible
+    // polynomials (XL 100: residuals, estimates and tables of NaN).
+    if (DIFFSERIES.XL > 1.0) give_up_with_record("XL = " + common::short_real(DIFFSERIES.XL) + " SHOULD BE AT MOST 1");
     // The bound of the outliers in the residuals is also written with F5.2.
     if (!(r.SEK > -9.995 && r.SEK < 99.995))
         give_up_with_record("SEK = " + common::short_real(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");

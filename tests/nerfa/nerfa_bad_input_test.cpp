@@ -111,9 +111,11 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "      SEK = 100 OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99 - SERIES GIVEN UP : SEKBIG",
           // The search bounds -XL and XL leave no room at XL 0 (NaN standard errors).
           "      XL = 0 SHOULD BE ABOVE 0 - SERIES GIVEN UP : XLZERO",
+          // Beyond 1 the search reaches explosive and non-invertible models (NaN).
+          "      XL = 100 SHOULD BE AT MOST 1 - SERIES GIVEN UP : XLBIG",
           // BIAS is written with I2 (-9 .. 99) in the echo and in the bias record.
           "      BIAS = 149 OUTSIDE THE ALLOWED RANGE -9 TO 99 - SERIES GIVEN UP : BIASBIG",
-          "    ITERATION :  14", "PROCESSING COMPLETED"},
+          "    ITERATION :  15", "PROCESSING COMPLETED"},
          {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
           {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
           {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
