@@ -7,31 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/fixed.hpp"
+#include "tests/nerfa/support/nerfa_run.hpp"
 
 namespace nerfa_test {
 
 using Arrays = std::map<std::string, std::vector<double>>;
 
 inline Arrays extraction_reference(const std::string& label) {
-    const char* dir = std::getenv("TEST_DATA_DIR");
-    std::ifstream f(std::string(dir ? dir : "tests/data") + "/nerfa/extraction_" + label + ".txt");
-    Arrays a;
-    std::string line;
-    while (std::getline(f, line)) {
-        std::istringstream in(line);
-        std::string key;
-        in >> key;
-        double v;
-        while (in >> v) a[key].push_back(v);
-    }
+    Arrays a = reference_arrays("extraction_" + label + ".txt");
     EXPECT_FALSE(a.empty()) << "missing fixture " << label;
     return a;
 }

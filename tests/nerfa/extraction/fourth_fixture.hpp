@@ -9,10 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +26,7 @@ namespace nerfa_test {
 
 // The records "name v1 v2 ..." of tests/data/nerfa/fourth_<label>.txt.
 inline Arrays fourth_reference(const std::string& label) {
-    const char* dir = std::getenv("TEST_DATA_DIR");
-    std::ifstream f(std::string(dir ? dir : "tests/data") + "/nerfa/fourth_" + label + ".txt");
-    Arrays a;
-    std::string line;
-    while (std::getline(f, line)) {
-        std::istringstream in(line);
-        std::string key;
-        in >> key;
-        double v;
-        while (in >> v) a[key].push_back(v);
-    }
+    Arrays a = reference_arrays("fourth_" + label + ".txt");
     EXPECT_FALSE(a.empty()) << "missing fixture " << label;
     return a;
 }
