@@ -413,7 +413,7 @@ void block_setup(Name& ONEFILE) {
     // series files (SERIE.T, <title>.SER) are then not written.
     bool values_sound = true;
     for (int i = 1; i <= s.NZ && d.NOSERIE == 1; ++i)
-        values_sound = values_sound && value_fault("OBSERVATION", d.Z(i)).empty();
+        values_sound = values_sound && common::magnitude_allowed(d.Z(i));  // false for NaN
     if (r.PG == 0 && values_sound) {
         PlotName name("SERIE.T");
         PLOTSERIES(name, PlotTitle("ORIGINAL SERIES"), d.Z, s.NZ, 1, 0.0);

@@ -190,8 +190,7 @@ void durbin_watson() {
 // is positive has no seasonal component: the series ends with the record.
 bool refuse_positive_bphi() {
     if (!(-MODELSPEC.BPHI(1) > 0.0)) return false;
-    write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
-    report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
+    refuse_positive_bphi_model();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/model_services.hpp"
 #include "nerfa/control/series_stages.hpp"
+#include "nerfa/extraction/sigex.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/files/run_stop.hpp"
 #include "nerfa/files/year_table.hpp"
@@ -107,8 +108,7 @@ Stage seasonal_reset(double f) {
     ModelSpec& m = MODELSPEC;
     DriverState& d = DRIVER;
     if (RUNKEYS.NOADMISS == 0) {
-        write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
-        report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
+        refuse_positive_bphi_model();
         return Stage::done;
     }
     if (m.BD == 1 && m.BQ == 1) {
@@ -195,6 +195,11 @@ void backcasts() {
 
 }  // namespace
 
+void refuse_positive_bphi_model() {
+    write_listing("(2X,'**** BPHI IS POSITIVE, NO DECOMPOSITION',' IS PERFORMED ****')", {});
+    report_series_given_up("BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED");
+}
+
 Stage seasonal_trial_step() {
     ModelSpec& m = MODELSPEC;
     DriverState& d = DRIVER;
@@ -230,12 +235,7 @@ Stage forecast_stage() {
     DriverState& d = DRIVER;
 
     if (m.P + m.D + m.BP + m.BD == 0) {
-        if (r.L == -1) {
-            write_listing("(/,/,4X,' NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY ','MOVING AVERAGE MODEL',/,"
-                          "8X,' P+D+BP+BD>0 IS REQUIRED ')",
-                          {});
-            report_series_given_up("NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL");
-        }
+        if (r.L == -1) refuse_noise_model();
         return Stage::done;
     }
     d.LKEEP = r.L;

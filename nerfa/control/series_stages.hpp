@@ -75,6 +75,9 @@ void set_model_counts();
 // Ends a diversion of the listing: closes the scratch channel and points
 // LISTUNIT to `back`.
 void end_diversion(int channel, int back);
+// The record and console line of a positive BPHI that ends the series:
+// there is no seasonal component to extract.
+void refuse_positive_bphi_model();
 // (1, c(1) .. c(n)) of an internal-sign block c in input form.
 void input_form_factor(common::VecRef<const double> c, int n, common::VecRef<double> poly);
 // 1 at power 0 and the input-form coefficients of the seasonal block c at

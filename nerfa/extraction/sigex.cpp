@@ -137,10 +137,7 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     // (a model without series passes the order checks of the forecast stage
     // by; BP 1 with BPHI 0) is a noise or pure MA model: no component.
     if (s.NPHTOTN == 1) {
-        write_listing("(/,/,4X,' NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY ','MOVING AVERAGE MODEL',/,"
-                      "8X,' P+D+BP+BD>0 IS REQUIRED ')",
-                      {});
-        report_series_given_up("NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL");
+        refuse_noise_model();
         return 0;
     }
 
@@ -198,6 +195,13 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     fourth_part_stage(X, XEXT, XORIG, LAM, MQ, FH, SMTR);
     comparison_rows();
     return 0;
+}
+
+void refuse_noise_model() {
+    write_listing("(/,/,4X,' NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY ','MOVING AVERAGE MODEL',/,"
+                  "8X,' P+D+BP+BD>0 IS REQUIRED ')",
+                  {});
+    report_series_given_up("NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL");
 }
 
 }  // namespace nerfa

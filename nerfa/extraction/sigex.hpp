@@ -45,4 +45,8 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
           VecRef<const double> RER, VecRef<const double> MODR, VecRef<const double> ARGR, int& FH, int NOSERIE,
           int& INIT, int& IMEAN, VecRef<double> TH, VecRef<double> BTH, int SMTR, char& STATE);
 
+// The record of a noise or pure MA model, which has no component to extract,
+// and the console line that gives the series up.
+void refuse_noise_model();
+
 }  // namespace nerfa
