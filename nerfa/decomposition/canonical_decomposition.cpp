@@ -53,12 +53,19 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
            (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
 }
 
-// XNUM = Q XDEN + R to within 1e-8 of XNUM's largest lag. The division is
+// XNUM = Q XDEN + R to within 1e-4 of XNUM's largest lag. The division is
 // exact in exact arithmetic, but where the highest lag of XDEN is small (an
 // AR root of the model near 0: for (1 - B)(1 + 0.0102 B) it is -0.0204) the
 // quotient and the remainder grow far beyond the spectrum (1e21 for a
 // seasonal MA of twelve lags) and cancel, and the partial fractions and
 // minima that follow are rounding noise.
+// The bound comes from measurements on (1 + aB)(1 - B) x = (1 - 0.4B)
+// (1 - 0.6B^12) a, against the canonical irregular variance computed on 2e6
+// frequencies: a = 0.1 leaves a division error of 1.5e-5 and the variance
+// right to its five printed decimals (0.07001); a = 0.08 leaves 3.3e-4 and
+// a variance wrong by 5e-4 (0.07223 for 0.07169); below, the error grows
+// like (2a)^-11.
+constexpr double kDivisionTolerance = 1e-4;
 bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> xden, int nxden,
                     VecRef<const double> q, int nq, VecRef<const double> r, int nr) {
     static Series back;
@@ -70,7 +77,7 @@ bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> x
         const double v = (k <= nb ? back(k) : 0.0) + (k <= nr ? r(k) : 0.0);
         err = std::max(err, std::abs(v - at(xnum, nxnum, k)));
     }
-    return err <= 1e-8 * big;
+    return err <= kDivisionTolerance * big;
 }
 
 // The minimum of the spectrum KSPEC that local searches found (fmin, at
@@ -152,6 +159,12 @@ void factorise(const char* heading, const char* rule, VecRef<const double> W, in
     check_factor(W, nw, theta, ntheta, var, DMSG, out);
 }
 
+// The box of the listing that announces the approximation of the model.
+void list_approximated_box() {
+    write_listing("(10X,A/12X,A/10X,A/)",
+                  {"*****************************", "THE MODEL IS APPROXIMATED", "*****************************"});
+}
+
 void list_block(const char* num_head, VecRef<const double> th, int nth, const char* den_head,
                 VecRef<const double> phi, int nphi, double var) {
     write_listing("(//)", {});
@@ -219,6 +232,13 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
     if (NTHTOT >= NPHTOT && !division_holds(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr)) {
         EST.VIRR = 0.0;
         write_listing("(/A)", {" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"});
+        // A model without accurate decomposition is treated as one without
+        // admissible decomposition: approximated where NOADMISS allows it.
+        if (NOADMISS == 1 || NOADMISS == 2) {
+            NOADMISS = 3;
+            if (!OUT.no_banners()) list_approximated_box();
+            return 0;
+        }
         return 2;
     }
 
@@ -302,9 +322,7 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
             NOADMISS = 3;
             if (!OUT.no_banners()) {
                 write_listing("(////A/)", {" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"});
-                write_listing("(10X,A/12X,A/10X,A/)",
-                              {"*****************************", "THE MODEL IS APPROXIMATED",
-                               "*****************************"});
+                list_approximated_box();
             }
             return 0;
         }

@@ -47,10 +47,12 @@ inline constexpr int kMaxSeasonalStarts = 32;
 //   DMSG         in/out  status text: set when a factorisation is poor
 //   SMTR, HAR    in   keys: 1 no irregular block; 1 list the intermediate series
 // Variances are in units of the innovation variance of the model. Returns 0
-// when the models were derived or an approximation is requested, 1 when the
-// decomposition is not valid and not to be approximated, or the model is
-// beyond the capacities above, 2 when the division of the spectrum fails
-// (an AR root of the model near 0; a listing record says so in each case).
+// when the models were derived or an approximation is requested (NOADMISS
+// 1 or 2 turned to 3: the decomposition is not admissible or the spectrum
+// cannot be divided accurately), 1 when the decomposition is not valid and
+// not to be approximated, or the model is beyond the capacities above, 2 when
+// the division of the spectrum fails (an AR root of the model near 0) and the
+// model is not to be approximated; a listing record says so in each case.
 // Writes COMPSPECTRA.
 int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const double> PHIT, int NPHIT,
              VecRef<const double> PHIC, int NPHIC, VecRef<const double> PHIS, int NPHIS,
