@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,25 @@ void component_moments(Component c, double v, int la) {
     model_moments(m.alpha, m.ma, v, la, a);
 }
 
+// Components whose estimator has no finite moments in this call (indexed by
+// Component - 1): their estimator arrays hold 0, the tables say UNDEFINED and
+// their files are not written.
+std::array<bool, 5> undefined_estimator{};
+
+bool& estimator_undefined(Component c) { return undefined_estimator[static_cast<std::size_t>(c) - 1]; }
+
+// Moments of a stationary process: a finite variance of at least 0 and
+// autocorrelations of magnitude at most 1. An AR side with a root on the unit
+// circle (an MA of the model with a unit root, which the search reaches at
+// XL = 1) has none: the system of BFAC is singular and gives NaN or Infinity,
+// or, near singular, values that no process has.
+bool moments_exist(VecRef<const double> a, int la) {
+    if (!std::isfinite(a(1)) || a(1) < 0.0) return false;
+    for (int k = 1; k <= la; ++k)
+        if (!(std::abs(a(k + 1)) <= 1.0 + 1e-8)) return false;
+    return true;
+}
+
 // Estimator in the stationary transformation of the component:
 // delta_X Xhat = V theta_X(B) theta_X(F) kappa_X(F) / (alpha_X(B) theta(F)) a,
 // whose moments are those of AR alpha_X theta, MA theta_X^2 kappa_X and
@@ -152,7 +172,12 @@ void estimator_moments(Component c, double v, int la) {
     times(m.ma, m.ma, sq);
     complement(c, k);
     times(sq, k, ma);
-    model_moments(ar, ma, v * v, la, acf_array(c, kEstimator));
+    const VecRef<double> a = acf_array(c, kEstimator);
+    model_moments(ar, ma, v * v, la, a);
+    if (!moments_exist(a, la)) {
+        clear_lags(a, la);
+        estimator_undefined(c) = true;
+    }
 }
 
 // Sample moments of the estimate x(1 .. nz) after delta (1 + h1 B + ... + hq B^q):
@@ -226,15 +251,33 @@ std::array<double, 6> cells(Component left, Component right, int lag) {
     return v;
 }
 
-constexpr const char* kCells = "2(3(2X,F11.3),4X)";
 constexpr const char* kNote = "(/,/,' ',' (*) IN UNITS OF VAR(A)')";
 
+// The six cells 2(3(2X,F11.3),4X); an estimator without finite moments shows
+// UNDEFINED in its field.
 void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Component left, Component right,
          int lag) {
     const auto v = cells(left, right, lag);
     std::vector<common::FmtArg> items(head);
-    items.insert(items.end(), v.begin(), v.end());
-    write_listing("(" + lead + kCells + ")", items);
+    std::string fmt = "(" + lead;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const Component c = i < 3 ? left : right;
+        const bool undefined = i % 3 == kEstimator - 1 && estimator_undefined(c);
+        fmt += undefined ? "2X,A11," : "2X,F11.3,";
+        if (undefined)
+            items.emplace_back("  UNDEFINED");
+        else
+            items.emplace_back(v[i]);
+        if (i % 3 == 2) fmt += i == 2 ? "4X," : "4X)";
+    }
+    write_listing(fmt, items);
+}
+
+// The note under a table that shows an estimator without finite moments.
+void undefined_note(Component left, Component right) {
+    if (estimator_undefined(left) || estimator_undefined(right))
+        write_listing("(/,2X,A)", {"UNDEFINED: THE ESTIMATOR HAS NO FINITE MOMENTS (AN MA ROOT OF THE MODEL ON THE UNIT "
+                                   "CIRCLE)"});
 }
 
 // Rows stop at lag 24, the last that the arrays hold, when MQ is larger.
@@ -248,6 +291,7 @@ void full_tables(int MQ) {
     for (int k = 1; k <= last; ++k) row("I4,4X,", {k}, Component::trend, Component::sa, k);
     row("/,/,/,' VAR.(*)',", {}, Component::trend, Component::sa, 0);
     write_listing(kNote, {});
+    undefined_note(Component::trend, Component::sa);
     write_listing(std::string(title) +
                       "19X,'IRREGULAR',37X,'SEASONAL',/,/,' LAG',7X,"
                       "2(4X,'COMPONENT',4X,'ESTIMATOR',4X,' ESTIMATE',3X),/)",
@@ -255,6 +299,7 @@ void full_tables(int MQ) {
     for (int k = 1; k <= last; ++k) row("I4,4X,", {k}, Component::irregular, Component::seasonal, k);
     row("/,/,/,' VAR.(*)',", {}, Component::irregular, Component::seasonal, 0);
     write_listing(kNote, {});
+    undefined_note(Component::irregular, Component::seasonal);
 }
 
 void reduced_table(int MQ) {
@@ -271,6 +316,8 @@ void reduced_table(int MQ) {
         row("2X,'LAG',1X,I2,2X,'AUTCOR',4X,", {k}, Component::irregular, Component::seasonal, k);
     row("/,/,/,' VAR.(*)',12X,", {}, Component::irregular, Component::seasonal, 0);
     write_listing(kNote, {});
+    undefined_note(Component::trend, Component::sa);
+    undefined_note(Component::irregular, Component::seasonal);
 }
 
 struct AcfFile {
@@ -345,6 +392,7 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
         {Component::irregular, VIRR, IRREG, VecRef<double>()},
     }};
 
+    undefined_estimator.fill(false);
     if (IPRINT == 1) write_listing("(/,/,4X,'WIENER-KOLMOGOROV FILTERS (ONE SIDE)',/)", {});
     for (const Step& s : steps) {
         if (!component_treated(s.c, IQUOT)) {
@@ -371,7 +419,11 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
     if (IFILE == 0)
         for (const AcfFile& f : kAcfFiles) {
             PlotName name(f.name);
-            PLOTACF0(name, PlotTitle(f.title), acf_array(f.c, f.kind), la, 0, 0);
+            // No file of moments that do not exist; none of an earlier series either.
+            if (f.kind == kEstimator && estimator_undefined(f.c))
+                remove_plot_file(name, "\\acf\\");
+            else
+                PLOTACF0(name, PlotTitle(f.title), acf_array(f.c, f.kind), la, 0, 0);
         }
     USRENTRY(acf_array(Component::irregular, kEstimator), 1, 1, 1008);
     USRENTRY(acf_array(Component::irregular, kEstimate), 1, 1, 1009);

@@ -62,7 +62,13 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
             if (seasonal) s.SA(t) = X(t) - s.SEASONAL(t);
         }
 
-    // 5. Component files.
+    return 0;
+}
+
+void write_component_files(int LAM, ListingWord out) {
+    const CompModels& c = COMPMODELS;
+    const SigexResults& s = SIGEXRESULTS;
+    const bool seasonal = c.NPHIS > 1;
     if (RUNKEYS.PG == 0) {
         const bool full = out.full(), levels = LAM == 1;
         if (seasonal && (full || levels)) component_file("SEAS.T", "SEASONAL COMPONENT", s.SEASONAL, 1, 999.0);
@@ -72,12 +78,31 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
         if (c.NPHIT > 1 && full && LAM == 0) component_file("TRENDT.T", "TREND-CYCLE COMPONENT", s.TREND, 1, 0.0);
         if (full || levels) component_file("IRREG.T", "IRREGULAR COMPONENT", s.IRREG, 0, 999.0);
     }
-    return 0;
 }
 
-bool component_estimates_bounded(common::VecRef<const double> X) {
+bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
     const SigexResults& s = SIGEXRESULTS;
     const int NZ = SERIESINFO.NZ;
+    if (LAM == 0) {
+        // In logs the bound applies to the return to levels: the trend-cycle
+        // exp(T) within a hundredfold of the series' range, the seasonal and
+        // transitory factors exp(S), exp(C) within a hundredfold of 1. In the
+        // log scale a trend-cycle of 60 on a series near 8 (a factor of 1e23)
+        // or factors of 4e-39 and 2e45 that cancel stay far within 100 times
+        // the log series.
+        const double hundredfold = std::log(100.0);
+        double lo = X(1), hi = X(1);
+        for (int t = 1; t <= NZ; ++t) {
+            lo = std::min(lo, X(t));
+            hi = std::max(hi, X(t));
+        }
+        for (int t = 1; t <= NZ; ++t) {
+            if (!(s.TREND(t) >= lo - hundredfold && s.TREND(t) <= hi + hundredfold)) return false;
+            for (const double v : {s.SEASONAL(t), s.TRANS(t)})
+                if (!(std::abs(v) <= hundredfold)) return false;
+        }
+        return true;
+    }
     double big = 0.0;
     for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(X(t)));
     const double bound = 100.0 * big;

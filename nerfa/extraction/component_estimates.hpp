@@ -21,6 +21,13 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
                         common::VecRef<const double> FW, double FS1, double FS2, int D, int BD, int FH, int LAM,
                         ListingWord out);
 
+// The plot files of the estimates that estimate_components left in
+// SIGEXRESULTS (with PG 0): SEAS.T, SEASADJT.T, CYCLE.T, TRENDT.T, IRREG.T as
+// the listing word and LAM call for. Written once the estimates have passed
+// component_estimates_bounded, so that a series given up there leaves no
+// file of degenerate estimates.
+void write_component_files(int LAM, ListingWord out);
+
 // Whether the estimates of the trend-cycle, seasonal and transitory
 // components over the observations stay within 100 times the largest
 // magnitude of the series X(1 .. NZ) in the scale of the decomposition. The
@@ -28,7 +35,10 @@ int estimate_components(common::VecRef<const double> X, common::VecRef<const dou
 // of the series; an MA root of the model next to the unit circle (0.9999
 // beside a difference) leaves transients in the recursions of the estimation
 // that do not die out within the extended series, and estimates of -3,600
-// and +3,600 for a series in logs near 7.
-bool component_estimates_bounded(common::VecRef<const double> X);
+// and +3,600 for a series in logs near 7. For a decomposition in logs (LAM 0)
+// the bound is that of the return to levels: the trend-cycle within a
+// hundredfold of the series' values, the seasonal and transitory factors
+// within a hundredfold of 1; non-finite estimates are never bounded.
+bool component_estimates_bounded(common::VecRef<const double> X, int LAM);
 
 }  // namespace nerfa

@@ -174,12 +174,13 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
         report_series_given_up("THE MODEL IS TOO LARGE FOR THE COMPONENT ESTIMATION");
         return 0;
     }
-    if (NOSERIE != 1 && !component_estimates_bounded(X)) {
+    if (NOSERIE != 1 && !component_estimates_bounded(X, LAM)) {
         const char* reason = "THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD";
         write_listing("(/,1X,A)", {reason});
         report_series_given_up(reason);
         return 0;
     }
+    if (NOSERIE != 1) write_component_files(LAM, out);
 
     // 9. The diagnostics of the components.
     component_diagnostics(XORIG, X, m, LAM, NOSERIE, SMTR, out);

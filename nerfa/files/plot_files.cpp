@@ -1,10 +1,15 @@
 #include "nerfa/files/plot_files.hpp"
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/free_write.hpp"
+#include "common/path.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/files/file_units.hpp"
@@ -15,16 +20,40 @@ namespace {
 
 common::Unit& plot() { return common::units().unit(unit::plot); }
 
-// Lower-cases the name and opens graph folder + sub-folder + name on unit 8;
-// false when the file cannot be opened.
-bool open_plot(PlotName& name, std::string_view subfolder) {
+// The files of the current series (BLOCKNO of DRIVER) that hold a value that
+// is not finite, so that a series given up leaves none of them behind. A file
+// written again with finite values leaves the list; the list of an earlier
+// series is dropped when the next series writes its first file.
+struct NonFiniteFiles {
+    static constexpr int kCap = 64;
+    int series = -1;
+    int n = 0;
+    std::array<Name, kCap> path;
+};
+NonFiniteFiles nonfinite;
+Name open_path;            // the file open on unit 8
+bool open_nonfinite = false;
+
+// Lower-cases the name: graph folder + sub-folder + name.
+std::string plot_path(PlotName& name, std::string_view subfolder) {
     STRTOLOW(name);
     std::string path(CMDLINE.GRAPHDIR.trimmed());
     path += subfolder;
     path += name.trimmed();
+    return path;
+}
+
+// Opens the file of plot_path on unit 8; false when it cannot be opened.
+bool open_plot(PlotName& name, std::string_view subfolder) {
     int status = 0;
-    OPENDEVICE(Name(path), unit::plot, 0, status);
+    open_path = Name(plot_path(name, subfolder));
+    open_nonfinite = false;
+    OPENDEVICE(open_path, unit::plot, 0, status);
     return status == 0;
+}
+
+void note(double v) {
+    if (!std::isfinite(v)) open_nonfinite = true;
 }
 
 void int_record(int w, long long v) { plot().write_line(common::fmt_I(w, v)); }
@@ -55,9 +84,25 @@ void header(int count, int i1, int i2, const PlotTitle& title, int last) {
     int_record(3, last);
 }
 
-void value(double v) { plot().write_line(common::fmt_G(16, 8, v)); }
+void value(double v) {
+    note(v);
+    plot().write_line(common::fmt_G(16, 8, v));
+}
 
-void close_plot() { CLOSEDEVICE(unit::plot); }
+void close_plot() {
+    CLOSEDEVICE(unit::plot);
+    NonFiniteFiles& f = nonfinite;
+    if (f.series != DRIVER.BLOCKNO) {
+        f.series = DRIVER.BLOCKNO;
+        f.n = 0;
+    }
+    int at = 0;
+    while (at < f.n && f.path[static_cast<std::size_t>(at)].view() != open_path.view()) ++at;
+    if (open_nonfinite && at == f.n && f.n < NonFiniteFiles::kCap)
+        f.path[static_cast<std::size_t>(f.n++)] = open_path;
+    else if (!open_nonfinite && at < f.n)
+        f.path[static_cast<std::size_t>(at)] = f.path[static_cast<std::size_t>(--f.n)];
+}
 
 }  // namespace
 
@@ -68,7 +113,10 @@ void PLOTSERIES(PlotName& name, const PlotTitle& title, Values x, int n, int i1,
     real_record(r1);
     titles(title);
     int_record(3, SERIESINFO.MQ);
-    for (int i = 1; i <= n; ++i) common::write_list(plot(), {x(i)});
+    for (int i = 1; i <= n; ++i) {
+        note(x(i));
+        common::write_list(plot(), {x(i)});
+    }
     close_plot();
 }
 
@@ -142,6 +190,20 @@ void PLOTFCAST2(PlotName& name, const PlotTitle& title, const common::Mat<double
     for (int k = 1; k <= 3; ++k)
         for (int r = 25 - L; r <= 25 + L; ++r) value(x(r, k));
     close_plot();
+}
+
+void remove_plot_file(PlotName& name, std::string_view subfolder) {
+    std::remove(common::resolve_path(plot_path(name, subfolder)).c_str());
+}
+
+void remove_nonfinite_plot_files() {
+    NonFiniteFiles& f = nonfinite;
+    if (f.series == DRIVER.BLOCKNO)
+        for (int i = 0; i < f.n; ++i) {
+            const std::string path = common::resolve_path(f.path[static_cast<std::size_t>(i)].trimmed());
+            std::remove(path.c_str());
+        }
+    f.n = 0;
 }
 
 }  // namespace nerfa

@@ -14,6 +14,8 @@
 // written in G16.8 except by PLOTSERIES.
 #pragma once
 
+#include <string_view>
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 #include "nerfa/blocks/capacities.hpp"
@@ -63,5 +65,17 @@ void PLOTFCAST1(PlotName& name, const PlotTitle& title, const ForecastWindow& x,
 // in place of MQ.
 void PLOTFCAST2(PlotName& name, const PlotTitle& title, const common::Mat<double, 51, 3>& x, int L, int i1,
                 int i2);
+
+// Removes the plot file of that name (lower-cased in place, as by the
+// writers) from the sub-folder word given ("\\acf\\", ...) of the graph
+// folder, where a file written in its place would hold no defined value.
+void remove_plot_file(PlotName& name, std::string_view subfolder);
+
+// Removes the plot files that the current series (BLOCKNO of DRIVER) wrote
+// with a value that is not finite (NaN or Infinity) and that no later write of
+// the series replaced by finite values: the series is given up, and what it
+// left half-computed is not to be read as its result. Files of earlier series
+// are not touched.
+void remove_nonfinite_plot_files();
 
 }  // namespace nerfa

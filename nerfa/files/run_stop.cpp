@@ -8,6 +8,7 @@
 #include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/files/file_units.hpp"
+#include "nerfa/files/plot_files.hpp"
 
 namespace nerfa {
 
@@ -39,6 +40,7 @@ void report_series_given_up(std::string_view reason) {
     line += " - SERIES GIVEN UP : ";
     line += RUNKEYS.TITLE.trimmed();
     write_console("(6X,A)", {line});
+    remove_nonfinite_plot_files();
 }
 
 void give_up_series(std::string_view reason) {

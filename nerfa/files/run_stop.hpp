@@ -40,6 +40,8 @@ void end_trial_diversions();
 // of its own (an order or a length beyond the limits, a decomposition that is
 // not admissible) and returns to the loop head by the normal way:
 //   "      <reason> - SERIES GIVEN UP : <title>"
+// Both remove the plot files of the series that hold values that are not
+// finite (remove_nonfinite_plot_files).
 void report_series_given_up(std::string_view reason);
 
 }  // namespace nerfa

@@ -35,6 +35,16 @@ void FCAST(common::VecRef<const double> ARF, common::VecRef<const double> MAF, c
     static common::Vec<double, kMaxHorizon + 1> psi;
     static common::Vec<double, 60> work, next;
     const int PF = SERIESINFO.ARDEG, QF = SERIESINFO.MADEG, MQ = SERIESINFO.MQ;
+    // The key L = -2 (a decomposition without backcasts) reaches the first
+    // call as its mode. That call extends the series by forecasts as L = -1
+    // does: taken as the backcast call, it would form no forecast (a horizon
+    // of -2) from the polynomial of an earlier call, and the component
+    // estimates, which run their forward parts back from the end of the
+    // extended series, grew like the inverse of the seasonal MA root (1e249).
+    if (mode == -2 && EXT != -300) {
+        mode = -1;
+        NF = -1;
+    }
 
     if (mode != -2) {
         // phi(B) (1-B)^D (1-B^MQ)^BD, coefficients of B^0 .. B^np in work(1..np+1).
