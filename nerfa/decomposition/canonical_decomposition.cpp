@@ -53,19 +53,21 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
            (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
 }
 
-// XNUM = Q XDEN + R to within 1e-4 of XNUM's largest lag. The division is
+// XNUM = Q XDEN + R to within 1e-5 of XNUM's largest lag. The division is
 // exact in exact arithmetic, but where the highest lag of XDEN is small (an
 // AR root of the model near 0: for (1 - B)(1 + 0.0102 B) it is -0.0204) the
 // quotient and the remainder grow far beyond the spectrum (1e21 for a
 // seasonal MA of twelve lags) and cancel, and the partial fractions and
 // minima that follow are rounding noise.
 // The bound comes from measurements on (1 + aB)(1 - B) x = (1 - 0.4B)
-// (1 - 0.6B^12) a, against the canonical irregular variance computed on 2e6
-// frequencies: a = 0.1 leaves a division error of 1.5e-5 and the variance
-// right to its five printed decimals (0.07001); a = 0.08 leaves 3.3e-4 and
-// a variance wrong by 5e-4 (0.07223 for 0.07169); below, the error grows
-// like (2a)^-11.
-constexpr double kDivisionTolerance = 1e-4;
+// (1 - 0.6B^12) e against the canonical irregular variance computed on 2e6
+// frequencies (numpy), which the listing prints with five decimals:
+//   a                0.2      0.15     0.12     0.1      0.09     0.08
+//   division error   1.5e-9   1.1e-7   6.5e-6   1.5e-5   6.9e-5   3.3e-4
+//   variance error   7.6e-8   2.4e-7   5.4e-7   5.0e-6   6.8e-5   5.3e-4
+// Up to 1e-5 the variance stays well within half a unit of its last printed
+// decimal; beyond, it soon is not.
+constexpr double kDivisionTolerance = 1e-5;
 bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> xden, int nxden,
                     VecRef<const double> q, int nq, VecRef<const double> r, int nr) {
     static Series back;

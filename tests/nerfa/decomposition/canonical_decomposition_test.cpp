@@ -391,17 +391,33 @@ TEST(NerfaModelSpectrum, TrendUnitRootAtFrequencyZero) {
     EXPECT_EQ(m.dmsg.trimmed(), "OK");
 }
 
-TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefused) {
+TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefusedOrApproximated) {
     // (1 - B)(1 + a B) x = (1 + 0.609 B^12) e, the model a key set left after
     // its estimate a = 0.0102. As polynomials in c = cos w the denominator is
     // (2 - 2c)(1 + a^2 + 2ac), whose root c = -(1 + a^2)/(2a) = -49 makes the
     // quotient of the degree-12 numerator grow like 49^k (by hand): the
     // program's quotient reached -5e21, the irregular variance overflowed
-    // its field and the estimator weights failed. The division no longer
-    // holds to rounding; the model is refused with a record. With a = 0.5
-    // the same model is decomposed.
-    for (const double a : {0.0102, 0.5}) {
-        SCOPED_TRACE(a);
+    // its field and the estimator weights failed. The division does not
+    // hold to 1e-5; with NOADMISS 0 the model is refused with a record, with
+    // NOADMISS 1 it goes to the approximation (NOADMISS 3, result 0) as a
+    // model without admissible decomposition does. With a = 0.5 the division
+    // holds; the model has no admissible decomposition (irregular variance
+    // below 0) and is refused or approximated on that ground.
+    struct Case {
+        double a;
+        int noadmiss;
+        int result, noadmiss_after;
+        bool record;
+    };
+    const Case cases[] = {
+        {0.0102, 0, 2, 0, true},
+        {0.0102, 1, 0, 3, true},
+        // Divided; its decomposition is not admissible, which NOADMISS decides.
+        {0.5, 0, 1, 0, false},
+        {0.5, 1, 0, 3, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.a << " NOADMISS " << k.noadmiss);
         reset_blocks();
         nerfa_test::Capture cap;
         Decomposition m;
@@ -409,22 +425,65 @@ TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefused) {
         m.thtot[0] = 1.0;
         m.thtot[12] = 0.609;
         m.phit = {1.0, -1.0};
-        m.phic = {1.0, a};
+        m.phic = {1.0, k.a};
         m.phis = {1.0};
-        m.phisa = {1.0, a - 1.0, -a};
+        m.phisa = {1.0, k.a - 1.0, -k.a};
         m.nphtot = 3;
         m.mq = 12;
         m.bd = 0;
         m.d = 1;
         m.out = 2;
+        m.noadmiss = k.noadmiss;
         const int result = m.run();
         const auto lines = cap.listing();
-        const bool refused =
-            std::find(lines.begin(), lines.end(),
-                      " THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0") !=
-            lines.end();
-        EXPECT_EQ(result, a < 0.1 ? 2 : 0);
-        EXPECT_EQ(refused, a < 0.1);
+        auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+        EXPECT_EQ(result, k.result);
+        EXPECT_EQ(m.noadmiss, k.noadmiss_after);
+        EXPECT_EQ(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"),
+                  k.record);
+    }
+}
+
+TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) {
+    // (1 + aB)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) e, the model of log
+    // AirPassengers with a small AR estimate: the quotient of the degree-13
+    // numerator grows like (2a)^-k and its rounding reaches 1e-7 (a = 0.15)
+    // and 6.5e-6 (a = 0.12) of the numerator, where the division was refused
+    // at 1e-8; at a = 0.1 it is 1.5e-5 and the model is refused (NOADMISS 0).
+    // The canonical irregular variance, from the pseudo-spectrum on 2e6
+    // frequencies (tests/data/nerfa/n18_numerics/division_reference.py,
+    // numpy): the trend-cycle minimum theta(1)^2 / (4 (1 + a)^2) at pi plus
+    // the minimum of the transitory part. The listing prints it with five
+    // decimals; the program's search for the minima leaves up to 6e-7.
+    struct Case {
+        double a, virr;
+        int result;
+    };
+    const Case cases[] = {{0.2, 0.061932554, 0}, {0.15, 0.065893186, 0}, {0.12, 0.068350403, 0}, {0.1, 0.0, 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.a);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Decomposition m;
+        // theta = (1 - 0.4B)(1 - 0.6B^12): 1, -0.4, 0 .. 0, -0.6, 0.24.
+        m.thtot.assign(14, 0.0);
+        m.thtot[0] = 1.0;
+        m.thtot[1] = -0.4;
+        m.thtot[12] = -0.6;
+        m.thtot[13] = 0.24;
+        m.phit = {1.0, -1.0};
+        m.phic = {1.0, k.a};
+        m.phis = {1.0};
+        m.phisa = {1.0, k.a - 1.0, -k.a};
+        m.nphtot = 3;
+        m.mq = 12;
+        m.bd = 0;
+        m.d = 1;
+        m.out = 2;
+        m.noadmiss = 0;
+        ASSERT_EQ(m.run(), k.result);
+        EXPECT_NEAR(ESTSPECTRA.VIRR, k.virr, 1e-6);
+        EXPECT_EQ(m.noadmiss, 0);
     }
 }
 

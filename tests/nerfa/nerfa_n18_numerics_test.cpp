@@ -1,0 +1,192 @@
+// End to end: numerical faults of NERFA that left NaN, Infinity or exploding
+// components in its files, and models that were refused although their
+// decomposition is well defined.
+//   - Each bad series stands between two good ones (AirPassengers in levels
+//     and its last 120 values in logs, tests/data/nerfa/n18_numerics/
+//     between_*.SER): the good ones are decomposed, no file that the run
+//     writes holds NaN or Infinity, and the bad one ends as the table says.
+//   - A hand-over file of ZEVRO whose approximated model has an MA root next
+//     to 1 beside the difference (trend-cycle factors of 4e-39 against
+//     transitory factors of 2e45 that cancel) is given up with the reason.
+//   - Log AirPassengers under (1 + aB)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) a
+//     with a = 0.15 and 0.12, refused before as a spectrum that cannot be
+//     divided accurately, is decomposed; its irregular variance is that of
+//     tests/data/nerfa/n18_numerics/division_reference.py (numpy, 2e6
+//     frequencies): 0.0658932 and 0.0683504.
+//   - AirPassengers' last 96 values in logs with the estimated (1,1,1)(0,0,1)
+//     model and NOADMISS 1 go to the approximation and are decomposed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/nerfa/support/nerfa_run.hpp"
+
+namespace {
+
+using nerfa_test::file_lines;
+using test_support::TempFolder;
+
+bool contains(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// Every record of every file under the working folder that shows NaN or
+// Infinity, except those for which `allowed` is true.
+template <typename Allowed>
+std::vector<std::string> nonfinite_records(const TempFolder& dir, Allowed allowed) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream f(e.path());
+        std::string l;
+        while (std::getline(f, l))
+            if ((l.find("NaN") != std::string::npos || l.find("Inf") != std::string::npos ||
+                 l.find("nan") != std::string::npos || l.find("inf") != std::string::npos) &&
+                !allowed(e.path().filename().string(), l))
+                found.push_back(e.path().filename().string() + ": " + l);
+    }
+    return found;
+}
+
+struct Between {
+    const char* fixture;
+    const char* listing;       // the listing of the bad series
+    const char* console;       // its console line, or nullptr when it is decomposed
+    const char* record;        // a record its listing holds
+    const char* missing_file;  // a file the run must not leave, or nullptr
+};
+
+TEST(NerfaNumerics, ABadSeriesBetweenTwoGoodOnesLeavesNoNanAndTheGoodOnesAreDecomposed) {
+    const char* degenerate = "THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD";
+    const std::vector<Between> cases = {
+        // XL = 1: both MA estimates reach -1, the MA of the model cancels its
+        // differences and the estimators of the SA series and the irregular
+        // have a unit root in their AR side: no moments. Their columns say
+        // UNDEFINED and their files are not written.
+        {"between_xl1.SER", "LDEATHS",
+         nullptr, "  UNDEFINED: THE ESTIMATOR HAS NO FINITE MOMENTS (AN MA ROOT OF THE MODEL ON THE UNIT CIRCLE)",
+         "GRAPH/ACF/acfrsadj.t2"},
+        // Annual values read as MQ 3 with MAs of -0.999: a trend-cycle of 60
+        // on a log series near 8 (1e23 in levels).
+        {"between_mq3.SER", "LYNX", degenerate, degenerate, nullptr},
+        // L = -2 (no backcasts): the series was not extended by forecasts and
+        // the trend-cycle grew to 1e249; it is now forecast as with L = -1.
+        {"between_lminus2.SER", "AIRPASSE", nullptr, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES", nullptr},
+        // A given factor 1 - B with the mean correction: components of NaN,
+        // given up by the degenerate check before their files are written.
+        {"between_unitar.SER", "USACCDEA", degenerate, degenerate, "GRAPH/SERIES/seas.t"},
+    };
+    for (const Between& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        dir.write("SERIE", nerfa_test::fixture(std::string("n18_numerics/") + c.fixture));
+        const auto r = nerfa_test::run_nerfa({});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+        const auto out = test_support::lines_of(r.output);
+        EXPECT_TRUE(contains(out, "PROCESSING COMPLETED")) << r.output;
+        for (const char* good : {"GOODA", "GOODB"}) {
+            EXPECT_FALSE(contains(out, std::string("GIVEN UP : ") + good)) << r.output;
+            EXPECT_TRUE(contains(file_lines(dir, std::string("OUTPUT/") + good + ".NRF"),
+                                 "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"))
+                << good;
+        }
+        if (c.console)
+            EXPECT_TRUE(contains(out, std::string(c.console) + " - SERIES GIVEN UP : " + c.listing)) << r.output;
+        else
+            EXPECT_FALSE(contains(out, std::string("GIVEN UP : ") + c.listing)) << r.output;
+        EXPECT_TRUE(contains(file_lines(dir, std::string("OUTPUT/") + c.listing + ".NRF"), c.record));
+        if (c.missing_file) EXPECT_FALSE(std::filesystem::exists(dir.path() / c.missing_file)) << c.missing_file;
+        // The corrected mean of a model whose AR has the factor 1 - B divides
+        // by 0: its record is mended in the residual analysis, not here.
+        const auto bad = nonfinite_records(dir, [](const std::string& file, const std::string& l) {
+            return file == "USACCDEA.NRF" && l.find("CORRECTED MEAN OF DIFF. SERIES") != std::string::npos;
+        });
+        EXPECT_TRUE(bad.empty()) << bad.front();
+    }
+}
+
+TEST(NerfaNumerics, ComponentsThatCancelAfterAnApproximationGiveUpTheSeries) {
+    // NERFA.ITR as ZEVRO wrote it for USAccDeaths (42 values, the first keyed
+    // ten times too large): the approximated model (2,1,2)(0,1,1) has the MA
+    // factor 1 - 0.0099B - 0.99B^2, about (1 - B)(1 + 0.99B), whose root next
+    // to 1 faces the regular difference; the estimation's recursions keep
+    // transients that do not die out, and the trend-cycle and transitory
+    // factors reached 4e-39 and 2e45. In logs that is a trend-cycle of -88
+    // on a series near 10, which the bound of the log scale let through.
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("NERFA.ITR", nerfa_test::fixture("n18_numerics/chain_approximated_ma_unit_root.ITR"));
+    const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(contains(test_support::lines_of(r.output),
+                         "      THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD - SERIES "
+                         "GIVEN UP : USACCDEA"))
+        << r.output;
+    const auto bad = nonfinite_records(dir, [](const std::string&, const std::string&) { return false; });
+    EXPECT_TRUE(bad.empty()) << bad.front();
+}
+
+// Log AirPassengers, or its last n values, with the INPUT keys given.
+void run_airline(const TempFolder& dir, const std::string& title, const std::string& keys, std::size_t n = 144) {
+    nerfa_test::create_nerfa_folders(dir);
+    const std::vector<double> all = nerfa_test::airline_values();
+    const std::vector<double> x(all.end() - static_cast<std::ptrdiff_t>(n), all.end());
+    const std::size_t skipped = all.size() - n;
+    std::ostringstream s;
+    s << title << "\n  " << x.size() << "  " << 1949 + skipped / 12 << "  " << skipped % 12 + 1 << "\n";
+    for (double v : x) s << " " << v << "\n";
+    s << " $INPUT " << keys << " $\n";
+    dir.write("SERIE", s.str());
+}
+
+TEST(NerfaNumerics, SmallTransitoryArRootsAreDecomposed) {
+    struct Case {
+        const char* phi;
+        const char* variance;  // the irregular record, numpy's value rounded to F12.5
+    };
+    for (const Case& c : {Case{"0.15", " VAR.     0.06589"}, Case{"0.12", " VAR.     0.06835"}}) {
+        SCOPED_TRACE(c.phi);
+        TempFolder dir;
+        run_airline(dir, "SMALLAR",
+                    std::string("INIT=2,IMEAN=0,P=1,D=1,BD=0,Q=1,BQ=1,PHI=") + c.phi + ",TH=-0.4,BTH=-0.6,LAM=0");
+        const auto r = nerfa_test::run_nerfa({});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+        const auto listing = file_lines(dir, "OUTPUT/SMALLAR.NRF");
+        EXPECT_TRUE(contains(listing, c.variance));
+        EXPECT_TRUE(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"));
+    }
+}
+
+TEST(NerfaNumerics, AModelWhoseSpectrumCannotBeDividedIsApproximatedWithNoadmiss) {
+    // The last 96 values: the estimated AR is small enough that the division
+    // fails. NOADMISS 1 approximates the model; NOADMISS 0 gives it up.
+    for (const int noadmiss : {1, 0}) {
+        SCOPED_TRACE(noadmiss);
+        TempFolder dir;
+        run_airline(dir, "CUT96", "P=1,D=1,BD=0,Q=1,BQ=1,LAM=0,NOADMISS=" + std::to_string(noadmiss), 96);
+        const auto r = nerfa_test::run_nerfa({});
+        EXPECT_EQ(r.status, 0);
+        const auto listing = file_lines(dir, "OUTPUT/CUT96.NRF");
+        EXPECT_TRUE(contains(listing, "THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY"));
+        if (noadmiss == 1) {
+            EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+            EXPECT_TRUE(contains(listing, "THE MODEL IS APPROXIMATED"));
+            EXPECT_TRUE(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"));
+        } else {
+            EXPECT_TRUE(contains(test_support::lines_of(r.output),
+                                 "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : CUT96"))
+                << r.output;
+        }
+    }
+}
+
+}  // namespace
