@@ -483,6 +483,56 @@ TEST_F(NerfaComponentMoments, ShortAndLongYearsStayWithinTheArrays) {
     EXPECT_EQ(*(head + 26), "");
 }
 
+TEST_F(NerfaComponentMoments, EstimatorsWithoutFiniteMomentsAreUndefinedAndGetNoFile) {
+    // The model's MA 1 - B (an estimate at XL = 1): the estimators of the SA
+    // series (AR alpha_A theta) and of the irregular (AR theta) have a unit
+    // root on their AR side and no moments; the components themselves
+    // (AR 1 - 0.6B) have them. With 1 - 0.9B every estimator has moments and
+    // nothing is undefined. Stale files of both estimators lie in the folder.
+    for (const double th : {-1.0, -0.9}) {
+        SCOPED_TRACE(th);
+        reset_blocks();
+        CMDLINE.GRAPHDIR = "graph";
+        SERIESINFO.MQ = 4;
+        ComponentModels m;
+        m.theta = {1.0, th};
+        m.trans_s = {1.0, -0.6};
+        m.trans_ma = {1.0, 0.4};
+        m.sa_ma = {1.0, 0.2};
+        m.store();
+        for (const char* f : {"acfrsadj.t2", "acfrir.t2"}) dir.write(std::string("graph/acf/") + f, "stale\n");
+        nerfa_test::Capture local;
+        call = std::make_unique<Call>();
+        call->mq = 4;
+        call->varsa = 0.8, call->varc = 0.5, call->virr = 0.3;
+        call->ifile = 0;
+        call->run();
+        const bool undefined = th == -1.0;
+        const Lines out = local.listing();
+        int cells = 0;
+        for (const auto& l : out)
+            for (std::size_t at = l.find("    UNDEFINED"); at != std::string::npos; at = l.find("    UNDEFINED", at + 1))
+                ++cells;
+        // Four lags and the variance, in the SA and the irregular column (2X
+        // and the field of 11).
+        EXPECT_EQ(cells, undefined ? 10 : 0);
+        EXPECT_EQ(std::count(out.begin(), out.end(),
+                             "  UNDEFINED: THE ESTIMATOR HAS NO FINITE MOMENTS (AN MA ROOT OF THE MODEL ON THE UNIT "
+                             "CIRCLE)"),
+                  undefined ? 2 : 0);
+        for (const char* f : {"acfrsadj.t2", "acfrir.t2"})
+            EXPECT_EQ(fs::exists(dir.path() / "graph/acf" / f), !undefined) << f;
+        for (const char* f : {"acftsadj.t2", "acfesadj.t2", "acfeir.t2"})
+            EXPECT_TRUE(fs::exists(dir.path() / "graph/acf" / f)) << f;
+        for (int k = 0; k <= 8; ++k) {
+            EXPECT_TRUE(std::isfinite(acf(Component::sa, 2, k)));
+            EXPECT_TRUE(std::isfinite(acf(Component::irregular, 2, k)));
+            if (undefined) EXPECT_EQ(acf(Component::sa, 2, k), 0.0);
+        }
+        EXPECT_NE(acf(Component::sa, 1, 1), 0.0);  // the component's own moments
+    }
+}
+
 TEST_F(NerfaComponentMoments, TinyEstimatorVarianceGivesZeroAutocorrelationsAndKeepsItsVariance) {
     airline();
     call->vart = 1e-7;  // V^2 = 1e-14 < 1e-13

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "nerfa/blocks/components.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
@@ -39,6 +40,53 @@ TEST(NerfaComponentEstimates, ComponentsThatAddUpToZeroAreLeftAsTheyAre) {
         EXPECT_EQ(s.IRREG(t), 0.0) << t;
     }
     for (int t = 1; t <= 20; ++t) EXPECT_EQ(s.IRREG(t), x(t)) << t;
+}
+
+TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) {
+    // A series of 10 values between log 2000 and log 3000 (7.6 .. 8.0), or
+    // the same values in levels; one period of one component set as the row
+    // says, every other estimate sound (trend-cycle the series, factors 0).
+    // Bounds by hand: in logs the trend-cycle within log 100 = 4.605 of the
+    // series' range, factors within 4.605 of 0; in levels 100 times the
+    // largest value.
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int lam;
+        int component;  // 1 trend-cycle, 2 seasonal, 3 transitory
+        double value;
+        bool bounded;
+    };
+    const double lo = std::log(2000.0), hi = std::log(3000.0), l100 = std::log(100.0);
+    const Case cases[] = {
+        {0, 1, 60.0, false},             // a trend-cycle of 1e26 in levels
+        {0, 1, hi + l100 - 1e-9, true},  // just within a hundredfold
+        {0, 1, hi + l100 + 1e-6, false},
+        {0, 1, -88.0, false},            // 4e-39: cancels against a factor
+        {0, 1, lo - l100 + 1e-9, true},
+        {0, 3, 104.0, false},            // a factor of 2e45
+        {0, 2, -l100 - 1e-6, false},
+        {0, 2, 4.6, true},               // a factor of 99.5
+        {0, 2, std::numeric_limits<double>::quiet_NaN(), false},
+        {0, 3, -inf, false},
+        {1, 1, 60.0 * 3000.0, true},     // levels: 100 times the largest value
+        {1, 2, 300001.0, false},
+        {1, 3, -inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LAM " << c.lam << " component " << c.component << " " << c.value);
+        reset_blocks();
+        SERIESINFO.NZ = 10;
+        common::Vec<double, 10> x;
+        SigexResults& s = SIGEXRESULTS;
+        for (int t = 1; t <= 10; ++t) {
+            const double level = 2000.0 + 1000.0 * (t - 1) / 9.0;
+            x(t) = c.lam == 0 ? std::log(level) : level;
+            s.TREND(t) = x(t);
+            s.SEASONAL(t) = s.TRANS(t) = 0.0;
+        }
+        (c.component == 1 ? s.TREND : c.component == 2 ? s.SEASONAL : s.TRANS)(5) = c.value;
+        EXPECT_EQ(component_estimates_bounded(x, c.lam), c.bounded);
+    }
 }
 
 }  // namespace

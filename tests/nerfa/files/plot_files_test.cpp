@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/record.hpp"
+#include "nerfa/blocks/driver_state.hpp"
 #include "nerfa/blocks/reset_blocks.hpp"
 #include "nerfa/blocks/run.hpp"
 #include "nerfa/blocks/series.hpp"
+#include "nerfa/files/run_stop.hpp"
+#include "tests/nerfa/support/nerfa_capture.hpp"
 #include "tests/nerfa/support/nerfa_run.hpp"
 
 namespace nerfa {
@@ -147,6 +152,68 @@ TEST_F(PlotFiles, ForecastWindows) {
     EXPECT_EQ(c[22], common::fmt_G(16, 8, 133.0));   // column 1, row 33
     EXPECT_EQ(c[23], common::fmt_G(16, 8, 217.0));   // column 2, row 17
     EXPECT_EQ(c[56], common::fmt_G(16, 8, 333.0));   // column 3, row 33
+}
+
+TEST_F(PlotFiles, AGivenUpSeriesLeavesNoFileOfItsOwnWithNanOrInfinity) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto exists = [&](const char* f) { return std::filesystem::exists(dir.path() / "GRAPH" / f); };
+    auto series = [&](const char* n) {
+        PlotName name(n);
+        PLOTSERIES(name, PlotTitle("S"), x, 3, 1, 0.0);
+    };
+    auto acf = [&](const char* n) {
+        PlotName name(n);
+        PLOTACF(name, PlotTitle("A"), x, 3, 0, 0);
+    };
+    // Series 1 writes a file with NaN and one with Infinity, a finite one,
+    // and one that it first writes with NaN and then again finite.
+    DRIVER.BLOCKNO = 1;
+    x(2) = nan;
+    series("OLDNAN.T");
+    series("NAN.T");
+    series("REWRITTEN.T");
+    x(2) = 1.0;
+    x(3) = -std::numeric_limits<double>::infinity();
+    acf("INF.T2");
+    x(3) = 1.5;
+    series("REWRITTEN.T");
+    acf("FINITE.T2");
+    // Series 2 is given up before it writes anything: series 1's files stay.
+    DRIVER.BLOCKNO = 2;
+    remove_nonfinite_plot_files();
+    for (const char* f : {"SERIES/oldnan.t", "SERIES/nan.t", "ACF/inf.t2"}) EXPECT_TRUE(exists(f)) << f;
+    // Series 3 writes its own files with NaN, then is given up: those go,
+    // the finite ones and the earlier series' file stay.
+    DRIVER.BLOCKNO = 3;
+    x(2) = nan;
+    series("NAN.T");
+    series("REWRITTEN.T");
+    x(2) = 1.0;
+    series("REWRITTEN.T");
+    acf("FINITE.T2");
+    x(3) = std::numeric_limits<double>::infinity();
+    acf("INF.T2");
+    {
+        nerfa_test::Capture cap;
+        RUNKEYS.TITLE = "BAD";
+        report_series_given_up("A REASON");
+        EXPECT_EQ(cap.console(), std::vector<std::string>{"      A REASON - SERIES GIVEN UP : BAD"});
+    }
+    EXPECT_FALSE(exists("SERIES/nan.t"));
+    EXPECT_FALSE(exists("ACF/inf.t2"));
+    for (const char* f : {"SERIES/oldnan.t", "SERIES/rewritten.t", "ACF/finite.t2"}) EXPECT_TRUE(exists(f)) << f;
+}
+
+TEST_F(PlotFiles, RemovePlotFileLowerCasesTheNameAndIgnoresAMissingFile) {
+    PlotName name("ACFRIR.T2");
+    PLOTACF(name, PlotTitle("A"), x, 3, 0, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "GRAPH/ACF/acfrir.t2"));
+    PlotName again("ACFRIR.T2");
+    remove_plot_file(again, "\\acf\\");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "GRAPH/ACF/acfrir.t2"));
+    PlotName missing("NONE.T2");
+    remove_plot_file(missing, "\\acf\\");
+    EXPECT_EQ(missing.trimmed(), "none.t2");
 }
 
 }  // namespace

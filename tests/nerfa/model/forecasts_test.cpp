@@ -111,6 +111,24 @@ TEST(NerfaForecasts, AutomaticHorizonAndForecastErrors) {
         EXPECT_NEAR(n.z(144 + k), n.z(143 + k) + n.z(132 + k) - n.z(131 + k), 1e-13) << k;
 }
 
+TEST(NerfaForecasts, KeyLMinusTwoForecastsTheSeriesAsTheAutomaticHorizonDoes) {
+    // L = -2 (a decomposition without backcasts) reaches the forecast call
+    // as its mode. That call is not the backcast call (its extension switch
+    // is BIAS, not -300): it builds PHID and forecasts over the automatic
+    // horizon, the forecasts of R's predict() above, whatever an earlier call
+    // left in PHID and np.
+    Airline m;
+    m.np = 3;
+    m.phid.fill(0.5);
+    int nf = -2;
+    m.call(nf, -2, 0, 1, 1);
+    EXPECT_EQ(m.np, 13);
+    EXPECT_EQ(nf, 26);
+    EXPECT_EQ(m.fh, 24);
+    for (int k = 1; k <= 12; ++k) EXPECT_NEAR(m.z(144 + k), kForecasts1961[k - 1], 1e-6) << k;
+    for (int k = 1; k <= 26; ++k) EXPECT_NEAR(m.fw(k), m.z(144 + k), 1e-13);
+}
+
 TEST(NerfaForecasts, TableInLogsAndLevels) {
     nerfa_test::Capture cap;
     Airline m;
