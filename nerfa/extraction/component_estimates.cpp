@@ -85,19 +85,19 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
     const int NZ = SERIESINFO.NZ;
     if (LAM == 0) {
         // In logs the bound applies to the return to levels: the trend-cycle
-        // exp(T) within a hundredfold of the series' range, the seasonal and
-        // transitory factors exp(S), exp(C) within a hundredfold of 1. In the
-        // log scale a trend-cycle of 60 on a series near 8 (a factor of 1e23)
-        // or factors of 4e-39 and 2e45 that cancel stay far within 100 times
-        // the log series.
+        // exp(T) at most a hundred times the largest value of the series, the
+        // seasonal and transitory factors exp(S), exp(C) between 1/100 and
+        // 100. In the log scale a trend-cycle of 60 on a series near 8 (a
+        // factor of 1e23) or factors of 4e-39 and 2e45 that cancel stay far
+        // within 100 times the log series. A trend-cycle far below the series
+        // is not bounded: a model whose MA cancels its differences (XL = 1)
+        // has components of variance 0, a trend-cycle of 0 and the series in
+        // its irregular, which is its decomposition.
         const double hundredfold = std::log(100.0);
-        double lo = X(1), hi = X(1);
+        double hi = X(1);
+        for (int t = 1; t <= NZ; ++t) hi = std::max(hi, X(t));
         for (int t = 1; t <= NZ; ++t) {
-            lo = std::min(lo, X(t));
-            hi = std::max(hi, X(t));
-        }
-        for (int t = 1; t <= NZ; ++t) {
-            if (!(s.TREND(t) >= lo - hundredfold && s.TREND(t) <= hi + hundredfold)) return false;
+            if (!(s.TREND(t) <= hi + hundredfold)) return false;
             for (const double v : {s.SEASONAL(t), s.TRANS(t)})
                 if (!(std::abs(v) <= hundredfold)) return false;
         }

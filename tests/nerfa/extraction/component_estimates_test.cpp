@@ -46,9 +46,9 @@ TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) 
     // A series of 10 values between log 2000 and log 3000 (7.6 .. 8.0), or
     // the same values in levels; one period of one component set as the row
     // says, every other estimate sound (trend-cycle the series, factors 0).
-    // Bounds by hand: in logs the trend-cycle within log 100 = 4.605 of the
-    // series' range, factors within 4.605 of 0; in levels 100 times the
-    // largest value.
+    // Bounds by hand: in logs the trend-cycle at most log 100 = 4.605 above
+    // the series' largest value, factors within 4.605 of 0; in levels 100
+    // times the largest value.
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         int lam;
@@ -56,13 +56,13 @@ TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) 
         double value;
         bool bounded;
     };
-    const double lo = std::log(2000.0), hi = std::log(3000.0), l100 = std::log(100.0);
+    const double hi = std::log(3000.0), l100 = std::log(100.0);
     const Case cases[] = {
         {0, 1, 60.0, false},             // a trend-cycle of 1e26 in levels
         {0, 1, hi + l100 - 1e-9, true},  // just within a hundredfold
         {0, 1, hi + l100 + 1e-6, false},
-        {0, 1, -88.0, false},            // 4e-39: cancels against a factor
-        {0, 1, lo - l100 + 1e-9, true},
+        {0, 1, 0.0, true},               // the series all in the irregular (XL = 1)
+        {0, 1, -88.0, true},             // 4e-39: the factor it cancels is found
         {0, 3, 104.0, false},            // a factor of 2e45
         {0, 2, -l100 - 1e-6, false},
         {0, 2, 4.6, true},               // a factor of 99.5
