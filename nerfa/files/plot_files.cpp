@@ -61,6 +61,7 @@ void int_record(int w, long long v) { plot().write_line(common::fmt_I(w, v)); }
 // places) when the value does not fit, so that a reader finds a number (twice
 // the residual standard error of a series differenced 25 times is 1.6e8).
 void real_record(double v) {
+    note(v);
     std::string fmt = "(";
     fmt += common::fitting_fixed(v, 11, 4);
     fmt += ')';

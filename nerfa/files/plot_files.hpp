@@ -7,6 +7,9 @@
 // the graph folder of CMDLINE, the writer's sub-folder word and the name. It
 // is written on unit 8, replacing a file of that name, and closed. A file that
 // cannot be opened (a missing sub-folder, say) is skipped without a word.
+// The writers remember which files of the current series hold a value that
+// is not finite, so that a series given up leaves none of them behind
+// (remove_nonfinite_plot_files).
 //
 // The six header records of most writers: the count (I3); two values of the
 // caller (I3 each unless stated); 2 blanks and the first 8 characters of the
