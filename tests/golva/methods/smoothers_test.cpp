@@ -48,7 +48,9 @@ struct Smoother {
     std::vector<double> opsm(const std::vector<double>& y) const {
         Vec<double, 300> x, scratch;
         for (std::size_t i = 0; i < y.size(); ++i) x(static_cast<int>(i) + 1) = y[i];
-        golva::OPSM(aux, the, nthe, nd, q, scratch, x, static_cast<int>(y.size()), type);
+        int status = -1;
+        golva::OPSM(aux, the, nthe, nd, q, scratch, x, static_cast<int>(y.size()), type, status);
+        EXPECT_EQ(status, 0);
         return std::vector<double>(x.data(), x.data() + y.size());
     }
 };
