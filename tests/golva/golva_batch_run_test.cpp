@@ -128,4 +128,21 @@ TEST(GolvaBatchRun, EveryGoodSeriesIsFilteredAndEveryOtherIsNamed) {
     for (int i = 0; i < 24; ++i) EXPECT_EQ(std::stod(wide[i]), golva_test::wide_value(i)) << i;
 }
 
+TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWithTheReason) {
+    // Where the values of a series in the input file end is not known once
+    // one cannot be read, so the run ends there; the series before it is
+    // handed on.
+    GolvaRun g;
+    const auto& r = g.run(golva_test::good_series(0).record + "BAD\n12 1990 1 1\n1 2 3 4,5 6 7 1,2E 9 10 11 12\n" +
+                          golva_test::good_series(1).record);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(g.console(), (std::vector<std::string>{golva_test::padded("GOOD0"),
+                                                     // commas separate values: "1,2E" is 1 and 2E
+                                                     "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ: 2E.",
+                                                     "      THE RUN ENDS AT THE SERIES : BAD", "",
+                                                     "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                                     "PROCESSING COMPLETED"}));
+    EXPECT_EQ(kuv_blocks(g.lines("SERIE.KUV")).count("GOOD0"), 1u);
+}
+
 }  // namespace
