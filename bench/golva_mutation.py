@@ -309,7 +309,8 @@ FIXED = re.compile(r"fixed array: .*")
 # Records that echo a text of the input (a title, a folder line, a path),
 # which may hold anything.
 ECHOES = (" OR THE SERIES CANNOT BE READ FROM ", " THE MODEL CANNOT BE IMPORTED FROM ", "NERFA OUTPUT ",
-          " THE SERIES IS NOT FILTERED", " THE RUN ENDS AT THE SERIES")
+          " THE SERIES IS NOT FILTERED", " THE RUN ENDS AT THE SERIES", " THE FILE ",
+          " THE SERIES OF THE IMPORTED MODEL CANNOT BE READ", " THE INPUT FILE SERIE ")
 
 
 def scan(work, before):
@@ -389,6 +390,13 @@ def lost_cause(rc, out, stars):
     if "THE RUN ENDS AT THE SERIES" in out:
         return "named: the run ends at a series whose values cannot be read past"
     if rc == 1 and "PROGRAM ABORTED" in out:
+        for text, what in (("ERROR IN THE NAMELIST", "a block that cannot be read"),
+                           ("A NUMBER CANNOT BE READ IN THE LISTING", "a number of an imported listing"),
+                           ("THE COUNT LINE", "a count line that cannot be read"),
+                           ("ERROR IN THE TITLE", "a title that cannot name a file"),
+                           ("FILE OR FOLDER NAME IS EXPECTED", "the end of the file at a file name")):
+            if text in out:
+                return "named: PROGRAM ABORTED after " + what
         return "named: PROGRAM ABORTED after its message"
     if re.search(r"^\*\*\*", out, re.M) or "PROCESSING COMPLETED" in out:
         return "unnamed: the run ended normally before the good series"
