@@ -2,7 +2,7 @@
 """Mutation campaign for GOLVA: runs the program on many damaged inputs and
 classifies how each run ends.
 
-    python3 bench/golva_mutation.py [--cases N] [--jobs J] [--exe PATH] [--out DIR] [--seed S]
+    python3 bench/golva_mutation.py [--cases N] [--jobs J] [--exe PATH] [--out DIR] [--seed S] [--batch P]
 
 The cases start from GOLVA's example (examples/GOLVA with its data file),
 series given directly with blocks of every filter and method (the airline
@@ -30,6 +30,16 @@ as `make test` builds it). A run ends as one of:
     crash       a failed index check, any other signal
     hang        the time limit was reached
 
+With --batch P (default 0.3) a case is, with probability P, a batch: a good
+series (GOODA), the damaged input (its blocks with ITER=3, so that the run
+goes on after it), and a second good series (GOODB). Such a case also counts
+the good series that get no block in SERIE.KUV, by how the run ended: named
+(a stop that names its reason: "PROGRAM ABORTED" after a message, or "THE RUN
+ENDS AT THE SERIES" with the reason) or unnamed; a good series lost without a
+named reason is the fault class
+
+    lost        a good series of a batch without its block, and no reason given
+
 The summary counts each class; DIR/faults/ keeps one input per distinct fault
 (silent, nonfinite, sanitizer, crash, hang), named by a hash of its signature,
 with the output beside it. Exit status 0 when no case ends in those classes.
@@ -44,6 +54,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, set_key
 
@@ -83,6 +94,15 @@ DESIGNS = ["FILTER=1, XC=0.1, DI=2", "FILTER=1, LAMBDA=1600, DI=2", "FILTER=1, D
            "FILTER=11, XC=0.2, DI=2, XP=0.02, XP2=0.1, MQ=12, CNOT=0.9"]
 MODELS = ["MQ=12, D=1, BD=1, Q=1, BQ=1, TH=-0.4, BTH=-0.6", "MQ=12, D=1, BD=0, P=1, PHI=-0.5, Q=1, BQ=0",
           "MQ=4, D=2, BD=1, Q=2, TH=-0.5,0.2, BQ=1", "MQ=1, D=1, Q=0"]
+
+
+# The good series around a damaged input in a batch case.
+GOOD_KEYS = "ITER=3, LAM=1, METHOD=1, FILTER=2, XC=0.1, DI=4, MFREC=12"
+GOOD_NAMES = ("GOODA", "GOODB")
+
+
+def good_record(name):
+    return name + " GOOD SERIES\n144 1949 1 1\n" + values_text(AIR) + " $INPUT %s $\n" % GOOD_KEYS
 
 
 def values_text(vals, per_row=12):
@@ -260,6 +280,25 @@ def mutate(rnd, srcs):
     return out, fixtures, desc, None
 
 
+def batch_case(rnd, srcs):
+    """A damaged input between two good series; its blocks carry ITER=3."""
+    text, fixtures, desc, damage = mutate(rnd, srcs)
+    # Whatever its line ends: a block without ITER keeps the ITER=3 of GOODA's.
+    text = re.sub(r"(?i)\bITER\s*=\s*[^,\s$&/]*", "ITER=3", text)
+    if not text.endswith("\n"):
+        text += "\n"
+    return good_record(GOOD_NAMES[0]) + text + good_record(GOOD_NAMES[1]), fixtures, "batch: " + desc, damage
+
+
+def lost_good(work):
+    """The good series of a batch without their block in SERIE.KUV."""
+    p = os.path.join(work, "SERIE.KUV")
+    # A card: the first 8 title characters, six blanks and the codes.
+    cards = [l[:8].split()[0] for l in read(p).split("\n")
+             if len(l) == 26 and l[8:14] == "      " and l[:8].strip()] if os.path.exists(p) else []
+    return [n for n in GOOD_NAMES if n not in cards]
+
+
 # A field that is a NaN or an infinity as a number is written (fields are
 # separated by blanks; a text of the input echoed in the listing, such as a
 # folder line, is one field with the rest of its text).
@@ -270,7 +309,8 @@ FIXED = re.compile(r"fixed array: .*")
 # Records that echo a text of the input (a title, a folder line, a path),
 # which may hold anything.
 ECHOES = (" OR THE SERIES CANNOT BE READ FROM ", " THE MODEL CANNOT BE IMPORTED FROM ", "NERFA OUTPUT ",
-          " THE SERIES IS NOT FILTERED", " THE RUN ENDS AT THE SERIES")
+          " THE SERIES IS NOT FILTERED", " THE RUN ENDS AT THE SERIES", " THE FILE ",
+          " THE SERIES OF THE IMPORTED MODEL CANNOT BE READ", " THE INPUT FILE SERIE ")
 
 
 def scan(work, before):
@@ -324,18 +364,62 @@ def run_case(exe, case, workroot):
         bad = "" if timed_out else scan(d, before)
         listings = " ".join(read(g) for g in glob.glob(os.path.join(d, "OUTPUT", "*.GLV")))
         ended = "THERE IS NO TRANSITORY COMPONENT" in listings or "THERE IS A NON-STATIONARY AUTOREGRESSIVE" in listings
+        lost = lost_good(d) if GOOD_NAMES[0] in text[:len(GOOD_NAMES[0])] else None
         # what the files showed, behind the console output for the classification
         out += extra + ("\n@@NONFINITE " + bad if bad else "") + ("\n@@ENDED" if ended else "")
+        if lost is not None:
+            out += "\n@@LOST " + " ".join(lost)
+            if re.search(r"^\*\*\*", text, re.M):
+                out += "\n@@STARS"
         return rc, out, timed_out
     finally:
         shutil.rmtree(d, ignore_errors=True)
+
+
+# Good series of the batch cases: how many ran, and the lost ones by how the
+# run ended.
+BATCH = {"cases": 0, "good": 0}
+LOST = {}
+LOCK = threading.Lock()
+
+
+def lost_cause(rc, out, stars):
+    """How a run that lost a good series ended."""
+    if stars:
+        return "named: a title beginning with *** ends the input"
+    if "THE RUN ENDS AT THE SERIES" in out:
+        return "named: the run ends at a series whose values cannot be read past"
+    if rc == 1 and "PROGRAM ABORTED" in out:
+        for text, what in (("ERROR IN THE NAMELIST", "a block that cannot be read"),
+                           ("A NUMBER CANNOT BE READ IN THE LISTING", "a number of an imported listing"),
+                           ("THE COUNT LINE", "a count line that cannot be read"),
+                           ("ERROR IN THE TITLE", "a title that cannot name a file"),
+                           ("FILE OR FOLDER NAME IS EXPECTED", "the end of the file at a file name")):
+            if text in out:
+                return "named: PROGRAM ABORTED after " + what
+        return "named: PROGRAM ABORTED after its message"
+    if re.search(r"^\*\*\*", out, re.M) or "PROCESSING COMPLETED" in out:
+        return "unnamed: the run ended normally before the good series"
+    return "unnamed: exit %d" % rc
 
 
 def classify(rc, out, timed_out):
     m = re.search(r"\n@@NONFINITE (.*)", out)
     bad = m.group(1) if m else ""
     ended = "\n@@ENDED" in out
+    m = re.search(r"\n@@LOST ?(.*)", out)
+    lost = m.group(1).split() if m else None
+    stars = "\n@@STARS" in out
     out = out.split("\n@@")[0]
+    if lost is not None:
+        cause = lost_cause(rc, out, stars) if lost else ""
+        with LOCK:
+            BATCH["cases"] += 1
+            BATCH["good"] += len(GOOD_NAMES)
+            if lost:
+                LOST[cause] = LOST.get(cause, 0) + len(lost)
+        if lost and cause.startswith("unnamed") and not timed_out and rc in (0, 1):
+            return "lost", "%s: %s" % (" ".join(lost), cause)
     fault = program_fault(rc, out, timed_out, ("golva", "common", "zevro"), FIXED)
     if fault:
         return fault
@@ -368,13 +452,17 @@ def main():
     ap.add_argument("--exe", default=os.path.join(ROOT, "build", "test", "golva"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "golva_mutation"))
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--batch", type=float, default=0.3)
     args = ap.parse_args()
 
     rnd = random.Random(args.seed)
     srcs = example_sources() + import_sources() + chain_sources()
     cases = []
     for _ in range(args.cases):
-        out, fixtures, desc, damage = mutate(rnd, srcs)
+        if rnd.random() < args.batch:
+            out, fixtures, desc, damage = batch_case(rnd, srcs)
+        else:
+            out, fixtures, desc, damage = mutate(rnd, srcs)
         cases.append((out, fixtures, desc, damage))
     texts = [(Text(c[0], i), c[2]) for i, c in enumerate(cases)]
 
@@ -382,11 +470,16 @@ def main():
         return run_case(args.exe, cases[text.i], workroot)
 
     print("%d sources (%d chains)" % (len(srcs), len(chain_sources())))
-    return campaign(texts, one, classify,
-                    good=("completed", "stopped", "ended"),
-                    bad=("silent", "nonfinite", "sanitizer", "crash", "hang"),
-                    out_dir=args.out, suffix=".SERIE", jobs=min(args.jobs, 3), progress_every=250,
-                    keep_output=4000, title="seed %d" % args.seed)
+    status = campaign(texts, one, classify,
+                      good=("completed", "stopped", "ended"),
+                      bad=("silent", "nonfinite", "sanitizer", "crash", "hang", "lost"),
+                      out_dir=args.out, suffix=".SERIE", jobs=min(args.jobs, 3), progress_every=250,
+                      keep_output=4000, title="seed %d" % args.seed)
+    if BATCH["cases"]:
+        print("\nbatches: %d, good series %d, lost %d" % (BATCH["cases"], BATCH["good"], sum(LOST.values())))
+        for cause, n in sorted(LOST.items()):
+            print("  %6d  %s" % (n, cause))
+    return status
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 int main() {
     golva::reset_blocks();
     golva::GOLVA();
-    // The driver returns only after an import that leaves nothing to filter.
+    // The driver ends the run with its stop; nothing returns here.
     common::units().close_all();
     return 0;
 }

@@ -30,6 +30,7 @@ struct Run {
     common::Text<80> folder;  // the folder line of READMODE 3
     int nfolder = 0;
     bool has_values = false;  // the series holds values of its own (read or imported)
+    std::string series_fault;  // why the series read is refused (empty when it is not)
     common::Vec<double, kMaxObs> x, x0;
     InputKeys k;
     int iblock = 1;
@@ -72,13 +73,31 @@ void input_warning() {
     console("              " + std::string(run.title.view()));
 }
 
-// Checks of a new series and its values (steps 5 to 9).
+// Reads past the NZ values of a series whose length is refused, so that the
+// next record read is its block or the next title. False when the values
+// cannot be read past (a count beyond what can be held, or the input ends).
+bool read_past_values(int NZ) {
+    constexpr int kMaxPassedOver = 100000;
+    static common::Vec<double, kMaxPassedOver> past;
+    if (NZ > kMaxPassedOver) return false;
+    int status = 0;
+    GETSERIE(past, NZ, status);
+    return status == 0;
+}
+
+// Checks of a new series and its values (steps 5 to 9). A series of fewer
+// than 12 or more than 625 values is read past (its values, or its file or
+// folder line) and given up when its block has been read, as is a series
+// whose data file cannot be read; only values in the input file that cannot
+// be read (or read past) end the run, since the next record is not known.
 void read_series() {
     if (run.title.view().starts_with("***")) normal_end();
+    run.series_fault.clear();
     if (run.NZ < kMinObs) {
         console("    TOO FEW OBSERVATIONS (MIN. 12)");
         input_warning();
-        stop_run("", 1);
+        run.series_fault = "THE SERIES HAS " + std::to_string(run.NZ) + " OBSERVATIONS: GOLVA FILTERS " +
+                           std::to_string(kMinObs) + " TO " + std::to_string(kMaxObs) + ".";
     }
     if (run.NZ > kMaxObs) {
         console("");
@@ -89,7 +108,20 @@ void read_series() {
         console("");
         console("");
         input_warning();
-        stop_run("", 1);
+        run.series_fault = "THE SERIES HAS " + std::to_string(run.NZ) + " OBSERVATIONS: GOLVA FILTERS " +
+                           std::to_string(kMinObs) + " TO " + std::to_string(kMaxObs) + ".";
+    }
+    if (!run.series_fault.empty()) {
+        run.nfolder = 0;
+        run.has_values = false;
+        if (run.READMODE == 1 && !read_past_values(run.NZ)) {
+            console("      ITS VALUES CANNOT BE READ PAST: THE RUN ENDS AT THE SERIES : " +
+                    std::string(run.title.trimmed()));
+            ++run.passed_over;
+            normal_end();
+        }
+        if (run.READMODE == 0 || run.READMODE == 2 || run.READMODE == 3) read_name_line();
+        return;
     }
     int status = 0;
     run.nfolder = 0;
@@ -108,7 +140,21 @@ void read_series() {
         break;
     default: break;
     }
-    if (status != 0) normal_end();
+    if (status != 0 && run.READMODE == 1) {
+        // The values in the input file end or cannot be read: where the
+        // series' record ends is not known, so the run ends here.
+        console("      " + values_fault());
+        console("      THE RUN ENDS AT THE SERIES : " + std::string(run.title.trimmed()));
+        ++run.passed_over;
+        normal_end();
+    }
+    if (status != 0) {
+        // A data file that cannot be read: the series is given up once its
+        // block has been read.
+        run.series_fault = values_fault();
+        run.has_values = false;
+        return;
+    }
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
 }
 
@@ -118,7 +164,7 @@ void read_block() {
     int status = 0;
     NMLST(k, run.NZ, kKeyArraySize, 0, status);
     if (!run.block_saved && k.ITER != 1) k.ITER = k.ITER == 3 ? 3 : 0;
-    if (k.ITER == 1)
+    if (k.ITER == 1 && run.series_fault.empty())
         for (int i = 1; i <= run.NZ; ++i) run.x(i) = run.x0(i);
     if (k.ITER == 2) {
         NMLST(k, run.NZ, kKeyArraySize, 4, status);
@@ -146,60 +192,46 @@ void banner() {
 // A series or block that is not filtered: its reason (already in the
 // listing) and its title on the console; it gets no block in SERIE.KUV. The
 // run goes on with the next block or series.
-bool pass_over(const std::string& why) {
+void pass_over(const std::string& why) {
     console("      " + why);
     console("      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : " + std::string(run.title.trimmed()));
     ++run.passed_over;
-    return true;
 }
 
 bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) {
     return t.view() == a || t.view() == b;
 }
 
-// Reports an import that failed: the listing lacks a record sought (a
-// listing written without the full output lacks them) or the series file
-// cannot be read. The series is not filtered, so that nothing of an earlier
-// series or of the block's own model goes on under its name.
-void import_failed(bool zevro) {
-    const std::string lines[] = {
-        " THE MODEL CANNOT BE IMPORTED FROM THE " + std::string(zevro ? "ZEVRO" : "NERFA") + " LISTING " +
-            std::string(run.k.PATH.trimmed()),
-        run.nfolder > 0 ? " OR THE SERIES CANNOT BE READ FROM " + std::string(run.folder.trimmed()) : std::string(),
-        zevro ? " (ZEVRO WRITES THE RECORDS READ ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2)."
-              : " (NERFA WRITES THE RECORDS READ ONLY WITH OUT=0).",
-        " THE SERIES IS NOT FILTERED."};
+// An import that failed: the listing names what the imported listing
+// lacks, or why its series file cannot be read; the series is not filtered,
+// so that nothing of an earlier series or of the block's own model goes on
+// under its name.
+void import_failed() {
     listing("");
-    for (const std::string& l : lines)
-        if (!l.empty()) {
-            listing(l);
-            console(l);
-        }
-    ++run.passed_over;
+    listing(" " + import_fault());
+    listing(" THE SERIES IS NOT FILTERED.");
+    pass_over(import_fault());
 }
 
-// What follows a model import.
-enum class ImportOutcome { filter, pass_over, end_run };
-
-// An import after which the run ends (its listing lines are written): the
-// console names the series and why.
-ImportOutcome import_ends_run(const std::string& why) {
-    console("      " + why);
-    console("      THE RUN ENDS AT THE SERIES : " + std::string(run.title.trimmed()));
-    return ImportOutcome::end_run;
-}
-
-// Model import (step 15): filter the series with what was imported, pass the
-// series over after a failed import, or end the run (a transitory component
-// that cannot be filtered).
-ImportOutcome import_model() {
+// Model import (step 15): true when the series is to be filtered with what
+// was imported; false when the import failed or left nothing that GOLVA can
+// filter (the listing and the console say why, and the series is passed
+// over).
+bool import_model() {
     InputKeys& k = run.k;
     int status = 0;
+    // An import whose component GOLVA cannot filter: the listing lines are
+    // written by the caller; the run goes on with the next series or block.
+    auto cannot_filter = [](const std::string& why) {
+        listing(" THE SERIES IS NOT FILTERED.");
+        pass_over(why);
+        return false;
+    };
     if (is_text(k.COMP, "AGGREGATE ", "aggregate ")) {
         GETTROUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
         if (status != 0) {
-            import_failed(true);
-            return ImportOutcome::pass_over;
+            import_failed();
+            return false;
         }
     } else if (is_text(k.COMP, "transitory", "TRANSITORY") || is_text(k.COMP, "trend     ", "TREND     ")) {
         GETSTOUT(k, run.folder, run.nfolder, run.x, run.NZ, status);
@@ -207,24 +239,24 @@ ImportOutcome import_model() {
             listing("THERE IS A NON-STATIONARY AUTOREGRESSIVE");
             listing("PART IN THE TRANSITORY COMPONENT:       ");
             listing("FORECASTS CANNOT BE COMPUTED BY GOLVA");
-            return import_ends_run("THE TRANSITORY COMPONENT HAS A NON-STATIONARY AUTOREGRESSIVE PART: GOLVA CANNOT "
-                                   "FORECAST IT.");
+            return cannot_filter(
+                "THE TRANSITORY COMPONENT HAS A NON-STATIONARY AUTOREGRESSIVE PART: GOLVA CANNOT FORECAST IT.");
         }
         if (status != 0) {
-            import_failed(false);
-            return ImportOutcome::pass_over;
+            import_failed();
+            return false;
         }
     }
     if (is_text(k.COMP, "TRANSITORY", "transitory") && k.P == 0 && k.Q == 0 && k.D == 0) {
         listing("THERE IS NO TRANSITORY COMPONENT IN THE");
         listing("NERFA OUTPUT " + std::string(k.PATH.view()));
-        return import_ends_run("THERE IS NO TRANSITORY COMPONENT IN THE NERFA OUTPUT " + std::string(k.PATH.trimmed()) +
-                               ".");
+        return cannot_filter("THERE IS NO TRANSITORY COMPONENT IN THE NERFA OUTPUT " + std::string(k.PATH.trimmed()) +
+                             ".");
     }
     k.METHOD = 2;
     for (int i = 1; i <= run.NZ; ++i) run.x0(i) = run.x(i);
     run.has_values = true;
-    return ImportOutcome::filter;
+    return true;
 }
 
 void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
@@ -249,23 +281,25 @@ bool series_usable(int nper) {
     return false;
 }
 
-// The stages of one series or block (steps 13 to 24). False when the driver
-// is to return.
-bool treat_series() {
+// The stages of one series or block (steps 13 to 24).
+void treat_series() {
     InputKeys& k = run.k;
     const int nper = k.MFREC > 0 ? k.MFREC : 4;
     SEVFILES(k.ITER, run.title, run.outdir, zevro::ISTRLEN(run.outdir.view(), 80), run.iblock);
     common::units().write_line(unit::console, common::list_directed({run.title}));
     banner();
-
-    if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
-    if (k.READ.view() == "Y" || k.READ.view() == "y") {
-        const ImportOutcome outcome = import_model();
-        if (outcome == ImportOutcome::end_run) return false;
-        if (outcome == ImportOutcome::pass_over) return true;
+    if (!run.series_fault.empty()) {
+        listing("");
+        listing(" " + run.series_fault);
+        listing(" THE SERIES IS NOT FILTERED.");
+        pass_over(run.series_fault);
+        return;
     }
 
-    if (k.METHOD > 0 && !series_usable(nper)) return true;
+    if (k.MQ == 1) k.BD = k.BP = k.BQ = 0;
+    if ((k.READ.view() == "Y" || k.READ.view() == "y") && !import_model()) return;
+
+    if (k.METHOD > 0 && !series_usable(nper)) return;
     if (k.METHOD > 0) {
         listing("");
         listing(" ORIGINAL SERIES ");
@@ -295,10 +329,14 @@ bool treat_series() {
 
     if (!design_filter(k)) {
         listing(" THE SERIES IS NOT FILTERED.");
-        return pass_over(series_refusal());
+        pass_over(series_refusal());
+        return;
     }
-    if (k.METHOD <= 0) return true;
-    if (!apply_filter(k, run.x, run.NZ)) return pass_over(series_refusal());
+    if (k.METHOD <= 0) return;
+    if (!apply_filter(k, run.x, run.NZ)) {
+        pass_over(series_refusal());
+        return;
+    }
     if (logged) {
         // A filtered log that the exponential cannot carry back to the
         // original scale.
@@ -309,7 +347,8 @@ bool treat_series() {
                 listing("");
                 listing(" " + why);
                 listing(" THE SERIES IS NOT HANDED ON.");
-                return pass_over(why);
+                pass_over(why);
+                return;
             }
     }
 
@@ -332,7 +371,6 @@ bool treat_series() {
         table(nper);
     }
     write_kuv_block(run.x, run.NZ, run.year, run.period, k.MFREC, run.title_copy);
-    return true;
 }
 
 void read_title(int& status) {
@@ -359,7 +397,7 @@ void GOLVA() {
         read_series();
         for (;;) {
             read_block();
-            if (!treat_series()) return;
+            treat_series();
             const int iter = run.k.ITER;
             if (iter == 1) {
                 ++run.iblock;

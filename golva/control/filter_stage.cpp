@@ -525,7 +525,15 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
                                 "OBSERVATIONS, FEWER FOR LONG FILTERS).");
         common::Vec<double, kOpsmCols> y, scratch;
         for (int i = 1; i <= NZ; ++i) y(i) = x(i);
-        OPSM(f.AUX, f.THE, f.NTHE, f.NAUX, st.lambda, scratch, y, NZ, f.type);
+        int status = 0;
+        OPSM(f.AUX, f.THE, f.NTHE, f.NAUX, st.lambda, scratch, y, NZ, f.type, status);
+        if (status == 2)
+            return method_failed("METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE " +
+                                 std::to_string(f.NTHE) + " OVER " + std::to_string(NZ) +
+                                 " OBSERVATIONS ITS PENALTY SYSTEM CANNOT BE SOLVED IN DOUBLE PRECISION. A LOWER "
+                                 "ORDER OR METHOD 3 CAN BE USED.");
+        if (status != 0)
+            return method_failed("METHOD 4 FAILED: THE PENALISED LEAST-SQUARES SYSTEM CANNOT BE TRIANGULARISED.");
         for (int i = 1; i <= NZ; ++i) x(i) = y(i);
         break;
     }

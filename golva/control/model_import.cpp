@@ -35,6 +35,7 @@ public:
         } else {
             if (!common::units().read_line(unit::data_file, last_)) return false;
             if (last_.size() > width_) last_.resize(width_);
+            ++count_;
         }
         r = last_;
         return true;
@@ -60,12 +61,38 @@ public:
     }
     // The record last read is given again by the next read.
     void back() { held_ = true; }
+    // Whether any record was read (a missing listing reads as empty).
+    bool empty() const { return count_ == 0; }
 
 private:
     std::size_t width_;
+    int count_ = 0;
     std::string last_;
     bool held_ = false;
 };
+
+std::string fault;  // why the last import failed
+
+// The reason of a failed import: what the listing `path` of `program` lacks,
+// or that it is missing or empty.
+void listing_lacks(ListingRecords& in, std::string_view program, const common::Text<80>& path,
+                   const std::string& what) {
+    fault = "THE MODEL CANNOT BE IMPORTED FROM THE " + std::string(program) + " LISTING " +
+            std::string(path.trimmed()) + ": " + (in.empty() ? std::string("IT IS MISSING OR EMPTY.") : what);
+}
+
+// The texts sought, for a message: "A" OR "B".
+std::string sought(std::initializer_list<std::string_view> texts) {
+    std::string s;
+    for (std::string_view t : texts) {
+        if (!s.empty()) s += " OR ";
+        s += "\"" + std::string(t) + "\"";
+    }
+    return "IT ENDS BEFORE A RECORD BEGINNING " + s + ".";
+}
+
+// A series file of the import that cannot be read: the reason of the reader.
+void series_unreadable() { fault = "THE SERIES OF THE IMPORTED MODEL CANNOT BE READ: " + values_fault(); }
 
 // Connects the import unit to the listing `path` at its first record. A
 // missing listing leaves the unit unconnected, so that it reads as empty;
@@ -228,7 +255,10 @@ int transitory_model(ListingRecords& in, InputKeys& k, double* v, std::string& r
 
 }  // namespace
 
+const std::string& import_fault() { return fault; }
+
 void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRef<double> x, int NZ, int& status) {
+    fault.clear();
     k.MQ = 1;
     status = 0;
     open_listing(k.PATH);
@@ -239,9 +269,15 @@ void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
         status = s;
         zevro::CLOSEDEV(unit::data_file);
     };
-    if (in.until({" TRANSFORMATION"}, r) < 0) return done(1);
+    auto lacks = [&](const std::string& what) {
+        listing_lacks(in, "NERFA", k.PATH, what);
+        done(1);
+    };
+    if (in.until({" TRANSFORMATION"}, r) < 0)
+        return lacks(sought({" TRANSFORMATION"}) + " (NERFA DOES NOT WRITE IT WITH OUT=2.)");
     k.LAM = r.size() >= 25 && r.substr(22, 3) == "LOG" ? 0 : 1;
-    if (in.until({" NUMERATOR OF THE MODEL"}, r) < 0) return done(1);
+    if (in.until({" NUMERATOR OF THE MODEL"}, r) < 0)
+        return lacks(sought({" NUMERATOR OF THE MODEL"}) + " (NERFA WRITES IT ONLY IN ITS FULL LISTING, OUT=0.)");
 
     const bool trend = is_text(k.COMP, "TREND     ", "trend     ");
     if (!trend && !is_text(k.COMP, "TRANSITORY", "transitory")) return done(0);
@@ -250,20 +286,25 @@ void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
     k.BD = k.BP = k.BQ = 0;
     std::string_view part;
     if (trend) {
-        if (!trend_model(in, k, v, r)) return done(1);
+        if (!trend_model(in, k, v, r))
+            return lacks("IT ENDS WITHIN THE TREND-CYCLE MODEL, OR A POLYNOMIAL THERE HAS MORE THAN 64 COEFFICIENTS.");
         const int end = in.until({"    DETERMINISTIC COMPONENT", " * * * * *"}, r);
-        if (end < 0) return done(1);
+        if (end < 0) return lacks(sought({"    DETERMINISTIC COMPONENT", " * * * * *"}));
         part = end == 0 ? "\\SERIES\\TRENDO.T" : "\\SERIES\\TRFIN.T";
     } else {
         const int s = transitory_model(in, k, v, r);
         if (s == 3) return done(0);
-        if (s != 0) return done(s);
-        if (in.until({"    DETERMINISTIC COMPONENT", " * * * * *"}, r) < 0) return done(1);
+        if (s == 2) return done(2);
+        if (s != 0)
+            return lacks("IT ENDS WITHIN THE TRANSITORY MODEL, OR A POLYNOMIAL THERE HAS MORE THAN 64 COEFFICIENTS.");
+        if (in.until({"    DETERMINISTIC COMPONENT", " * * * * *"}, r) < 0)
+            return lacks(sought({"    DETERMINISTIC COMPONENT", " * * * * *"}));
         part = "\\SERIES\\CYCLE.T";
     }
     zevro::CLOSEDEV(unit::data_file);
     if (nfolder > 0) {
         read_series_file(folder, nfolder, part, 6, x, NZ, status);
+        if (status != 0) series_unreadable();
         // CYCLE.T holds the transitory in the scale of the transformed series.
         if (!trend && k.LAM == 0)
             for (int i = 1; i <= NZ; ++i) x(i) = std::exp(x(i));
@@ -272,12 +313,14 @@ void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
 }
 
 void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRef<double> x, int NZ, int& status) {
+    fault.clear();
     status = 0;
     k.MQ = k.LAM = k.D = k.BD = k.P = k.BP = k.Q = k.BQ = 0;
     open_listing(k.PATH);
     ListingRecords in(132);
     std::string r;
-    auto failed = [&] {
+    auto failed = [&](const std::string& what) {
+        listing_lacks(in, "ZEVRO", k.PATH, what);
         status = 1;
         zevro::CLOSEDEV(unit::data_file);
     };
@@ -287,13 +330,17 @@ void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
     bool choice_reported = in.until({" MODEL FINALLY CHOSEN"}, r) >= 0;
     common::units().rewind(unit::data_file);
 
-    if (in.until({" MODEL PARAMETERS"}, r) < 0 || !in.skip(1) || !in.next(r)) return failed();
-    if (!fixed_int(r, 6, 8, k.MQ) || !fixed_int(r, 48, 50, k.D) || !fixed_int(r, 61, 63, k.BD)) return failed();
+    if (in.until({" MODEL PARAMETERS"}, r) < 0)
+        return failed(sought({" MODEL PARAMETERS"}) + " (ZEVRO WRITES IT ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2.)");
+    const std::string bad_parameters = "THE RECORD OF THE MODEL PARAMETERS HOLDS NO ORDERS IN COLUMNS 6-8, 48-50, 61-63.";
+    if (!in.skip(1) || !in.next(r)) return failed(bad_parameters);
+    if (!fixed_int(r, 6, 8, k.MQ) || !fixed_int(r, 48, 50, k.D) || !fixed_int(r, 61, 63, k.BD))
+        return failed(bad_parameters);
 
     bool logs = false, choice_seen = false;
     for (;;) {
         const int found = in.until({"TRANSFORMED SERIES", " MODEL FINALLY CHOSEN", " METHOD OF ESTIMATION"}, r);
-        if (found < 0) return failed();
+        if (found < 0) return failed(sought({" METHOD OF ESTIMATION"}));
         if (found == 0) {
             k.LAM = 0;
             logs = true;
@@ -301,18 +348,20 @@ void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
             choice_seen = true;
             // The orders are (p,d,q) alone for a series of one period a year,
             // else (p,d,q)(bp,bd,bq) after an empty record.
-            if (k.MQ > 1 && !in.skip(1)) return failed();
-            if (!in.next(r) || !fixed_int(r, 6, 6, k.D)) return failed();
-            if (k.MQ > 1 && !fixed_int(r, 13, 13, k.BD)) return failed();
+            const std::string bad_choice = "THE MODEL FINALLY CHOSEN HOLDS NO ORDERS IN COLUMNS 6 AND 13.";
+            if (k.MQ > 1 && !in.skip(1)) return failed(bad_choice);
+            if (!in.next(r) || !fixed_int(r, 6, 6, k.D)) return failed(bad_choice);
+            if (k.MQ > 1 && !fixed_int(r, 13, 13, k.BD)) return failed(bad_choice);
         } else if (!choice_reported || choice_seen) {
             if (!logs) k.LAM = 1;
             break;
         }
     }
 
-    if (!in.skip(3)) return failed();
+    const std::string table_ends = "IT ENDS WITHIN THE ESTIMATION TABLE.";
+    if (!in.skip(3)) return failed(table_ends);
     for (;;) {
-        if (!in.next(r)) return failed();
+        if (!in.next(r)) return failed(table_ends);
         int* n = nullptr;
         common::VecRef<double> c = k.PHI;
         if (r.starts_with(" AR1")) n = &k.P;
@@ -325,21 +374,29 @@ void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
         f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
         double e = 0;
         if (!f.empty() && !common::parse_real(f, e)) unreadable_number(k.PATH, r);
-        if (*n == kKeyArraySize) return failed();
+        if (*n == kKeyArraySize) return failed("ITS ESTIMATION TABLE HOLDS MORE THAN 64 COEFFICIENTS OF ONE KIND.");
         ++*n;
         c(*n) = e;
     }
 
+    // The records after the estimation table tell whether the model has
+    // regression effects: their estimates come first; without them the
+    // residual statistics follow, or, for fewer than two years of residuals,
+    // the record that ZEVRO writes in their place.
     std::string_view part;
-    const int section = in.until({" ESTIMATES OF REGRESSION PARAMETERS", " TEST-STATISTICS"}, r);
-    if (section < 0) return failed();
+    const int section =
+        in.until({" ESTIMATES OF REGRESSION PARAMETERS", " TEST-STATISTICS", "  TOO FEW RESIDUALS TO "}, r);
+    if (section < 0)
+        return failed(sought({" ESTIMATES OF REGRESSION PARAMETERS", " TEST-STATISTICS", "  TOO FEW RESIDUALS TO "}) +
+                      " (ONE OF THEM FOLLOWS THE ESTIMATION TABLE IN A FULL LISTING.)");
     std::string kept;
     if (section == 0) {
-        if (!in.skip(3) || !in.next(r)) return failed();
+        const std::string bad_rows = "IT ENDS WITHIN THE ESTIMATES OF REGRESSION PARAMETERS.";
+        if (!in.skip(3) || !in.next(r)) return failed(bad_rows);
         part = "\\SERIES\\XLIN.T";
         if (r.starts_with(" MU")) {
             // The mean alone: the next record is no further effect.
-            if (!in.next(r)) return failed();
+            if (!in.next(r)) return failed(bad_rows);
             if (r.substr(0, std::min<std::size_t>(r.size(), 5)).find_first_not_of(' ') == std::string::npos)
                 part = "\\SERIES\\XORIGT.T";
         }
@@ -358,6 +415,7 @@ void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
         for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         // XLIN.T carries a seventh header record (an empty third one).
         read_series_file(folder, nfolder, part, upper == "\\SERIES\\XLIN.T" ? 7 : 6, x, NZ, status);
+        if (status != 0) series_unreadable();
     }
     zevro::CLOSEDEV(unit::data_file);
 }

@@ -3,6 +3,8 @@
 // series that goes with it from the SERIES sub-folder of the folder line.
 #pragma once
 
+#include <string>
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 #include "golva/control/input_keys.hpp"
@@ -49,5 +51,10 @@ void GETSTOUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRe
 // tables of the models tried before). An estimate that is not a number
 // stops the run with a report on the console.
 void GETTROUT(InputKeys& k, common::Text<80>& folder, int nfolder, common::VecRef<double> x, int NZ, int& status);
+
+// Why the last GETSTOUT or GETTROUT returned status 1: the listing and what
+// it lacks (or that it is missing or empty), or the series file and why its
+// values cannot be read. Empty after an import that did not fail.
+const std::string& import_fault();
 
 }  // namespace golva

@@ -3,6 +3,8 @@
 // program's plot-data file).
 #pragma once
 
+#include <string>
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 
@@ -38,6 +40,11 @@ void GETSFILE(common::Text<80>& name, common::VecRef<double> x, int NZ, int& sta
 // GETSFILE with `nheader` header records: ZEVRO's linearised series XLIN.T
 // carries seven, every other plot-data file six.
 void read_plot_values(common::Text<80>& name, int nheader, common::VecRef<double> x, int NZ, int& status);
+
+// Why the last of GETSERIE, GETMFILE, GETSFILE and read_plot_values that
+// returned status 1 failed: the file, and the value that cannot be read (with
+// its record in a named file) or that the values end too soon.
+const std::string& values_fault();
 
 // The next record of the input file as an 80-character name (the file-name
 // line of READMODE 0 and 2, the folder line of READMODE 3). The end of the

@@ -129,39 +129,48 @@ std::string yox_record(const common::Text<72>& title) {
     return "GNUPLOT\\" + std::string(title.view().substr(0, zevro::ISTRLEN(title.view(), 8))) + ".DAT";
 }
 
+namespace {
+
+// A filtered series that gets no block in SERIE.KUV: the reason in the
+// listing and, with the series name that MIKUV would have used, on the
+// console; SERIE.YOX still names its data file.
+void no_kuv_block(const common::Text<72>& title, const std::string& why) {
+    listing("");
+    listing(" " + why + ": NO BLOCK IS WRITTEN TO SERIE.KUV");
+    std::string_view name = title.sub(1, 8);
+    name = name.substr(0, zevro::ISTRLEN(name, 8));
+    console("      NO BLOCK IN SERIE.KUV FOR " + std::string(name) + ": " + why + ".");
+    common::units().write_line(unit::yox, yox_record(title));
+}
+
+}  // namespace
+
 void write_kuv_block(common::VecRef<const double> x, int NZ, int year, int period, int MFREC,
                      const common::Text<72>& title) {
     auto& u = common::units();
-    if (MFREC <= 0) {
-        listing("");
-        listing(" MFREC IS NOT GREATER THAN ZERO: NO BLOCK IS WRITTEN TO SERIE.KUV");
-        u.write_line(unit::yox, yox_record(title));
-        return;
-    }
+    if (MFREC <= 0) return no_kuv_block(title, "MFREC IS NOT GREATER THAN ZERO");
+    // MIKUV reads a block only behind its OPTIONCARD, which exists for
+    // monthly and quarterly series alone; year records of any other period
+    // would be read as the card and title of a block that is not there.
+    if (MFREC != 12 && MFREC != 4)
+        return no_kuv_block(title, "MFREC IS " + std::to_string(MFREC) +
+                                       ", MIKUV READS ONLY MONTHLY (12) AND QUARTERLY (4) SERIES");
     // Leave out the values before the first period 1.
     const int skip = year > 0 && period > 1 ? MFREC - period + 1 : 0;
     const int n = NZ - skip;
     const long long nyears = n > 0 ? (n + static_cast<long long>(MFREC) - 1) / MFREC : 0;
     const int max_years = MFREC == 12 ? 49 : 99;
-    if (n <= 0 || nyears > max_years) {
-        listing("");
-        if (n <= 0)
-            listing(" THE SERIES HOLDS NO YEAR FROM PERIOD 1 ON: NO BLOCK IS WRITTEN TO SERIE.KUV");
-        else
-            listing(" THE SERIES SPANS " + std::to_string(nyears) + " YEARS, MORE THAN THE " +
-                    std::to_string(max_years) + " THAT MIKUV READS: NO BLOCK IS WRITTEN TO SERIE.KUV");
-        u.write_line(unit::yox, yox_record(title));
-        return;
-    }
+    if (n <= 0) return no_kuv_block(title, "THE SERIES HOLDS NO YEAR FROM PERIOD 1 ON");
+    if (nyears > max_years)
+        return no_kuv_block(title, "THE SERIES SPANS " + std::to_string(nyears) + " YEARS, MORE THAN THE " +
+                                       std::to_string(max_years) + " THAT MIKUV READS");
     if (skip > 0) {
         listing("");
         listing(" SERIE.KUV STARTS WITH PERIOD 1 OF " + std::to_string(year + 1LL) + ": THE FIRST " +
                 std::to_string(skip) + " FILTERED VALUES ARE LEFT OUT");
     }
-    if (MFREC == 12 || MFREC == 4) {
-        u.write_line(unit::kuv, option_card(title, MFREC, nyears));
-        u.write_line(unit::kuv, title.sub(9, 72));
-    }
+    u.write_line(unit::kuv, option_card(title, MFREC, nyears));
+    u.write_line(unit::kuv, title.sub(9, 72));
     u.write_line(unit::yox, yox_record(title));
     TABLAN(x.from(skip + 1), n, 7, skip > 0 ? year + 1LL : year, 1, MFREC);
 }

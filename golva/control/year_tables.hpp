@@ -36,15 +36,16 @@ std::string option_card(const common::Text<72>& title, int MFREC, long long nyea
 // last non-blank among them, ".DAT".
 std::string yox_record(const common::Text<72>& title);
 
-// The SERIE.KUV block of a filtered series: OPTIONCARD and title record (for
-// MFREC 12 or 4) and the year records of x. The block starts with the first
-// period 1 of the series, so that the years of the card and the records
-// agree (MIKUV takes the first value of each record as period 1); the
-// leading partial year is left out with a note in the listing. No block is
-// written, with a listing message, for MFREC 0 or less, for a series that
-// holds no whole year from period 1 on, or for more years than MIKUV reads
-// (99, and 49 for a monthly series). The SERIE.YOX record is written between
-// the title record and the year records.
+// The SERIE.KUV block of a filtered series: OPTIONCARD, title record and the
+// year records of x. The block starts with the first period 1 of the series,
+// so that the years of the card and the records agree (MIKUV takes the first
+// value of each record as period 1); the leading partial year is left out
+// with a note in the listing. No block is written, with a message in the
+// listing and on the console, for an MFREC other than 12 and 4 (MIKUV reads
+// no other), for a series that holds no whole year from period 1 on, or for
+// more years than MIKUV reads (99, and 49 for a monthly series). The
+// SERIE.YOX record is written between the title record and the year records
+// (or alone when no block is written).
 void write_kuv_block(common::VecRef<const double> x, int NZ, int year, int period, int MFREC,
                      const common::Text<72>& title);
 

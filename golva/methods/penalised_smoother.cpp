@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "golva/files/golva_units.hpp"
 #include "golva/numerics/autocovariances.hpp"
 #include "golva/numerics/householder.hpp"
 #include "golva/numerics/polynomials.hpp"
@@ -59,7 +58,8 @@ void FORBAC(common::MatRef<const double> W, int n, common::VecRef<const double> 
 }
 
 void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, int nthe, int d, double q,
-          common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type) {
+          common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type, int& status) {
+    status = 0;
     const int M = NZ - d;
     const int N = nthe + 1 > 0 ? nthe + 1 : 0;
     common::Vec<double, kMaxCoefs> th, phi;
@@ -84,6 +84,18 @@ void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, in
             for (int i = 1; i <= N; ++i) W(M + i, 1) = 0.0;
             for (int t = 1; t <= M; ++t) scratch(t) = W(t, c);
             KFMA(W, P, scratch, N, 1, M, th);
+            // The innovation variance of the moving average cannot fall below
+            // THE(1)^2, the variance of the part of an observation that no past
+            // value predicts. Below it the recursion has lost its precision:
+            // the covariance of the M differences is numerically singular (a
+            // high order with unit roots in THE over a long sample), and the
+            // whitened rows would be noise or not finite.
+            if (c == 3)
+                for (int t = 1; t <= M; ++t)
+                    if (!(W(t, 2) >= th(1) * th(1) * (1.0 - 1e-8)) || !(W(t, 2) > 0.0)) {
+                        status = 2;
+                        return;
+                    }
             for (int t = 1; t <= M; ++t) W(t, c) = W(t, 1) / std::sqrt(W(t, 2));
         }
     }
@@ -95,7 +107,10 @@ void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, in
     }
     int flag = 0;
     HOUS(W, NZ + M, NZ, e, dg, flag);
-    if (flag == 1) stop_run("", 1);
+    if (flag == 1) {
+        status = 1;
+        return;
+    }
     FORBAC(W, NZ, dg, Y);
 }
 

@@ -18,15 +18,20 @@ bool opsm_fits(int nthe, int d, int NZ);
 // OPSM: Y(1..NZ) := s, solved as the overdetermined system
 // [I; q L^-1 D] s = [y; 0] (L^-1 whitens the moving average, by KFMA over
 // each column of D) through Householder triangularisation and R'R s = y
-// (FORBAC). A triangularisation flagged 1 stops the run without a stop text.
+// (FORBAC).
 //   AUX, d    in  differencing polynomial and its degree
 //   THE, nthe in  the moving average of the penalty and its degree
 //   q         in  weight of the penalty rows (the design's sqrt(lambda))
 //   scratch   work  NZ places
 //   Y         in/out  the series
 //   type      in  filter type (below 2 acts as 1)
+//   status    out 0 Y holds s; 1 the triangularisation failed (flag 1 of
+//                 HOUS); 2 the whitening lost its precision: an innovation
+//                 variance of the moving average fell below THE(1)^2, because
+//                 the covariance of the NZ-d differences is singular in double
+//                 precision. Y is unchanged unless the status is 0.
 void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, int nthe, int d, double q,
-          common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type);
+          common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type, int& status);
 
 // KFMA: the Kalman filter of the moving average THE(B) b (state dimension N)
 // over y(t1..t2): row t of W receives the innovation (column 1) and its

@@ -99,14 +99,18 @@ TEST(GolvaImportRun, AFailedImportIsReportedAndItsSeriesPassedOver) {
                                    "READ='Y', COMP='AGGREGATE', PATH='zevro_auto\\AIRLINE.ZVR'" + keys));
     ASSERT_EQ(r.status, 0) << r.output;
     const auto console = g.console();
-    EXPECT_GE(find(console, " THE MODEL CANNOT BE IMPORTED FROM THE ZEVRO LISTING NOSUCH.ZVR"), 0) << r.output;
-    EXPECT_GE(find(console, " THE MODEL CANNOT BE IMPORTED FROM THE ZEVRO LISTING zevro_reduced\\AIRLINE.ZVR"), 0);
+    // What each listing lacks, on the console and in the series' listing.
+    const std::string nosuch = "THE MODEL CANNOT BE IMPORTED FROM THE ZEVRO LISTING NOSUCH.ZVR: IT IS MISSING OR EMPTY.";
+    const std::string reduced =
+        "THE MODEL CANNOT BE IMPORTED FROM THE ZEVRO LISTING zevro_reduced\\AIRLINE.ZVR: IT ENDS BEFORE A RECORD "
+        "BEGINNING \" MODEL PARAMETERS\". (ZEVRO WRITES IT ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2.)";
+    EXPECT_GE(find(console, "      " + nosuch), 0) << r.output;
+    EXPECT_GE(find(console, "      " + reduced), 0) << r.output;
     const auto missing = g.lines("OUTPUT/MISSING.GLV");
-    const int at = find(missing, " THE MODEL CANNOT BE IMPORTED FROM THE ZEVRO LISTING NOSUCH.ZVR");
+    const int at = find(missing, " " + nosuch);
     ASSERT_GT(at, 0);
-    EXPECT_EQ(missing[at + 1], " OR THE SERIES CANNOT BE READ FROM zevro_auto");
-    EXPECT_EQ(missing[at + 2], " (ZEVRO WRITES THE RECORDS READ ONLY IN ITS FULL LISTING, OUT=0, -1 OR -2).");
-    EXPECT_EQ(missing[at + 3], " THE SERIES IS NOT FILTERED.");
+    EXPECT_EQ(missing[at + 1], " THE SERIES IS NOT FILTERED.");
+    EXPECT_GT(find(g.lines("OUTPUT/REDUCED.GLV"), " " + reduced), 0);
     EXPECT_EQ(find(missing, " ORIGINAL SERIES "), -1);
     EXPECT_TRUE(g.lines("GNUPLOT/MISSING.DAT").empty());
     EXPECT_TRUE(g.lines("GNUPLOT/REDUCED.DAT").empty());
@@ -146,35 +150,51 @@ TEST(GolvaImportRun, NerfaTrendCycleModelWithoutSeasonalPart) {
     EXPECT_FALSE(g.lines("SERIE.KUV").empty());
 }
 
-TEST(GolvaImportRun, NerfaTransitoryThatCannotBeFilteredEndsTheRun) {
+TEST(GolvaImportRun, NerfaTransitoryThatCannotBeFilteredIsPassedOver) {
     struct Case {
         const char* set;
         const char* path;
         std::vector<std::string> lines;
+        std::string reason;  // its console line
     };
     const Case cases[] = {
         {"nerfa_trend", "nerfa_trend\\TREND.NRF",
-         {"THERE IS NO TRANSITORY COMPONENT IN THE", "NERFA OUTPUT nerfa_trend\\TREND.NRF"}},
+         {"THERE IS NO TRANSITORY COMPONENT IN THE", "NERFA OUTPUT nerfa_trend\\TREND.NRF"},
+         "      THERE IS NO TRANSITORY COMPONENT IN THE NERFA OUTPUT nerfa_trend\\TREND.NRF."},
         {"nerfa_nonstationary", "nerfa_nonstationary\\YEARLY.NRF",
          {"THERE IS A NON-STATIONARY AUTOREGRESSIVE", "PART IN THE TRANSITORY COMPONENT:       ",
-          "FORECASTS CANNOT BE COMPUTED BY GOLVA"}},
+          "FORECASTS CANNOT BE COMPUTED BY GOLVA"},
+         "      THE TRANSITORY COMPONENT HAS A NON-STATIONARY AUTOREGRESSIVE PART: GOLVA CANNOT FORECAST IT."},
     };
+    // The series after it: the airline passengers given directly.
+    std::string next = "NEXT\n144 1949 1 1\n";
+    for (int v : golva_test::kAir) next += std::to_string(v) + "\n";
+    next += " $INPUT ITER=3, " + kTangent + " $\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         ImportRun g({c.set});
         const auto& r = g.run(imported("CYCLE", c.set,
                                        std::string("ITER=3, READ='Y', COMP='TRANSITORY', PATH='") + c.path + "', " +
                                            kTangent) +
-                              imported("NEXT", c.set, "ITER=3, " + kTangent));
+                              next);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
         const int at = g.starting("OUTPUT/CYCLE.GLV", c.lines[0]);
         ASSERT_GT(at, 0);
         const auto glv = g.lines("OUTPUT/CYCLE.GLV");
         for (std::size_t i = 1; i < c.lines.size(); ++i) EXPECT_TRUE(glv[at + i].starts_with(c.lines[i])) << i;
-        EXPECT_FALSE(g.exists("OUTPUT/NEXT.GLV"));
-        EXPECT_EQ(g.console().back(), "      THE RUN ENDS AT THE SERIES : CYCLE");
-        EXPECT_TRUE(g.lines("SERIE.KUV").empty());
+        EXPECT_EQ(glv[at + c.lines.size()], " THE SERIES IS NOT FILTERED.");
+        const std::vector<std::string> want = {" CYCLE" + std::string(67, ' '),
+                                               c.reason,
+                                               "      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : CYCLE",
+                                               " NEXT" + std::string(68, ' '),
+                                               "",
+                                               "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                               "PROCESSING COMPLETED"};
+        EXPECT_EQ(g.console(), want);
+        // The series after it is filtered and handed on: its 12 years alone.
+        const auto kuv = g.lines("SERIE.KUV");
+        ASSERT_EQ(kuv.size(), 14u);
+        EXPECT_TRUE(kuv[0].starts_with("NEXT    "));
     }
 }
 

@@ -73,12 +73,20 @@ TEST(GolvaRun, SeriesLengthLimits) {
             EXPECT_EQ(con.back(), "PROCESSING COMPLETED");
             continue;
         }
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
+        // Refused: the console lines of the length check, then the series is
+        // passed over and the run ends normally.
+        EXPECT_EQ(r.status, 0);
         const std::vector<std::string> tail = {"    WARNING : POSSIBLE ERROR IN INPUT FILE",
                                                "              PLEASE CHECK SERIES LENGTH",
                                                "              FOR THE SERIES :",
-                                               "              SHORT SERIES" + std::string(60, ' ')};
+                                               "              SHORT SERIES" + std::string(60, ' '),
+                                               " SHORT SERIES" + std::string(60, ' '),
+                                               "      THE SERIES HAS " + std::to_string(c.nz) +
+                                                   " OBSERVATIONS: GOLVA FILTERS 12 TO 625.",
+                                               "      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : SHORT SERIES",
+                                               "",
+                                               "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                               "PROCESSING COMPLETED"};
         std::vector<std::string> want;
         if (c.nz < 12) {
             want = {"    TOO FEW OBSERVATIONS (MIN. 12)"};
@@ -87,6 +95,7 @@ TEST(GolvaRun, SeriesLengthLimits) {
         }
         want.insert(want.end(), tail.begin(), tail.end());
         EXPECT_EQ(con, want);
+        EXPECT_TRUE(g.lines("SERIE.KUV").empty());
     }
 }
 
@@ -123,7 +132,9 @@ TEST(GolvaRun, BlockErrorsAndTheEndOfBlocks) {
         GolvaRun g;  // ITER 1: blocks until the end of the file, each its own files
         const auto& r = g.run(head + " $INPUT ITER=1, METHOD=5, FILTER=8, LAM=1 $\n $INPUT METHOD=5, FILTER=8, MFREC=4 $\n $INPUT FILTER=8 $\n");
         EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(g.console(), (std::vector<std::string>{" FILTER1" + std::string(65, ' '), " FILTER2" + std::string(65, ' '),
+        EXPECT_EQ(g.console(), (std::vector<std::string>{" FILTER1" + std::string(65, ' '),
+                                                         "      NO BLOCK IN SERIE.KUV FOR IPI: MFREC IS NOT GREATER THAN ZERO.",
+                                                         " FILTER2" + std::string(65, ' '),
                                                          " FILTER3" + std::string(65, ' '), "PROCESSING COMPLETED"}));
         EXPECT_TRUE(g.exists("OUTPUT/FILTER1.GLV"));
         EXPECT_TRUE(g.exists("GNUPLOT/FILTER3.DAT"));
@@ -200,10 +211,14 @@ TEST(GolvaRun, Iter2SharesTheSavedBlockLamIncluded) {
 
 TEST(GolvaRun, QuietEndsAndRefusedSeries) {
     {
-        GolvaRun g;  // a data file with too few numbers: the normal end, without a message
+        GolvaRun g;  // a data file with too few numbers: the series is named and passed over
         g.dir.write("XLIN.T", "\n\n\n\n\n\n" + values(20));
         EXPECT_EQ(g.run("IPI\n24 1990 1 2\nXLIN.T\n $INPUT METHOD=5, FILTER=8 $\n").status, 0);
-        EXPECT_EQ(g.console(), std::vector<std::string>{"PROCESSING COMPLETED"});
+        EXPECT_EQ(g.console(), (std::vector<std::string>{" IPI" + std::string(69, ' '),
+                                                         "      THE FILE XLIN.T ENDS BEFORE 24 VALUES.",
+                                                         "      THE SERIES IS NOT FILTERED (NO BLOCK IN SERIE.KUV) : IPI",
+                                                         "", "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                                         "PROCESSING COMPLETED"}));
     }
     {
         GolvaRun g;  // "***" ends the input
@@ -292,7 +307,7 @@ TEST(GolvaRun, UnreadableFurtherBlockUnderIter1) {
     // that cannot be read stops the run with the reader's report.
     GolvaRun g;
     const auto& r = g.run("IPI\n24 1990 1 1\n" + values(24) +
-                          " $INPUT ITER=1, METHOD=5, FILTER=8, LAM=1 $\n $INPUT NOSUCH=1 $\n");
+                          " $INPUT ITER=1, METHOD=5, FILTER=8, LAM=1, MFREC=4 $\n $INPUT NOSUCH=1 $\n");
     EXPECT_EQ(r.status, 1);
     const auto con = g.console();
     ASSERT_EQ(con.size(), 3u) << r.output;

@@ -122,7 +122,6 @@ TEST(GolvaKuvBlock, CardTitleYoxAndYears) {
     const Case cases[] = {
         {30, 4, 12, "IPI INDU      1 1 1 1 1  2", {12, 9}, 1991},  // leading partial year left out
         {40, 1, 4, "IPI INDU      2 1 1 1 1 10", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 1990},
-        {24, 1, 6, "", {6, 6, 6, 6}, 1990},
         {25, 1, 12, "IPI INDU      1 1 1 1 1  3", {12, 12, 1}, 1990},
     };
     for (const Case& cs : cases) {
@@ -158,8 +157,9 @@ TEST(GolvaKuvBlock, CardTitleYoxAndYears) {
 }
 
 TEST(GolvaKuvBlock, NoBlockWhenMikuvCannotReadIt) {
-    // MFREC 0, 53 monthly years (more than 49), 157 quarterly years (more than 99).
-    const int cases[][2] = {{24, 0}, {625, 12}, {625, 4}};
+    // MFREC 0 and 6 (MIKUV reads monthly and quarterly series only), 53
+    // monthly years (more than 49), 157 quarterly years (more than 99).
+    const int cases[][2] = {{24, 0}, {24, 6}, {625, 12}, {625, 4}};
     for (const auto& cs : cases) {
         Capture c;
         Vec<double, 625> x;

@@ -48,7 +48,9 @@ struct Smoother {
     std::vector<double> opsm(const std::vector<double>& y) const {
         Vec<double, 300> x, scratch;
         for (std::size_t i = 0; i < y.size(); ++i) x(static_cast<int>(i) + 1) = y[i];
-        golva::OPSM(aux, the, nthe, nd, q, scratch, x, static_cast<int>(y.size()), type);
+        int status = -1;
+        golva::OPSM(aux, the, nthe, nd, q, scratch, x, static_cast<int>(y.size()), type, status);
+        EXPECT_EQ(status, 0);
         return std::vector<double>(x.data(), x.data() + y.size());
     }
 };
@@ -174,6 +176,68 @@ TEST(GolvaSmoothers, BandPassWithItsWholeDifferencingPolynomial) {
     bp.type = 3;
     const auto s3 = bp.kfsm(y), s4 = bp.opsm(y);
     for (int t = 0; t < 80; ++t) EXPECT_NEAR(s3[t], s4[t], 1e-8) << t;
+}
+
+}  // namespace
+
+namespace {
+
+// The tangent design of order 7 and cut-off 0.1 pi on the logarithms of the
+// first n airline passengers (R's AirPassengers).
+struct Order7 {
+    Smoother tan;
+    std::vector<double> y;
+    explicit Order7(int n) {
+        common::Vec<double, 2> dd;
+        double xp = 0, xs = 3.12, xc = 0.1, g = 0;
+        int di = 7;
+        Poly theta;
+        golva::DESBFTAN(2, dd, xp, xs, xc, di, tan.q, tan.the, theta, g, tan.aux);
+        tan.nthe = 7;
+        tan.nd = 7;
+        tan.type = 2;
+        for (int i = 0; i < n; ++i) y.push_back(std::log(double(golva_air(i))));
+    }
+    static int golva_air(int i) {
+        static const int air[144] = {
+            112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118, 115, 126, 141, 135, 125, 149, 170, 170, 158,
+            133, 114, 140, 145, 150, 178, 163, 172, 178, 199, 199, 184, 162, 146, 166, 171, 180, 193, 181, 183, 218,
+            230, 242, 209, 191, 172, 194, 196, 196, 236, 235, 229, 243, 264, 272, 237, 211, 180, 201, 204, 188, 235,
+            227, 234, 264, 302, 293, 259, 229, 203, 229, 242, 233, 267, 269, 270, 315, 364, 347, 312, 274, 237, 278,
+            284, 277, 317, 313, 318, 374, 413, 405, 355, 306, 271, 306, 315, 301, 356, 348, 355, 422, 465, 467, 404,
+            347, 305, 336, 340, 318, 362, 348, 363, 435, 491, 505, 404, 359, 310, 337, 360, 342, 406, 396, 420, 472,
+            548, 559, 463, 407, 362, 405, 417, 391, 419, 461, 472, 535, 622, 606, 508, 461, 390, 432};
+        return air[i];
+    }
+};
+
+TEST(GolvaSmoothers, PenaltySystemBeyondDoublePrecisionIsReported) {
+    // Over 40 observations the order-7 system is solved: mpmath at 60 digits
+    // of (I + q^2 D' Sigma^-1 D) s = y, D of (1-B)^7, Sigma the Toeplitz
+    // covariance of (1+B)^7, q = tan(0.05 pi)^-7 (399956.16912867591). Sigma
+    // is ill-conditioned already here (about 1e14), so the whitened system
+    // gives the solution to 1e-4 only.
+    Order7 short_one(40);
+    EXPECT_NEAR(short_one.tan.q, 399956.16912867591, 1e-6);
+    const auto s = short_one.tan.opsm(short_one.y);
+    const int at[] = {1, 2, 20, 39, 40};
+    const double want[] = {4.6918182109596565, 4.8060008289721886, 4.9526092228225264, 5.1782868668031269,
+                           5.2462817225539127};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(s[at[i] - 1], want[i], 1e-4) << at[i];
+
+    // Over all 144 the covariance of the 137 differences is singular in
+    // double precision (its smallest eigenvalue, about 1e-19 of the largest,
+    // is below the rounding of its entries: numpy's Cholesky factorisation
+    // fails on it and a dense LU solve is off by 86 in the logs), so the
+    // innovation variances of the whitening fall below 1: status 2, the
+    // series unchanged.
+    Order7 whole(144);
+    Vec<double, 300> x, scratch;
+    for (int i = 0; i < 144; ++i) x(i + 1) = whole.y[i];
+    int status = -1;
+    golva::OPSM(whole.tan.aux, whole.tan.the, 7, 7, whole.tan.q, scratch, x, 144, 2, status);
+    EXPECT_EQ(status, 2);
+    for (int i = 0; i < 144; ++i) EXPECT_EQ(x(i + 1), whole.y[i]);
 }
 
 }  // namespace

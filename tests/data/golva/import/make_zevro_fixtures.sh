@@ -9,6 +9,9 @@
 #                no regression effect
 #   zevro_reduced  examples/SINGLE with the reduced listing (OUT=1), which
 #                lacks the model-parameter record
+#   zevro_short  the first 30 months of the airline passengers (RSA=4): a
+#                full listing without test statistics (fewer than two years
+#                of residuals)
 # Each folder receives the listing and the SERIES plot-data files that the
 # import reads. Run from anywhere: tests/data/golva/import/make_zevro_fixtures.sh
 set -eu
@@ -46,3 +49,12 @@ run zevro_mean "$work/ukdriver" "LAM=1, IMEAN=1, P=3, D=0, Q=0, BP=1, BD=1, BQ=1
 run zevro_plain "$root/examples/SINGLE" "LAM=0, IMEAN=0, P=2, D=1, Q=1, BP=1, BD=1, BQ=1, PG=0"
 sed 's/PG=0,/PG=0, OUT=1,/' "$root/examples/SINGLE" >"$work/reduced"
 run zevro_reduced "$work/reduced" ""
+# The first 30 months of the airline passengers, from the values of examples/SINGLE.
+awk 'NR > 2 && /\$INPUT/ {exit} NR > 2 {print}' "$root/examples/SINGLE" | tr -s ' ' '\n' | grep -v '^$' >"$work/values"
+{
+    echo "AIRLINE FIRST 30"
+    echo " 30 1949 1"
+    head -n 30 "$work/values" | paste -sd' '
+    echo ' $INPUT RSA=4 $'
+} >"$work/short"
+run zevro_short "$work/short" ""

@@ -1,0 +1,148 @@
+// One GOLVA run over a batch in which each kind of series that GOLVA cannot
+// filter, or cannot hand on to MIKUV, stands between two good series
+// (tests/golva/golva_batch.hpp): every good series is filtered and gets its
+// block in SERIE.KUV, every other one is named on the console with its
+// reason, and the run ends normally with the count of the series passed over.
+//
+// Expected values: each good series' block must equal the block of the same
+// series filtered alone (a differential check: nothing of a bad neighbour
+// reaches it; the filtered values themselves are checked against scipy in
+// golva_wiener_kolmogorov_run_test). The model taken from the short ZEVRO
+// listing is the estimation table that listing prints (MA1 -.50336, MA2
+// -.94762). The wide plot-data values are those the fixture writes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/golva/golva_batch.hpp"
+#include "tests/golva/golva_run.hpp"
+
+namespace {
+
+using golva_test::BatchSeries;
+using golva_test::find;
+using golva_test::GolvaRun;
+
+// The blocks of SERIE.KUV by series name: the card, the title record and the
+// year records up to the next card.
+std::map<std::string, std::vector<std::string>> kuv_blocks(const std::vector<std::string>& kuv) {
+    std::map<std::string, std::vector<std::string>> blocks;
+    std::vector<std::string>* cur = nullptr;
+    for (std::size_t i = 0; i < kuv.size(); ++i) {
+        // A card: the name, six blanks and the five codes (years in columns 25-26).
+        if (kuv[i].size() == 26 && kuv[i].substr(8, 6) == "      " && kuv[i][0] != ' ') {
+            std::string name = kuv[i].substr(0, 8);
+            name = name.substr(0, name.find(' '));
+            cur = &blocks[name];
+        }
+        if (cur) cur->push_back(kuv[i]);
+    }
+    return blocks;
+}
+
+// The year records of a block (everything after the card and the title).
+std::vector<std::string> years_of(const std::vector<std::string>& block) {
+    return std::vector<std::string>(block.begin() + 2, block.end());
+}
+
+// The SERIE.KUV block of one series run alone.
+std::vector<std::string> alone(const BatchSeries& b) {
+    GolvaRun g;
+    golva_test::write_batch_files(g.dir);
+    std::string record = b.record;
+    EXPECT_EQ(g.run(record).status, 0) << g.result.output;
+    auto blocks = kuv_blocks(g.lines("SERIE.KUV"));
+    EXPECT_EQ(blocks.size(), 1u) << g.result.output;
+    return blocks.empty() ? std::vector<std::string>() : blocks.begin()->second;
+}
+
+TEST(GolvaBatchRun, EveryGoodSeriesIsFilteredAndEveryOtherIsNamed) {
+    const std::vector<BatchSeries> all = golva_test::batch();
+    GolvaRun g;
+    golva_test::write_batch_files(g.dir);
+    const auto& r = g.run(golva_test::batch_input(all));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // The console: each series in turn, then the count of those passed over.
+    std::vector<std::string> want;
+    int passed = 0;
+    for (const BatchSeries& b : all) {
+        want.insert(want.end(), b.console.begin(), b.console.end());
+        if (!b.filtered) ++passed;
+    }
+    ASSERT_EQ(passed, 7);
+    want.push_back("");
+    want.push_back("      7 SERIES WERE NOT FILTERED (SEE ABOVE).");
+    want.push_back("PROCESSING COMPLETED");
+    EXPECT_EQ(g.console(), want);
+
+    // Each listing gives the reason of its series.
+    for (const BatchSeries& b : all) {
+        SCOPED_TRACE(b.name);
+        const auto glv = g.lines("OUTPUT/" + b.name + ".GLV");
+        if (!b.filtered) {
+            EXPECT_GT(find(glv, b.listed), 0);
+            EXPECT_TRUE(g.lines("GNUPLOT/" + b.name + ".DAT").empty());
+        } else {
+            bool table = false;
+            for (const auto& l : glv) table = table || l.starts_with(" FILTERED SERIES");
+            EXPECT_TRUE(table);
+        }
+    }
+    EXPECT_GT(find(g.lines("OUTPUT/SIXTHS.GLV"),
+                   " MFREC IS 6, MIKUV READS ONLY MONTHLY (12) AND QUARTERLY (4) SERIES: NO BLOCK IS WRITTEN TO "
+                   "SERIE.KUV"),
+              0);
+
+    // SERIE.KUV: a block for every series handed on and for no other; each
+    // block as the series gives it alone. SERIE.YOX names every filtered one.
+    const auto blocks = kuv_blocks(g.lines("SERIE.KUV"));
+    std::size_t handed = 0, filtered = 0;
+    for (const BatchSeries& b : all) {
+        handed += b.handed_on;
+        filtered += b.filtered;
+        EXPECT_EQ(blocks.count(b.name), b.handed_on ? 1u : 0u) << b.name;
+    }
+    EXPECT_EQ(blocks.size(), handed);
+    EXPECT_EQ(g.lines("SERIE.YOX").size(), filtered);
+    const auto good = years_of(alone(golva_test::good_series(0)));
+    ASSERT_EQ(good.size(), 12u);
+    for (const auto& [name, block] : blocks) {
+        SCOPED_TRACE(name);
+        if (name.starts_with("GOOD")) EXPECT_EQ(years_of(block), good);
+    }
+    for (const BatchSeries& b : golva_test::batch_classes())
+        if (b.handed_on) EXPECT_EQ(blocks.at(b.name), alone(b)) << b.name;
+
+    // The imported model of the short ZEVRO listing, and the wide values read whole.
+    const auto zvr = g.lines("OUTPUT/SHORTZVR.GLV");
+    const int model = find(zvr, " ( 0, 1, 1)( 0, 1, 1)");
+    ASSERT_GT(model, 0);
+    EXPECT_EQ(zvr[model + 3], " 1.0000000000000000 -0.50336000000000003");
+    EXPECT_EQ(zvr[model + 5], " 1.0000000000000000 -0.94762000000000002");
+    EXPECT_EQ(blocks.at("SHORTZVR").size(), 5u);  // 30 months: 3 year records
+    const auto wide = g.lines("GNUPLOT/WIDE.DAT");
+    ASSERT_EQ(wide.size(), 24u);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(std::stod(wide[i]), golva_test::wide_value(i)) << i;
+}
+
+TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWithTheReason) {
+    // Where the values of a series in the input file end is not known once
+    // one cannot be read, so the run ends there; the series before it is
+    // handed on.
+    GolvaRun g;
+    const auto& r = g.run(golva_test::good_series(0).record + "BAD\n12 1990 1 1\n1 2 3 4,5 6 7 1,2E 9 10 11 12\n" +
+                          golva_test::good_series(1).record);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(g.console(), (std::vector<std::string>{golva_test::padded("GOOD0"),
+                                                     // commas separate values: "1,2E" is 1 and 2E
+                                                     "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ: 2E.",
+                                                     "      THE RUN ENDS AT THE SERIES : BAD", "",
+                                                     "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                                     "PROCESSING COMPLETED"}));
+    EXPECT_EQ(kuv_blocks(g.lines("SERIE.KUV")).count("GOOD0"), 1u);
+}
+
+}  // namespace
