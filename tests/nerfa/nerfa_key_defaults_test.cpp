@@ -1,11 +1,13 @@
 // Every INPUT key of NERFA at its documented default, read back from the
 // cells of the run (the shared blocks and the driver's cells) after the
-// driver's reset and an empty block, and every key's type and size as the
-// block reader takes them. The expected values are the documented defaults,
+// driver's reset and an empty block and from the key echo of the listing,
+// and every key's type and size as the block reader takes them. The expected values are the documented defaults,
 // written here by hand; none is taken from the code. XL's default is 0.99 in
 // single precision: numpy, float(np.float32(0.99)) = 0.9900000095367432.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/control/input_block.hpp"
 #include "tests/nerfa/support/input_unit.hpp"
+#include "tests/nerfa/support/nerfa_run.hpp"
+#include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace nerfa {
@@ -176,6 +180,51 @@ TEST_F(NerfaKeyDefaults, EveryKeyIsReadAsItsDocumentedType) {
             break;
         }
     }
+}
+
+// The key echo of the listing: a run over a series whose block gives no key
+// prints the INPUT PARAMETERS records with the defaults, as the program uses
+// them. Expected records: the documented defaults in the record's fields
+// (integers I2, IQM I3, reals F8.3; XL 0.99 in single precision shows 0.990),
+// formatted here.
+TEST(NerfaKeyDefaultsRun, TheListingEchoesTheDocumentedDefaults) {
+    struct Field { const char* key; char form; double value; };
+    const std::vector<std::vector<Field>> records = {
+        {{"BD", 'i', 1}, {"BIAS", 'i', 1}, {"BP", 'i', 0}, {"BQ", 'i', 1}, {"CRMEAN", 'f', 0.0}, {"D", 'i', 1},
+         {"EPSIV", 'f', 0.001}},
+        {{"EPSPHI", 'f', 2.0}, {"HS", 'f', 1.5}, {"IMEAN", 'i', 1}, {"INIT", 'i', 0}, {"IQM", '3', 999},
+         {"LAM", 'i', 0}, {"M", 'i', 36}},
+        {{"MAXBIAS", 'f', 0.5}, {"MAXIT", 'i', 20}, {"MQ", 'i', 12}, {"NOADMISS", 'i', 0}, {"P", 'i', 0},
+         {"Q", 'i', 1}, {"QMAX", 'i', 50}},
+        {{"RMOD", 'f', 0.5}, {"RSA", 'i', 0}, {"SEK", 'f', 3.0}, {"SMTR", 'i', 0}, {"THTR", 'f', -0.4},
+         {"TYPE", 'i', 0}},
+        {{"XL", 'f', 0.99}},
+    };
+    std::vector<std::string> want;
+    for (const auto& rec : records) {
+        std::string line;
+        for (const Field& f : rec) {
+            char b[32];
+            if (f.form == 'f') std::snprintf(b, sizeof b, "%8.3f", f.value);
+            else std::snprintf(b, sizeof b, f.form == '3' ? "%3d" : "%2d", static_cast<int>(f.value));
+            line += std::string("  ") + f.key + "=" + b;
+        }
+        want.push_back(line);
+    }
+
+    test_support::TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    std::string input = "ECHO\n144 1949 1\n";
+    for (double x : nerfa_test::airline_values()) input += std::to_string(static_cast<int>(x)) + " ";
+    input += "\n $INPUT $\n";
+    dir.write("serie", input);
+    const auto r = nerfa_test::run_nerfa({});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> lst = test_support::lines_of(dir.read("OUTPUT/ECHO.NRF"));
+    const auto at = std::find(lst.begin(), lst.end(), "  INPUT PARAMETERS");
+    ASSERT_NE(at, lst.end());
+    ASSERT_GE(std::distance(at, lst.end()), 8L);
+    for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(*(at + 3 + static_cast<long>(k)), want[k]) << k;
 }
 
 }  // namespace
