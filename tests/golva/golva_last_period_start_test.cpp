@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ std::vector<double> line(int n) {
     for (int t = 0; t < n; ++t) v.push_back(100.0 + t);
     return v;
 }
+
+// Names the case in the messages of a failed assertion.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class GolvaLastPeriodStart : public ::testing::TestWithParam<Case> {};
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct Case {
     int first_difference_year;
     std::vector<Average> averages;
 };
+
+// Names the case in the messages of a failed assertion.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class NerfaLastPeriodStart : public ::testing::TestWithParam<Case> {};
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +52,9 @@ struct Case {
     const char* block;
     const char* log_first;  // F10.3 of the logarithm of the first value
 };
+
+// Names the case in the messages of a failed assertion.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ZevroLastPeriodStart : public ::testing::TestWithParam<Case> {};
 
