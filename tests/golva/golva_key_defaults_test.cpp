@@ -4,7 +4,6 @@
 // documented defaults, written here by hand; none is taken from the code.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,75 +11,58 @@
 #include "golva/control/input_keys.hpp"
 #include "golva/control/reset_blocks.hpp"
 #include "tests/support/input_file.hpp"
+#include "tests/support/key_table_checks.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace golva {
 namespace {
 
-// A 4-byte integer (integer form only), an 8-byte real, an array of n reals,
-// or a text of n characters (given quoted, cut or padded to n).
-enum class Kind { integer, real, reals, text };
-
-struct Key {
-    const char* name;
-    Kind kind;
-    int size;         // elements of an array, characters of a text (1 for the rest)
-    double expected;  // every element of an array
-    std::string expected_text;
-    std::function<double(int)> cell;    // the value the driver holds (element i of an array)
-    std::function<std::string()> text;  // the text the driver holds, all its characters
-};
+using test_support::array_key;
+using test_support::blank_text_key;
+using test_support::DocumentedKey;
+using test_support::expect_documented_defaults;
+using test_support::expect_documented_types;
+using test_support::integer_key;
+using test_support::KeyKind;
+using test_support::real_key;
 
 InputKeys k;  // the driver's keys
 
-Key integer(const char* name, double v, std::function<double(int)> c) {
-    return {name, Kind::integer, 1, v, "", std::move(c), nullptr};
-}
-Key real(const char* name, double v, std::function<double(int)> c) {
-    return {name, Kind::real, 1, v, "", std::move(c), nullptr};
-}
-Key reals(const char* name, int n, double v, std::function<double(int)> c) {
-    return {name, Kind::reals, n, v, "", std::move(c), nullptr};
-}
-Key text(const char* name, int n, std::function<std::string()> t) {
-    return {name, Kind::text, n, 0, std::string(static_cast<std::size_t>(n), ' '), nullptr, std::move(t)};
-}
-
 // The 31 keys in the order of the saved copy with their documented defaults.
 // LAM and ITER are not reset: at the start of a run both are 0.
-std::vector<Key> key_table() {
+std::vector<DocumentedKey> key_table() {
     return {
-        integer("LAM", 0, [](int) { return k.LAM; }),
-        integer("D", 1, [](int) { return k.D; }),
-        integer("BD", 1, [](int) { return k.BD; }),
-        integer("P", 0, [](int) { return k.P; }),
-        integer("BP", 0, [](int) { return k.BP; }),
-        integer("Q", 1, [](int) { return k.Q; }),
-        integer("BQ", 1, [](int) { return k.BQ; }),
-        integer("MQ", 1, [](int) { return k.MQ; }),
-        integer("DI", -1, [](int) { return k.DI; }),
-        integer("FILTER", 1, [](int) { return k.FILTER; }),
-        reals("DD", 2, 0.0, [](int i) { return k.DD(i); }),
-        real("XC", 0.0, [](int) { return k.XC; }),
-        reals("TH", 64, -0.1, [](int i) { return k.TH(i); }),
-        reals("BTH", 64, -0.1, [](int i) { return k.BTH(i); }),
-        reals("PHI", 64, -0.1, [](int i) { return k.PHI(i); }),
-        reals("BPHI", 64, -0.1, [](int i) { return k.BPHI(i); }),
-        real("LAMBDA", 0.0, [](int) { return k.LAMBDA; }),
-        real("XP", 0.0, [](int) { return k.XP; }),
-        real("XP2", 0.0, [](int) { return k.XP2; }),
-        real("XS", 3.12, [](int) { return k.XS; }),
-        real("T1", 0.0, [](int) { return k.T1; }),
-        real("TS", 0.0, [](int) { return k.TS; }),
-        integer("MS", 0, [](int) { return k.MS; }),
-        integer("ITER", 0, [](int) { return k.ITER; }),
-        real("CNOT", 0.0, [](int) { return k.CNOT; }),
-        integer("METHOD", 0, [](int) { return k.METHOD; }),
-        integer("GRAPH", 0, [](int) { return k.GRAPH; }),
-        integer("MFREC", 0, [](int) { return k.MFREC; }),
-        text("READ", 1, [] { return std::string(k.READ.view()); }),
-        text("PATH", 80, [] { return std::string(k.PATH.view()); }),
-        text("COMP", 10, [] { return std::string(k.COMP.view()); }),
+        integer_key("LAM", 0, [](int) { return k.LAM; }),
+        integer_key("D", 1, [](int) { return k.D; }),
+        integer_key("BD", 1, [](int) { return k.BD; }),
+        integer_key("P", 0, [](int) { return k.P; }),
+        integer_key("BP", 0, [](int) { return k.BP; }),
+        integer_key("Q", 1, [](int) { return k.Q; }),
+        integer_key("BQ", 1, [](int) { return k.BQ; }),
+        integer_key("MQ", 1, [](int) { return k.MQ; }),
+        integer_key("DI", -1, [](int) { return k.DI; }),
+        integer_key("FILTER", 1, [](int) { return k.FILTER; }),
+        array_key("DD", KeyKind::reals, 2, 0.0, [](int i) { return k.DD(i); }),
+        real_key("XC", 0.0, [](int) { return k.XC; }),
+        array_key("TH", KeyKind::reals, 64, -0.1, [](int i) { return k.TH(i); }),
+        array_key("BTH", KeyKind::reals, 64, -0.1, [](int i) { return k.BTH(i); }),
+        array_key("PHI", KeyKind::reals, 64, -0.1, [](int i) { return k.PHI(i); }),
+        array_key("BPHI", KeyKind::reals, 64, -0.1, [](int i) { return k.BPHI(i); }),
+        real_key("LAMBDA", 0.0, [](int) { return k.LAMBDA; }),
+        real_key("XP", 0.0, [](int) { return k.XP; }),
+        real_key("XP2", 0.0, [](int) { return k.XP2; }),
+        real_key("XS", 3.12, [](int) { return k.XS; }),
+        real_key("T1", 0.0, [](int) { return k.T1; }),
+        real_key("TS", 0.0, [](int) { return k.TS; }),
+        integer_key("MS", 0, [](int) { return k.MS; }),
+        integer_key("ITER", 0, [](int) { return k.ITER; }),
+        real_key("CNOT", 0.0, [](int) { return k.CNOT; }),
+        integer_key("METHOD", 0, [](int) { return k.METHOD; }),
+        integer_key("GRAPH", 0, [](int) { return k.GRAPH; }),
+        integer_key("MFREC", 0, [](int) { return k.MFREC; }),
+        blank_text_key("READ", 1, [] { return std::string(k.READ.view()); }),
+        blank_text_key("PATH", 80, [] { return std::string(k.PATH.view()); }),
+        blank_text_key("COMP", 10, [] { return std::string(k.COMP.view()); }),
     };
 }
 
@@ -104,7 +86,7 @@ protected:
 };
 
 TEST_F(GolvaKeyDefaults, TheTableHoldsEveryKeyInTheOrderOfTheSavedCopy) {
-    const std::vector<Key> table = key_table();
+    const std::vector<DocumentedKey> table = key_table();
     const auto program = input_key_table(k);
     ASSERT_EQ(table.size(), 31u);
     ASSERT_EQ(program.size(), table.size());
@@ -116,18 +98,7 @@ TEST_F(GolvaKeyDefaults, TheTableHoldsEveryKeyInTheOrderOfTheSavedCopy) {
 
 TEST_F(GolvaKeyDefaults, AnEmptyBlockLeavesEveryKeyAtItsDocumentedDefault) {
     ASSERT_EQ(read(" $INPUT $"), 0);
-    for (const Key& key : key_table()) {
-        switch (key.kind) {
-        case Kind::reals:
-            for (int i = 1; i <= key.size; ++i) EXPECT_EQ(key.cell(i), key.expected) << key.name << "(" << i << ")";
-            break;
-        case Kind::text:
-            EXPECT_EQ(key.text(), key.expected_text) << key.name;
-            break;
-        default:
-            EXPECT_EQ(key.cell(0), key.expected) << key.name;
-        }
-    }
+    expect_documented_defaults(key_table());
 }
 
 TEST_F(GolvaKeyDefaults, LamAndIterAreCarriedOverTheReset) {
@@ -141,45 +112,10 @@ TEST_F(GolvaKeyDefaults, LamAndIterAreCarriedOverTheReset) {
     EXPECT_EQ(k.D, 1);
 }
 
-// The type of each key as the reader takes it: an integer key refuses a
-// real form (status 2, no key changes) and holds a value beyond 2 bytes; a
-// real key holds 1.5; an array has elements 1 to its size and no further
-// one; a text takes a quoted text cut to its length and refuses a number.
+// The type and size of each key as the reader takes it; an unreadable block
+// gives status 2 and changes no key.
 TEST_F(GolvaKeyDefaults, EveryKeyIsReadAsItsDocumentedType) {
-    for (const Key& key : key_table()) {
-        SCOPED_TRACE(key.name);
-        const std::string name = key.name;
-        const std::string last = std::to_string(key.size);
-        const std::string beyond = std::to_string(key.size + 1);
-        switch (key.kind) {
-        case Kind::integer:
-            ASSERT_EQ(read(" $INPUT " + name + "=100000 $"), 0);
-            EXPECT_EQ(key.cell(0), 100000.0);
-            EXPECT_EQ(read(" $INPUT " + name + "=1.5 $"), 2);
-            EXPECT_EQ(key.cell(0), key.expected);
-            break;
-        case Kind::real:
-            ASSERT_EQ(read(" $INPUT " + name + "=1.5 $"), 0);
-            EXPECT_EQ(key.cell(0), 1.5);
-            break;
-        case Kind::reals:
-            ASSERT_EQ(read(" $INPUT " + name + "(" + last + ")=1.5 $"), 0);
-            EXPECT_EQ(key.cell(key.size), 1.5);
-            EXPECT_EQ(key.cell(key.size - 1), key.expected);
-            EXPECT_EQ(read(" $INPUT " + name + "(" + beyond + ")=1.5 $"), 2);
-            break;
-        case Kind::text: {
-            // One character more than the text holds: the last is cut.
-            const std::string given(static_cast<std::size_t>(key.size) + 1, 'y');
-            ASSERT_EQ(read(" $INPUT " + name + "='" + given + "' $"), 0);
-            EXPECT_EQ(key.text(), given.substr(0, static_cast<std::size_t>(key.size)));
-            ASSERT_EQ(read(" $INPUT " + name + "='y' $"), 0);
-            EXPECT_EQ(key.text(), "y" + std::string(static_cast<std::size_t>(key.size) - 1, ' '));
-            EXPECT_EQ(read(" $INPUT " + name + "=1 $"), 2);
-            break;
-        }
-        }
-    }
+    expect_documented_types(key_table(), [this](const std::string& block) { return read(block); }, 2);
 }
 
 }  // namespace

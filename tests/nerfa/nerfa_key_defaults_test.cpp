@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,89 +20,87 @@
 #include "nerfa/control/input_block.hpp"
 #include "tests/nerfa/support/input_unit.hpp"
 #include "tests/nerfa/support/nerfa_run.hpp"
+#include "tests/support/key_table_checks.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace nerfa {
 namespace {
 
-// A 4-byte integer (integer form only), an 8-byte real, or an array of 3 reals.
-enum class Kind { integer, real, reals3 };
-
-struct Key {
-    const char* name;
-    Kind kind;
-    double expected;                  // every element of an array
-    std::function<double(int)> cell;  // the value the run holds (element i of an array)
-};
+using test_support::array_key;
+using test_support::DocumentedKey;
+using test_support::expect_documented_defaults;
+using test_support::expect_documented_types;
+using test_support::integer_key;
+using test_support::KeyKind;
+using test_support::real_key;
 
 // The 58 keys in block order with their documented defaults and the cells
 // that hold them.
-std::vector<Key> key_table() {
-    using K = Kind;
+std::vector<DocumentedKey> key_table() {
     ModelSpec& m = MODELSPEC;
     RunKeys& r = RUNKEYS;
     SeriesInfo& s = SERIESINFO;
     DriverState& d = DRIVER;
     return {
-        {"TYPE", K::integer, 0, [&](int) { return m.TYPE; }},
-        {"INIT", K::integer, 0, [&](int) { return m.INIT; }},
-        {"LAM", K::integer, 0, [&](int) { return r.LAM; }},
-        {"IMEAN", K::integer, 1, [&](int) { return m.IMEAN; }},
-        {"P", K::integer, 0, [&](int) { return m.P; }},
-        {"D", K::integer, 1, [&](int) { return m.D; }},
-        {"Q", K::integer, 1, [&](int) { return m.Q; }},
-        {"BP", K::integer, 0, [&](int) { return m.BP; }},
-        {"BD", K::integer, 1, [&](int) { return m.BD; }},
-        {"BQ", K::integer, 1, [&](int) { return m.BQ; }},
-        {"SQG", K::integer, 1, [&](int) { return r.SQG; }},
-        {"MQ", K::integer, 12, [&](int) { return s.MQ; }},
-        {"PHI", K::reals3, 0.0, [&](int i) { return m.PHI(i); }},
-        {"TH", K::reals3, 0.0, [&](int i) { return m.TH(i); }},
-        {"BPHI", K::reals3, 0.0, [&](int i) { return m.BPHI(i); }},
-        {"BTH", K::reals3, 0.0, [&](int i) { return m.BTH(i); }},
-        {"L", K::integer, -1, [&](int) { return r.L; }},
-        {"SEK", K::real, 3.0, [&](int) { return r.SEK; }},
-        {"M", K::integer, 36, [&](int) { return s.M; }},
-        {"IQM", K::integer, 999, [&](int) { return d.IQM; }},
-        {"NDEC", K::integer, 2, [&](int) { return r.NDEC; }},
-        {"MAXIT", K::integer, 20, [&](int) { return d.MAXIT; }},
-        {"EPSIV", K::real, 0.001, [&](int) { return d.EPSIV; }},
-        {"EPSPHI", K::real, 2.0, [&](int) { return r.EPSPHI; }},
-        {"FH", K::integer, 8, [&](int) { return d.FH; }},
-        {"NOSERIE", K::integer, 0, [&](int) { return d.NOSERIE; }},
-        {"PG", K::integer, 0, [&](int) { return r.PG; }},
-        {"NDEC1", K::integer, 3, [&](int) { return d.NDEC1; }},
-        {"NANNUA", K::integer, 0, [&](int) { return r.NANNUA; }},
-        {"HS", K::real, 1.5, [&](int) { return d.HS; }},
-        {"TA", K::real, 100.0, [&](int) { return d.TA; }},
-        {"XL", K::real, 0.9900000095367432, [](int) { return DIFFSERIES.XL; }},
-        {"UR", K::real, 1.0, [&](int) { return d.UR; }},
-        {"OUT", K::integer, 0, [&](int) { return r.OUT; }},
-        {"SEAS", K::integer, 1, [&](int) { return d.SEAS; }},
-        {"NOADMISS", K::integer, 0, [&](int) { return r.NOADMISS; }},
-        {"CRMEAN", K::real, 0.0, [&](int) { return d.CRMEAN; }},
-        {"ITER", K::integer, 0, [&](int) { return r.ITER; }},
-        {"BIAS", K::integer, 1, [&](int) { return r.BIAS; }},
-        {"ZEVRO", K::integer, 999, [&](int) { return s.ZEVRO; }},
-        {"MODEL", K::integer, 0, [&](int) { return d.MODEL; }},
-        {"NOUTR", K::integer, 0, [&](int) { return s.NOUTR; }},
-        {"NOUIR", K::integer, 0, [&](int) { return s.NOUIR; }},
-        {"NEAST", K::integer, 0, [&](int) { return s.NEAST; }},
-        {"NPATD", K::integer, 0, [&](int) { return s.NPATD; }},
-        {"NPAREG", K::integer, 0, [&](int) { return s.NPAREG; }},
-        {"INTERP", K::integer, 0, [&](int) { return d.INTERP; }},
-        {"RSA", K::integer, 0, [&](int) { return r.RSA; }},
-        {"QMAX", K::integer, 50, [&](int) { return d.QMAX; }},
-        {"RMOD", K::real, 0.5, [&](int) { return r.RMOD; }},
-        {"MAXBIAS", K::real, 0.5, [&](int) { return r.MAXBIAS; }},
-        {"SMTR", K::integer, 0, [&](int) { return d.SMTR; }},
-        {"THTR", K::real, -0.4, [&](int) { return d.THTR; }},
-        {"HAR", K::integer, 0, [&](int) { return r.HAR; }},
-        {"FORTR", K::integer, 1, [&](int) { return r.FORTR; }},
-        {"BLQT", K::real, 0.0, [&](int) { return d.BLQT; }},
-        {"TMU", K::real, 0.0, [&](int) { return d.TMU; }},
-        {"CENTERIR", K::integer, 0, [&](int) { return d.CENTERIR; }},
+        integer_key("TYPE", 0, [&](int) { return m.TYPE; }),
+        integer_key("INIT", 0, [&](int) { return m.INIT; }),
+        integer_key("LAM", 0, [&](int) { return r.LAM; }),
+        integer_key("IMEAN", 1, [&](int) { return m.IMEAN; }),
+        integer_key("P", 0, [&](int) { return m.P; }),
+        integer_key("D", 1, [&](int) { return m.D; }),
+        integer_key("Q", 1, [&](int) { return m.Q; }),
+        integer_key("BP", 0, [&](int) { return m.BP; }),
+        integer_key("BD", 1, [&](int) { return m.BD; }),
+        integer_key("BQ", 1, [&](int) { return m.BQ; }),
+        integer_key("SQG", 1, [&](int) { return r.SQG; }),
+        integer_key("MQ", 12, [&](int) { return s.MQ; }),
+        array_key("PHI", KeyKind::reals, 3, 0.0, [&](int i) { return m.PHI(i); }),
+        array_key("TH", KeyKind::reals, 3, 0.0, [&](int i) { return m.TH(i); }),
+        array_key("BPHI", KeyKind::reals, 3, 0.0, [&](int i) { return m.BPHI(i); }),
+        array_key("BTH", KeyKind::reals, 3, 0.0, [&](int i) { return m.BTH(i); }),
+        integer_key("L", -1, [&](int) { return r.L; }),
+        real_key("SEK", 3.0, [&](int) { return r.SEK; }),
+        integer_key("M", 36, [&](int) { return s.M; }),
+        integer_key("IQM", 999, [&](int) { return d.IQM; }),
+        integer_key("NDEC", 2, [&](int) { return r.NDEC; }),
+        integer_key("MAXIT", 20, [&](int) { return d.MAXIT; }),
+        real_key("EPSIV", 0.001, [&](int) { return d.EPSIV; }),
+        real_key("EPSPHI", 2.0, [&](int) { return r.EPSPHI; }),
+        integer_key("FH", 8, [&](int) { return d.FH; }),
+        integer_key("NOSERIE", 0, [&](int) { return d.NOSERIE; }),
+        integer_key("PG", 0, [&](int) { return r.PG; }),
+        integer_key("NDEC1", 3, [&](int) { return d.NDEC1; }),
+        integer_key("NANNUA", 0, [&](int) { return r.NANNUA; }),
+        real_key("HS", 1.5, [&](int) { return d.HS; }),
+        real_key("TA", 100.0, [&](int) { return d.TA; }),
+        real_key("XL", 0.9900000095367432, [](int) { return DIFFSERIES.XL; }),
+        real_key("UR", 1.0, [&](int) { return d.UR; }),
+        integer_key("OUT", 0, [&](int) { return r.OUT; }),
+        integer_key("SEAS", 1, [&](int) { return d.SEAS; }),
+        integer_key("NOADMISS", 0, [&](int) { return r.NOADMISS; }),
+        real_key("CRMEAN", 0.0, [&](int) { return d.CRMEAN; }),
+        integer_key("ITER", 0, [&](int) { return r.ITER; }),
+        integer_key("BIAS", 1, [&](int) { return r.BIAS; }),
+        integer_key("ZEVRO", 999, [&](int) { return s.ZEVRO; }),
+        integer_key("MODEL", 0, [&](int) { return d.MODEL; }),
+        integer_key("NOUTR", 0, [&](int) { return s.NOUTR; }),
+        integer_key("NOUIR", 0, [&](int) { return s.NOUIR; }),
+        integer_key("NEAST", 0, [&](int) { return s.NEAST; }),
+        integer_key("NPATD", 0, [&](int) { return s.NPATD; }),
+        integer_key("NPAREG", 0, [&](int) { return s.NPAREG; }),
+        integer_key("INTERP", 0, [&](int) { return d.INTERP; }),
+        integer_key("RSA", 0, [&](int) { return r.RSA; }),
+        integer_key("QMAX", 50, [&](int) { return d.QMAX; }),
+        real_key("RMOD", 0.5, [&](int) { return r.RMOD; }),
+        real_key("MAXBIAS", 0.5, [&](int) { return r.MAXBIAS; }),
+        integer_key("SMTR", 0, [&](int) { return d.SMTR; }),
+        real_key("THTR", -0.4, [&](int) { return d.THTR; }),
+        integer_key("HAR", 0, [&](int) { return r.HAR; }),
+        integer_key("FORTR", 1, [&](int) { return r.FORTR; }),
+        real_key("BLQT", 0.0, [&](int) { return d.BLQT; }),
+        real_key("TMU", 0.0, [&](int) { return d.TMU; }),
+        integer_key("CENTERIR", 0, [&](int) { return d.CENTERIR; }),
     };
 }
 
@@ -127,7 +124,7 @@ protected:
 };
 
 TEST_F(NerfaKeyDefaults, TheTableHoldsEveryKeyInBlockOrder) {
-    const std::vector<Key> table = key_table();
+    const std::vector<DocumentedKey> table = key_table();
     InputKeys k;
     const auto program = input_key_table(k);
     ASSERT_EQ(table.size(), 58u);
@@ -137,13 +134,7 @@ TEST_F(NerfaKeyDefaults, TheTableHoldsEveryKeyInBlockOrder) {
 
 TEST_F(NerfaKeyDefaults, AnEmptyBlockLeavesEveryKeyAtItsDocumentedDefault) {
     ASSERT_EQ(read(" $INPUT $"), 0);
-    for (const Key& key : key_table()) {
-        if (key.kind == Kind::reals3) {
-            for (int i = 1; i <= 3; ++i) EXPECT_EQ(key.cell(i), key.expected) << key.name << "(" << i << ")";
-        } else {
-            EXPECT_EQ(key.cell(0), key.expected) << key.name;
-        }
-    }
+    expect_documented_defaults(key_table());
 }
 
 TEST_F(NerfaKeyDefaults, TheResetKeepsIterOnlyWhenItIs1Or3) {
@@ -154,32 +145,10 @@ TEST_F(NerfaKeyDefaults, TheResetKeepsIterOnlyWhenItIs1Or3) {
     }
 }
 
-// The type of each key as the reader takes it: an integer key refuses a
-// real form (status 1, no key changes) and holds a value beyond 2 bytes; a
-// real key holds 1.5; a coefficient array has elements 1 to 3 and no 4th.
+// The type and size of each key as the reader takes it; an unreadable block
+// gives status 1 and changes no key.
 TEST_F(NerfaKeyDefaults, EveryKeyIsReadAsItsDocumentedType) {
-    for (const Key& key : key_table()) {
-        SCOPED_TRACE(key.name);
-        const std::string name = key.name;
-        switch (key.kind) {
-        case Kind::integer:
-            ASSERT_EQ(read(" $INPUT " + name + "=100000 $"), 0);
-            EXPECT_EQ(key.cell(0), 100000.0);
-            EXPECT_EQ(read(" $INPUT " + name + "=1.5 $"), 1);
-            EXPECT_EQ(key.cell(0), key.expected);
-            break;
-        case Kind::real:
-            ASSERT_EQ(read(" $INPUT " + name + "=1.5 $"), 0);
-            EXPECT_EQ(key.cell(0), 1.5);
-            break;
-        case Kind::reals3:
-            ASSERT_EQ(read(" $INPUT " + name + "(3)=1.5 $"), 0);
-            EXPECT_EQ(key.cell(3), 1.5);
-            EXPECT_EQ(key.cell(2), key.expected);
-            EXPECT_EQ(read(" $INPUT " + name + "(4)=1.5 $"), 1);
-            break;
-        }
-    }
+    expect_documented_types(key_table(), [this](const std::string& block) { return read(block); }, 1);
 }
 
 // The key echo of the listing: a run over a series whose block gives no key
