@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
+#include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
@@ -20,6 +23,7 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/arma_pruning.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
@@ -252,6 +256,101 @@ Stage model_check(AutomaticPath& p) {
     }
 }
 
+// The regression columns that the last quiet pass found to lie in the span
+// of the columns before them (a mean under a unit-root AR, an outlier that
+// coincides with another regressor): the procedure drops those it chose
+// itself (the mean, a calendar set it added after a pretest, an outlier it
+// found), says so in the listing and estimates the model again. A column of
+// the user's leaves the model singular: the series is refused. True when a
+// column was dropped.
+bool drop_undetermined_regressors(AutomaticPath& p) {
+    ModelDims& md = MODELDIMS;
+    Outliers& ol = OUTLIERS;
+    common::Vec<int, 64> flag;
+    if (md.NREGCOL + md.NINIT == 0 || undetermined_regression_parameters(flag.ref()) == 0) return false;
+    bool dropped = false;
+    auto left_out = [&](int j) { return flag(md.NINIT + j) == 2; };
+    auto note = [](const std::string& what, const std::string& change) {
+        listing_format("(/A)", {what});
+        listing_format("(A)", {change});
+    };
+    const int rows = md.NZ + SERIESBLK.NPRED;
+    auto close_gap = [&](int first, int by) {
+        for (int c = first; c <= md.NREGCOL + 1; ++c)
+            for (int t = 1; t <= rows; ++t) REGMAT(t, c) = REGMAT(t, c + by);
+    };
+    for (int i = 1; i <= md.NINIT; ++i)
+        if (flag(i) == 2)
+            refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: INITIAL MISSING OBSERVATION " + std::to_string(i) +
+                          " IS NOT DETERMINED BY THE DATA");
+    const int m = md.IMEAN + md.NUSERREG;
+    for (int j = md.IMEAN + 1; j <= m; ++j)
+        if (left_out(j))
+            refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: REGRESSION VARIABLE " + std::to_string(j - md.IMEAN) +
+                          " IS NOT DETERMINED BY THE DATA");
+    bool td = false, easter = false;
+    for (int j = m + 1; j <= m + md.ITRAD; ++j) td = td || left_out(j);
+    if (md.IEAST == 1) easter = left_out(m + md.ITRAD + 1);
+    if ((td && md.ITDTEST == 0) || (easter && md.IEATEST == 0))
+        refuse_series(std::string("DESIGN MATRIX NOT OF FULL COLUMN RANK: THE ") + (td ? "TRADING-DAY" : "EASTER") +
+                      " REGRESSORS ARE NOT DETERMINED BY THE DATA");
+
+    // Outliers from the last, so that the positions of those before stay.
+    const int first_outlier = m + md.ITRAD + std::max(md.IEAST, 0);
+    for (int pos = ol.NOUTL; pos >= 1; --pos) {
+        if (!left_out(first_outlier + pos)) continue;
+        common::Record r;
+        r.A(" OUTLIER ").A(2, ol.ITYPE(pos).view()).A(" (").I(3, ol.IOBS(pos)).A(") IS NOT DETERMINED BY THE DATA: ");
+        note(r.str(), " IT IS REMOVED ");
+        dropped = true;
+        if (ol.ITYPE(pos).view() == "IO") --ol.NIO;
+        --md.NREGCOL;
+        close_gap(1 + md.IMEAN + ol.NREGBEFORE + pos, 1);
+        for (int i = pos; i < ol.NOUTL; ++i) {
+            ol.IPER(i) = ol.IPER(i + 1);
+            ol.IYEAR(i) = ol.IYEAR(i + 1);
+            ol.IOBS(i) = ol.IOBS(i + 1);
+            ol.ITYPE(i) = ol.ITYPE(i + 1);
+        }
+        --ol.NOUTL;
+        --md.IREG;
+        lower_iconce(1);
+    }
+    if (easter) {
+        note(" EASTER EFFECT IS NOT DETERMINED BY THE DATA: ", " IEAST CHANGED TO 0 ");
+        dropped = true;
+        md.IEAST = 0;
+        md.IEATEST = 0;
+        --md.NREGCOL;
+        --md.IREG;
+        --ol.NREGBEFORE;
+        lower_iconce(1);
+        close_gap(m + md.ITRAD + 2, 1);
+    }
+    if (td) {
+        note(" TRADING DAY EFFECT IS NOT DETERMINED BY THE DATA: ", " ITRAD CHANGED TO 0 ");
+        dropped = true;
+        md.NREGCOL -= md.ITRAD;
+        md.IREG -= md.ITRAD;
+        ol.NREGBEFORE -= md.ITRAD;
+        lower_iconce(md.ITRAD);
+        close_gap(m + 2, md.ITRAD);
+        md.ITRAD = 0;
+        md.ITDTEST = 0;
+    }
+    if (md.IMEAN == 1 && left_out(1)) {
+        note(" MEAN IS NOT DETERMINED BY THE DATA: ", " IMEAN CHANGED TO 0 ");
+        dropped = true;
+        p.mean_removed = true;
+        --md.NREGCOL;
+        lower_iconce(1);
+        md.IMEAN = 0;
+        ol.IMEANOUT = 0;
+        close_gap(2, 1);
+    }
+    return dropped;
+}
+
 // Stage 12: the significance of the mean and of the calendar regressors,
 // then the model finally chosen with its estimates, printed now that the
 // output switch is back.
@@ -274,6 +373,14 @@ Stage final_model(AutomaticPath& p) {
         return Stage::results_plain;
     }
     CONCEN(a.X, a.E, a.SSQ, 0);
+    if (drop_undetermined_regressors(p)) {
+        // As after the significance pruning: the model is estimated again
+        // without the model check, which would bring back the reference
+        // model with the columns just dropped.
+        CHECKSET.IPASS = 3;
+        regression_changed(p, 1);
+        return Stage::search;
+    }
     const int rsa = a.RSA;
     if (!p.mean_removed && md.IMEAN == 1 && std::fabs(TVALUES(1)) < CHECKSET.TSIG &&
         (rsa == 1 || rsa == 2 || rsa == 5 || rsa == 7)) {
