@@ -273,11 +273,26 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
 
         const double gain = (fold - F) / spred;
         if (trace) {
+            // A trial whose objective cannot be formed (its filter pass
+            // failed) is rejected: its fields say so instead of holding an
+            // infinite value.
             common::Record r;
-            r.X(2).A("F0 FP ").X(2).G(11, 5, fold).X(2).G(11, 5, F);
+            auto value = [&r](double v) {
+                if (std::isfinite(v)) r.G(11, 5, v);
+                else r.A("  UNDEFINED");
+            };
+            r.X(2).A("F0 FP ").X(2);
+            value(fold);
+            r.X(2);
+            value(F);
             u.write_line(unit::listing, r.str());
             r.clear();
-            r.X(2).A("F0-FP SUM S").X(2).G(11, 5, fold - F).X(2).G(11, 5, spred).X(2).G(11, 5, gain);
+            r.X(2).A("F0-FP SUM S").X(2);
+            value(fold - F);
+            r.X(2);
+            value(spred);
+            r.X(2);
+            value(gain);
             u.write_line(unit::listing, r.str());
         }
         if (gain < 0.25)

@@ -4,6 +4,7 @@
 // and the model finally chosen.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/admissible_polynomials.hpp"
 #include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimate_covariance.hpp"
@@ -220,6 +222,7 @@ Stage search(AutomaticPath& p) {
         p.QREF = md.Q;
         p.BQREF = md.BQ;
         p.IMEANREF = md.IMEAN;
+        p.ref_estimated = false;
         a.INIC = p.inic0;
         if (md.NREGCOL == 0 && md.NINIT == 0) md.ICONCE = 1;
         if (a.IDIF >= 3) return Stage::differencing;
@@ -243,11 +246,31 @@ Stage model_check(AutomaticPath& p) {
     auto& a = p.a;
     if (!(a.IATIP > 0 && a.IDIF > 1 && CHECKSET.IPASS <= 2 && p.inic0 > 1)) return Stage::final_model;
     p.resume = kResumeNone;
+    const ModelDims& md = MODELDIMS;
+    const int orders[] = {DIFFSPEC.D, DIFFSPEC.BD, md.P, md.BP, md.Q, md.BQ, md.IMEAN};
+    const bool same_model = p.isame == 1;
+    const bool ref_estimated = p.ref_estimated;
     PASS2(p.iskip, a.XMEAN, p.isame, a.X, p.XREF, 64, a.E, kMaxObs, p.SE, p.SEREF, p.SIGMA2, p.VARREF, a.SSQ,
           p.SSQREF, p.DREF, p.BDREF, p.PREF, p.BPREF, p.QREF, p.BQREF, p.IMEANREF, a.M, a.C0, p.ndiff, p.FCTB,
           p.NEVALREF, p.SSD, p.corr.ref(), kMaxArmaParams, p.covref.ref(), p.LBREF, p.NOUTREF, p.IOBSREF,
           p.IPERREF, p.IYEARREF, p.XWORK, p.F, p.S, a.VA, p.nout0, p.ITYPEREF, kMaxOutliers, p.NIOREF, p.va0,
           p.resume, p.stage, p.inic0, a.NERFA, p.prev_stage, a.NFE, a.IDIF, a.INIC, p.nio0);
+    // PASS2 has made the current model the reference, coefficients and orders.
+    p.ref_estimated = true;
+    const int now[] = {DIFFSPEC.D, DIFFSPEC.BD, md.P, md.BP, md.Q, md.BQ, md.IMEAN};
+    const bool switched_back = same_model || !std::equal(std::begin(orders), std::end(orders), std::begin(now));
+    if (p.resume == kResumeNone && switched_back && !ref_estimated) {
+        // The reference came back with orders that were noted without
+        // estimates: its coefficients belong to another model (they need not
+        // even be invertible for these orders). The model is estimated,
+        // from those values brought into the admissible region, without a
+        // further model check.
+        listing_format("(/A)", {" THE MODEL IS ESTIMATED AGAIN: ITS REFERENCE COEFFICIENTS BELONG TO ANOTHER MODEL"});
+        CONPRE(a.X);
+        CHECKSET.IPASS = 3;
+        regression_changed(p, 1);
+        return Stage::search;
+    }
     switch (p.resume) {
     case kResumeOutliers: return Stage::outlier_search;
     case kResumeDifferencing: return Stage::differencing;
