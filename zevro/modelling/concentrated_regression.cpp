@@ -332,6 +332,10 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
         }
     }
 
+    // The printed model: a column in the span of the others (to rounding)
+    // leaves its coefficient, and those it is confounded with, undetermined.
+    if (MODE == 1 && nc <= kWorkColumns && has_negligible_pivot(nc)) refuse_series(kNotFullRank);
+
     if (MODE != 2) {
         // Back substitution R b = y.
         common::Vec<double, kWorkColumns> b;
