@@ -32,6 +32,7 @@
 #include "zevro/modelling/final_model.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/model_check.hpp"
+#include "zevro/modelling/outlier_search.hpp"
 #include "zevro/modelling/regressor_pruning.hpp"
 #include "zevro/modelling/size_guards.hpp"
 
@@ -291,85 +292,56 @@ bool drop_undetermined_regressors(AutomaticPath& p) {
     Outliers& ol = OUTLIERS;
     common::Vec<int, 64> flag;
     if (md.NREGCOL + md.NINIT == 0 || undetermined_regression_parameters(flag.ref()) == 0) return false;
-    bool dropped = false;
     auto left_out = [&](int j) { return flag(md.NINIT + j) == 2; };
     auto note = [](const std::string& what, const std::string& change) {
         listing_format("(/A)", {what});
         listing_format("(A)", {change});
     };
-    const int rows = md.NZ + SERIESBLK.NPRED;
-    auto close_gap = [&](int first, int by) {
-        for (int c = first; c <= md.NREGCOL + 1; ++c)
-            for (int t = 1; t <= rows; ++t) REGMAT(t, c) = REGMAT(t, c + by);
-    };
+    const std::string singular = "DESIGN MATRIX NOT OF FULL COLUMN RANK: ";
     for (int i = 1; i <= md.NINIT; ++i)
         if (flag(i) == 2)
-            refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: INITIAL MISSING OBSERVATION " + std::to_string(i) +
+            refuse_series(singular + "INITIAL MISSING OBSERVATION " + std::to_string(i) +
                           " IS NOT DETERMINED BY THE DATA");
     const int m = md.IMEAN + md.NUSERREG;
     for (int j = md.IMEAN + 1; j <= m; ++j)
         if (left_out(j))
-            refuse_series("DESIGN MATRIX NOT OF FULL COLUMN RANK: REGRESSION VARIABLE " + std::to_string(j - md.IMEAN) +
+            refuse_series(singular + "REGRESSION VARIABLE " + std::to_string(j - md.IMEAN) +
                           " IS NOT DETERMINED BY THE DATA");
     bool td = false, easter = false;
     for (int j = m + 1; j <= m + md.ITRAD; ++j) td = td || left_out(j);
     if (md.IEAST == 1) easter = left_out(m + md.ITRAD + 1);
     if ((td && md.ITDTEST == 0) || (easter && md.IEATEST == 0))
-        refuse_series(std::string("DESIGN MATRIX NOT OF FULL COLUMN RANK: THE ") + (td ? "TRADING-DAY" : "EASTER") +
-                      " REGRESSORS ARE NOT DETERMINED BY THE DATA");
-
-    // Outliers from the last, so that the positions of those before stay.
+        refuse_series(singular + "THE " + (td ? "TRADING-DAY" : "EASTER") + " REGRESSORS ARE NOT DETERMINED BY THE DATA");
     const int first_outlier = m + md.ITRAD + std::max(md.IEAST, 0);
-    for (int pos = ol.NOUTL; pos >= 1; --pos) {
+    for (int pos = 1; pos <= std::min(ol.NOUTL, AUTOSET.NOUTUSER); ++pos)
+        if (left_out(first_outlier + pos))
+            refuse_series(singular + "OUTLIER " + std::to_string(pos) + " IS NOT DETERMINED BY THE DATA");
+
+    bool dropped = false;
+    // Outliers from the last, so that the positions of those before stay.
+    for (int pos = ol.NOUTL; pos > AUTOSET.NOUTUSER; --pos) {
         if (!left_out(first_outlier + pos)) continue;
         common::Record r;
         r.A(" OUTLIER ").A(2, ol.ITYPE(pos).view()).A(" (").I(3, ol.IOBS(pos)).A(") IS NOT DETERMINED BY THE DATA: ");
         note(r.str(), " IT IS REMOVED ");
+        remove_outlier(pos);
         dropped = true;
-        if (ol.ITYPE(pos).view() == "IO") --ol.NIO;
-        --md.NREGCOL;
-        close_gap(1 + md.IMEAN + ol.NREGBEFORE + pos, 1);
-        for (int i = pos; i < ol.NOUTL; ++i) {
-            ol.IPER(i) = ol.IPER(i + 1);
-            ol.IYEAR(i) = ol.IYEAR(i + 1);
-            ol.IOBS(i) = ol.IOBS(i + 1);
-            ol.ITYPE(i) = ol.ITYPE(i + 1);
-        }
-        --ol.NOUTL;
-        --md.IREG;
-        lower_iconce(1);
     }
     if (easter) {
         note(" EASTER EFFECT IS NOT DETERMINED BY THE DATA: ", " IEAST CHANGED TO 0 ");
+        remove_easter_column();
         dropped = true;
-        md.IEAST = 0;
-        md.IEATEST = 0;
-        --md.NREGCOL;
-        --md.IREG;
-        --ol.NREGBEFORE;
-        lower_iconce(1);
-        close_gap(m + md.ITRAD + 2, 1);
     }
     if (td) {
         note(" TRADING DAY EFFECT IS NOT DETERMINED BY THE DATA: ", " ITRAD CHANGED TO 0 ");
+        remove_trading_day_columns();
         dropped = true;
-        md.NREGCOL -= md.ITRAD;
-        md.IREG -= md.ITRAD;
-        ol.NREGBEFORE -= md.ITRAD;
-        lower_iconce(md.ITRAD);
-        close_gap(m + 2, md.ITRAD);
-        md.ITRAD = 0;
-        md.ITDTEST = 0;
     }
     if (md.IMEAN == 1 && left_out(1)) {
         note(" MEAN IS NOT DETERMINED BY THE DATA: ", " IMEAN CHANGED TO 0 ");
-        dropped = true;
         p.mean_removed = true;
-        --md.NREGCOL;
-        lower_iconce(1);
-        md.IMEAN = 0;
-        ol.IMEANOUT = 0;
-        close_gap(2, 1);
+        remove_mean_column();
+        dropped = true;
     }
     return dropped;
 }
