@@ -85,7 +85,12 @@ TEST(ZevroNumericsBatch, AConstantSeriesIsRefusedAndTheNextIsTreated) {
 // vanishes) with RSA=8 and AirPassengers' last 20 values with RSA=4 (the
 // Easter column vanishes on the differenced span June-December): the quiet
 // pretests find the undetermined effects not significant and the series are
-// modelled. Series: R's datasets ldeaths and AirPassengers.
+// modelled. The trading-day coefficient of AirPassengers is determined and
+// stays; its estimate in the final model is that of a direct generalised
+// least-squares computation at the listed MA estimate (numpy,
+// tests/data/zevro_numerics/airpassengers20_trading_day.py, output beside
+// it): -0.0027468292, standard error 0.0010490, t -2.618. Series: R's
+// datasets ldeaths and AirPassengers.
 TEST(ZevroNumericsBatch, ShortSpansWithSingularCalendarPretestsAreModelled) {
     BatchRun run;
     run_fixture(run, "short-calendar-pretests.SERIE", {"GOODA", "LDEATHS3", "GOODB", "AIRP20", "GOODC"});
@@ -93,7 +98,16 @@ TEST(ZevroNumericsBatch, ShortSpansWithSingularCalendarPretestsAreModelled) {
     const std::string ld = run.listing("LDEATHS3");
     EXPECT_TRUE(holds(ld, " TRADING DAY CORRECTION IS NOT SIGNIFICANT: \n ITRAD CHANGED TO 0 "));
     EXPECT_TRUE(holds(ld, " EASTER CORRECTION IS NOT SIGNIFICANT: \n IEAST CHANGED TO 0 "));
-    EXPECT_TRUE(holds(run.listing("AIRP20"), " EASTER CORRECTION IS NOT SIGNIFICANT: \n IEAST CHANGED TO 0 "));
+    const std::string ap = run.listing("AIRP20");
+    EXPECT_TRUE(holds(ap, " EASTER CORRECTION IS NOT SIGNIFICANT: \n IEAST CHANGED TO 0 "));
+    const auto lst = lines_of(ap);
+    std::string trad;
+    for (const std::string& r : lst)
+        if (r.rfind(" TRAD     1", 0) == 0) trad = r;
+    ASSERT_FALSE(trad.empty());
+    EXPECT_NEAR(std::stod(trad.substr(19, 12)), -0.0027468292, 1e-8) << trad;
+    EXPECT_NEAR(std::stod(trad.substr(38, 10)), 0.0010490, 6e-6) << trad;
+    EXPECT_NEAR(std::stod(trad.substr(49)), -2.618, 0.006) << trad;
 }
 
 // Two noisy copies of co2, which the automatic procedure gave up with "DESIGN
