@@ -105,7 +105,7 @@ TEST(ZevroNumericsBatch, ShortSpansWithSingularCalendarPretestsAreModelled) {
     for (const std::string& r : lst)
         if (r.rfind(" TRAD     1", 0) == 0) trad = r;
     ASSERT_FALSE(trad.empty());
-    EXPECT_NEAR(std::stod(trad.substr(19, 12)), -0.0027468292, 1e-8) << trad;
+    EXPECT_NEAR(std::stod(trad.substr(19, 12)), -0.0027468292, 6e-8) << trad;  // G11.5: five digits
     EXPECT_NEAR(std::stod(trad.substr(38, 10)), 0.0010490, 6e-6) << trad;
     EXPECT_NEAR(std::stod(trad.substr(49)), -2.618, 0.006) << trad;
 }
