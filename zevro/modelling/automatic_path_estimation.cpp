@@ -283,10 +283,10 @@ Stage model_check(AutomaticPath& p) {
 // The regression columns that the last quiet pass found to lie in the span
 // of the columns before them (a mean under a unit-root AR, an outlier that
 // coincides with another regressor): the procedure drops those it chose
-// itself (the mean, a calendar set it added after a pretest, an outlier it
-// found), says so in the listing and estimates the model again. A column of
-// the user's leaves the model singular: the series is refused. True when a
-// column was dropped.
+// itself (the mean when it identifies the model or tests the mean, a calendar
+// set it added after a pretest, an outlier it found), says so in the listing
+// and estimates the model again. A column of the user's leaves the model
+// singular: the series is refused. True when a column was dropped.
 bool drop_undetermined_regressors(AutomaticPath& p) {
     ModelDims& md = MODELDIMS;
     Outliers& ol = OUTLIERS;
@@ -312,6 +312,10 @@ bool drop_undetermined_regressors(AutomaticPath& p) {
     if (md.IEAST == 1) easter = left_out(m + md.ITRAD + 1);
     if ((td && md.ITDTEST == 0) || (easter && md.IEATEST == 0))
         refuse_series(singular + "THE " + (td ? "TRADING-DAY" : "EASTER") + " REGRESSORS ARE NOT DETERMINED BY THE DATA");
+    // The mean is the procedure's choice when it identifies the model or
+    // tests the mean; otherwise it is the user's.
+    if (md.IMEAN == 1 && left_out(1) && p.inic0 <= 1 && p.a.IDIF <= 2)
+        refuse_series(singular + "THE MEAN IS NOT DETERMINED BY THE DATA");
     const int first_outlier = m + md.ITRAD + std::max(md.IEAST, 0);
     for (int pos = 1; pos <= std::min(ol.NOUTL, AUTOSET.NOUTUSER); ++pos)
         if (left_out(first_outlier + pos))
