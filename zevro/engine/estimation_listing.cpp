@@ -32,6 +32,17 @@ void t_field(common::Record& r, double t) {
         r.A(std::string(9, '*'));
 }
 
+// The correlation of estimates f and g from their covariance matrix. A
+// parameter without variance (held at its value by the search, or one the
+// data determine exactly) is uncorrelated with every other: its entries,
+// which 0/0 would leave undefined, are 0.
+double correlation(common::MatRef<const double> C, int f, int g) {
+    const double vf = C(f, f), vg = C(g, g);
+    if (!(vf > 0.0 && vg > 0.0)) return 0.0;
+    const double r = C(f, g) / (std::sqrt(vf) * std::sqrt(vg));
+    return std::isfinite(r) ? r : 0.0;
+}
+
 }  // namespace
 
 common::Text<35> estimation_method() {
@@ -85,7 +96,7 @@ void write_closing_records(common::MatRef<const double> C, int n, int w, int d, 
                 write(r.str());
                 r.clear();
             }
-            r.F(w, d, C(f, g) / (std::sqrt(C(f, f)) * std::sqrt(C(g, g)))).X(2);
+            r.F(w, d, correlation(C, f, g)).X(2);
         }
         write(r.str());
     }

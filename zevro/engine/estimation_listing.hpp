@@ -40,7 +40,8 @@ void write_mean_row(std::string_view name, double estimate, double se, double t)
 
 // The closing records of a report at full listing: a blank record, " CORRELATIONS
 // OF THE ESTIMATES ", a blank record, the correlations of the leading n x n
-// block of C (C(f, g) / sqrt(C(f, f) C(g, g)), one row per parameter, fifteen
+// block of C (C(f, g) / sqrt(C(f, f) C(g, g)); 0 where a parameter has no
+// variance, so that no entry is undefined; one row per parameter, fifteen
 // values to a record in Fw.d each followed by two blanks), then " AIC " with
 // AIC in aic_format, " BIC " with BIC in F12.4, " FINAL VALUE OF OBJECTIVE
 // FUNCTION: " with the objective in (14X,G11.5), the iterations and the

@@ -72,7 +72,7 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
 
 // The observations that cannot be estimated without the free parameters
 // among the first ki concentrated columns (the initial missing
-// observations), then the stop. Rows 1 .. nc of WORKMAT hold R.
+// observations), then the refusal of the series. Rows 1 .. nc of WORKMAT hold R.
 [[noreturn]] void report_singular_system() {
     auto& W = WORKMAT;
     const ModelDims& md = MODELDIMS;
@@ -86,7 +86,7 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
         for (int i = 1; i <= rho; ++i)
             for (int j = 1; j <= ki; ++j) W(rho + 2 + i, j) = W(i, j);
         const int inside = md.NZEFF + d;
-        std::string first, second;
+        std::string first;
         for (int idx = d + 1; idx <= inside + SERIESID.NPREDSAVE; ++idx) {
             for (int j = 1; j <= ki; ++j) W(rho + 1, j) = REGMAT(idx, c0 + 1 + j);
             for (int i = 1; i <= rho; ++i)
@@ -98,17 +98,14 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
             const char* what = idx <= inside ? " CANNOT BE INTERPOLATED " : " CANNOT BE PREDICTED ";
             common::units().write_line(unit::listing, number);
             message(what);
-            if (first.empty()) {
-                first = number;
-                second = common::list_directed({what});
-            }
+            if (first.empty()) first = "OBSERVATION NUMBER " + std::to_string(idx) + what + "WITHOUT DEPENDENCE ON THE FREE PARAMETER(S)";
             message(" WITHOUT DEPENDENCE ON  ");
             message(" THE FREE PARAMETER(S)  ");
         }
-        if (!first.empty()) stop_after_listing_error({first, second});
+        if (!first.empty()) refuse_series(first);
     }
-    // No observation to name: the console says what stopped the run.
-    stop_after_listing_error({" THE CONCENTRATED REGRESSION SYSTEM IS SINGULAR"});
+    // No observation to name: the reason says what is wrong.
+    refuse_series("THE CONCENTRATED REGRESSION SYSTEM IS SINGULAR");
 }
 
 }  // namespace

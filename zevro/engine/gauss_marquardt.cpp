@@ -78,7 +78,7 @@ void write_free(const std::string& text) { common::units().write_line(unit::list
 
 // The first step found the least-squares system singular: the likelihood does
 // not depend on some parameters. Names them, advises on the initial missing
-// observations and ends the run.
+// observations and refuses the series (the run goes on with the next one).
 [[noreturn]] void singular_first_step() {
     const ModelDims& md = MODELDIMS;
     auto& u = common::units();
@@ -87,26 +87,36 @@ void write_free(const std::string& text) { common::units().write_line(unit::list
     const int ni = md.NINIT;
     // Diagonal element f of the factor belongs to the f-th free parameter.
     int f = 0;
+    std::string numbers;
     for (int i = 1; i <= npar; ++i) {
         if (FIXEDPARS.IFIX(i) != 0) continue;
         ++f;
-        if (std::fabs(OUTLWORK.WORK(f)) > kNegligible || md.IOUT != 1) continue;
+        if (std::fabs(OUTLWORK.WORK(f)) > kNegligible) continue;
+        // The last NI positions are the initial missing observations.
+        const bool initial = i >= npar - ni + 1;
+        const int number = initial ? ni + i - npar : i;
+        numbers += numbers.empty() ? " " : ", ";
+        if (initial) numbers += "(MISSING INITIAL OBS.) ";
+        numbers += std::to_string(number);
+        if (md.IOUT != 1) continue;
         write_free("  THE LIKELIHOOD DOES NOT ");
         write_free("  DEPEND ON PARAMETER ");
-        if (i >= npar - ni + 1)
-            u.write_line(unit::listing, common::list_directed({"  (MISSING INITIAL OBS.) NUMBER ", ni + i - npar}));
+        if (initial)
+            u.write_line(unit::listing, common::list_directed({"  (MISSING INITIAL OBS.) NUMBER ", number}));
         else
-            u.write_line(unit::listing, common::list_directed({"  NUMBER ", i}));
+            u.write_line(unit::listing, common::list_directed({"  NUMBER ", number}));
     }
+    // The reason names every parameter the likelihood does not depend on.
+    const std::string reason = "THE LIKELIHOOD DOES NOT DEPEND ON PARAMETER NUMBER" + numbers;
     // The advice concerns missing initial observations; without them it would mislead.
-    if (ni == 0) stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
+    if (ni == 0) refuse_series(reason);
     write_free("  THESE MISSING INITIAL OBS. ");
     write_free("  SHOULD BE ASSIGNED VALUES ACCORDING ");
     write_free("  TO ADDITIONAL INFORMATION. IN ORDER ");
     write_free("  TO SEE ITS EFFECT ON THE FILTER, THEY ");
     write_free("  SHOULD BE ASSIGNED VERY BIG OF VERY ");
     write_free("  SMALL VALUES. ");
-    stop_after_listing_error({"  THE LIKELIHOOD DOES NOT ", "  DEPEND ON PARAMETER "});
+    refuse_series(reason);
 }
 
 }  // namespace
@@ -263,11 +273,26 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
 
         const double gain = (fold - F) / spred;
         if (trace) {
+            // A trial whose objective cannot be formed (its filter pass
+            // failed) is rejected: its fields say so instead of holding an
+            // infinite value.
             common::Record r;
-            r.X(2).A("F0 FP ").X(2).G(11, 5, fold).X(2).G(11, 5, F);
+            auto value = [&r](double v) {
+                if (std::isfinite(v)) r.G(11, 5, v);
+                else r.A("  UNDEFINED");
+            };
+            r.X(2).A("F0 FP ").X(2);
+            value(fold);
+            r.X(2);
+            value(F);
             u.write_line(unit::listing, r.str());
             r.clear();
-            r.X(2).A("F0-FP SUM S").X(2).G(11, 5, fold - F).X(2).G(11, 5, spred).X(2).G(11, 5, gain);
+            r.X(2).A("F0-FP SUM S").X(2);
+            value(fold - F);
+            r.X(2);
+            value(spred);
+            r.X(2);
+            value(gain);
             u.write_line(unit::listing, r.str());
         }
         if (gain < 0.25)

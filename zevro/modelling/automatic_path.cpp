@@ -429,7 +429,8 @@ Stage size_checks(AutomaticPath&) {
     if (md.NZ - (std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG) + md.ICONCE) <= 0) {
         listing_format("(/A)", {" TOO FEW OBSERVATIONS FOR ZEVRO: "});
         listing_format("(A)", {" CHECK INPUT FILE."});
-        stop_after_listing_error({" TOO FEW OBSERVATIONS FOR ZEVRO: "});
+        refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(md.NZ) + " OBSERVATIONS; THE MODEL NEEDS AT LEAST " +
+                      std::to_string(std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG) + md.ICONCE + 1));
     }
     return memory_fits() ? Stage::outlier_search : Stage::done;
 }

@@ -4,12 +4,17 @@
 // and the model finally chosen.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include <string>
+
+#include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
+#include "zevro/engine/admissible_polynomials.hpp"
 #include "zevro/engine/differenced_regression.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/estimate_covariance.hpp"
@@ -20,12 +25,14 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/arma_pruning.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/final_model.hpp"
 #include "zevro/modelling/initial_estimates.hpp"
 #include "zevro/modelling/model_check.hpp"
+#include "zevro/modelling/outlier_search.hpp"
 #include "zevro/modelling/regressor_pruning.hpp"
 #include "zevro/modelling/size_guards.hpp"
 
@@ -216,6 +223,7 @@ Stage search(AutomaticPath& p) {
         p.QREF = md.Q;
         p.BQREF = md.BQ;
         p.IMEANREF = md.IMEAN;
+        p.ref_estimated = false;
         a.INIC = p.inic0;
         if (md.NREGCOL == 0 && md.NINIT == 0) md.ICONCE = 1;
         if (a.IDIF >= 3) return Stage::differencing;
@@ -239,17 +247,107 @@ Stage model_check(AutomaticPath& p) {
     auto& a = p.a;
     if (!(a.IATIP > 0 && a.IDIF > 1 && CHECKSET.IPASS <= 2 && p.inic0 > 1)) return Stage::final_model;
     p.resume = kResumeNone;
+    const ModelDims& md = MODELDIMS;
+    const int orders[] = {DIFFSPEC.D, DIFFSPEC.BD, md.P, md.BP, md.Q, md.BQ, md.IMEAN};
+    const bool same_model = p.isame == 1;
+    const bool ref_estimated = p.ref_estimated;
     PASS2(p.iskip, a.XMEAN, p.isame, a.X, p.XREF, 64, a.E, kMaxObs, p.SE, p.SEREF, p.SIGMA2, p.VARREF, a.SSQ,
           p.SSQREF, p.DREF, p.BDREF, p.PREF, p.BPREF, p.QREF, p.BQREF, p.IMEANREF, a.M, a.C0, p.ndiff, p.FCTB,
           p.NEVALREF, p.SSD, p.corr.ref(), kMaxArmaParams, p.covref.ref(), p.LBREF, p.NOUTREF, p.IOBSREF,
           p.IPERREF, p.IYEARREF, p.XWORK, p.F, p.S, a.VA, p.nout0, p.ITYPEREF, kMaxOutliers, p.NIOREF, p.va0,
           p.resume, p.stage, p.inic0, a.NERFA, p.prev_stage, a.NFE, a.IDIF, a.INIC, p.nio0);
+    // PASS2 has made the current model the reference, coefficients and orders.
+    p.ref_estimated = true;
+    const int now[] = {DIFFSPEC.D, DIFFSPEC.BD, md.P, md.BP, md.Q, md.BQ, md.IMEAN};
+    const bool switched_back = same_model || !std::equal(std::begin(orders), std::end(orders), std::begin(now));
+    if (p.resume == kResumeNone && switched_back && !ref_estimated) {
+        // The reference came back with orders that were noted without
+        // estimates: its coefficients belong to another model (they need not
+        // even be invertible for these orders). The model is estimated,
+        // from those values brought into the admissible region, without a
+        // further model check.
+        listing_format("(/A)", {" THE MODEL IS ESTIMATED AGAIN: ITS REFERENCE COEFFICIENTS BELONG TO ANOTHER MODEL"});
+        CONPRE(a.X);
+        CHECKSET.IPASS = 3;
+        regression_changed(p, 1);
+        return Stage::search;
+    }
     switch (p.resume) {
     case kResumeOutliers: return Stage::outlier_search;
     case kResumeDifferencing: return Stage::differencing;
     case kResumeArma: return Stage::arma_orders;
     default: return Stage::final_model;
     }
+}
+
+// The regression columns that the last quiet pass found to lie in the span
+// of the columns before them (a mean under a unit-root AR, an outlier that
+// coincides with another regressor): the procedure drops those it chose
+// itself (the mean when it identifies the model or tests the mean, a calendar
+// set it added after a pretest, an outlier it found), says so in the listing
+// and estimates the model again. A column of the user's leaves the model
+// singular: the series is refused. True when a column was dropped.
+bool drop_undetermined_regressors(AutomaticPath& p) {
+    ModelDims& md = MODELDIMS;
+    Outliers& ol = OUTLIERS;
+    common::Vec<int, 64> flag;
+    if (md.NREGCOL + md.NINIT == 0 || undetermined_regression_parameters(flag.ref()) == 0) return false;
+    auto left_out = [&](int j) { return flag(md.NINIT + j) == 2; };
+    auto note = [](const std::string& what, const std::string& change) {
+        listing_format("(/A)", {what});
+        listing_format("(A)", {change});
+    };
+    const std::string singular = "DESIGN MATRIX NOT OF FULL COLUMN RANK: ";
+    for (int i = 1; i <= md.NINIT; ++i)
+        if (flag(i) == 2)
+            refuse_series(singular + "INITIAL MISSING OBSERVATION " + std::to_string(i) +
+                          " IS NOT DETERMINED BY THE DATA");
+    const int m = md.IMEAN + md.NUSERREG;
+    for (int j = md.IMEAN + 1; j <= m; ++j)
+        if (left_out(j))
+            refuse_series(singular + "REGRESSION VARIABLE " + std::to_string(j - md.IMEAN) +
+                          " IS NOT DETERMINED BY THE DATA");
+    bool td = false, easter = false;
+    for (int j = m + 1; j <= m + md.ITRAD; ++j) td = td || left_out(j);
+    if (md.IEAST == 1) easter = left_out(m + md.ITRAD + 1);
+    if ((td && md.ITDTEST == 0) || (easter && md.IEATEST == 0))
+        refuse_series(singular + "THE " + (td ? "TRADING-DAY" : "EASTER") + " REGRESSORS ARE NOT DETERMINED BY THE DATA");
+    // The mean is the procedure's choice when it identifies the model or
+    // tests the mean; otherwise it is the user's.
+    if (md.IMEAN == 1 && left_out(1) && p.inic0 <= 1 && p.a.IDIF <= 2)
+        refuse_series(singular + "THE MEAN IS NOT DETERMINED BY THE DATA");
+    const int first_outlier = m + md.ITRAD + std::max(md.IEAST, 0);
+    for (int pos = 1; pos <= std::min(ol.NOUTL, AUTOSET.NOUTUSER); ++pos)
+        if (left_out(first_outlier + pos))
+            refuse_series(singular + "OUTLIER " + std::to_string(pos) + " IS NOT DETERMINED BY THE DATA");
+
+    bool dropped = false;
+    // Outliers from the last, so that the positions of those before stay.
+    for (int pos = ol.NOUTL; pos > AUTOSET.NOUTUSER; --pos) {
+        if (!left_out(first_outlier + pos)) continue;
+        common::Record r;
+        r.A(" OUTLIER ").A(2, ol.ITYPE(pos).view()).A(" (").I(3, ol.IOBS(pos)).A(") IS NOT DETERMINED BY THE DATA: ");
+        note(r.str(), " IT IS REMOVED ");
+        remove_outlier(pos);
+        dropped = true;
+    }
+    if (easter) {
+        note(" EASTER EFFECT IS NOT DETERMINED BY THE DATA: ", " IEAST CHANGED TO 0 ");
+        remove_easter_column();
+        dropped = true;
+    }
+    if (td) {
+        note(" TRADING DAY EFFECT IS NOT DETERMINED BY THE DATA: ", " ITRAD CHANGED TO 0 ");
+        remove_trading_day_columns();
+        dropped = true;
+    }
+    if (md.IMEAN == 1 && left_out(1)) {
+        note(" MEAN IS NOT DETERMINED BY THE DATA: ", " IMEAN CHANGED TO 0 ");
+        p.mean_removed = true;
+        remove_mean_column();
+        dropped = true;
+    }
+    return dropped;
 }
 
 // Stage 12: the significance of the mean and of the calendar regressors,
@@ -274,6 +372,14 @@ Stage final_model(AutomaticPath& p) {
         return Stage::results_plain;
     }
     CONCEN(a.X, a.E, a.SSQ, 0);
+    if (drop_undetermined_regressors(p)) {
+        // As after the significance pruning: the model is estimated again
+        // without the model check, which would bring back the reference
+        // model with the columns just dropped.
+        CHECKSET.IPASS = 3;
+        regression_changed(p, 1);
+        return Stage::search;
+    }
     const int rsa = a.RSA;
     if (!p.mean_removed && md.IMEAN == 1 && std::fabs(TVALUES(1)) < CHECKSET.TSIG &&
         (rsa == 1 || rsa == 2 || rsa == 5 || rsa == 7)) {

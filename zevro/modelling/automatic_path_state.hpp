@@ -91,6 +91,11 @@ struct AutomaticPath {
 
     // The model of the previous pass (PASS2 and the estimation loop note it).
     int DREF = 0, BDREF = 0, PREF = 0, BPREF = 0, QREF = 0, BQREF = 0, IMEANREF = 0;
+    // Whether the reference coefficients (XREF, SEREF, COVREF) are the
+    // estimates of the reference orders: PASS2 notes both together; the
+    // re-identification after the first pass notes the orders of a model
+    // that was never estimated.
+    bool ref_estimated = true;
 
     int logtest = 0;      // 1 once the automatic identification began
     int isame = 0;        // the model check is due without a new estimation

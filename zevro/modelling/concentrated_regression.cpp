@@ -35,6 +35,13 @@ void hand_over(int first, int last, int code_value, int code_se, int code_t) {
     USRENTRY(group_t, first, last, code_t);
 }
 
+// The regression parameters (1 .. ICONCE) that the last quiet pass (mode 0)
+// found not determined by the data: 2 for a column left out (its pivot
+// vanishes: it lies in the span of the columns before it), 1 for another
+// column of a linear dependency, else 0.
+common::Vec<int, kWorkColumns> undetermined_in_last_pass;
+int undetermined_count = 0;
+
 // Number of missing-observation regressors (NMISSR may hold another
 // series' count when the missing observations are not regressors).
 int missing_regressors() { return MODELDIMS.IMISSR == 1 ? MODELDIMS.NMISSR : 0; }
@@ -134,7 +141,165 @@ void covariance(int nc, double s2) {
         for (int i = 1; i <= nc; ++i) W(i, c) = W(i, nc + c);
 }
 
+// A pivot of R that is negligible against the largest: its column lies in the
+// span of the columns before it (to rounding), and the design is not of full
+// column rank.
+bool negligible_pivot(double r, double largest) { return !(std::fabs(r) > 1e-10 * largest); }
+
+bool has_negligible_pivot(int nc) {
+    const auto& R = OUTLWORK.WORK;
+    double largest = 0.0;
+    for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
+    for (int i = 1; i <= nc; ++i)
+        if (negligible_pivot(R(i), largest)) return true;
+    return false;
+}
+
+// The estimates and t-values of a quiet pass (mode 0) whose design is not of
+// full column rank: a leap-year column that vanishes on a span without a
+// 29 February, an outlier that coincides with another regressor. A column
+// with a negligible pivot lies in the span of the columns before it: it is
+// left out (coefficient 0), which leaves the fit unchanged, and the others
+// are estimated by least squares on R without those columns (normal
+// equations: a pretest needs t-values, not the last digits). A coefficient
+// that takes part in a linear dependency of the columns is not determined by
+// the data: its t-value is 0, so that the test finds it not significant. A
+// coefficient outside every dependency keeps its estimate and t-value.
+// Returns the estimates in b(1 .. nc) and the t-values in t(1 .. nc).
+void rank_deficient_estimates(common::VecRef<const double> Y, double SSQ, common::Vec<double, kWorkColumns>& b,
+                              common::Vec<double, kWorkColumns>& t) {
+    const ModelDims& md = MODELDIMS;
+    const auto& R = OUTLWORK.WORK;
+    const int nc = md.ICONCE;
+    auto T = [&](int i, int j) { return i <= j ? R(packed(i, j, nc)) : 0.0; };
+    double largest = 0.0;
+    for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
+    common::Vec<int, kWorkColumns> left_out;
+    auto& undetermined = undetermined_in_last_pass;
+    for (int i = 1; i <= nc; ++i) {
+        left_out(i) = negligible_pivot(R(i), largest) ? 1 : 0;
+        undetermined(i) = 2 * left_out(i);
+        b(i) = 0.0;
+        t(i) = 0.0;
+    }
+    auto column_norm = [&](int j) {
+        double s = 0.0;
+        for (int k = 1; k <= j; ++k) s += T(k, j) * T(k, j);
+        return std::sqrt(s);
+    };
+
+    // For each column j left out, the null vector v of R with v(j) = 1 and 0
+    // at the other columns left out: column j = -sum v(i) column i. Column i
+    // takes part when its share |v(i)| |column i| is not negligible.
+    common::Vec<double, kWorkColumns> v;
+    for (int j = 1; j <= nc; ++j) {
+        if (left_out(j) == 0) continue;
+        const double norm_j = column_norm(j);
+        v.fill(0.0);
+        v(j) = 1.0;
+        for (int i = j - 1; i >= 1; --i) {
+            if (left_out(i) == 1) continue;
+            double s = 0.0;
+            for (int k = i + 1; k <= j; ++k) s += T(i, k) * v(k);
+            v(i) = -s / T(i, i);
+        }
+        for (int i = 1; i < j; ++i)
+            if (std::fabs(v(i)) * column_norm(i) > 1e-8 * norm_j) undetermined(i) = 1;
+    }
+    undetermined_count = 0;
+    for (int i = 1; i <= nc; ++i) undetermined_count += undetermined(i) > 0 ? 1 : 0;
+
+    // Normal equations M c = A'Y of the columns kept (A: R without the columns
+    // left out), factorised M = L L' in place.
+    common::Vec<int, kWorkColumns> kept;
+    int m = 0;
+    for (int j = 1; j <= nc; ++j)
+        if (left_out(j) == 0) kept(++m) = j;
+    if (m == 0) return;
+    static common::Mat<double, kWorkColumns, kWorkColumns> M;
+    common::Vec<double, kWorkColumns> c;
+    for (int a = 1; a <= m; ++a) {
+        for (int e = 1; e <= a; ++e) {
+            double s = 0.0;
+            for (int k = 1; k <= nc; ++k) s += T(k, kept(a)) * T(k, kept(e));
+            M(a, e) = s;
+        }
+        double s = 0.0;
+        for (int k = 1; k <= nc; ++k) s += T(k, kept(a)) * Y(k);
+        c(a) = s;
+    }
+    for (int j = 1; j <= m; ++j) {
+        double d = M(j, j);
+        for (int k = 1; k < j; ++k) d -= M(j, k) * M(j, k);
+        // The kept columns are independent; a failed factor (rounding on a
+        // nearly singular design) leaves every t-value at 0.
+        if (!(d > 0.0) || !std::isfinite(d)) return;
+        M(j, j) = std::sqrt(d);
+        for (int i = j + 1; i <= m; ++i) {
+            double s = M(i, j);
+            for (int k = 1; k < j; ++k) s -= M(i, k) * M(j, k);
+            M(i, j) = s / M(j, j);
+        }
+    }
+    // Solves L L' x = x in place.
+    auto solve = [&](common::Vec<double, kWorkColumns>& x) {
+        for (int i = 1; i <= m; ++i) {
+            double s = x(i);
+            for (int k = 1; k < i; ++k) s -= M(i, k) * x(k);
+            x(i) = s / M(i, i);
+        }
+        for (int i = m; i >= 1; --i) {
+            double s = x(i);
+            for (int k = i + 1; k <= m; ++k) s -= M(k, i) * x(k);
+            x(i) = s / M(i, i);
+        }
+    };
+    solve(c);
+    for (int a = 1; a <= m; ++a) b(kept(a)) = std::isfinite(c(a)) ? c(a) : 0.0;
+
+    const int n = md.NZEFF - md.NSKIP;
+    const int divisor = md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - m;
+    if (divisor < 1) return;
+    const double s2 = SSQ / divisor;
+    common::Vec<double, kWorkColumns> e;
+    for (int a = 1; a <= m; ++a) {
+        if (undetermined(kept(a)) > 0) continue;
+        e.fill(0.0);
+        e(a) = 1.0;
+        solve(e);
+        const double se = std::sqrt(s2 * e(a));
+        t(kept(a)) = std::isfinite(se) ? t_value(b(kept(a)), se) : 0.0;
+    }
+}
+
+// Mode 0 on a design that is not of full column rank: the estimates and
+// t-values of rank_deficient_estimates take the place of those of R b = y.
+// The covariance in WORKMAT is not formed: no table follows a quiet pass.
+void quiet_rank_deficient(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ) {
+    ModelDims& md = MODELDIMS;
+    MissReg& mr = MISSREG;
+    const int npar = md.NPBP + md.NQBQ;
+    const int imisp = md.NINIT;
+    common::Vec<double, kWorkColumns> b, t;
+    rank_deficient_estimates(Y, SSQ, b, t);
+    for (int k = 1; k <= md.ICONCE - imisp; ++k) X(npar + k) = b(imisp + k);
+    for (int i = 1; i <= DIFFSPEC.NDEG; ++i)
+        if (mr.IMISSMAP(i) > 0) REGMAT(i, 1) = b(mr.IMISSMAP(i));
+    if (imisp > 0)
+        for (int i = 1; i <= DIFFSPEC.NDEG; ++i) {
+            mr.IMISSMAP(i) = 0;
+            mr.IMISSOBS(i) = 0;
+        }
+    for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = t(imisp + k);
+}
+
 }  // namespace
+
+int undetermined_regression_parameters(common::VecRef<int> flags) {
+    const int n = std::min(MODELDIMS.ICONCE, kWorkColumns);
+    for (int i = 1; i <= flags.size(); ++i) flags(i) = i <= n ? undetermined_in_last_pass(i) : 0;
+    return undetermined_count;
+}
 
 void SHUFFLE() {
     auto& W = WORKMAT;
@@ -158,6 +323,19 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
     const int d = DIFFSPEC.NDEG;
     const bool full = md.IOUT == 1;
 
+    if (MODE == 0) {
+        undetermined_count = 0;
+        for (int i = 1; i <= std::min(nc, kWorkColumns); ++i) undetermined_in_last_pass(i) = 0;
+        if (nc <= kWorkColumns && has_negligible_pivot(nc)) {
+            quiet_rank_deficient(X, Y, SSQ);
+            return;
+        }
+    }
+
+    // The printed model: a column in the span of the others (to rounding)
+    // leaves its coefficient, and those it is confounded with, undetermined.
+    if (MODE == 1 && nc <= kWorkColumns && has_negligible_pivot(nc)) refuse_series(kNotFullRank);
+
     if (MODE != 2) {
         // Back substitution R b = y.
         common::Vec<double, kWorkColumns> b;
@@ -167,8 +345,9 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             for (int j = i + 1; j <= nc; ++j) s -= b(j) * R(packed(i, j, nc));
             b(i) = s / R(i);
             // A zero pivot: the design matrix is not of full column rank and
-            // the coefficient is not determined by the data (0/0).
-            if (!std::isfinite(b(i))) refuse_series(kNotFullRank);
+            // the coefficient is not determined by the data (0/0). A quiet
+            // pass finds it not significant (t-value 0, below).
+            if (!std::isfinite(b(i)) && MODE != 0) refuse_series(kNotFullRank);
         }
         for (int k = 1; k <= nc - imisp; ++k) X(npar + k) = b(imisp + k);
         if (MODE == 1 && full) table_heading();
@@ -183,13 +362,16 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
             return;
         }
         const int n = md.NZEFF - md.NSKIP;
-        const int divisor =
-            checked_variance_divisor(md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - nc, n, ESTSWITCH.NPARM, nc);
-        covariance(nc, SSQ / divisor);
+        const int dof = md.IDENSC == 0 ? n : n - ESTSWITCH.NPARM - nc;
+        // A quiet pass without a degree of freedom leaves the variance, and
+        // with it every t-value, undefined: none is significant.
+        const bool undefined = MODE == 0 && dof < 1;
+        if (!undefined) covariance(nc, SSQ / checked_variance_divisor(dof, n, ESTSWITCH.NPARM, nc));
         // A design that is singular to rounding leaves a negative or
-        // non-finite variance on the diagonal.
+        // non-finite variance on the diagonal; a quiet pass reads the
+        // t-value of such a parameter as 0.
         for (int i = 1; i <= nc; ++i)
-            if (!(C(i, i) >= 0.0) || !std::isfinite(C(i, i))) refuse_series(kNotFullRank);
+            if ((!(C(i, i) >= 0.0) || !std::isfinite(C(i, i))) && MODE != 0) refuse_series(kNotFullRank);
 
         if (MODE == 0) {
             if (imisp > 0)
@@ -197,7 +379,10 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
                     mr.IMISSMAP(i) = 0;
                     mr.IMISSOBS(i) = 0;
                 }
-            for (int k = 1; k <= md.NREGCOL; ++k) TVALUES(k) = t_value(X(npar + k), std::sqrt(C(imisp + k, imisp + k)));
+            for (int k = 1; k <= md.NREGCOL; ++k) {
+                const double v = X(npar + k), c = undefined ? -1.0 : C(imisp + k, imisp + k);
+                TVALUES(k) = std::isfinite(v) && c >= 0.0 ? t_value(v, std::sqrt(c)) : 0.0;
+            }
             return;
         }
 

@@ -32,8 +32,24 @@ namespace zevro {
 // receives "CHECK MEMORY CONSTRAINTS" whatever the output switch, and X alone
 // is updated. Modes 1 and 2 set ERRTEST.TMU to the t-value of the mean (when
 // IMEAN is 1) and hand the groups of results to USRENTRY (codes 60 .. 81).
-// No variance is tested for being positive.
+// Modes 1 and 2 refuse the series when the design is not of full column rank
+// (a zero pivot, or a negative or non-finite variance). Mode 0, the quiet
+// pass of the pretests and of the automatic procedure, never refuses: a
+// parameter that the data do not determine (one that takes part in a linear
+// dependency of the columns) gets the t-value 0, the others their estimates
+// and t-values with the dependent columns left out (see
+// undetermined_regression_parameters); without a degree of freedom every
+// t-value is 0. The covariance is then not formed.
 void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ, int MODE);
+
+// The parameters (1 .. ICONCE, initial missing observations first) that the
+// last quiet pass of CONCEN found not determined by the data: flags(i) = 2
+// for a column that lies in the span of the columns before it (leaving it
+// out makes the design of full column rank and leaves the fit unchanged), 1
+// for another column of such a linear dependency, else 0 (flags holds at
+// least ICONCE entries). Returns their count; 0 after a pass whose design was
+// of full column rank.
+int undetermined_regression_parameters(common::VecRef<int> flags);
 
 // SHUFFLE: reverses the order of the positions IMEAN+1 .. IMEAN+NMISSR (the
 // missing-observation regressors, which stand latest first in the model) in

@@ -279,7 +279,6 @@ int OutlierSearch::least_significant() const {
 // REGMAT. With track, the removal is recorded in the reserved entries
 // 149 and 150 for the cycle test.
 void OutlierSearch::remove(int k, bool track) {
-    ModelDims& md = MODELDIMS;
     Outliers& ol = OUTLIERS;
     const int pos = ol.NOUTL - k + 1;
     if (track) {
@@ -291,20 +290,7 @@ void OutlierSearch::remove(int k, bool track) {
         ol.ITYPE(kLastRemovedOutlier) = ol.ITYPE(pos);
     }
     removed_ = 1;
-    if (ol.ITYPE(pos).view() == "IO") --ol.NIO;
-    const int rows = md.NZ + SERIESBLK.NPRED;
-    for (int c = md.IMEAN + md.IREG - k + 2; c <= md.NREGCOL; ++c)
-        for (int t = 1; t <= rows; ++t) REGMAT(t, c) = REGMAT(t, c + 1);
-    for (int i = pos; i < ol.NOUTL; ++i) {
-        ol.IPER(i) = ol.IPER(i + 1);
-        ol.IYEAR(i) = ol.IYEAR(i + 1);
-        ol.IOBS(i) = ol.IOBS(i + 1);
-        ol.ITYPE(i) = ol.ITYPE(i + 1);
-    }
-    --ol.NOUTL;
-    --md.NREGCOL;
-    --md.ICONCE;
-    --md.IREG;
+    remove_outlier(pos);
 }
 
 // P7. True when an outlier was removed; cycle is then set when the same
@@ -499,6 +485,26 @@ void OutlierSearch::leave(Exit how, int NYEAR) {
 }
 
 }  // namespace
+
+void remove_outlier(int pos) {
+    ModelDims& md = MODELDIMS;
+    Outliers& ol = OUTLIERS;
+    if (ol.ITYPE(pos).view() == "IO") --ol.NIO;
+    const int rows = md.NZ + SERIESBLK.NPRED;
+    // The outlier columns are the last NOUTL of the IREG regression columns.
+    for (int c = 1 + md.IMEAN + md.IREG - ol.NOUTL + pos; c <= md.NREGCOL; ++c)
+        for (int t = 1; t <= rows; ++t) REGMAT(t, c) = REGMAT(t, c + 1);
+    for (int i = pos; i < ol.NOUTL; ++i) {
+        ol.IPER(i) = ol.IPER(i + 1);
+        ol.IYEAR(i) = ol.IYEAR(i + 1);
+        ol.IOBS(i) = ol.IOBS(i + 1);
+        ol.ITYPE(i) = ol.ITYPE(i + 1);
+    }
+    --ol.NOUTL;
+    --md.NREGCOL;
+    --md.ICONCE;
+    --md.IREG;
+}
 
 void ATIP(common::VecRef<double> X, double& XMEAN, double& C0, common::VecRef<double> E, int NE, int NX,
           double& VA, int& IMVX, int IUNUSED, int& NEVAL, double& SSQ, double& TOL, int& IERR, int NYEAR,

@@ -16,6 +16,11 @@ namespace zevro {
 using OutlierEstimator = SearchFunction;
 inline SearchFunction& OUTLIER_ESTIMATOR = MODEL_SEARCH;
 
+// Takes outlier pos (1 .. NOUTL) out of the OUTLIERS list and its column
+// (REGMAT column 1 + IMEAN + IREG - NOUTL + pos) out of REGMAT, rows 1 .. NZ +
+// NPRED; NREGCOL, ICONCE, IREG and, for an innovational outlier, NIO fall by 1.
+void remove_outlier(int pos);
+
 // ATIP: the iterative outlier search. Each pass (re)estimates the model,
 // drops the most recently added detected outlier whose |t| is the smallest
 // below VA, computes the statistics of every date and type and adds the

@@ -31,6 +31,38 @@ void report(const char* what, const char* change) {
 
 }  // namespace
 
+void remove_trading_day_columns() {
+    ModelDims& md = MODELDIMS;
+    md.NREGCOL -= md.ITRAD;
+    lower_concentrated(md.ITRAD);
+    md.IREG -= md.ITRAD;
+    OUTLIERS.NREGBEFORE -= md.ITRAD;
+    close_gap(md.IMEAN + md.NUSERREG + 2, md.ITRAD);
+    md.ITRAD = 0;
+    md.ITDTEST = 0;
+}
+
+void remove_easter_column() {
+    ModelDims& md = MODELDIMS;
+    md.IEAST = 0;
+    md.IEATEST = 0;
+    --md.NREGCOL;
+    --md.ICONCE;
+    --md.IREG;
+    --OUTLIERS.NREGBEFORE;
+    close_gap(md.IMEAN + md.NUSERREG + md.ITRAD + 2, 1);
+}
+
+void remove_mean_column() {
+    ModelDims& md = MODELDIMS;
+    --md.NREGCOL;
+    --md.ICONCE;
+    if (md.ICONCE == 0) md.ICONCE = 1;
+    md.IMEAN = 0;
+    OUTLIERS.IMEANOUT = 0;
+    close_gap(2, 1);
+}
+
 void PASS0(int& NDROP, common::VecRef<double> /*X*/, int /*NX*/, double& /*SSQ*/, common::VecRef<double> /*E*/,
            int /*NE*/, int MODE, int& MEANDONE, int IDIF) {
     ModelDims& md = MODELDIMS;
@@ -43,27 +75,15 @@ void PASS0(int& NDROP, common::VecRef<double> /*X*/, int /*NX*/, double& /*SSQ*/
             if (std::abs(TVALUES(k)) >= 1.96) significant = true;
         if (!significant) {
             ++NDROP;
-            md.NREGCOL -= md.ITRAD;
-            lower_concentrated(md.ITRAD);
-            md.IREG -= md.ITRAD;
-            OUTLIERS.NREGBEFORE -= md.ITRAD;
-            close_gap(m + 2, md.ITRAD);
+            remove_trading_day_columns();
             report(" TRADING DAY EFFECT IS NOT SIGNIFICANT: ", " ITRAD CHANGED TO 0 ");
-            md.ITRAD = 0;
-            md.ITDTEST = 0;
         }
     }
 
     if (md.IEATEST == 1 && std::abs(TVALUES(m + itrad0 + 1)) < 1.96) {
         ++NDROP;
         report(" EASTER EFFECT IS NOT SIGNIFICANT: ", " IEAST CHANGED TO 0 ");
-        md.IEAST = 0;
-        md.IEATEST = 0;
-        --md.NREGCOL;
-        --md.ICONCE;
-        --md.IREG;
-        --OUTLIERS.NREGBEFORE;
-        close_gap(m + md.ITRAD + 2, 1);
+        remove_easter_column();
     }
 
     const double threshold = MODE == 1 ? CHECKSET.TSIG : 1.96;
@@ -71,13 +91,8 @@ void PASS0(int& NDROP, common::VecRef<double> /*X*/, int /*NX*/, double& /*SSQ*/
     if (IDIF != 2 && md.IMEAN == 1 && std::abs(TVALUES(1)) < threshold) {
         if (MODE == 1) MEANDONE = 1;
         ++NDROP;
-        --md.NREGCOL;
-        --md.ICONCE;
-        if (md.ICONCE == 0) md.ICONCE = 1;
         report(" MEAN IS NOT SIGNIFICANT: ", " IMEAN CHANGED TO 0 ");
-        md.IMEAN = 0;
-        OUTLIERS.IMEANOUT = 0;
-        close_gap(2, 1);
+        remove_mean_column();
     }
 }
 

@@ -6,6 +6,16 @@
 
 namespace zevro {
 
+// The removal of one effect from the regression: its columns leave REGMAT
+// (the columns behind move left, rows 1 .. NZ + NPRED) and NREGCOL, ICONCE
+// (not below 1), IREG and OUTLIERS.NREGBEFORE fall with them. The trading-day
+// block (ITRAD and ITDTEST become 0), the Easter regressor (IEAST and IEATEST
+// become 0) and the mean (IMEAN and OUTLIERS.IMEANOUT become 0; NREGBEFORE
+// and IREG do not count it).
+void remove_trading_day_columns();
+void remove_easter_column();
+void remove_mean_column();
+
 // PASS0: with the t-values that CONCEN left in TVALUES (by regression
 // position), removes in turn
 //   - the trading-day block (when it came from the pretest, ITDTEST > 0) when

@@ -175,6 +175,25 @@ TEST_F(EstimationListingTest, ZeroStandardError) {
     EXPECT_EQ(row(" AR1"), " AR1  1         -.30000           0.0000       *********      1");
 }
 
+// A parameter without variance (a zero row and column of the covariance)
+// has correlation 0 with every parameter, itself included, where 0/0 would
+// give NaN; the others keep theirs: 0.002 / (0.1 x 0.2) = 0.1 (by hand).
+TEST_F(EstimationListingTest, CorrelationsOfAParameterWithoutVarianceAreZero) {
+    orders(0, 0, 2, 1, 12);
+    A_(1) = -0.4;
+    A_(2) = 0.0;
+    A_(3) = -0.55;
+    C_(1, 1) = 0.01;
+    C_(3, 3) = 0.04;
+    C_(1, 3) = C_(3, 1) = 0.002;
+    impres(0.1766, 1.0, 1.0);
+    const int corr = find_record(lines_, " CORRELATIONS OF THE ESTIMATES ");
+    ASSERT_GE(corr, 0);
+    EXPECT_EQ(lines_[corr + 2], "  1.0000    0.0000    0.1000");
+    EXPECT_EQ(lines_[corr + 3], "  0.0000    0.0000    0.0000");
+    EXPECT_EQ(lines_[corr + 4], "  0.1000    0.0000    1.0000");
+}
+
 // N of the criteria with missing observations as regressors: NZEFF less
 // their number plus those inside the initial span (1 .. d) among the listed
 // ones: 50 - 3 + 1 (observation 2; 20 and 30 lie beyond d = 13; entry 4 is

@@ -25,6 +25,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace {
 
@@ -61,6 +62,15 @@ protected:
         }
     }
     bool filcon() { return zevro::FILCON(D1_, D2_, E_, 625, FACT_, S_, kBase); }
+    // The reason with which FILCON refuses the series, empty when it does not.
+    std::string refusal() {
+        try {
+            (void)filcon();
+        } catch (const zevro::SeriesFault& f) {
+            return f.reason;
+        }
+        return "";
+    }
 
     double x1_[kN], x2_[kN], y_[kN];
     common::Vec<double, 625> E_;
@@ -224,12 +234,10 @@ TEST_F(FilterEndTest, SingularSystemNamesTheObservationsThatCannotBeEstimated) {
     zevro::SERIESID.NPREDSAVE = 2;
     zevro::REGMAT(3, 2) = 0.5;
     zevro::REGMAT(8, 2) = -1.0;
-    EXPECT_EXIT(
-        {
-            common::units().open_file(7, "LISTING.TXT", false);
-            (void)filcon();
-        },
-        ::testing::ExitedWithCode(1), "");
+    common::units().open_file(7, "LISTING.TXT", false);
+    EXPECT_EQ(refusal(),
+              "OBSERVATION NUMBER 3 CANNOT BE INTERPOLATED WITHOUT DEPENDENCE ON THE FREE PARAMETER(S)");
+    common::units().close(7);
     const std::vector<std::string> want = {
         " REGRESSION VARIABLE NUMBER  1  IS A FREE PARAMETER ",
         " MATRIX IN ECHELON FORM IS ",
@@ -245,14 +253,11 @@ TEST_F(FilterEndTest, SingularSystemNamesTheObservationsThatCannotBeEstimated) {
     EXPECT_EQ(lines_of(dir_.read("LISTING.TXT")), want);
 
     // Without initial missing observations no observation is named, and the
-    // run stops all the same.
+    // series is refused all the same.
     zevro::SERIESID.NINITSAVE = 0;
-    EXPECT_EXIT(
-        {
-            common::units().open_file(7, "LISTING0.TXT", false);
-            (void)filcon();
-        },
-        ::testing::ExitedWithCode(1), "");
+    common::units().open_file(7, "LISTING0.TXT", false);
+    EXPECT_EQ(refusal(), "THE CONCENTRATED REGRESSION SYSTEM IS SINGULAR");
+    common::units().close(7);
     EXPECT_TRUE(lines_of(dir_.read("LISTING0.TXT")).empty());
 }
 

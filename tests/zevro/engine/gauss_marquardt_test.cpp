@@ -22,6 +22,7 @@
 //   - Record texts and layouts from the format rules ((/,2X,A,I3,2X,G11.5),
 //     (/,/,A,/), (/,A), (A,/)).
 #include "zevro/engine/gauss_marquardt.hpp"
+#include "zevro/files/series_fault.hpp"
 
 #include <gtest/gtest.h>
 
@@ -388,15 +389,19 @@ TEST_F(GaussMarquardtTest, UnitRootFixingChangesTheModel) {
     EXPECT_EQ(find_record(lines, " METHOD OF ESTIMATION"), -1);
 }
 
-// A parameter the likelihood does not depend on stops the run in the first
-// iteration with the advice on initial missing observations. Here position 2
-// stands in for such a value: with IFILT 4 nothing reads it.
-TEST_F(GaussMarquardtTest, SingularFirstStepStopsTheRun) {
+// A parameter the likelihood does not depend on refuses the series in the
+// first iteration with the advice on initial missing observations; the run
+// goes on. Here position 2 stands in for such a value: with IFILT 4 nothing
+// reads it.
+TEST_F(GaussMarquardtTest, SingularFirstStepRefusesTheSeries) {
     struct Case {
         int ninit;
         const char* number;
+        const char* reason;
     };
-    for (const Case& c : {Case{1, "   (MISSING INITIAL OBS.) NUMBER  1"}, Case{0, "   NUMBER  2"}}) {
+    for (const Case& c : {Case{1, "   (MISSING INITIAL OBS.) NUMBER  1",
+                               "THE LIKELIHOOD DOES NOT DEPEND ON PARAMETER NUMBER (MISSING INITIAL OBS.) 1"},
+                          Case{0, "   NUMBER  2", "THE LIKELIHOOD DOES NOT DEPEND ON PARAMETER NUMBER 2"}}) {
         SCOPED_TRACE(c.ninit);
         test_support::TempFolder folder;
         zevro::reset_blocks();
@@ -406,7 +411,13 @@ TEST_F(GaussMarquardtTest, SingularFirstStepStopsTheRun) {
         x_(1) = -0.1;
         x_(2) = 0.0;
         common::units().open_file(7, "LISTING.ZVR", false);
-        EXPECT_EXIT(run(1e-4), ::testing::ExitedWithCode(1), "");
+        std::string reason;
+        try {
+            run(1e-4);
+        } catch (const zevro::SeriesFault& f) {
+            reason = f.reason;
+        }
+        EXPECT_EQ(reason, c.reason);
         common::units().close(7);
         std::vector<std::string> lines;
         std::string all = folder.read("LISTING.ZVR");

@@ -40,6 +40,8 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/engine/starting_values.hpp"
+#include "zevro/engine/likelihood_driver.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/model_statistics.hpp"
 
@@ -322,6 +324,84 @@ TEST_F(AutomaticPathBranches, ANonSignificantMeanLeavesTheModelForSomeRsaOnly) {
             EXPECT_EQ(md.IMEAN, 1);
             EXPECT_EQ(md.NREGCOL, 2);
             EXPECT_EQ(md.ICONCE, 2);
+        }
+    }
+}
+
+// A regressor whose column repeats the mean column lies in the span of the
+// columns before it (the filters in levels refuse such a system themselves,
+// naming the observations; the fast recursion leaves it to the regression). One the procedure chose (an outlier it found) is dropped
+// with a note, and the model is estimated again without the model check; one
+// of the user's leaves the printed model singular and refuses the series.
+TEST_F(AutomaticPathBranches, ARegressorInTheSpanOfTheOthersIsDroppedOrTheSeriesRefused) {
+    for (const bool outlier : {true, false}) {
+        SCOPED_TRACE(outlier ? "outlier" : "user variable");
+        reset_blocks();
+        CHECKSET.TSIG = 1.0;
+        airline(144, {12, 0, 0, 1, 1, 1, 1}, 2, true);
+        ModelDims& md = MODELDIMS;
+        for (int t = 1; t <= md.NZ + SERIESBLK.NPRED; ++t) REGMAT(t, 3) = REGMAT(t, 2);
+        md.NREGCOL = 2;
+        md.IREG = 1;
+        md.ICONCE = 2;
+        md.IESTIM = 0;
+        md.NZEFF = md.NZ;
+        if (outlier) {
+            OUTLIERS.NOUTL = 1;
+            OUTLIERS.IOBS(1) = 29;
+            OUTLIERS.ITYPE(1) = "LS";
+            OUTLIERS.IPER(1) = 5;
+            OUTLIERS.IYEAR(1) = 1951;
+        } else {
+            md.NUSERREG = 1;
+            OUTLIERS.NREGBEFORE = 1;
+        }
+        {
+            common::Vec<double, 64> scratch;
+            double mean = 0;
+            int rows = 0, mode = 2;
+            DIFRES(scratch, mean, rows, mode);
+        }
+        x_(1) = kTh;
+        x_(2) = kBth;
+        AutomaticPath p(args());
+        // The pass over the given coefficients (the fast recursion), as the
+        // fixed-parameter stage runs it, leaves the triangular system of the
+        // regression.
+        const int nreg = md.NREGCOL, imean = md.IMEAN;
+        md.NREGCOL = md.IMEAN = 0;
+        VALIN(x_, nfe_);
+        (void)FRPRED(p.F, e_, p.S, ssq_, x_, va_);
+        md.NREGCOL = nreg;
+        md.IMEAN = imean;
+        capture_.listing();
+
+        if (outlier) {
+            Stage next = Stage::done;
+            try {
+                next = automatic_path::final_model(p);
+            } catch (const SeriesFault& f) {
+                ADD_FAILURE() << f.reason;
+            }
+            EXPECT_EQ(next, Stage::search);
+            const Lines lst = capture_.listing();
+            ASSERT_GE(lst.size(), 3u);
+            EXPECT_EQ(Lines(lst.begin(), lst.begin() + 3),
+                      Lines({"", " OUTLIER LS ( 29) IS NOT DETERMINED BY THE DATA: ", " IT IS REMOVED "}));
+            EXPECT_EQ(OUTLIERS.NOUTL, 0);
+            EXPECT_EQ(md.NREGCOL, 1);
+            EXPECT_EQ(md.IREG, 0);
+            EXPECT_EQ(md.ICONCE, 1);
+            EXPECT_EQ(md.IMEAN, 1);
+            EXPECT_EQ(CHECKSET.IPASS, 3);
+        } else {
+            std::string reason;
+            try {
+                (void)automatic_path::final_model(p);
+            } catch (const SeriesFault& f) {
+                reason = f.reason;
+            }
+            EXPECT_EQ(reason, "DESIGN MATRIX NOT OF FULL COLUMN RANK: REGRESSION VARIABLE 1 IS NOT DETERMINED BY THE DATA");
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 
 namespace zevro {
@@ -83,19 +84,23 @@ TEST_F(AutomaticPathTest, TooFewObservationsForTheDifferencingTakeTheDefaultOrde
     for (int t = 14; t <= 25; ++t) EXPECT_EQ(REGMAT(t, 2), t - 13.0) << t;
 }
 
-TEST_F(AutomaticPathTest, ASeriesTooShortForTheModelStopsTheRun) {
+TEST_F(AutomaticPathTest, ASeriesTooShortForTheModelIsRefused) {
     // NZ 13 against max(13 + 1, 0) + ICONCE 1 with D = BD = 1 and the
     // AR(1): no observation is left.
     DIFFSPEC.D = DIFFSPEC.BD = 1;
     DIFFSPEC.NDEG = 13;
     test_support::TempFolder dir;
-    EXPECT_EXIT(
-        {
-            common::units().open_file(7, "LISTING", false);
-            AutomaticPath p(args());
-            automatic_path::size_checks(p);
-        },
-        ::testing::ExitedWithCode(1), "");
+    common::units().open_file(7, "LISTING", false);
+    std::string reason;
+    try {
+        AutomaticPath p(args());
+        automatic_path::size_checks(p);
+    } catch (const SeriesFault& f) {
+        reason = f.reason;
+    }
+    common::units().close(7);
+    // The model needs more than max(13 + 1, 0) + 1 = 15 observations.
+    EXPECT_EQ(reason, "TOO FEW OBSERVATIONS FOR ZEVRO: 13 OBSERVATIONS; THE MODEL NEEDS AT LEAST 16");
     EXPECT_EQ(test_support::lines_of(dir.read("LISTING")),
               Lines({"", " TOO FEW OBSERVATIONS FOR ZEVRO: ", " CHECK INPUT FILE."}));
 }

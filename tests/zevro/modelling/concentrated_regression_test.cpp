@@ -16,6 +16,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/blocks/work_areas.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -322,6 +323,77 @@ TEST_F(ConcenTest, MoreThan32ParametersExceedTheWorkMatrix) {
             EXPECT_EQ(TVALUES(1), -1.0);
             EXPECT_EQ(capture.listing(), (Lines{"CHECK MEMORY CONSTRAINTS", "2*ICONCE=66 GT 64"}));
         }
+    }
+}
+
+// Designs that are not of full column rank (the triangle stands for the
+// design). The quiet pass never refuses: a coefficient that takes part in a
+// linear dependency has the t-value 0, the others the t-values of the fit
+// without the columns in the span of those before them. Reference values:
+// numpy lstsq on the remaining columns, tests/data/zevro_numerics/
+// concen_rank_deficient.py (its output beside it).
+TEST_F(ConcenTest, QuietPassOnASingularDesignGivesUndeterminedCoefficientsTheTValueZero) {
+    struct Case {
+        const char* name;
+        double r[4][4];
+        double t[4];
+        int flags[4];  // 2: left out, 1: in a dependency, 0: determined
+    };
+    const Case cases[] = {
+        {"a column that vanishes",
+         {{2.0, 0.5, -0.3, 0.0}, {0, 1.5, 0.2, 0.0}, {0, 0, 0.8, 0.0}, {0, 0, 0, 0.0}},
+         {10.276953280294773, -4.283374151022427, 2.7885480092693395, 0.0},
+         {0, 0, 0, 2}},
+        {"column 3 twice column 1",
+         {{2.0, 0.5, 4.0, 0.1}, {0, 1.5, 0.0, -0.4}, {0, 0, 0.0, 0.25}, {0, 0, 0, 1.2}},
+         {0.0, -1.0997916307719628, 0.0, 7.84855996414726},
+         {1, 0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        four_regressors();
+        triangle(4, c.r, kY);
+        CONCEN(x, e, 12.5, 0);
+        common::Vec<int, 64> flags;
+        EXPECT_EQ(undetermined_regression_parameters(flags.ref()), c.name[0] == 'a' ? 1 : 2);
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_NEAR(TVALUES(k), c.t[k - 1], 1e-10) << k;
+            EXPECT_EQ(flags(k), c.flags[k - 1]) << k;
+            EXPECT_TRUE(std::isfinite(x(1 + k))) << k;
+        }
+        EXPECT_TRUE(capture.listing().empty());
+
+        // The printed model on the same design refuses the series.
+        SetUp();
+        four_regressors();
+        triangle(4, c.r, kY);
+        std::string reason;
+        try {
+            CONCEN(x, e, 12.5, 1);
+        } catch (const SeriesFault& f) {
+            reason = f.reason;
+        }
+        EXPECT_EQ(reason, "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED");
+    }
+    // A design of full column rank leaves no flag.
+    SetUp();
+    four_regressors();
+    CONCEN(x, e, 12.5, 0);
+    common::Vec<int, 64> flags;
+    EXPECT_EQ(undetermined_regression_parameters(flags.ref()), 0);
+}
+
+TEST_F(ConcenTest, QuietPassWithoutADegreeOfFreedomFindsNothingSignificant) {
+    // NZEFF 5 against NPARM 1 + ICONCE 4 with IDENSC 1: no variance to form.
+    four_regressors();
+    MODELDIMS.IDENSC = 1;
+    MODELDIMS.NZEFF = 5;
+    TVALUES.fill(-1.0);
+    CONCEN(x, e, 12.5, 0);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(TVALUES(k), 0.0) << k;
+        EXPECT_NEAR(x(1 + k), kB[k - 1], 1e-14) << k;
     }
 }
 
