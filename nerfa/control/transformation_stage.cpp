@@ -283,12 +283,13 @@ void autocorrelations_of_w() {
         write_listing("(/,/,/,' AUTOCORRELATIONS OF STATIONARY SERIES',/,' -------------------------------------')",
                       {});
     const ModelSpec& m = MODELSPEC;
-    AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 0, OUT);
-    if (RUNKEYS.PG == 0 && OUT == 1) {
+    const bool acf = AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 0, OUT);
+    if (RUNKEYS.PG == 0 && OUT == 1 && acf) {
         PlotName name("DAUTO.T2");
         PLOTACF(name, PlotTitle("ACF OF DIFFERENCED SERIES"), d.RHO, s.M, 0, 0);
     }
-    PART(m.NW, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    if (acf) PART(m.NW, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    else note_partials_not_computed(OUT == 0 ? 2 : OUT);
 }
 
 const char* estimation_text() {
