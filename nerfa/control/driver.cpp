@@ -91,6 +91,28 @@ Step skip_long_series() {
     return Step::loop_head;
 }
 
+// A count line that promises more values than stand before the INPUT block
+// of the series: the block is read, and when no effect rows of ZEVRO follow
+// it (whose number depends on the count) the next series stands after it, so
+// that only this series is given up. Otherwise, and with ITER 1 (whose later
+// blocks are models of this series), the run ends as before.
+Step give_up_short_series() {
+    const bool block_follows = !DRIVER.SAVEDBLOCK;  // later series of an ITER 2 run carry none
+    if (block_follows) read_block();
+    const SeriesInfo& s = SERIESINFO;
+    if (!block_follows || (s.ZEVRO > 0 && s.ZEVRO != 999) || RUNKEYS.ITER == 1) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
+    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
+        int status = 0;
+        NMLST(run_key_cells(), 2, status);
+        DRIVER.SAVEDBLOCK = true;
+    }
+    report_series_given_up("UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT");
+    return Step::loop_head;
+}
+
 Step read_series() {
     int status = 0;
     GETSERIENAME(RUNKEYS.TITLE, SERIESINFO.NZ, SERIESINFO.YEAR0, SERIESINFO.PER0, SERIESINFO.NPERROW, status);
@@ -107,6 +129,7 @@ Step read_series() {
     }
     // A negative count cannot be a number of observations.
     if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
+    if (SERIESINFO.NZ >= 0 && status == 2) return give_up_short_series();
     if (SERIESINFO.NZ < 0 || status != 0) {
         report_series("UNCORRECT NUMBER OF OBSERVATIONS");
         stop_run("PROCESSING COMPLETED", 1);

@@ -285,7 +285,8 @@ void list_large_residuals() {
         if (!(std::fabs(t) > r.SEK)) continue;
         if (r.OUT == 2) {
             if (first) {
-                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > ',F5.2,') :')", {r.SEK});
+                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > '," + common::fitting_fixed(r.SEK, 5, 2) + ",') :')",
+                              {r.SEK});
                 write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
                 first = false;
             }
