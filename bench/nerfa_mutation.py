@@ -59,6 +59,8 @@ with ITER=3) in one file:
 
     lostgood    a sound series of such a file is not decomposed (its listing
                 lacks the third part); the summary counts the lost series
+    blockstop   the same after a block that cannot be read, which ends the
+                run as specified: counted apart, not a fault
 """
 
 import argparse
@@ -579,6 +581,9 @@ def classify(rc, out, timed_out, found=(), lost=(), desc=""):
     fault = program_fault(rc, out, timed_out, ("nerfa", "common"), FIXED)
     if fault:
         return fault
+    if lost and 'ERROR IN THE NAMELIST "INPUT"' in out:
+        # a block that cannot be read ends the run, as specified
+        return "blockstop", ""
     if lost:
         return "lostgood", "lost %s after %s" % ("+".join(lost), " ".join(desc.split()[:2]))
     if found:
@@ -623,9 +628,9 @@ def main():
     n_rep = args.cases * shares[3] // sum(shares)
     cases = [mutate(rnd, srcs) for _ in range(n_mut)]
     cases += [keyset(rnd, series) for _ in range(n_key)]
-    # Every fourth mutated case whose only change is a key set on a series that
-    # keeps its layout stands between two sound series.
-    for i in range(0, n_mut, 4):
+    # Every mutated case whose only change is a key set on a series read
+    # directly that keeps its layout stands between two sound series.
+    for i in range(n_mut):
         text, desc = cases[i]
         if " cut at " in desc or "missing $" in desc or " ITER=" in desc or "effect row" in desc or \
                 any(" %s=" % k in desc for k in LAYOUT_KEYS) or "count=" in desc or "non-number" in desc or \
@@ -674,11 +679,11 @@ def main():
         cls, sig = classify(rc, out, t[0], t[1], t[3], t[4])
         by_kind[(t[2], cls)] = by_kind.get((t[2], cls), 0) + 1
         if t[5]:
-            lost_total[0] += len(t[3])
+            lost_total[0] += len(t[3]) if cls == "lostgood" else 0
             lost_total[1] += 1
         return cls, sig
 
-    status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho"),
+    status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho", "blockstop"),
                       bad=("silent", "sanitizer", "crash", "hang", "badfield", "lostgood"), out_dir=args.out,
                       suffix=".ITR",
                       jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
@@ -686,8 +691,8 @@ def main():
     print("by kind of case:")
     for name in sorted({k for k, _ in by_kind}):
         print("  %-18s %s" % (name, ", ".join("%s %d" % (c, n) for (k, c), n in sorted(by_kind.items()) if k == name)))
-    print("sound series lost: %d of %d in %d files among good ones" % (lost_total[0], 2 * lost_total[1],
-                                                                          lost_total[1]))
+    print("sound series lost (blockstop aside): %d of %d in %d files among good ones" %
+          (lost_total[0], 2 * lost_total[1], lost_total[1]))
     return status
 
 

@@ -70,11 +70,21 @@ Step skip_long_series() {
     int status = 0;
     skip_series_values(SERIESINFO.NZ, status);
     if (status == 2) end_of_run(1);
+    // Fewer values than the count before the block: the block is read from
+    // its first record, as after the values of a long series.
+    const bool short_values = status == 3;
+    if (short_values && !DRIVER.SAVEDBLOCK) status = 0;
     if (status != 0) {
         report_series("UNCORRECT NUMBER OF OBSERVATIONS");
         stop_run("PROCESSING COMPLETED", 1);
     }
     read_block();
+    // The number of effect rows after the block depends on the count, which
+    // is wrong: the next series cannot be found.
+    if (short_values && SERIESINFO.ZEVRO > 0 && SERIESINFO.ZEVRO != 999) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
     // With ITER 1 every further block is a model of this same series.
     if (RUNKEYS.ITER == 1) end_of_run(1);
     if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {

@@ -50,7 +50,7 @@ void mean_and_variance(Moments& mo, bool about_mean) {
         }
         mo.RMEAN = s / n;
         mo.RVAR = about_mean ? sq / n - mo.RMEAN * mo.RMEAN : sq / n;
-        mo.VARIES = !variance_vanishes(sq / n - mo.RMEAN * mo.RMEAN, sq / n);
+        mo.VARIES = !variance_vanishes(mo.RVAR, sq / n);
     } else {
         mo.RMEAN = DMEAN(NRES, A);
         mo.RVAR = DVAR(NRES, A);
@@ -85,9 +85,9 @@ void correct_mean(Moments& mo) {
         }
         return sum;
     };
-    double asize = 0.0, masize = 0.0;
+    double asize = 0.0, unused = 0.0;
     const double a = sum_of_product(m.PHI, m.P, m.BPHI, m.BP, asize);
-    const double ma = sum_of_product(m.TH, m.Q, m.BTH, m.BQ, masize);
+    const double ma = sum_of_product(m.TH, m.Q, m.BTH, m.BQ, unused);
     if (!(std::fabs(a) > 1.0e-10 * asize) || !std::isfinite(d.DIFMEAN + (ma / a) * mo.RMEAN)) {
         if (RUNKEYS.OUT != 2)
             write_listing("(/,/,/,' CORRECTED MEAN OF DIFF. SERIES = NOT COMPUTABLE: THE AR POLYNOMIAL IS 0 AT B=1',"
@@ -173,19 +173,22 @@ void statistics_records(const Moments& mo) {
         // far beyond F8.4: it keeps its eight places with fewer decimals.
         const Field t = ok ? Field{common::fitting_fixed(mo.TMEANR, 8, 4), mo.TMEANR} : field("", 0.0, false);
         const Field nt = field("G14.4", mo.NORMT, ok), sk = field("F8.4", mo.SKEW, ok), ku = field("F8.4", mo.KURT, ok);
+        const Field dw = field("F8.4", d.DW, d.SSQ > 0.0);
         write_listing("(/,/,/,' ',' TEST-STATISTICS ON RESIDUALS',/,'  ----------------------------',/,/,/,"
                       "'           MEAN=',D12.4,/,'        ST.DEV.=',D12.4,/,'        OF MEAN',/,'        T-VALUE=',"
                       + t.desc + ",/,/,' NORMALITY TEST='," + nt.desc + ",4X,'( CHI-SQUARED(2) )',/,'       SKEWNESS='," +
                       sk.desc + ",10X,'( SE =',F8.4,' )',/,'       KURTOSIS='," + ku.desc +
                       ",10X,'( SE =',F8.4,' )',/,/,' SUM OF SQUARES=',"
-                      "D12.4,/,/,'  DURBIN-WATSON=',F8.4,/,/,' STANDARD DEVI.=',D12.4,/,' OF RESID.',/,"
+                      "D12.4,/,/,'  DURBIN-WATSON='," + dw.desc + ",/,/,' STANDARD DEVI.=',D12.4,/,' OF RESID.',/,"
                       "'       VARIANCE=',D12.4,/,'       OF RESID.')",
                       {mo.RMEAN, mo.SDMEAN, t.item, nt.item, sk.item, mo.SESKEW, ku.item, mo.SEKURT, d.SSQ,
-                       d.DW, r.RSE, d.VARA});
+                       dw.item, r.RSE, d.VARA});
     }
     if (!ok && r.OUT != 2)
-        write_listing("(/A)", {" THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS AND THE NORMALITY TEST ARE NOT "
-                               "COMPUTED: THE RESIDUALS HAVE NO VARIANCE"});
+        write_listing("(/A)", {d.SSQ > 0.0 ? " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS AND THE NORMALITY TEST ARE "
+                                             "NOT COMPUTED: THE RESIDUALS HAVE NO VARIANCE"
+                                           : " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE "
+                                             "DURBIN-WATSON VALUE ARE NOT COMPUTED: THE RESIDUALS HAVE NO VARIANCE"});
 }
 
 // A model taken from ZEVRO with its parameters stands when its residuals are

@@ -55,7 +55,8 @@ double row_buffer[kMaxRows * kNumRegCols];
 // Work storage of the records that are passed over.
 double skipped[kMaxSkipped];
 
-// One free-layout read of n values into the work storage.
+// One free-layout read of n values into the work storage: 0, 1 at the end of
+// the file or at a value that cannot be read, 2 for more values than it holds.
 int skip_reals(long long n) {
     if (n > kMaxSkipped) return 2;
     if (n < 1) return 0;
@@ -110,7 +111,13 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     }
 }
 
-void skip_series_values(long long n, int& status) { status = skip_reals(n); }
+void skip_series_values(long long n, int& status) {
+    status = skip_reals(n);
+    if (status == 1 && records.last().find_first_of("$&") != std::string::npos) {
+        records.give_again();
+        status = 3;
+    }
+}
 
 void skip_zevro_effects(int NPAREG, long long N, int& status) {
     status = skip_reals(5 * N);

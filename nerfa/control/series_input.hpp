@@ -47,7 +47,9 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 // stands.
 //   status  out  0; 1 at the end of the file or for a value that cannot be
 //                read; 2 when the count exceeds what can be passed over
-//                (kMaxSkipped values in one read)
+//                (kMaxSkipped values in one read); 3 (skip_series_values) when
+//                the values end early at a record that opens a parameter
+//                block, which the next read of the input records takes again
 inline constexpr long long kMaxSkipped = 100000;
 void skip_series_values(long long n, int& status);
 void skip_zevro_effects(int NPAREG, long long N, int& status);

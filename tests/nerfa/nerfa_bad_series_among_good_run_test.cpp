@@ -84,6 +84,13 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
           " THE PIERCE QS VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE",
           " THE PARTIAL AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"},
          true},
+        // 990, 1010, ... in levels: the residuals are exactly 0, and so is
+        // their sum of squares, by which the Durbin-Watson value divides.
+        {"zero_residuals_exact_between.SERIE", "OUTPUT/EXACT.NRF", nullptr,
+         {"  DURBIN-WATSON= NOT COMPUTED",
+          " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE DURBIN-WATSON VALUE ARE NOT "
+          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE"},
+         true},
         // -10, 10, ... under the noise model: the squares are all 100.
         {"squared_constant_between.SERIE", "OUTPUT/ALT.NRF",
          "      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : ALT",
@@ -103,6 +110,10 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
          "      UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT - SERIES GIVEN UP : SHORT count "
          "above values",
          {}, false},
+        // The same beyond the 600 values a series may have: its values are
+        // passed over up to the block.
+        {"long_short_count.SERIE", nullptr,
+         "      THE VARIABLE HAS TOO MANY OBSERVATIONS - SERIES GIVEN UP : LONGSHORT count above 600", {}, false},
         // M=2 on a monthly series of 144 values: the length is not the cause.
         {"m_below_mq.SERIE", "OUTPUT/MTWO.NRF",
          "      NOT ENOUGHT OBSERVATIONS: M=2 IS SMALLER THAN MQ=12: TOO FEW AUTOCORRELATIONS - SERIES GIVEN UP : MTWO",
