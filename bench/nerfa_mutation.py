@@ -502,7 +502,7 @@ OWN_STARS = [re.compile(p) for p in (
 )]
 NUMBER_FAULT = re.compile(r"(?<![A-Za-z])(-?nan|NaN|-?Infinity|-?inf|-?Inf)(?![A-Za-z])")
 GROWTH_FILES = ("TRATE.T", "SARATE.T")
-KEY_TABLE = re.compile(r"^  (BD=|EPSPHI=|MAXBIAS=|RMOD=|XL=|BIAS PARAMETER =)")
+KEY_TABLE = re.compile(r"^  (BD=|EPSPHI=|MAXBIAS=|RMOD=|XL=)|^ +BIAS PARAMETER =")
 
 
 def bad_fields(folder, input_name, title):
