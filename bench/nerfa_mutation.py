@@ -44,6 +44,23 @@ is a fault as well, except where every such field is a key of the table of
 input parameters given beyond the width of its field (the value as read):
 
     keyecho     counted apart, not a fault
+
+A fourth kind of case holds the series that once gave NaN or Infinity, or
+ended the whole run: residuals without variance (values alternating about a
+level under an AR(1) that fits them exactly, a straight line differenced
+twice) and squared residuals of one size (+-a under the noise model), a mean
+correction under a given AR factor 1 - B, TYPE outside 0 and 1, MQ out of
+range on a series read directly, a count line that promises more values than
+stand before the block, a last value keyed ten or a hundred times too large
+under P=3 and a long forecast, keys inside their values but wider than their
+field, and M below MQ. Most of them, and a share of the key mutations, stand
+between two sound series (the airline values in logs and in levels, each
+with ITER=3) in one file:
+
+    lostgood    a sound series of such a file is not decomposed (its listing
+                lacks the third part); the summary counts the lost series
+    blockstop   the same after a block that cannot be read, which ends the
+                run as specified: counted apart, not a fault
 """
 
 import argparse
@@ -118,6 +135,79 @@ def direct(rnd, n=None, block=None, effects=None):
     if effects or "ZEVRO=1" in block:
         text += "".join(" %s 1.0 1.0 1.0 1.0\n" % v[i] for i in range(n))
     return text, "direct n=%d %s" % (n, block)
+
+
+# Blocks of the series that once gave NaN or ended the run, by class; each
+# value is (class, values, block). The values are a list of floats.
+def alternating(n, level, a):
+    return [level + (a if t % 2 else -a) for t in range(n)]
+
+
+def reproducer(rnd, series):
+    """A series of one of the classes of the docstring's fourth kind; returns
+    (text, description)."""
+    kind = rnd.choice(["zerores", "zerores", "sqconst", "meanunit", "meanunit", "type", "mqdirect", "shortcount",
+                       "fcover", "fcover", "widekey", "widekey", "msmall"])
+    title, count_extra = kind.upper()[:8], 0
+    if kind == "zerores":
+        n = rnd.choice([24, 36, 48, 60, 96, 144])
+        if rnd.random() < 0.7:
+            v = alternating(n, rnd.choice([1000.0, 1.0, 50.0, 1e6]), rnd.choice([1.0, 0.5, 10.0]))
+            block = "P=1, D=0, BD=0, Q=0, BQ=0" + rnd.choice(["", ", INIT=2, PHI=1", ", LAM=1", ", MQ=4"])
+        else:
+            v = [rnd.choice([10.0, 100.0]) + rnd.choice([0.5, 2.0]) * t for t in range(n)]
+            block = "D=2, BD=0, Q=0, BQ=0, LAM=1" + rnd.choice(["", ", IMEAN=0", ", Q=1"])
+    elif kind == "sqconst":
+        n = rnd.choice([24, 36, 48, 72])
+        v = alternating(n, 0.0, rnd.choice([10.0, 1.0, 0.001]))
+        block = "P=0, D=0, BD=0, Q=0, BQ=0, BP=0, LAM=1" + rnd.choice(["", ", IMEAN=0", ", MQ=4"])
+    elif kind == "meanunit":
+        v, mq, desc = noisy_cut(rnd, series)
+        ar = rnd.choice(["P=1, PHI=-1", "P=1, PHI=-1.0", "P=2, PHI=-1,0", "BP=1, BPHI=-1, BD=0"])
+        block = "MQ=%d, INIT=2, %s, TA=%s, D=%d%s" % (mq, ar, rnd.choice(["0.1", "0.5", "1", "-1"]),
+                                                   rnd.choice([0, 0, 1]), rnd.choice(["", ", Q=0", ", LAM=1"]))
+        title = "MEANUNIT"
+    elif kind in ("type", "mqdirect", "msmall", "widekey"):
+        v, mq, desc = noisy_cut(rnd, series, [1000])
+        keys = {"type": ["TYPE=%d" % rnd.choice([2, 3, -1, 100, 2147483647])],
+                "mqdirect": ["MQ=%d" % rnd.choice([0, -1, -12, 601, 1000, -2147483648, 2147483647])],
+                "msmall": ["MQ=%d" % mq, "M=%d" % rnd.choice([1, 2, max(1, mq - 1)])],
+                "widekey": ["MQ=%d" % mq] + rnd.sample(["MAXBIAS=10000", "HS=20000", "SEK=100", "BIAS=100",
+                                                        "EPSIV=10000", "MAXBIAS=99999", "BIAS=-100", "SEK=-50",
+                                                        "RMOD=1000", "CRMEAN=5000"], rnd.choice([1, 1, 2, 4]))}[kind]
+        block = ", ".join(keys + rnd.choice([[], ["LAM=0"], ["LAM=1"]]))
+    elif kind == "shortcount":
+        v, mq, desc = noisy_cut(rnd, series, [1000])
+        count_extra = rnd.choice([1, 2, 12, 100, 400])
+        block = "MQ=%d" % mq
+    else:  # fcover
+        _, mq, desc = noisy_cut(rnd, series, [1000])
+        v, mq, desc = noisy_cut(rnd, series, [44, 60, 96, 1000])
+        v[-1] *= rnd.choice([10.0, 100.0, 0.1])
+        block = "MQ=%d, P=3, L=%d" % (rnd.choice([2, 4, 12]), rnd.choice([24, 36, 45, -1]))
+    body = "\n".join(" ".join("%.6g" % x for x in v[i:i + 8]) for i in range(0, len(v), 8))
+    text = "%s %s\n %d 1990 1\n%s\n $INPUT %s $\n" % (title, kind, len(v) + count_extra, body, block)
+    return text, "n18 %s n=%d %s" % (kind, len(v), block)
+
+
+GOOD_TITLES = ("GOODLOGS", "GOODLEVS")
+
+
+def among_good(rec):
+    """The record between two sound series (the airline values in logs and in
+    levels), each series with ITER=3; the titles of the sound ones come back
+    with the text."""
+    vals = airline_values()
+    body = "\n".join(" ".join(vals[i:i + 12]) for i in range(0, len(vals), 12))
+    good = ["%s sound\n %d 1949 1\n%s\n $INPUT ITER=3, LAM=%d $\n" % (t, len(vals), body, lam)
+            for t, lam in zip(GOOD_TITLES, (0, 1))]
+    rec = set_key(rec if rec.endswith("\n") else rec + "\n", "ITER", "3")
+    return good[0] + rec + good[1]
+
+
+# Keys whose mutation changes where the next series stands or how the run
+# names its listings: a good series after them may be lost by design.
+LAYOUT_KEYS = ("ITER", "ZEVRO", "NPAREG", "OUT", "NOSERIE")
 
 
 def records(text):
@@ -412,7 +502,7 @@ OWN_STARS = [re.compile(p) for p in (
 )]
 NUMBER_FAULT = re.compile(r"(?<![A-Za-z])(-?nan|NaN|-?Infinity|-?inf|-?Inf)(?![A-Za-z])")
 GROWTH_FILES = ("TRATE.T", "SARATE.T")
-KEY_TABLE = re.compile(r"^  (BD=|EPSPHI=|MAXBIAS=|RMOD=|XL=|BIAS PARAMETER =)")
+KEY_TABLE = re.compile(r"^  (BD=|EPSPHI=|MAXBIAS=|RMOD=|XL=)|^ +BIAS PARAMETER =")
 
 
 def bad_fields(folder, input_name, title):
@@ -441,8 +531,19 @@ def bad_fields(folder, input_name, title):
     return found
 
 
-def run_scanned(exe, text, workroot):
-    """Runs NERFA on the text in a fresh folder; returns (status, console, timed out, bad fields)."""
+def lost_good(folder):
+    """The sound series of a file among good ones whose listing lacks the third part."""
+    lost = []
+    for t in GOOD_TITLES:
+        path = os.path.join(folder, "OUTPUT", t + ".NRF")
+        if not os.path.exists(path) or " THIRD PART:" not in read(path):
+            lost.append(t)
+    return lost
+
+
+def run_scanned(exe, text, workroot, goods=False):
+    """Runs NERFA on the text in a fresh folder; returns (status, console, timed
+    out, bad fields, lost good series (with goods only))."""
     d = tempfile.mkdtemp(dir=workroot)
     try:
         for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"):
@@ -456,7 +557,8 @@ def run_scanned(exe, text, workroot):
         except subprocess.TimeoutExpired as e:
             rc, out, timed_out = -9, (e.stdout or b"").decode("latin-1"), True
         first = text.split("\n", 1)[0].strip()
-        return rc, out, timed_out, bad_fields(d, "NERFA.ITR", first if len(first) >= 3 else "")
+        lost = lost_good(d) if goods else []
+        return rc, out, timed_out, bad_fields(d, "NERFA.ITR", first if len(first) >= 3 else ""), lost
     finally:
         shutil.rmtree(d, ignore_errors=True)
 
@@ -475,10 +577,15 @@ def field_signature(found):
 FIXED = re.compile(r"fixed array:.*|format error:.*|terminate called.*|Assertion .*")
 
 
-def classify(rc, out, timed_out, found=()):
+def classify(rc, out, timed_out, found=(), lost=(), desc=""):
     fault = program_fault(rc, out, timed_out, ("nerfa", "common"), FIXED)
     if fault:
         return fault
+    if lost and 'ERROR IN THE NAMELIST "INPUT"' in out:
+        # a block that cannot be read ends the run, as specified
+        return "blockstop", ""
+    if lost:
+        return "lostgood", "lost %s after %s" % ("+".join(lost), " ".join(desc.split()[:2]))
     if found:
         # A key given beyond the width of its field in the table of input
         # parameters is the user's value as read, not a result: counted apart.
@@ -503,8 +610,9 @@ def main():
     ap.add_argument("--zevro", default=os.path.join(ROOT, "build", "test", "zevro"))
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "nerfa_mutation"))
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--mix", default="40,30,30",
-                    help="per cent of mutated inputs, key sets on real series and unmodified ZEVRO chains")
+    ap.add_argument("--mix", default="30,25,25,20",
+                    help="per cent of mutated inputs, key sets on real series, unmodified ZEVRO chains and the "
+                         "classes that once gave NaN or ended the run")
     args = ap.parse_args()
     # the programs run in folders of their own
     args.exe, args.zevro = os.path.abspath(args.exe), os.path.abspath(args.zevro)
@@ -513,41 +621,78 @@ def main():
     srcs = sources()
     series = real_series()
     shares = [int(x) for x in args.mix.split(",")]
+    while len(shares) < 4:
+        shares.append(0)
     n_mut = args.cases * shares[0] // sum(shares)
     n_key = args.cases * shares[1] // sum(shares)
+    n_rep = args.cases * shares[3] // sum(shares)
     cases = [mutate(rnd, srcs) for _ in range(n_mut)]
     cases += [keyset(rnd, series) for _ in range(n_key)]
-    cases += zevro_chains(rnd, args.cases - n_mut - n_key, args.zevro, series)
+    # Every mutated case whose only change is a key set on a series read
+    # directly that keeps its layout stands between two sound series.
+    for i in range(n_mut):
+        text, desc = cases[i]
+        if " cut at " in desc or "missing $" in desc or " ITER=" in desc or "effect row" in desc or \
+                any(" %s=" % k in desc for k in LAYOUT_KEYS) or "count=" in desc or "non-number" in desc or \
+                "long/binary" in desc or desc.endswith(("CR", "CRLF")) or not desc.startswith("direct"):
+            continue
+        cases[i] = (among_good(text), "among " + desc)
+    for _ in range(n_rep):
+        text, desc = reproducer(rnd, series)
+        cases.append((among_good(text), "among " + desc) if rnd.random() < 0.6 else (text, desc))
+    cases += zevro_chains(rnd, args.cases - n_mut - n_key - n_rep, args.zevro, series)
+
+    def kind(desc):
+        words = desc.split()
+        among = words[0] == "among"
+        if among:
+            words = words[1:]
+        k = words[0] if words[0] in ("chain", "keyset", "n18") else "mutated"
+        if k == "n18":
+            k = words[1]
+        return ("among-" if among else "") + k
+
     counts = {}
     for _, desc in cases:
-        kind = desc.split(" ", 1)[0] if desc.startswith(("chain", "keyset")) else "mutated"
-        counts[kind] = counts.get(kind, 0) + 1
+        counts[kind(desc)] = counts.get(kind(desc), 0) + 1
     print("cases: %s" % ", ".join("%s %d" % kv for kv in sorted(counts.items())), flush=True)
 
     kind_of = {}
     for text, desc in cases:
-        kind_of[text] = desc.split(" ", 1)[0] if desc.startswith(("chain", "keyset")) else "mutated"
+        kind_of[text] = (kind(desc), desc)
     by_kind = {}
+    lost_total = [0, 0]  # sound series lost, files among good ones
 
     def runner(text, workroot):
-        # the bad fields and the kind of case travel with the time-out flag to the classification
-        rc, out, timed_out, found = run_scanned(args.exe, text, workroot)
+        # the bad fields, the lost series and the kind of case travel with the
+        # time-out flag to the classification
+        k, desc = kind_of.get(text, ("mutated", ""))
+        goods = k.startswith("among-")
+        rc, out, timed_out, found, lost = run_scanned(args.exe, text, workroot, goods)
         if found:
             out += "\n-- bad fields:\n" + "\n".join("%s: %s" % f for f in found)
-        return rc, out, (timed_out, found, kind_of.get(text, "mutated"))
+        if lost:
+            out += "\n-- sound series not decomposed: " + " ".join(lost)
+        return rc, out, (timed_out, found, k, lost, desc, goods)
 
     def classified(rc, out, t):
-        cls, sig = classify(rc, out, t[0], t[1])
+        cls, sig = classify(rc, out, t[0], t[1], t[3], t[4])
         by_kind[(t[2], cls)] = by_kind.get((t[2], cls), 0) + 1
+        if t[5]:
+            lost_total[0] += len(t[3]) if cls == "lostgood" else 0
+            lost_total[1] += 1
         return cls, sig
 
-    status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho"),
-                      bad=("silent", "sanitizer", "crash", "hang", "badfield"), out_dir=args.out, suffix=".ITR",
+    status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho", "blockstop"),
+                      bad=("silent", "sanitizer", "crash", "hang", "badfield", "lostgood"), out_dir=args.out,
+                      suffix=".ITR",
                       jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
                       title="seed %d, mix %s" % (args.seed, args.mix))
     print("by kind of case:")
-    for kind in sorted({k for k, _ in by_kind}):
-        print("  %-8s %s" % (kind, ", ".join("%s %d" % (c, n) for (k, c), n in sorted(by_kind.items()) if k == kind)))
+    for name in sorted({k for k, _ in by_kind}):
+        print("  %-18s %s" % (name, ", ".join("%s %d" % (c, n) for (k, c), n in sorted(by_kind.items()) if k == name)))
+    print("sound series lost (blockstop aside): %d of %d in %d files among good ones" %
+          (lost_total[0], 2 * lost_total[1], lost_total[1]))
     return status
 
 

@@ -15,15 +15,25 @@ namespace nerfa {
 
 namespace {
 
-// A row of the level forecasts: each value that is not a finite number (the
-// log of a level forecast that is not positive, after the annual correction
-// of the levels or the correction of an approximation has taken it there)
-// is written as UNDEFINED in its field. True when one was.
+// What a row of the level forecasts could not write: a value that is NaN
+// (the log of a level forecast that is not positive, after the annual
+// correction of the levels or the correction of an approximation has taken
+// it there) is written UNDEFINED in its field, one beyond the largest double
+// (the exponential of a forecast in logs above 709) TOO LARGE.
+struct RowFaults {
+    bool undefined = false, too_large = false;
+    RowFaults& operator|=(const RowFaults& o) {
+        undefined = undefined || o.undefined;
+        too_large = too_large || o.too_large;
+        return *this;
+    }
+};
+
 // gaps: the blanks before each field, as nX.
-bool write_level_row(int k, std::initializer_list<const char*> gaps, std::initializer_list<double> values) {
+RowFaults write_level_row(int k, std::initializer_list<const char*> gaps, std::initializer_list<double> values) {
     std::string fmt = "(2X,I4";
     std::vector<common::FmtArg> items{k};
-    bool undefined = false;
+    RowFaults f;
     const char* const* gap = gaps.begin();
     for (const double v : values) {
         fmt += ",";
@@ -33,20 +43,29 @@ bool write_level_row(int k, std::initializer_list<const char*> gaps, std::initia
             items.emplace_back(v);
         } else {
             fmt += ",A11";
-            items.emplace_back("  UNDEFINED");
-            undefined = true;
+            items.emplace_back(std::isnan(v) ? "  UNDEFINED" : "  TOO LARGE");
+            (std::isnan(v) ? f.undefined : f.too_large) = true;
         }
     }
     fmt += ")";
     write_listing(fmt, std::span<const common::FmtArg>(items));
-    return undefined;
+    return f;
+}
+
+// The notes under a table for the fields it could not write.
+void write_row_notes(const RowFaults& f) {
+    if (f.undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
+    if (f.too_large) write_listing("(/,2X,A)", {"TOO LARGE: THE FORECAST IN LEVELS IS BEYOND THE LARGEST NUMBER"});
 }
 
 }  // namespace
 
 double level_standard_error(double m, double s) {
     const double c = common::f32(1.96);
-    return (std::exp(m + c * s) - std::exp(m - c * s)) / 4.0;
+    const double hi = std::exp(m + c * s);
+    // Beyond the largest double the difference would be Infinity - Infinity.
+    if (std::isinf(hi)) return hi;
+    return (hi - std::exp(m - c * s)) / 4.0;
 }
 
 void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecRef<const double> T,
@@ -78,23 +97,23 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
                   {});
     const double r = approx ? OUTCTL.VABEFORE / SIGMA : 1.0;
     const std::initializer_list<const char*> kSeriesGaps = {"2X", "2X", "4X", "4X", "4X", "5X"};
-    bool undefined = false;
+    RowFaults faults;
     for (int k = 1; k <= H; ++k) {
         const int t = NZ + k;
         if (!approx) {
-            undefined |= write_level_row(k, kSeriesGaps, {std::exp(X(t)), seX(k), T(t), seT(k), A(t), seA(k)});
+            faults |= write_level_row(k, kSeriesGaps, {std::exp(X(t)), seX(k), T(t), seT(k), A(t), seA(k)});
         } else {
             const double f = APPROXSAVE.SAVEDFC(k);
-            undefined |= write_level_row(k, kSeriesGaps, {std::exp(f), FCSTSE(k), std::exp(FCSTCORR(k) * std::log(T(t))),
+            faults |= write_level_row(k, kSeriesGaps, {std::exp(f), FCSTSE(k), std::exp(FCSTCORR(k) * std::log(T(t))),
                                                           r * seT(k), 100.0 * std::exp(f) / S(t), seA(k)});
         }
     }
-    if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
+    write_row_notes(faults);
     if (!transitory) {
         write_listing("(/,/,' ',/,1X,'PERIOD',16X,' SEASONAL FACTORS',/,/,18X,'FORECAST',10X,'S.E.',/)", {});
-        undefined = false;
-        for (int k = 1; k <= H; ++k) undefined |= write_level_row(k, {"7X", "4X"}, {S(NZ + k), 100.0 * seS(k)});
-        if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
+        faults = {};
+        for (int k = 1; k <= H; ++k) faults |= write_level_row(k, {"7X", "4X"}, {S(NZ + k), 100.0 * seS(k)});
+        write_row_notes(faults);
         if (OUTCTL.APPROXFLAG == 1) {
             write_listing("(/,8X,'THE APPROXIMATION WILL LIKELY INDUCE')", {});
             write_listing("(8X,'NOZERO IRREGULAR FORECASTS,')", {});
@@ -105,11 +124,11 @@ void serrorl_with_errors(const ComponentErrors& se, VecRef<const double> X, VecR
         write_listing("(/,/,' ',/,1X,'PERIOD',20X,' SEASONAL FACTORS',17X,'TRANS. COMPONENT',/,/,16X,'FORECAST',10X,"
                       "'S.E.',11X,'FORECAST',14X,'S.E.',/)",
                       {});
-        undefined = false;
+        faults = {};
         for (int k = 1; k <= H; ++k)
-            undefined |= write_level_row(k, {"7X", "4X", "8X", "12X"},
+            faults |= write_level_row(k, {"7X", "4X", "8X", "12X"},
                                          {S(NZ + k), 100.0 * seS(k), P(NZ + k), 100.0 * seP(k)});
-        if (undefined) write_listing("(/,2X,A)", {"UNDEFINED: THE FORECAST IN LEVELS IS NOT POSITIVE"});
+        write_row_notes(faults);
         if (OUTCTL.APPROXFLAG == 1)
             write_listing("(/,30X,'DUE TO THE APPROXIMATION, THE S.E.',/,30X,'OF THE COMPONENT MAY BE UNRELIABLE',/)",
                           {});

@@ -11,7 +11,8 @@ using common::VecRef;
 
 // The level standard error of a forecast m with standard error s in logs:
 // the 95% interval m -+ c s (c the single-precision 1.96) taken to levels,
-// its width divided by 4.
+// its width divided by 4; Infinity when the upper end is beyond the largest
+// double.
 double level_standard_error(double m, double s);
 
 // The work of SERRORL with the standard errors of the error analysis given:

@@ -64,13 +64,18 @@ void write_input_parameters() {
     const ModelSpec& m = MODELSPEC;
     const RunKeys& r = RUNKEYS;
     const DriverState& d = DRIVER;
+    // A real key beyond its F8.3 field keeps eight places with fewer
+    // decimals, or gets the places it needs; an integer beyond its field
+    // shows asterisks.
+    auto f = [](double v) { return common::fitting_fixed(v, 8, 3); };
     write_listing("(/,2X,'INPUT PARAMETERS',/,2X,'----------------')", {});
     write_listing(
-        "(/,2X,'BD=',I2,2X,'BIAS=',I2,2X,'BP=',I2,2X,'BQ=',I2,2X,'CRMEAN=',F8.3,2X,'D=',I2,2X,'EPSIV=',F8.3,/,"
-        "2X,'EPSPHI=',F8.3,2X,'HS=',F8.3,2X,'IMEAN=',I2,2X,'INIT=',I2,2X,'IQM=',I3,2X,'LAM=',I2,2X,'M=',I2,/,"
-        "2X,'MAXBIAS=',F8.3,2X,'MAXIT=',I2,2X,'MQ=',I2,2X,'NOADMISS=',I2,2X,'P=',I2,2X,'Q=',I2,2X,'QMAX=',I2,/,"
-        "2X,'RMOD=',F8.3,2X,'RSA=',I2,2X,'SEK=',F8.3,2X,'SMTR=',I2,2X,'THTR=',F8.3,2X,'TYPE=',I2,/,"
-        "2X,'XL=',F8.3)",
+        "(/,2X,'BD=',I2,2X,'BIAS=',I2,2X,'BP=',I2,2X,'BQ=',I2,2X,'CRMEAN='," + f(d.CRMEAN) + ",2X,'D=',I2,2X,'EPSIV='," +
+            f(d.EPSIV) + ",/,2X,'EPSPHI='," + f(r.EPSPHI) + ",2X,'HS='," + f(d.HS) +
+            ",2X,'IMEAN=',I2,2X,'INIT=',I2,2X,'IQM=',I3,2X,'LAM=',I2,2X,'M=',I2,/,2X,'MAXBIAS='," + f(r.MAXBIAS) +
+            ",2X,'MAXIT=',I2,2X,'MQ=',I2,2X,'NOADMISS=',I2,2X,'P=',I2,2X,'Q=',I2,2X,'QMAX=',I2,/,2X,'RMOD='," +
+            f(r.RMOD) + ",2X,'RSA=',I2,2X,'SEK='," + f(r.SEK) + ",2X,'SMTR=',I2,2X,'THTR='," + f(d.THTR) +
+            ",2X,'TYPE=',I2,/,2X,'XL='," + f(DIFFSERIES.XL) + ")",
         {m.BD, r.BIAS, m.BP, m.BQ, d.CRMEAN, m.D, d.EPSIV, r.EPSPHI, d.HS, m.IMEAN, m.INIT, d.IQM, r.LAM,
          SERIESINFO.M, r.MAXBIAS, d.MAXIT, SERIESINFO.MQ, r.NOADMISS, m.P, m.Q, d.QMAX, r.RMOD, r.RSA, r.SEK,
          d.SMTR, d.THTR, m.TYPE, DIFFSERIES.XL});
@@ -90,12 +95,10 @@ void write_listing_head() {
     } else if (m.TYPE == 1) {
         if (r.OUT == 1) write_listing("(' METHOD: CONSTRAINED LEAST SQUARES')", {});
     } else {
+        // Like every other key outside its values, TYPE gives up only its
+        // series; the run goes on with the next one.
         write_listing("(2X,'TYPE SHOULD BE EITHER 0 OR 1 ')", {});
-        write_end_banner();
-        // The run ends: the console says why and for which series.
-        write_console("(/,/,6X,A)", {"TYPE SHOULD BE EITHER 0 OR 1"});
-        write_console("(6X,'FOR THE SERIES : ',A,/,/)", {RUNKEYS.TITLE});
-        close_run_and_stop(1);
+        give_up_series("TYPE SHOULD BE EITHER 0 OR 1");
     }
     if (r.OUT != 2 && d.NOSERIE != 1) write_listing("(/,' NO OF OBSERVATIONS =',I3,/,/)", {s.NZ});
     if (s.ZEVRO == 1 && d.INTERP == 1)
@@ -196,7 +199,12 @@ void check_seasonal_ma() {
 void check_sizing_keys() {
     const SeriesInfo& s = SERIESINFO;
     const ModelSpec& m = MODELSPEC;
-    if (s.MQ < 1 || s.MQ > kMaxObs) refuse_series("MQ OUT OF RANGE");
+    // The number of effect rows after the block depends on MQ; a series
+    // without them is given up alone.
+    if (s.MQ < 1 || s.MQ > kMaxObs) {
+        if (s.ZEVRO > 0 && s.ZEVRO != 999) refuse_series("MQ OUT OF RANGE");
+        give_up_at_setup("MQ OUT OF RANGE", false);
+    }
     if (DRIVER.NOSERIE != 1 && (s.YEAR0 < 0 || s.YEAR0 > 9999))
         give_up_at_setup("THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", true);
     if (m.P < 0 || m.D < 0 || m.Q < 0 || m.BP < 0 || m.BD < 0 || m.BQ < 0)
@@ -259,10 +267,10 @@ std::string effect_rows_fault(int N) {
     give_up_series(reason);
 }
 
-// Keys outside the values they can take, and keys whose value does not fit
-// the field of the INPUT PARAMETERS record (the reals are written with F8.3,
-// MQ with I2): the series is given up before anything is computed from
-// them. Then the values of the series and of its effect rows.
+// Keys outside the values they can take: the series is given up before
+// anything is computed from them. A key inside its values is taken whatever
+// the width of its field in the INPUT PARAMETERS record (MQ, whose I2 sizes
+// the tables, aside). Then the values of the series and of its effect rows.
 void check_keys_and_values() {
     const ModelSpec& m = MODELSPEC;
     const RunKeys& r = RUNKEYS;
@@ -276,7 +284,6 @@ void check_keys_and_values() {
     range("LAM", r.LAM, 0, 1);
     range("INIT", m.INIT, 0, 2);
     range("MQ", SERIESINFO.MQ, 1, 99);
-    range("BIAS", r.BIAS, -9, 99);  // written with I2 in the bias records too
     const struct {
         const char* key;
         double value;
@@ -291,13 +298,10 @@ void check_keys_and_values() {
     // circle: beyond 1 the search reaches explosive and non-invertible
     // polynomials (XL 100: residuals, estimates and tables of NaN).
     if (DIFFSERIES.XL > 1.0) give_up_with_record("XL = " + common::short_real(DIFFSERIES.XL) + " SHOULD BE AT MOST 1");
-    // The bound of the outliers in the residuals is also written with F5.2.
-    if (!(r.SEK > -9.995 && r.SEK < 99.995))
-        give_up_with_record("SEK = " + common::short_real(r.SEK) + " OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99");
+    // The real keys enter sums and products of the series' magnitudes: they
+    // keep to the magnitudes of the series values.
     for (const auto& k : reals)
-        if (!(k.value > -999.9995 && k.value < 9999.9995))
-            give_up_with_record(std::string(k.key) + " = " + common::short_real(k.value) +
-                                " OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999");
+        if (!common::magnitude_allowed(k.value)) give_up_with_record(common::magnitude_refusal(k.key, k.value));
     if (d.NOSERIE == 0)
         for (int i = 1; i <= SERIESINFO.NZ; ++i) {
             const std::string f = value_fault("OBSERVATION " + std::to_string(i), d.Z(i));

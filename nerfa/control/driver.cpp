@@ -70,11 +70,21 @@ Step skip_long_series() {
     int status = 0;
     skip_series_values(SERIESINFO.NZ, status);
     if (status == 2) end_of_run(1);
+    // Fewer values than the count before the block: the block is read from
+    // its first record, as after the values of a long series.
+    const bool short_values = status == 3;
+    if (short_values && !DRIVER.SAVEDBLOCK) status = 0;
     if (status != 0) {
         report_series("UNCORRECT NUMBER OF OBSERVATIONS");
         stop_run("PROCESSING COMPLETED", 1);
     }
     read_block();
+    // The number of effect rows after the block depends on the count, which
+    // is wrong: the next series cannot be found.
+    if (short_values && SERIESINFO.ZEVRO > 0 && SERIESINFO.ZEVRO != 999) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
     // With ITER 1 every further block is a model of this same series.
     if (RUNKEYS.ITER == 1) end_of_run(1);
     if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
@@ -88,6 +98,28 @@ Step skip_long_series() {
         if (status != 0) block_read_error();
     }
     report_series_given_up("THE VARIABLE HAS TOO MANY OBSERVATIONS");
+    return Step::loop_head;
+}
+
+// A count line that promises more values than stand before the INPUT block
+// of the series: the block is read, and when no effect rows of ZEVRO follow
+// it (whose number depends on the count) the next series stands after it, so
+// that only this series is given up. Otherwise, and with ITER 1 (whose later
+// blocks are models of this series), the run ends as before.
+Step give_up_short_series() {
+    const bool block_follows = !DRIVER.SAVEDBLOCK;  // later series of an ITER 2 run carry none
+    if (block_follows) read_block();
+    const SeriesInfo& s = SERIESINFO;
+    if (!block_follows || (s.ZEVRO > 0 && s.ZEVRO != 999) || RUNKEYS.ITER == 1) {
+        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+        stop_run("PROCESSING COMPLETED", 1);
+    }
+    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
+        int status = 0;
+        NMLST(run_key_cells(), 2, status);
+        DRIVER.SAVEDBLOCK = true;
+    }
+    report_series_given_up("UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT");
     return Step::loop_head;
 }
 
@@ -107,6 +139,7 @@ Step read_series() {
     }
     // A negative count cannot be a number of observations.
     if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
+    if (SERIESINFO.NZ >= 0 && status == 2) return give_up_short_series();
     if (SERIESINFO.NZ < 0 || status != 0) {
         report_series("UNCORRECT NUMBER OF OBSERVATIONS");
         stop_run("PROCESSING COMPLETED", 1);

@@ -182,7 +182,10 @@ void durbin_watson() {
     double dwn = 0.0;
     for (int i = 2; i <= RUNKEYS.NRES; ++i) dwn += (d.A(i) - d.A(i - 1)) * (d.A(i) - d.A(i - 1));
     dwn /= m.FACT * m.FACT;
-    d.DW = dwn / d.SSQ;
+    // Residuals that are all 0 (a model that fits the series exactly) have
+    // no Durbin-Watson value: it stays 0 and the listing says it is not
+    // computed.
+    d.DW = d.SSQ > 0.0 ? dwn / d.SSQ : 0.0;
 }
 
 // The roots of the regular polynomials; returns the stage that follows.

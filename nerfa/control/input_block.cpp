@@ -1,4 +1,5 @@
 #include "nerfa/control/input_block.hpp"
+#include "nerfa/control/series_input.hpp"
 
 #include <string>
 
@@ -91,7 +92,7 @@ void NMLST(const KeyCells& cells, int mode, int& status) {
     case 1: {
         load(cells, own_copy);
         const auto table = input_key_table(own_copy);
-        if (common::read_block(u.unit(unit::input), "INPUT", table, true, &last_fault) ==
+        if (common::read_block(input_records(), "INPUT", table, true, &last_fault) ==
             common::BlockResult::read)
             store(own_copy, cells);
         else

@@ -3,6 +3,7 @@
 // residuals, their autocorrelations, the check of a model taken from ZEVRO,
 // the search of alternative models, the runs tests, the autocorrelations of
 // the squared residuals and the short diagnosis of the compact listing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,11 @@ namespace {
 struct Moments {
     double RMEAN = 0, RVAR = 0, SDMEAN = 0, TMEANR = 0;
     double SKEW = 0, SESKEW = 0, KURT = 0, SEKURT = 0, NORMT = 0;
+    // False when the residuals have no variance (a model that fits the
+    // series exactly): the t-value of the mean, skewness, kurtosis and the
+    // normality test would divide by 0. They stay 0, no evidence, and the
+    // listing says they are not computed.
+    bool VARIES = true;
 };
 
 // Mean and variance of the residuals. With constrained least squares the
@@ -44,22 +50,26 @@ void mean_and_variance(Moments& mo, bool about_mean) {
         }
         mo.RMEAN = s / n;
         mo.RVAR = about_mean ? sq / n - mo.RMEAN * mo.RMEAN : sq / n;
+        mo.VARIES = !variance_vanishes(mo.RVAR, sq / n);
     } else {
         mo.RMEAN = DMEAN(NRES, A);
         mo.RVAR = DVAR(NRES, A);
+        mo.VARIES = !variance_vanishes(mo.RVAR, mo.RVAR + mo.RMEAN * mo.RMEAN);
     }
-    mo.SDMEAN = std::sqrt(mo.RVAR / NRES);
-    mo.TMEANR = mo.RMEAN / mo.SDMEAN;
+    mo.SDMEAN = std::sqrt(std::max(mo.RVAR, 0.0) / NRES);
+    mo.TMEANR = mo.VARIES ? mo.RMEAN / mo.SDMEAN : 0.0;
 }
 
 // The residual mean taken out of the residuals and put into the mean of the
-// differenced series through the ratio of the MA and AR sums.
+// differenced series through the ratio of the MA and AR sums. An AR
+// polynomial that vanishes at B = 1 (a given factor 1 - B) carries no mean
+// of the differenced series: the ratio would divide by 0. The correction is
+// then not made, the residuals keep their mean, and the listing says so.
 void correct_mean(Moments& mo) {
     const ModelSpec& m = MODELSPEC;
     DriverState& d = DRIVER;
-    const int NRES = RUNKEYS.NRES, MQ = SERIESINFO.MQ;
-    for (int i = 1; i <= NRES; ++i) d.A(i) -= mo.RMEAN;
-    auto sum_of_product = [&](const Coef3& reg, int n, const Coef3& seas, int ns) {
+    const int MQ = SERIESINFO.MQ;
+    auto sum_of_product = [&](const Coef3& reg, int n, const Coef3& seas, int ns, double& size) {
         common::Vec<double, kMaxCoef + 1> r;
         common::Vec<double, kMaxFullPoly + 1> s;
         common::Vec<double, kMaxFullPoly + kMaxCoef + 1> prod;
@@ -68,11 +78,24 @@ void correct_mean(Moments& mo) {
         int nc = 0;
         CONV(r, n + 1, s, ns * MQ + 1, prod, nc);
         double sum = 0.0;
-        for (int k = 1; k <= nc; ++k) sum += prod(k);
+        size = 0.0;
+        for (int k = 1; k <= nc; ++k) {
+            sum += prod(k);
+            size += std::fabs(prod(k));
+        }
         return sum;
     };
-    const double a = sum_of_product(m.PHI, m.P, m.BPHI, m.BP);
-    const double ma = sum_of_product(m.TH, m.Q, m.BTH, m.BQ);
+    double asize = 0.0, unused = 0.0;
+    const double a = sum_of_product(m.PHI, m.P, m.BPHI, m.BP, asize);
+    const double ma = sum_of_product(m.TH, m.Q, m.BTH, m.BQ, unused);
+    if (!(std::fabs(a) > 1.0e-10 * asize) || !std::isfinite(d.DIFMEAN + (ma / a) * mo.RMEAN)) {
+        if (RUNKEYS.OUT != 2)
+            write_listing("(/,/,/,' CORRECTED MEAN OF DIFF. SERIES = NOT COMPUTABLE: THE AR POLYNOMIAL IS 0 AT B=1',"
+                          "/,' THE MEAN OF THE RESIDUALS IS NOT CORRECTED')",
+                          {});
+        return;
+    }
+    for (int i = 1; i <= RUNKEYS.NRES; ++i) d.A(i) -= mo.RMEAN;
     d.DIFMEAN += (ma / a) * mo.RMEAN;
     if (RUNKEYS.OUT != 2) write_listing("(/,/,/,' CORRECTED MEAN OF DIFF. SERIES =',D12.4)", {d.DIFMEAN});
     mean_and_variance(mo, true);
@@ -81,6 +104,12 @@ void correct_mean(Moments& mo) {
 void moments(Moments& mo) {
     const common::VecRef<double> A = DRIVER.A;
     const int NRES = RUNKEYS.NRES;
+    mo.SESKEW = std::sqrt(6.0 / NRES);
+    mo.SEKURT = std::sqrt(24.0 / NRES);
+    if (!mo.VARIES) {
+        mo.SKEW = mo.KURT = mo.NORMT = 0.0;
+        return;
+    }
     const double e = MODELSPEC.TYPE == 0 ? NRES : NRES - SERIESINFO.ARDEG;
     double s3 = 0.0, s4 = 0.0;
     for (int i = 1; i <= NRES; ++i) {
@@ -90,8 +119,6 @@ void moments(Moments& mo) {
     }
     mo.SKEW = s3 / (e * std::pow(mo.RVAR, 1.5));
     mo.KURT = s4 / (e * mo.RVAR * mo.RVAR);
-    mo.SESKEW = std::sqrt(6.0 / NRES);
-    mo.SEKURT = std::sqrt(24.0 / NRES);
     mo.NORMT = mo.SKEW * mo.SKEW / (mo.SESKEW * mo.SESKEW) +
                (mo.KURT - 3.0) * (mo.KURT - 3.0) / (mo.SEKURT * mo.SEKURT);
 }
@@ -119,28 +146,49 @@ void residual_table() {
     s.PER0 = keptPER0;
 }
 
+// A field of the statistics records: the descriptor and the value, or the
+// text NOT COMPUTED when the residuals have no variance.
+struct Field {
+    std::string desc;
+    common::FmtArg item;
+};
+Field field(const char* desc, double v, bool defined) {
+    if (defined) return {desc, v};
+    return {"A", " NOT COMPUTED"};
+}
+
 void statistics_records(const Moments& mo) {
     const RunKeys& r = RUNKEYS;
     const DriverState& d = DRIVER;
-    if (r.OUT == 0)
-        write_listing("(/,/,/,2X,'RESIDUALS STATISTICS',/,2X,'--------------------',/,/,/,2X,'               MEAN=',"
-                      "D12.4,10X,'( SE =',F8.4,' )',/,2X,'           SKEWNESS=',D12.4,10X,'( SE =',F8.4,' )',/,2X,"
-                      "'           KURTOSIS=',D12.4,10X,'( SE =',F8.4,' )',/,2X,' STANDARD DEVIATION=',D12.4)",
-                      {mo.RMEAN, mo.SDMEAN, mo.SKEW, mo.SESKEW, mo.KURT, mo.SEKURT, r.RSE});
-    else if (r.OUT == 1) {
+    const bool ok = mo.VARIES;
+    if (r.OUT == 0) {
+        const Field sk = field("D12.4", mo.SKEW, ok), ku = field("D12.4", mo.KURT, ok);
+        const std::string fmt =
+            "(/,/,/,2X,'RESIDUALS STATISTICS',/,2X,'--------------------',/,/,/,2X,'               MEAN=',"
+            "D12.4,10X,'( SE =',F8.4,' )',/,2X,'           SKEWNESS='," + sk.desc + ",10X,'( SE =',F8.4,' )',/,2X,"
+            "'           KURTOSIS='," + ku.desc + ",10X,'( SE =',F8.4,' )',/,2X,' STANDARD DEVIATION=',D12.4)";
+        write_listing(fmt, {mo.RMEAN, mo.SDMEAN, sk.item, mo.SESKEW, ku.item, mo.SEKURT, r.RSE});
+    } else if (r.OUT == 1) {
         // The t-value of the mean of a model without mean correction can be
         // far beyond F8.4: it keeps its eight places with fewer decimals.
-        const std::string t = common::fitting_fixed(mo.TMEANR, 8, 4);
+        const Field t = ok ? Field{common::fitting_fixed(mo.TMEANR, 8, 4), mo.TMEANR} : field("", 0.0, false);
+        const Field nt = field("G14.4", mo.NORMT, ok), sk = field("F8.4", mo.SKEW, ok), ku = field("F8.4", mo.KURT, ok);
+        const Field dw = field("F8.4", d.DW, d.SSQ > 0.0);
         write_listing("(/,/,/,' ',' TEST-STATISTICS ON RESIDUALS',/,'  ----------------------------',/,/,/,"
                       "'           MEAN=',D12.4,/,'        ST.DEV.=',D12.4,/,'        OF MEAN',/,'        T-VALUE=',"
-                      + t +
-                      ",/,/,' NORMALITY TEST=',G14.4,4X,'( CHI-SQUARED(2) )',/,'       SKEWNESS=',F8.4,10X,"
-                      "'( SE =',F8.4,' )',/,'       KURTOSIS=',F8.4,10X,'( SE =',F8.4,' )',/,/,' SUM OF SQUARES=',"
-                      "D12.4,/,/,'  DURBIN-WATSON=',F8.4,/,/,' STANDARD DEVI.=',D12.4,/,' OF RESID.',/,"
+                      + t.desc + ",/,/,' NORMALITY TEST='," + nt.desc + ",4X,'( CHI-SQUARED(2) )',/,'       SKEWNESS='," +
+                      sk.desc + ",10X,'( SE =',F8.4,' )',/,'       KURTOSIS='," + ku.desc +
+                      ",10X,'( SE =',F8.4,' )',/,/,' SUM OF SQUARES=',"
+                      "D12.4,/,/,'  DURBIN-WATSON='," + dw.desc + ",/,/,' STANDARD DEVI.=',D12.4,/,' OF RESID.',/,"
                       "'       VARIANCE=',D12.4,/,'       OF RESID.')",
-                      {mo.RMEAN, mo.SDMEAN, mo.TMEANR, mo.NORMT, mo.SKEW, mo.SESKEW, mo.KURT, mo.SEKURT, d.SSQ,
-                       d.DW, r.RSE, d.VARA});
+                      {mo.RMEAN, mo.SDMEAN, t.item, nt.item, sk.item, mo.SESKEW, ku.item, mo.SEKURT, d.SSQ,
+                       dw.item, r.RSE, d.VARA});
     }
+    if (!ok && r.OUT != 2)
+        write_listing("(/A)", {d.SSQ > 0.0 ? " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS AND THE NORMALITY TEST ARE "
+                                             "NOT COMPUTED: THE RESIDUALS HAVE NO VARIANCE"
+                                           : " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE "
+                                             "DURBIN-WATSON VALUE ARE NOT COMPUTED: THE RESIDUALS HAVE NO VARIANCE"});
 }
 
 // A model taken from ZEVRO with its parameters stands when its residuals are
@@ -240,7 +288,8 @@ void list_large_residuals() {
         if (!(std::fabs(t) > r.SEK)) continue;
         if (r.OUT == 2) {
             if (first) {
-                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > ',F5.2,') :')", {r.SEK});
+                write_listing("(6X,'OUTLIERS IN RESIDUALS ( > '," + common::fitting_fixed(r.SEK, 5, 2) + ",') :')",
+                              {r.SEK});
                 write_listing("(42X,'MONTH',4X,'YEAR',4X,'T-VALUE')", {});
                 first = false;
             }
@@ -297,7 +346,7 @@ Stage residual_analysis() {
         write_listing("(/,/,/,' AUTOCORRELATIONS OF RESIDUAL',/,' ----------------------------')", {});
     // The Pierce statistic is taken at the periods of a table row, max(MQ, 4),
     // and twice that.
-    AUTO(r.NRES, d.A, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 1 : OUT);
+    const bool acf = AUTO(r.NRES, d.A, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 1 : OUT);
     hand_over_value(s.IQM - m.NPAR - m.IMEAN, 1000);
     hand_over_value(s.QLB, 1002);
     hand_over_value(s.QS, 1003);
@@ -313,11 +362,12 @@ Stage residual_analysis() {
     }
     const double Q1 = s.QLB, d1 = s.QLBDF, S1 = s.QS;
     if (OUT == 2) correlation_diagnosis(Q1, d1, mo);
-    if (r.PG == 0 && OUT == 1) {
+    if (r.PG == 0 && OUT == 1 && acf) {
         PlotName name("AUTORES.T2");
         PLOTACF(name, PlotTitle("ACF OF RESIDUALS"), d.RHO, s.M, 1, r.NRES);
     }
-    PART(r.NRES, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    if (acf) PART(r.NRES, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    else note_partials_not_computed(OUT == 0 ? 2 : OUT);
     if (OUT == 1) runs_tests();
 
     for (int i = 1; i <= r.NRES; ++i) d.ZREV(i) = d.A(i) * d.A(i);
@@ -327,12 +377,13 @@ Stage residual_analysis() {
     }
     if (OUT != 2)
         write_listing("(/,/,/,' AUTOCORRELATIONS OF SQUARED RESIDUAL',/,' ------------------------------------')", {});
-    AUTO(r.NRES, d.ZREV, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 3 : OUT);
+    const bool sqacf =
+        AUTO(r.NRES, d.ZREV, s.M, d.RHO, s.IQM, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 1, OUT == 0 ? 3 : OUT);
     hand_over_value(s.IQM - m.NPAR - m.IMEAN, 1001);
     hand_over_value(s.QLB, 1004);
     hand_over_value(s.QS, 1005);
     if (OUT == 2) nonlinearity_diagnosis(Q1, d1, S1);
-    if (r.PG == 0 && OUT == 1) {
+    if (r.PG == 0 && OUT == 1 && sqacf) {
         PlotName name("AUTOSRES.T2");
         PLOTACF(name, PlotTitle("ACF OF SQD RESIDUALS"), d.RHO, s.M, 0, 0);
     }

@@ -13,7 +13,34 @@ namespace nerfa {
 
 namespace {
 
-common::Unit& input() { return common::units().unit(unit::input); }
+// The records of the input file as the readers of the series take them: the
+// last record given can be given once more, so that a record which ends a
+// list of values early (the INPUT block of a series whose count line
+// promises more values) is read again by the block reader.
+class InputRecords : public common::LineReader {
+public:
+    bool next_line(std::string& line) override {
+        if (again_) {
+            again_ = false;
+            line = last_;
+            return true;
+        }
+        if (!common::units().unit(unit::input).next_line(line)) return false;
+        last_ = line;
+        return true;
+    }
+    void give_again() { again_ = true; }
+    void forget() { again_ = false; }
+    const std::string& last() const { return last_; }
+
+private:
+    std::string last_;
+    bool again_ = false;
+};
+
+InputRecords records;
+
+InputRecords& input() { return records; }
 
 // A number of the input file that cannot be read ends the run.
 [[noreturn]] void read_error(std::string_view what, const common::Text<kTitleLen>& title) {
@@ -28,7 +55,8 @@ double row_buffer[kMaxRows * kNumRegCols];
 // Work storage of the records that are passed over.
 double skipped[kMaxSkipped];
 
-// One free-layout read of n values into the work storage.
+// One free-layout read of n values into the work storage: 0, 1 at the end of
+// the file or at a value that cannot be read, 2 for more values than it holds.
 int skip_reals(long long n) {
     if (n > kMaxSkipped) return 2;
     if (n < 1) return 0;
@@ -37,8 +65,11 @@ int skip_reals(long long n) {
 
 }  // namespace
 
+common::LineReader& input_records() { return records; }
+
 void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0, int&, int& status) {
     status = 0;
+    records.forget();
     std::string line;
     if (!input().next_line(line)) {
         status = 1;
@@ -65,10 +96,28 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     if (NZ < 1) return;
     // A value that the list does not give stays NaN (no number read is NaN).
     for (int i = 1; i <= std::min(NZ, x.size()); ++i) x(i) = std::numeric_limits<double>::quiet_NaN();
-    if (NZ > x.size() || common::read_free_reals(input(), x.data(), NZ) != common::FreeStatus::ok) status = 1;
+    if (NZ > x.size()) {
+        status = 1;
+        return;
+    }
+    const common::FreeStatus st = common::read_free_reals(input(), x.data(), NZ);
+    if (st == common::FreeStatus::ok) return;
+    status = 1;
+    // A record that opens a parameter block where a value was expected: the
+    // values ended before the count, and the block is read from this record.
+    if (st == common::FreeStatus::bad_value && records.last().find_first_of("$&") != std::string::npos) {
+        records.give_again();
+        status = 2;
+    }
 }
 
-void skip_series_values(long long n, int& status) { status = skip_reals(n); }
+void skip_series_values(long long n, int& status) {
+    status = skip_reals(n);
+    if (status == 1 && records.last().find_first_of("$&") != std::string::npos) {
+        records.give_again();
+        status = 3;
+    }
+}
 
 void skip_zevro_effects(int NPAREG, long long N, int& status) {
     status = skip_reals(5 * N);

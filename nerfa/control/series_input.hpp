@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "common/lines.hpp"
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 #include "nerfa/blocks/capacities.hpp"
@@ -21,6 +23,10 @@ namespace nerfa {
 //   status  out  0; 1 at the end of the file on either line
 // A count line that cannot be read as integers ends the run: a console report
 // with the title and the stop "PROGRAM ABORTED".
+// The records of the input file (unit 5) through which the series, its
+// block and the effect rows are read.
+common::LineReader& input_records();
+
 void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0, int& spare, int& status);
 
 // GETSERIE: reads x(1) .. x(NZ) in one free-layout read, over any number of
@@ -28,7 +34,10 @@ void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0
 // an ordinary value.
 //   x       out  600 reals
 //   NZ      in   the number of values, at most 600 (no value is read for NZ below 1)
-//   status  out  0; 1 at the end of the file or for a value that cannot be read
+//   status  out  0; 1 at the end of the file or for a value that cannot be read;
+//                2 when the values end early at a record that opens a parameter
+//                block, which the next read of the input records (NMLST) takes
+//                again
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
 // Passes over the records of a series that is not treated: n values in one
@@ -38,7 +47,9 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 // stands.
 //   status  out  0; 1 at the end of the file or for a value that cannot be
 //                read; 2 when the count exceeds what can be passed over
-//                (kMaxSkipped values in one read)
+//                (kMaxSkipped values in one read); 3 (skip_series_values) when
+//                the values end early at a record that opens a parameter
+//                block, which the next read of the input records takes again
 inline constexpr long long kMaxSkipped = 100000;
 void skip_series_values(long long n, int& status);
 void skip_zevro_effects(int NPAREG, long long N, int& status);

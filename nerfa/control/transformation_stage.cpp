@@ -115,6 +115,7 @@ bool lags_and_lengths() {
         }
     }
     const int n = s.NZ - m.D - m.BD * MQ;
+    const int Mkey = s.M;
     if (s.M >= n) {
         s.M = n;
         if (d.IQM >= s.M) d.IQM = s.M - 2;
@@ -128,6 +129,15 @@ bool lags_and_lengths() {
         write_console("(4X,A)", {"WARNING : POSSIBLE ERROR IN SERIES LENGTH"});
         write_console("(14X,A,/,14X,A)", {"PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :"});
         write_console("(14X,A)", {RUNKEYS.TITLE});
+        // A key M below the period, not the length, leaves fewer
+        // autocorrelations than a year of lags: the console line of the series
+        // names both keys.
+        if (Mkey < MQ && Mkey < n) {
+            const std::string why = "M=" + std::to_string(Mkey) + " IS SMALLER THAN MQ=" + std::to_string(MQ) +
+                                    ": TOO FEW AUTOCORRELATIONS";
+            write_listing("(4X,A)", {why});
+            return refuse("NOT ENOUGHT OBSERVATIONS: " + why);
+        }
         return refuse("NOT ENOUGHT OBSERVATIONS");
     }
     d.IQM = std::min(d.IQM, s.M);
@@ -283,12 +293,13 @@ void autocorrelations_of_w() {
         write_listing("(/,/,/,' AUTOCORRELATIONS OF STATIONARY SERIES',/,' -------------------------------------')",
                       {});
     const ModelSpec& m = MODELSPEC;
-    AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 0, OUT);
-    if (RUNKEYS.PG == 0 && OUT == 1) {
+    const bool acf = AUTO(m.NW, DIFFSERIES.W, s.M, d.RHO, 0, m.NW, m.NPAR, m.IMEAN, s.NPERROW, 0, OUT);
+    if (RUNKEYS.PG == 0 && OUT == 1 && acf) {
         PlotName name("DAUTO.T2");
         PLOTACF(name, PlotTitle("ACF OF DIFFERENCED SERIES"), d.RHO, s.M, 0, 0);
     }
-    PART(m.NW, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    if (acf) PART(m.NW, s.M, d.RHO, OUT == 0 ? 2 : OUT);
+    else note_partials_not_computed(OUT == 0 ? 2 : OUT);
 }
 
 const char* estimation_text() {

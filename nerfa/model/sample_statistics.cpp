@@ -24,10 +24,14 @@ void write_row(const char* fmt, const char* lead, common::VecRef<const double> v
 
 }  // namespace
 
-void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int K, int NQ, int NP1, int NP2, int S,
+bool variance_vanishes(double var, double msq) { return !(var > 1.0e-24 * msq); }
+
+bool AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int K, int NQ, int NP1, int NP2, int S,
           int MF, int IPR) {
     static common::Vec<double, 50> se;
-    double mean = 0.0;
+    double mean = 0.0, msq = 0.0;
+    for (int i = 1; i <= N; ++i) msq += X(i) * X(i);
+    msq /= N;
     if (MF != 0) {
         for (int i = 1; i <= N; ++i) mean += X(i);
         mean /= N;
@@ -36,6 +40,30 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
     double c0 = 0.0;
     for (int i = 1; i <= N; ++i) c0 += X(i) * X(i);
     c0 /= N;
+    const bool print = IPR == 1 || IPR == 3;
+    // Values without variance (residuals of a model that fits exactly,
+    // squares of residuals of one size) have no autocorrelations: every lag
+    // would divide by a lag-0 covariance of 0. The listing says so in place
+    // of the table and the statistics; R and the cells of SERIESINFO hold 0,
+    // no evidence, and the caller leaves the autocorrelations out of its
+    // files.
+    if (variance_vanishes(c0, msq)) {
+        for (int k = 1; k <= M; ++k) R(k) = 0.0;
+        if (IPR == 1) write_listing("(/A)", {" THE AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"});
+        if (K != 0) {
+            SERIESINFO.QLB = 0.0;
+            SERIESINFO.QLBDF = K - NP1 - NP2;
+            if (print) write_listing("(//A)", {" THE LJUNG-BOX Q VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE"});
+            if (S != 1 && M >= 2 * S) {
+                SERIESINFO.QS = 0.0;
+                SERIESINFO.QSDF = 2.0;
+                if (print) write_listing("(A)", {" THE PIERCE QS VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE"});
+            }
+        }
+        if (MF != 0)
+            for (int i = 1; i <= N; ++i) X(i) += mean;
+        return false;
+    }
     for (int k = 1; k <= M; ++k) {
         double ck = 0.0;
         for (int j = k + 1; j <= N; ++j) ck += X(j) * X(j - k);
@@ -59,7 +87,6 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
     // SERIESINFO becomes 0, no evidence: left as it was, it would hold the
     // value of an earlier call or series, which the diagnostics and the model
     // choice would read as this one's.
-    const bool print = IPR == 1 || IPR == 3;
     if (K != 0) {
         const int df = K - NP1 - NP2;
         if (NQ - K <= 0) {
@@ -97,6 +124,7 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
     }
     if (MF != 0)
         for (int i = 1; i <= N; ++i) X(i) += mean;
+    return true;
 }
 
 void PART(int N, int M, common::VecRef<const double> R, int IPR) {
@@ -135,6 +163,12 @@ void PART(int N, int M, common::VecRef<const double> R, int IPR) {
         write_row("(/A,12(2X,F7.4))", "   ", pacf, first, last);
         write_row("(A,12(2X,F7.4))", " SE", se, first, last);
     }
+}
+
+void note_partials_not_computed(int IPR) {
+    if (IPR != 1) return;
+    write_listing("(///A/A//A)", {" PARTIAL AUTOCORRELATIONS", " ------------------------",
+                                  " THE PARTIAL AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"});
 }
 
 void CHECK(double V, double /*unused*/, int N, common::VecRef<const double> PHI, int P,

@@ -8,13 +8,20 @@
 
 namespace nerfa {
 
+// True when the variance var of values whose mean square is msq is zero to
+// rounding (the values agree to about twelve digits, or are all 0).
+bool variance_vanishes(double var, double msq);
+
 // AUTO: autocorrelations R(1..M) (M <= 50) of X(1..N) with their Bartlett
 // standard errors, and, when K > 0, the Ljung-Box Q over lags 1..K with NQ in
 // place of the length and K - NP1 - NP2 degrees of freedom, and (S != 1 and
 // M >= 2S) the Pierce QS over lags S and 2S; both go into SERIESINFO.
 //   MF   in  non-zero: autocorrelations about the mean (X is restored after)
 //   IPR  in  1 the table and the statistic lines, 3 the statistic lines only
-void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int K, int NQ, int NP1, int NP2, int S,
+// Returns false when the values have no variance about the mean taken
+// (variance_vanishes): the autocorrelations cannot be formed, R holds 0, Q
+// and QS are 0 in SERIESINFO and the listing says they are not computed.
+bool AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int K, int NQ, int NP1, int NP2, int S,
           int MF, int IPR);
 
 // PART: partial autocorrelations of lags 1..M (M <= 49) from the
@@ -22,6 +29,10 @@ void AUTO(int N, common::VecRef<double> X, int M, common::VecRef<double> R, int 
 // the autocorrelations are not positive definite, 1000.0 stands for the
 // values from the failing lag on and for their standard error.
 void PART(int N, int M, common::VecRef<const double> R, int IPR);
+
+// In place of PART's table (IPR 1), for values whose autocorrelations AUTO
+// could not form: the heading and the note that they are not computed.
+void note_partials_not_computed(int IPR);
 
 // CHECK: standard error of the mean of the differenced series of N values and
 // variance V under the ARMA model (internal-sign blocks PHI, BPHI, TH, BTH),

@@ -70,8 +70,8 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "PROCESSING COMPLETED"},
          {{"OUTPUT/FIRST.NRF", " THIRD PART:"}, {"OUTPUT/THIRD.NRF", " THIRD PART:"}}},
         // A negative MQ overflowed in the size of the effect rows and the model checks.
-        {"period_negative.ITR", 1,
-         {"      MQ OUT OF RANGE", "      FOR THE SERIES : NEGMQ", "PROCESSING COMPLETED"}},
+        // Without effect rows after its block, the series is given up alone.
+        {"period_negative.ITR", 0, {"      MQ OUT OF RANGE - SERIES GIVEN UP : NEGMQ", "PROCESSING COMPLETED"}},
         // A negative seasonal order overflowed in the model size check.
         {"order_negative.ITR", 0,
          {"      NEGATIVE ORDER IN THE MODEL - SERIES GIVEN UP : NEGORDER", "PROCESSING COMPLETED"}},
@@ -84,18 +84,19 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
         {"iteration_limit.ITR", 0, {"PROCESSING COMPLETED"}},
         // A negative search tolerance: the halving of the steps never ended.
         {"tolerance_negative_small.ITR", 0, {"PROCESSING COMPLETED"}},
-        // At -1e300 the tolerance does not fit the F8.3 field of the INPUT
-        // PARAMETERS record (asterisks): the series is given up.
+        // At -1e300 the tolerance lies beyond the magnitudes of the series
+        // values: the series is given up.
         {"tolerance_negative.ITR", 0,
-         {"      EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : NEGTOL",
+         {"      EPSIV = -1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : NEGTOL",
           "PROCESSING COMPLETED"},
-         {{"OUTPUT/NEGTOL.NRF", "  EPSIV = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999"}}},
+         {{"OUTPUT/NEGTOL.NRF", "  EPSIV = -1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"}}},
         // Keys outside the values they take (LAM 0 or 1, INIT 0 to 2, NOSERIE
-        // 0 or 1) and keys that do not fit their field of the INPUT
-        // PARAMETERS record (MQ in I2, the reals in F8.3, whose widest values
-        // are 9999.999 and -999.999): each gave asterisks in that record and
-        // NaN or Infinity in the files. Each series is given up, one after
-        // the other, and the last one, whose keys are sound, is decomposed.
+        // 0 or 1, MQ 1 to 99, real keys within the magnitudes of the series
+        // values): each gave asterisks in the INPUT PARAMETERS record and NaN
+        // or Infinity in the files. Each series is given up, one after the
+        // other. Keys inside their values but wider than their field (EPSIV
+        // 10000, SEK 100, BIAS 149) are taken, and those series and the last
+        // one are decomposed.
         {"keys_out_of_range.ITR", 0,
          {"      LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMBIG",
           "      LAM = -2147483647 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : LAMNEG",
@@ -103,21 +104,20 @@ TEST(NerfaBadInput, EveryDamagedInputEndsWithItsMessage) {
           "      INIT = 7 OUTSIDE THE ALLOWED RANGE 0 TO 2 - SERIES GIVEN UP : INITSEVE",
           "      NOSERIE = -1 OUTSIDE THE ALLOWED RANGE 0 TO 1 - SERIES GIVEN UP : NOSERNEG",
           "      MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99 - SERIES GIVEN UP : MQBIG",
-          "      HS = 1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : HSBIG",
-          "      MAXBIAS = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : MAXBIASN",
-          "      RMOD = -1E+300 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : RMODNEG",
-          "      EPSIV = 10000 OUTSIDE THE ALLOWED RANGE -999.999 TO 9999.999 - SERIES GIVEN UP : EPSIVBIG",
-          // SEK is also written with F5.2 in the list of large residuals.
-          "      SEK = 100 OUTSIDE THE ALLOWED RANGE -9.99 TO 99.99 - SERIES GIVEN UP : SEKBIG",
+          "      HS = 1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : HSBIG",
+          "      MAXBIAS = -1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : MAXBIASN",
+          "      RMOD = -1E+300 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0) - SERIES GIVEN UP : RMODNEG",
+          "    ITERATION :  10", "    ITERATION :  11",
           // The search bounds -XL and XL leave no room at XL 0 (NaN standard errors).
           "      XL = 0 SHOULD BE ABOVE 0 - SERIES GIVEN UP : XLZERO",
           // Beyond 1 the search reaches explosive and non-invertible models (NaN).
           "      XL = 100 SHOULD BE AT MOST 1 - SERIES GIVEN UP : XLBIG",
-          // BIAS is written with I2 (-9 .. 99) in the echo and in the bias record.
-          "      BIAS = 149 OUTSIDE THE ALLOWED RANGE -9 TO 99 - SERIES GIVEN UP : BIASBIG",
-          "    ITERATION :  15", "PROCESSING COMPLETED"},
+          "    ITERATION :  14", "    ITERATION :  15", "PROCESSING COMPLETED"},
          {{"OUTPUT/LAMBIG.NRF", "  LAM = 600 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
           {"OUTPUT/MQBIG.NRF", "  MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
+          {"OUTPUT/EPSIVBIG.NRF", " THIRD PART:"},
+          {"OUTPUT/SEKBIG.NRF", " THIRD PART:"},
+          {"OUTPUT/BIASBIG.NRF", " THIRD PART:"},
           {"OUTPUT/GOODKEYS.NRF", " THIRD PART:"}}},
         // Series values out of 1e-70 .. 1e70 in magnitude (observation 8 is
         // 1e300, observation 11 is 1e-80), a '/' after 30 values (31 to 36

@@ -167,21 +167,19 @@ TEST(NerfaListingRun, SeasonalMovingAverageOfAModelFromZevro) {
     EXPECT_EQ(count(file_lines(dir, "OUTPUT/MODEL.NRF"), "  MODEL CHANGED TO :"), 0);
 }
 
-TEST(NerfaListingRun, EstimationMethodOtherThan0Or1EndsTheRun) {
+TEST(NerfaListingRun, EstimationMethodOtherThan0Or1GivesUpItsSeries) {
     TempFolder dir;
     nerfa_test::create_nerfa_folders(dir);
-    dir.write("serie", series("BADTYPE", 12, "TYPE=2,MQ=4") + series("NEXT", 12, "MQ=4"));
+    dir.write("serie", series("BADTYPE", 12, "ITER=3,TYPE=2,MQ=4") + series("NEXT", 12, "ITER=3,MQ=4"));
     const auto r = run_nerfa({});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(rtrim(test_support::lines_of(r.output).back()), "PROCESSING COMPLETED");
-    // The console names the reason and the series.
+    // The console names the reason and the series, and the run goes on.
     const Lines con = trimmed(test_support::lines_of(r.output));
-    EXPECT_GE(index_of(con, "      TYPE SHOULD BE EITHER 0 OR 1"), 0) << r.output;
-    EXPECT_GE(index_of(con, "      FOR THE SERIES : BADTYPE"), 0) << r.output;
+    EXPECT_GE(index_of(con, "      TYPE SHOULD BE EITHER 0 OR 1 - SERIES GIVEN UP : BADTYPE"), 0) << r.output;
     const Lines l = file_lines(dir, "OUTPUT/BADTYPE.NRF");
     EXPECT_GE(index_of(l, "  TYPE SHOULD BE EITHER 0 OR 1 "), 0);
-    EXPECT_EQ(l.back().rfind(" * * * * *", 0), 0u);
-    EXPECT_EQ(count(l, "  ELAPSED TIME"), 0);
+    EXPECT_FALSE(file_lines(dir, "OUTPUT/NEXT.NRF").empty());
 }
 
 TEST(NerfaListingRun, CentringNotesAndRefusedEffects) {

@@ -160,6 +160,32 @@ TEST_F(NerfaLevelForecasts, ForecastsThatAreNotPositiveHaveNoLevelStandardError)
     }
 }
 
+// A forecast in logs above log(DBL_MAX) = 709.78 (a degenerate model whose
+// forecasts explode) has no level: its level and its level standard error
+// are written TOO LARGE with their own note, not UNDEFINED for a value that
+// is not positive, and nothing holds Infinity. exp(709.78) overflows
+// (IEEE double, hand check: DBL_MAX = 1.797e308, log = 709.7827).
+TEST_F(NerfaLevelForecasts, ForecastsBeyondTheLargestDoubleAreTooLarge) {
+    const int NZ = 40;
+    Levels v(NZ);
+    Errors e;
+    v.x(NZ + 2) = 800.0;
+    EXPECT_TRUE(std::isinf(level_standard_error(800.0, 0.1)));
+    EXPECT_TRUE(std::isnan(level_standard_error(std::log(-1.0), 0.1)));
+    nerfa_test::Capture cap;
+    serrorl_with_errors(e.view(), v.x, v.T, v.S, v.P, v.A, 3, 13, 1, 0, NZ, 4, -1, v.xorig, 0.02, 0, 3);
+    const Lines l = cap.listing();
+    ASSERT_GE(l.size(), 15u);
+    const int t = NZ + 2;
+    // The series and its standard error; the trend-cycle 150 + 42 keeps its field.
+    EXPECT_EQ(l[11].substr(0, 47), "     2    TOO LARGE    TOO LARGE    " + common::format_records("(G11.4)", {v.T(t)})[0]);
+    EXPECT_EQ(l[14], "  TOO LARGE: THE FORECAST IN LEVELS IS BEYOND THE LARGEST NUMBER");
+    for (const std::string& line : l) {
+        EXPECT_EQ(line.find("Infinity"), std::string::npos) << line;
+        EXPECT_EQ(line.find("UNDEFINED"), std::string::npos) << line;
+    }
+}
+
 TEST_F(NerfaLevelForecasts, AfterAnApproximation) {
     const int NZ = 40, H = 8;
     Levels v(NZ);

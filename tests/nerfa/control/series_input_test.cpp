@@ -115,6 +115,31 @@ TEST(NerfaSeriesInput, Observations) {
     CLOSEINFILE();
 }
 
+// A count that promises more values than stand before the INPUT block: the
+// read ends at the record that opens the block (status 2), and the block
+// reader takes that record again, so that the keys are read and the next
+// series can be found after the block.
+TEST(NerfaSeriesInput, ValuesEndingAtTheBlockLeaveItToBeRead) {
+    test_support::TempFolder dir;
+    nerfa_test::connect_input(dir, " 1 2 3\n 4 5\n $INPUT MQ=4, LAM=1 $\nNEXT\n");
+    reset_blocks();
+    common::Vec<double, kMaxObs> x;
+    int status = -1;
+    GETSERIE(x, 8, status);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(x(5), 5.0);
+    KeyCells cells = run_key_cells();
+    NMLST(cells, 0, status);
+    NMLST(cells, 1, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(SERIESINFO.MQ, 4);
+    EXPECT_EQ(RUNKEYS.LAM, 1);
+    std::string line;
+    ASSERT_TRUE(input_records().next_line(line));
+    EXPECT_EQ(line, "NEXT");
+    CLOSEINFILE();
+}
+
 TEST(NerfaSeriesInput, EffectRowsWithoutRegressionPart) {
     for (const int lam : {0, 1}) {
         test_support::TempFolder dir;

@@ -150,6 +150,74 @@ TEST(NerfaSampleStatistics, PortmanteauStatisticsOfShortSeries) {
     }
 }
 
+// Values without variance about their mean have no autocorrelations: a
+// constant, all zeros, and values equal up to rounding (the residuals of an
+// AR(1) that fits 999, 1001, ... exactly: x - 1000 = -(x(-1) - 1000), hand
+// calculation, leave residuals of about 1e-14 that differ in the last bits).
+// AUTO says so in place of the table and the statistics, leaves 0 in R and in
+// the cells of SERIESINFO, restores the values and returns false; values of
+// one size about a mean of 0 (squares of +-10 about the mean 0 are not what
+// is tested here: +-10 themselves vary) are formed as before.
+TEST(NerfaSampleStatistics, ValuesWithoutVarianceHaveNoAutocorrelations) {
+    struct Case {
+        const char* what;
+        double base, wobble;
+        int mf;
+    };
+    const Case cases[] = {
+        {"constant about its mean", 100.0, 0.0, 1},
+        {"zeros without the mean", 0.0, 0.0, 0},
+        {"rounding about its mean", -4.44e-15, 1.0e-30, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nerfa_test::Capture cap;
+        reset_blocks();
+        common::Vec<double, 700> x;
+        for (int t = 1; t <= 48; ++t) x(t) = c.base + (t % 2 == 0 ? c.wobble : -c.wobble);
+        common::Vec<double, 50> r;
+        r.fill(5.0);
+        SERIESINFO.QLB = -7.0;
+        SERIESINFO.QS = -8.0;
+        EXPECT_FALSE(AUTO(48, x, 24, r, 12, 48, 1, 1, 12, c.mf, 1));
+        for (int k = 1; k <= 24; ++k) EXPECT_EQ(r(k), 0.0);
+        EXPECT_EQ(SERIESINFO.QLB, 0.0);
+        EXPECT_EQ(SERIESINFO.QLBDF, 10.0);
+        EXPECT_EQ(SERIESINFO.QS, 0.0);
+        EXPECT_DOUBLE_EQ(x(1), c.base - c.wobble);
+        const std::vector<std::string> want = {
+            "", " THE AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE", "", "",
+            " THE LJUNG-BOX Q VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE",
+            " THE PIERCE QS VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE"};
+        EXPECT_EQ(cap.listing(), want);
+    }
+    // Alternating +-10 about 0 vary: lag k has autocorrelation (-1)^k (48 - k) / 48
+    // (hand calculation, divisor N).
+    nerfa_test::Capture cap;
+    reset_blocks();
+    common::Vec<double, 700> x;
+    for (int t = 1; t <= 48; ++t) x(t) = t % 2 == 0 ? 10.0 : -10.0;
+    common::Vec<double, 50> r;
+    EXPECT_TRUE(AUTO(48, x, 4, r, 0, 48, 0, 0, 12, 1, 0));
+    EXPECT_NEAR(r(1), -47.0 / 48.0, 1e-15);
+    EXPECT_NEAR(r(2), 46.0 / 48.0, 1e-15);
+    EXPECT_TRUE(variance_vanishes(0.0, 0.0));
+    EXPECT_TRUE(variance_vanishes(1e-60, 2e-29));
+    EXPECT_FALSE(variance_vanishes(1e-20, 1.0));
+}
+
+// The partial autocorrelations of such values: their heading and the note.
+TEST(NerfaSampleStatistics, PartialAutocorrelationsNotComputed) {
+    nerfa_test::Capture cap;
+    reset_blocks();
+    note_partials_not_computed(2);
+    EXPECT_TRUE(cap.listing().empty());
+    note_partials_not_computed(1);
+    const std::vector<std::string> want = {"", "", "", " PARTIAL AUTOCORRELATIONS", " ------------------------", "",
+                                           " THE PARTIAL AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"};
+    EXPECT_EQ(cap.listing(), want);
+}
+
 TEST(NerfaSampleStatistics, PartialAutocorrelations) {
     nerfa_test::Capture cap;
     reset_blocks();

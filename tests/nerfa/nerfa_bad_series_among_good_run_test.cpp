@@ -1,0 +1,196 @@
+// End-to-end runs of NERFA on files in which one damaged series stands
+// between two sound ones (tests/data/nerfa/n18_control): AirPassengers in
+// logs before it, UKDriverDeaths after it, each with ITER=3. The damaged
+// series is treated soundly or given up with its reason on the console; the
+// two others are decomposed either way, and no file of the run holds NaN or
+// Infinity. Further runs of single damaged series check the plot files that a
+// run of several series does not write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/nerfa/support/nerfa_run.hpp"
+
+namespace {
+
+using test_support::lines_of;
+using test_support::TempFolder;
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& text) {
+    for (const auto& l : lines)
+        if (rtrim(l) == text) return true;
+    return false;
+}
+
+// Runs NERFA with -t on a fixture of n18_control written as SERIE.
+test_support::RunResult run_fixture(const TempFolder& dir, const std::string& name) {
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("SERIE", nerfa_test::fixture("n18_control/" + name));
+    return nerfa_test::run_nerfa({"-t"});
+}
+
+// The files of the run folder with a record that holds NaN or Infinity (in
+// any case); the growth-rate files of a log decomposition may hold them.
+std::vector<std::string> files_with_undefined_values(const TempFolder& dir, const char* except = nullptr) {
+    static const std::regex undefined(R"((^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$))", std::regex::icase);
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        const std::string name = e.path().filename().string();
+        if (name == "SERIE" || name == "trate.t" || name == "sarate.t") continue;
+        if (except && e.path().string().find(except) != std::string::npos) continue;
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line))
+            if (std::regex_search(line, undefined)) {
+                found.push_back(name + ": " + line);
+                break;
+            }
+    }
+    return found;
+}
+
+struct Case {
+    const char* fixture;
+    const char* bad;              // the listing of the damaged series
+    const char* console;          // its give-up line, or nullptr when it is treated
+    std::vector<std::string> records;  // records of its listing
+    bool decomposed;              // the damaged series reaches the third part
+    const char* unchecked = nullptr;  // a listing whose values are not scanned
+};
+
+TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) {
+    const std::vector<Case> cases = {
+        // 48 values alternating 999, 1001 under an AR(1): x - 1000 = -(x(-1) -
+        // 1000) fits them exactly (hand calculation), the residuals are zero
+        // to rounding, and every statistic that divides by their variance is
+        // said not computed.
+        {"zero_residuals_between.SERIE", "OUTPUT/ALT.NRF", nullptr,
+         {"        T-VALUE= NOT COMPUTED", " NORMALITY TEST= NOT COMPUTED    ( CHI-SQUARED(2) )",
+          "       SKEWNESS= NOT COMPUTED          ( SE =  0.3573 )",
+          " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS AND THE NORMALITY TEST ARE NOT COMPUTED: THE RESIDUALS HAVE "
+          "NO VARIANCE",
+          " THE AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE",
+          " THE LJUNG-BOX Q VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE",
+          " THE PIERCE QS VALUE IS NOT COMPUTED: THE VALUES HAVE NO VARIANCE",
+          " THE PARTIAL AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"},
+         true},
+        // 990, 1010, ... in levels: the residuals are exactly 0, and so is
+        // their sum of squares, by which the Durbin-Watson value divides.
+        {"zero_residuals_exact_between.SERIE", "OUTPUT/EXACT.NRF", nullptr,
+         {"  DURBIN-WATSON= NOT COMPUTED",
+          " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE DURBIN-WATSON VALUE ARE NOT "
+          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE"},
+         true},
+        // -10, 10, ... under the noise model: the squares are all 100.
+        {"squared_constant_between.SERIE", "OUTPUT/ALT.NRF",
+         "      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : ALT",
+         {" THE AUTOCORRELATIONS ARE NOT COMPUTED: THE VALUES HAVE NO VARIANCE"}, false},
+        // The given factor 1 - B is 0 at B = 1: the mean correction would
+        // divide by it.
+        {"mean_unit_root_between.SERIE", "OUTPUT/USACCDEA.NRF", nullptr,
+         {" CORRECTED MEAN OF DIFF. SERIES = NOT COMPUTABLE: THE AR POLYNOMIAL IS 0 AT B=1",
+          " THE MEAN OF THE RESIDUALS IS NOT CORRECTED"},
+         true},
+        {"type_2_between.SERIE", "OUTPUT/TYPE2.NRF", "      TYPE SHOULD BE EITHER 0 OR 1 - SERIES GIVEN UP : TYPE2",
+         {"  TYPE SHOULD BE EITHER 0 OR 1"}, false},
+        // MQ=0 on a series read directly: no effect rows depend on it.
+        {"mq_zero.SERIE", nullptr, "      MQ OUT OF RANGE - SERIES GIVEN UP : MQZERO read directly", {}, false},
+        // A count of 150 before 144 values and the INPUT block.
+        {"short_count.SERIE", nullptr,
+         "      UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT - SERIES GIVEN UP : SHORT count "
+         "above values",
+         {}, false},
+        // The same beyond the 600 values a series may have: its values are
+        // passed over up to the block.
+        {"long_short_count.SERIE", nullptr,
+         "      THE VARIABLE HAS TOO MANY OBSERVATIONS - SERIES GIVEN UP : LONGSHORT count above 600", {}, false},
+        // M=2 on a monthly series of 144 values: the length is not the cause.
+        {"m_below_mq.SERIE", "OUTPUT/MTWO.NRF",
+         "      NOT ENOUGHT OBSERVATIONS: M=2 IS SMALLER THAN MQ=12: TOO FEW AUTOCORRELATIONS - SERIES GIVEN UP : MTWO",
+         {"    NOT ENOUGHT OBSERVATIONS", "    M=2 IS SMALLER THAN MQ=12: TOO FEW AUTOCORRELATIONS"}, false},
+        // The last value of austres (half-year sums) ten times too large,
+        // P=3, L=24: the model change fixes a pair of AR roots on the unit
+        // circle and the forecasts of the logs grow to 1555 at 24 periods
+        // (19.705, 34.087, 56.672 at the first three; numpy with the printed
+        // coefficients), whose exponentials the table of the model's
+        // forecasts cannot hold. That table is not scanned here.
+        {"forecast_overflow_between.SERIE", "OUTPUT/AUSTRESS.NRF", nullptr,
+         {"                   18.947074                  19.704841                  20.462607"}, false,
+         "AUSTRESS.NRF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempFolder dir;
+        const auto r = run_fixture(dir, c.fixture);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+        const auto out = lines_of(r.output);
+        EXPECT_EQ(rtrim(out.back()), "PROCESSING COMPLETED");
+        if (c.console) EXPECT_TRUE(holds(out, c.console)) << r.output;
+        else EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
+            EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
+        if (c.bad) {
+            const auto listing = nerfa_test::file_lines(dir, c.bad);
+            for (const auto& rec : c.records) EXPECT_TRUE(holds(listing, rec)) << rec;
+            EXPECT_EQ(holds(listing, " THIRD PART:"), c.decomposed);
+        }
+        EXPECT_EQ(files_with_undefined_values(dir, c.unchecked), std::vector<std::string>{});
+    }
+}
+
+// In-domain keys wider than their F8.3 field of the INPUT PARAMETERS record
+// on log AirPassengers: each series is decomposed, and the echo keeps the
+// value readable (F8.2 for 10000 and 20000, F8.3 for 100; BIAS keeps the
+// asterisks of its I2 field).
+TEST(NerfaBadSeriesAmongGood, WideKeysAreTakenAndEchoedReadably) {
+    TempFolder dir;
+    const auto r = run_fixture(dir, "wide_keys.SERIE");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+    for (const char* l : {"OUTPUT/AIRPASS.NRF", "OUTPUT/MAXBIAS.NRF", "OUTPUT/HS.NRF", "OUTPUT/SEK.NRF",
+                          "OUTPUT/BIAS.NRF", "OUTPUT/ALLWIDE.NRF", "OUTPUT/UKDRIVER.NRF"})
+        EXPECT_TRUE(holds(nerfa_test::file_lines(dir, l), " THIRD PART:")) << l;
+    const auto all = nerfa_test::file_lines(dir, "OUTPUT/ALLWIDE.NRF");
+    EXPECT_TRUE(holds(all, "  BD= 1  BIAS=**  BP= 0  BQ= 1  CRMEAN=   0.000  D= 1  EPSIV=   0.001"));
+    EXPECT_TRUE(holds(all, "  EPSPHI=   2.000  HS=20000.00  IMEAN= 1  INIT= 0  IQM=999  LAM= 0  M=36"));
+    EXPECT_TRUE(holds(all, "  MAXBIAS=10000.00  MAXIT=20  MQ=12  NOADMISS= 0  P= 0  Q= 1  QMAX=50"));
+    EXPECT_TRUE(holds(all, "  RMOD=   0.500  RSA= 0  SEK= 100.000  SMTR= 0  THTR=  -0.400  TYPE= 0"));
+    EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
+}
+
+// Single damaged series, whose run writes the plot files: the
+// autocorrelations that cannot be formed are left out of them, and nothing
+// holds NaN or Infinity.
+TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles) {
+    struct Single {
+        const char* fixture;
+        std::vector<const char*> absent, present;
+    };
+    const Single cases[] = {
+        {"zero_residuals.SERIE", {"GRAPH/ACF/autores.t2", "GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/dauto.t2"}},
+        {"squared_constant.SERIE", {"GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/autores.t2"}},
+        {"mean_unit_root.SERIE", {}, {"GRAPH/ACF/autores.t2", "GRAPH/SERIES/seas.t", "GRAPH/SERIES/irreg.t"}},
+    };
+    for (const Single& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempFolder dir;
+        const auto r = run_fixture(dir, c.fixture);
+        EXPECT_EQ(r.status, 0) << r.output;
+        for (const char* f : c.absent) EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
+        for (const char* f : c.present) EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+        EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
