@@ -299,6 +299,10 @@ bool read_next_series() {
         skip_series(" TOO FEW OBSERVATIONS FOR THE FIRST TREND");
         return false;
     }
+    if (status == 3) {
+        skip_series(" NO POSITIVE FIRST TREND (VALUES TOO FAR APART FOR SINGLE PRECISION)");
+        return false;
+    }
     return true;
 }
 

@@ -154,7 +154,15 @@ void CBAR(SeriesIn S, int line, bool mark) {
             sum += std::fabs((S(j + d) - S(j)) / S(j)) * 100.0f;
         }
         const int count = pairs - left_out;
-        r.F(10, 2, count > 0 ? sum / static_cast<float>(count) : 0.0f);
+        const float mean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+        // A value far below the others (the scaled series keeps values down
+        // to the least positive float) makes a percent change, or their sum,
+        // overflow single precision: the mean is then beyond any width of the
+        // field and is written as a value too large for it.
+        if (std::isinf(mean))
+            r.A(std::string(10, '*'));
+        else
+            r.F(10, 2, mean);
     }
     put(r);
 }

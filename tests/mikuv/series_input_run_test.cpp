@@ -227,6 +227,37 @@ TEST(MikuvRun, InputTurningPointsOutsideTheSeriesSkipTheSeries) {
     EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/AFTER.TXT"), "FINAL TURNING POINTS"));
 }
 
+TEST(MikuvRun, ASeriesWhoseFirstTrendSinglePrecisionCannotKeepPositiveIsDropped) {
+    // The cycle with one value of 1e12 (ten orders above the others): once
+    // it has left the 75-month window, the running sum of the moving average
+    // in single precision has lost the small values. A numpy float32
+    // simulation of the scaling and the running sum gives a trend of
+    // -3.2e-7 at month 156 where the exact mean is at least 9.8e-6: the ratio
+    // to the first trend is not defined and the series is dropped. As a
+    // difference from the trend it stays finite and is dated.
+    struct Case { int deviation; const char* console; };
+    const Case cases[] = {
+        {0, " NO POSITIVE FIRST TREND (VALUES TOO FAR APART FOR SINGLE PRECISION) : SERIES SPIKE SKIPPED\n"},
+        {1, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        KuvSeries spike = cycle_series("SPIKE");
+        spike.detrending = 0;
+        spike.deviation = c.deviation;
+        spike.values[100] = 1e12;
+        spike.value_format = "%15.6g";
+        const auto r = run_mikuv(dir, cycle_series("FIRST").text() + spike.text() + cycle_series("NEXT").text());
+        EXPECT_EQ(r.output, std::string(" KUV \n") + c.console);
+        EXPECT_EQ(dir.read("FDESC/SPIKE.FEK").empty(), c.deviation == 0);
+        expect_dated_alike(dir, "NEXT", "FIRST");
+        for (const char* f : {"OUTKUV/SPIKE.TXT", "OUTKUV/SPIKE.DAT"}) {
+            EXPECT_EQ(dir.read(f).find("NaN"), std::string::npos) << f;
+            EXPECT_EQ(dir.read(f).find("Inf"), std::string::npos) << f;
+        }
+    }
+}
+
 TEST(MikuvRun, BlankFirstYearSkipsTheSeries) {
     TempFolder dir;
     KuvSeries s = cycle_series("NOYEAR");
