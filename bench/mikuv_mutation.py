@@ -74,6 +74,7 @@ def blocks_of(text):
             cur.append(line)
     if cur:
         out.append(cur)
+    out = [b[:max(i + 1 for i, l in enumerate(b) if l.strip())] for b in out]
     return [b for b in out if b and CARD.match(b[0])]
 
 

@@ -7,6 +7,7 @@
 
 #include "common/free_read.hpp"
 #include "common/record.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
 #include "common/value_limits.hpp"
 #include "mikuv/blocks/dating_state.hpp"
@@ -243,6 +244,8 @@ bool read_next_series() {
 
     std::string line;
     if (!read_serie_record(line)) end_run();
+    // Empty records between blocks (or after the last) hold nothing to lose.
+    if (common::last_nonblank(line, static_cast<int>(line.size())) == 0) return false;
     if (!is_option_card(line)) {
         pass_over_stray_records();
         return false;

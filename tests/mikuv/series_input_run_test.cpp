@@ -344,6 +344,8 @@ TEST(MikuvRun, BrokenBlocksAreSkippedAndTheBlocksAfterThemRead) {
         // ".3" of its first value.
         {"a missing turn record", no_turns.text(), " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n",
          false},
+        // Empty records where an option card may stand hold nothing to lose.
+        {"empty records between blocks", "\n   \n", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
