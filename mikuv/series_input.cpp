@@ -181,11 +181,13 @@ void list_option_card() {
 // records) are read past up to the next option card, so that one bad block
 // costs only itself. The records are found by the option card that follows
 // them, not counted from the refused options: with a period or turn code
-// that the check refuses, the count of records is not known.
+// that the check refuses, the count of records is not known. (An option
+// card where the title should stand opens the next series: a refused card
+// alone must not cost the block after it.)
 bool refuse_block(std::string_view reason) {
     skip_series(reason);
     std::string title;
-    if (read_serie_record(title)) read_past_block();
+    if (block_record(title)) read_past_block();
     return false;
 }
 

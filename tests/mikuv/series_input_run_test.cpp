@@ -344,6 +344,8 @@ TEST(MikuvRun, BrokenBlocksAreSkippedAndTheBlocksAfterThemRead) {
         // ".3" of its first value.
         {"a missing turn record", no_turns.text(), " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n",
          false},
+        {"a refused option card without its records", "BAD           3 1 1 1 1 20\n",
+         " Invalid period value 3 : SERIES BAD SKIPPED\n", false},
         // Empty records where an option card may stand hold nothing to lose.
         {"empty records between blocks", "\n   \n", "", false},
     };
