@@ -151,10 +151,19 @@ void NEWSUB(int& status) {
         empty_lines(2);
         empty_lines(1);
         r.clear();
-        put(r.X(10).A("S.A. DATA ").X(5).F(11, 4, mx).X(5).F(11, 4, sx));
+        // The sums of squares overflow single precision for a deviation
+        // from a trend whose extrapolated ends have run away (a value many
+        // orders above the rest of the series).
+        r.X(10).A("S.A. DATA ").X(5);
+        put_fixed(r, 11, 4, mx);
+        put_fixed(r.X(5), 11, 4, sx);
+        put(r);
         empty_lines(3);
         r.clear();
-        put(r.X(10).A("RATIO DATA ").X(4).F(11, 4, md).X(5).F(11, 4, sd));
+        r.X(10).A("RATIO DATA ").X(4);
+        put_fixed(r, 11, 4, md);
+        put_fixed(r.X(5), 11, 4, sd);
+        put(r);
         empty_lines(2);
     }
     for (int i = 1; i <= n; ++i) st.XDEV(i) = D(i);

@@ -125,6 +125,13 @@ void TITPR(int kind) {
     st.TITLE10 = t;
 }
 
+void put_fixed(common::Record& r, int w, int d, float x) {
+    if (std::isinf(x))
+        r.A(std::string(static_cast<std::size_t>(w), '*'));
+    else
+        r.F(w, d, x);
+}
+
 void CBAR(SeriesIn S, int line, bool mark) {
     static constexpr const char* kOverbar[5] = {"___", " __", "  _", "  _", "  _"};
     static constexpr const char* kLabel[5] = {"TCI", " CI", "  T", "  C", "  I"};
@@ -154,15 +161,10 @@ void CBAR(SeriesIn S, int line, bool mark) {
             sum += std::fabs((S(j + d) - S(j)) / S(j)) * 100.0f;
         }
         const int count = pairs - left_out;
-        const float mean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
         // A value far below the others (the scaled series keeps values down
         // to the least positive float) makes a percent change, or their sum,
-        // overflow single precision: the mean is then beyond any width of the
-        // field and is written as a value too large for it.
-        if (std::isinf(mean))
-            r.A(std::string(10, '*'));
-        else
-            r.F(10, 2, mean);
+        // overflow single precision.
+        put_fixed(r, 10, 2, count > 0 ? sum / static_cast<float>(count) : 0.0f);
     }
     put(r);
 }

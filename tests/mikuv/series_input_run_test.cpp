@@ -258,6 +258,32 @@ TEST(MikuvRun, ASeriesWhoseFirstTrendSinglePrecisionCannotKeepPositiveIsDropped)
     }
 }
 
+TEST(MikuvRun, StatisticsBeyondSinglePrecisionAreTooLargeForTheirFields) {
+    // The cycle at level 10 with 9.99999e20 in April of its first year, as
+    // a difference from its first trend: the growth rate from the first two
+    // 75-month means, one with the spike and one without, extrapolates the
+    // trend's first values to about 1e19 in the scaled units (1e5 for the
+    // spike), so the sum of squared deviations (1e38 and more per term, by
+    // hand) overflows the largest float, 3.4e38. The mean and standard
+    // deviation are written as too large for their fields of 11.
+    TempFolder dir;
+    KuvSeries spike = cycle_series("SPIKE");
+    spike.detrending = 0;
+    spike.printopt = 1;
+    for (double& v : spike.values) v /= 10.0;
+    spike.values[3] = 9.99999e20;
+    spike.value_format = "%15.6g";
+    const auto r = run_mikuv(dir, cycle_series("FIRST").text() + spike.text() + cycle_series("NEXT").text());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/SPIKE.TXT"),
+                         "          RATIO DATA     ***********     ***********"));
+    for (const char* f : {"OUTKUV/SPIKE.TXT", "OUTKUV/SPIKE.DAT"}) {
+        EXPECT_EQ(dir.read(f).find("NaN"), std::string::npos) << f;
+        EXPECT_EQ(dir.read(f).find("Inf"), std::string::npos) << f;
+    }
+    expect_dated_alike(dir, "NEXT", "FIRST");
+}
+
 TEST(MikuvRun, BlankFirstYearSkipsTheSeries) {
     TempFolder dir;
     KuvSeries s = cycle_series("NOYEAR");
