@@ -77,9 +77,7 @@ bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
             // A turn before 1900 has no date number: this series gets no
             // final trend, and the run goes on with the next one.
             put(" ERROR IN COMPUTING NDATE OR LOG READIN IN TRIPLE");
-            common::Record why;
-            put(why.A(" A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES ").A(st.SERNAME.trimmed()).A(" SKIPPED"));
-            report_on_console(why.str());
+            skip_series(" A TURNING POINT BEFORE 1900. NO FINAL TREND");
             return false;
         }
         if (e == 0) {

@@ -90,6 +90,19 @@ void NEWSUB(int& status) {
     MOVAV(L, st.XDATA, average, st.NSTART, n);
     for (int k = h + 1; k <= n - h; ++k) TREND1(k) = average(k);
 
+    // The trend of a positive series is positive, unless single precision
+    // fails it: the running sums of the moving average lose the small values
+    // of a window once a value of a far larger order has passed through it,
+    // and growth rates beyond 1 per month turn the extrapolated ends. A
+    // ratio to such a trend means nothing (and is infinite where the trend
+    // is 0): the series is dropped.
+    for (int k = 1; k <= n; ++k) {
+        if (!std::isfinite(TREND1(k)) || (st.DEVIATION == 0 && !(TREND1(k) > 0.0f))) {
+            status = 3;
+            return;
+        }
+    }
+
     for (int i = 1; i <= n; ++i)
         D(i) = st.DEVIATION == 0 ? 100.0f * st.XDATA(i) / TREND1(i) : st.XDATA(i) - TREND1(i);
 
@@ -138,10 +151,19 @@ void NEWSUB(int& status) {
         empty_lines(2);
         empty_lines(1);
         r.clear();
-        put(r.X(10).A("S.A. DATA ").X(5).F(11, 4, mx).X(5).F(11, 4, sx));
+        // The sums of squares overflow single precision for a deviation
+        // from a trend whose extrapolated ends have run away (a value many
+        // orders above the rest of the series).
+        r.X(10).A("S.A. DATA ").X(5);
+        put_fixed(r, 11, 4, mx);
+        put_fixed(r.X(5), 11, 4, sx);
+        put(r);
         empty_lines(3);
         r.clear();
-        put(r.X(10).A("RATIO DATA ").X(4).F(11, 4, md).X(5).F(11, 4, sd));
+        r.X(10).A("RATIO DATA ").X(4);
+        put_fixed(r, 11, 4, md);
+        put_fixed(r.X(5), 11, 4, sd);
+        put(r);
         empty_lines(2);
     }
     for (int i = 1; i <= n; ++i) st.XDEV(i) = D(i);

@@ -5,10 +5,21 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "common/path.hpp"
+#include "common/text.hpp"
+#include "mikuv/blocks/dating_state.hpp"
 
 namespace mikuv {
+
+namespace {
+
+int records_read = 0;
+bool holding = false;
+std::string held;
+
+}  // namespace
 
 void end_run() {
     common::units().close_all();
@@ -19,6 +30,15 @@ void end_run() {
 void report_on_console(std::string_view text) {
     common::units().open_console(kConsoleUnit);
     common::units().write_line(kConsoleUnit, text);
+}
+
+void skip_series(std::string_view reason) {
+    std::string line(reason.substr(0, common::last_nonblank(reason, static_cast<int>(reason.size()))));
+    line += " : SERIES ";
+    line += DATINGSTATE.SERNAME.trimmed();
+    line += " SKIPPED";
+    put(line);
+    report_on_console(line);
 }
 
 void end_run_with_report(std::string_view text) {
@@ -46,8 +66,29 @@ void GETINPUT(int& status) {
         return;
     }
     open_output(kListaUnit, "FDESC\\LISTA.DAT");
+    records_read = 0;
+    holding = false;
     status = 0;
 }
+
+bool read_serie_record(std::string& line) {
+    if (holding) {
+        line = std::move(held);
+        holding = false;
+    } else if (!common::units().read_line(kSerieUnit, line)) {
+        return false;
+    }
+    ++records_read;
+    return true;
+}
+
+void give_back_serie_record(std::string line) {
+    held = std::move(line);
+    holding = true;
+    --records_read;
+}
+
+int serie_records_read() { return records_read; }
 
 common::Unit& listing() { return common::units().unit(kListingUnit); }
 

@@ -1,6 +1,7 @@
 // MIKUV's units, the opening of its run files and the end of a run.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/record.hpp"
@@ -27,6 +28,13 @@ inline constexpr int kTasUnit = 11;     // FDESC\<name>.TAS
 // Writes text as one console line; the run goes on.
 void report_on_console(std::string_view text);
 
+// Gives up the current series: writes "<reason> : SERIES <name> SKIPPED"
+// (the reason without its trailing blanks, the name of the option card) to
+// its listing and to the console. The caller then passes on to the next
+// series; a series that MIKUV refuses or cannot date ends only itself, and
+// a user running many series sees which one and why.
+void skip_series(std::string_view reason);
+
 // Closes unit n and opens it on the file `name` for writing, replacing any
 // file of that name (an existing file is emptied even when nothing is written
 // to it). An
@@ -38,6 +46,14 @@ void open_output(int n, std::string_view name);
 // otherwise SERIE.KUV is opened for reading, FDESC\LISTA.DAT for writing, and
 // the status is 0.
 void GETINPUT(int& status);
+
+// The records of SERIE.KUV, counted from 1 since GETINPUT opened it. The
+// reader keeps one record of look-ahead: a record given back is the next one
+// read again (the option card that ends a broken block opens the next
+// series).
+bool read_serie_record(std::string& line);  // false at the end of the file
+void give_back_serie_record(std::string line);
+int serie_records_read();
 
 // The listing of the current series.
 common::Unit& listing();

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "common/free_read.hpp"
 #include "common/record.hpp"
+#include "common/text.hpp"
 #include "common/units.hpp"
+#include "common/value_limits.hpp"
 #include "mikuv/blocks/dating_state.hpp"
 #include "mikuv/calendar.hpp"
 #include "mikuv/first_trend.hpp"
@@ -25,13 +28,30 @@ constexpr int kMaxPairs = 34;
 common::Vec<int, kMaxPairs> pair_period;
 common::Vec<int, kMaxPairs> pair_year;
 
-int records_read = 0;
+// Number of the first record of the current block with a numeric field that
+// is not a number; 0 while every field read so far was one.
+int unreadable_record = 0;
 
-// The next record of SERIE.KUV; false at its end.
-bool next_record(std::string& line) {
-    if (!common::units().read_line(kSerieUnit, line)) return false;
-    ++records_read;
+// The next record of the current block; false when SERIE.KUV ends or when
+// the next record is an option card, which is left to open the next series
+// (a block with fewer records than its option card counts).
+bool block_record(std::string& line) {
+    if (!read_serie_record(line)) return false;
+    if (is_option_card(line)) {
+        give_back_serie_record(std::move(line));
+        return false;
+    }
     return true;
+}
+
+// Reads past the rest of a broken or refused block: every record up to the
+// next option card (left unread) or the end of SERIE.KUV. Returns the number
+// of records read past.
+int read_past_block() {
+    std::string line;
+    int n = 0;
+    while (block_record(line)) ++n;
+    return n;
 }
 
 // Columns col .. col+width-1 of a record; a short record reads as blanks.
@@ -40,14 +60,22 @@ std::string_view field(const std::string& line, int col, int width) {
     return std::string_view(line).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width));
 }
 
-[[noreturn]] void read_error() {
-    end_run_with_report(" READ ERROR IN SERIE.KUV, RECORD " + std::to_string(records_read));
-}
-
+// A numeric field of the current record; a field that is not a number reads
+// as 0 and marks the record as unreadable.
 int int_field(const std::string& line, int col, int width) {
     int v = 0;
-    if (!read_int_field(field(line, col, width), v)) read_error();
+    if (!read_int_field(field(line, col, width), v) && unreadable_record == 0) unreadable_record = serie_records_read();
     return v;
+}
+
+std::string read_error_text() { return " READ ERROR IN SERIE.KUV, RECORD " + std::to_string(unreadable_record); }
+
+// A block that cannot be read to its end: the series is skipped and the
+// records up to the next option card are read past.
+bool skip_broken_block(std::string_view reason) {
+    skip_series(reason);
+    read_past_block();
+    return false;
 }
 
 std::string without_blanks(std::string_view s) {
@@ -76,45 +104,53 @@ void open_series_files() {
     open_output(kTasUnit, "FDESC\\" + word + ".TAS");
 }
 
-// The first failing option check of a code ends the run with its console
-// text (the records that follow cannot be told apart then). Returns false
-// for a series of fewer than two years, which is passed over instead.
-bool check_options() {
+// The text of the first failing option check (with the offending value in a
+// one-character field), or an empty text when the options are accepted.
+std::string option_refusal() {
     const DatingState& st = DATINGSTATE;
-    auto refuse = [](const char* text, int value) {
-        end_run_with_report(std::string(text) + common::fmt_I(1, value));
-    };
-    if (st.PERIOD != 1 && st.PERIOD != 2) refuse(" Invalid period value ", st.PERIOD);
-    if (st.DEVIATION != 0 && st.DEVIATION != 1) refuse(" Invalid deviation from trend value ", st.DEVIATION);
-    if (st.TPINPUT != 0 && st.TPINPUT != 1) refuse(" Invalid turning point input value ", st.TPINPUT);
-    if (st.DETRENDING != 0 && st.DETRENDING != 1) refuse(" Invalid detrending value ", st.DETRENDING);
+    auto refusal = [](const char* text, int value) { return std::string(text) + common::fmt_I(1, value); };
+    if (st.PERIOD != 1 && st.PERIOD != 2) return refusal(" Invalid period value ", st.PERIOD);
+    if (st.DEVIATION != 0 && st.DEVIATION != 1) return refusal(" Invalid deviation from trend value ", st.DEVIATION);
+    if (st.TPINPUT != 0 && st.TPINPUT != 1) return refusal(" Invalid turning point input value ", st.TPINPUT);
+    if (st.DETRENDING != 0 && st.DETRENDING != 1) return refusal(" Invalid detrending value ", st.DETRENDING);
     if (st.TPINPUT == 0 && st.DETRENDING == 1)
-        end_run_with_report(" If turning points input manually then detrending value must be 0 ");
-    if (st.PRINTOPT < 0 || st.PRINTOPT > 3) refuse(" Invalid print option ", st.PRINTOPT);
-    return st.NYEARS > 1;
+        return " If turning points input manually then detrending value must be 0 ";
+    if (st.PRINTOPT < 0 || st.PRINTOPT > 3) return refusal(" Invalid print option ", st.PRINTOPT);
+    if (st.NYEARS <= 1) return " Insufficient data ";
+    return std::string();
 }
 
-// The input turning-point record and its continuation.
-void read_input_turns() {
+// The input turning-point record and its continuation; false, after the
+// series is given up, when they are missing or unreadable.
+bool read_input_turns() {
     DatingState& st = DATINGSTATE;
     std::string line;
-    if (!next_record(line)) end_run();
+    if (!block_record(line)) {
+        skip_series(" NO INPUT TURNING-POINT RECORD");
+        return false;
+    }
     st.TPLABEL = field(line, 1, 4);
     for (int k = 1; k <= 17; ++k) {
         pair_period(k) = int_field(line, 5 + 4 * (k - 1), 2);
         pair_year(k) = int_field(line, 7 + 4 * (k - 1), 2);
     }
+    if (unreadable_record != 0) return skip_broken_block(read_error_text());
     const bool more = field(line, 74, 1) == "&";
     for (int k = 18; k <= kMaxPairs; ++k) pair_period(k) = pair_year(k) = 0;
     if (more) {
-        if (!next_record(line)) read_error();
+        if (!block_record(line)) {
+            skip_series(" NO CONTINUATION RECORD OF THE INPUT TURNING POINTS");
+            return false;
+        }
         for (int k = 18; k <= kMaxPairs; ++k) {
             pair_period(k) = int_field(line, 2 + 4 * (k - 18), 2);
             pair_year(k) = int_field(line, 4 + 4 * (k - 18), 2);
         }
+        if (unreadable_record != 0) return skip_broken_block(read_error_text());
     }
     st.NTPIN = 0;
     while (st.NTPIN < kMaxPairs && pair_period(st.NTPIN + 1) != 0) ++st.NTPIN;
+    return true;
 }
 
 void list_option_card() {
@@ -140,20 +176,31 @@ void list_option_card() {
     }
 }
 
-// A series of fewer than two years: its records (title, input turning
-// points, year records) are read past and the run goes on with the next
-// series; one series too short must not lose every series after it.
-void pass_over_short_series() {
-    const DatingState& st = DATINGSTATE;
-    std::string line;
-    if (!next_record(line)) end_run();
-    if (st.TPINPUT == 0 && st.DETRENDING != 1) read_input_turns();
-    for (int j = 1; j <= st.NYEARS; ++j)
-        if (!next_record(line)) end_run();
-    common::Record r;
-    r.A(" Insufficient data : SERIES ").A(st.SERNAME.trimmed()).A(" SKIPPED");
-    put(r.str());
-    report_on_console(r.str());
+// A block whose option card is refused: the series is given up with the
+// text of the check, and its records (title, input turning points, year
+// records) are read past up to the next option card, so that one bad block
+// costs only itself. The records are found by the option card that follows
+// them, not counted from the refused options: with a period or turn code
+// that the check refuses, the count of records is not known. (An option
+// card where the title should stand opens the next series: a refused card
+// alone must not cost the block after it.)
+bool refuse_block(std::string_view reason) {
+    skip_series(reason);
+    std::string title;
+    if (block_record(title)) read_past_block();
+    return false;
+}
+
+// Records where an option card should stand but does not: read past up to
+// the next option card and named on the console by their record numbers
+// (there is no series name to give).
+void pass_over_stray_records() {
+    const int first = serie_records_read();
+    const int last = first + read_past_block();
+    std::string text = " RECORD " + std::to_string(first) + " OF SERIE.KUV IS NOT AN OPTION CARD : ";
+    text += first == last ? "RECORD " + std::to_string(first) + " SKIPPED"
+                          : "RECORDS " + std::to_string(first) + " TO " + std::to_string(last) + " SKIPPED";
+    report_on_console(text);
 }
 
 // Observation indices (on the monthly grid) of the input turning points;
@@ -190,14 +237,22 @@ bool input_turns_inside() {
 }
 
 // The front of TP1 for one series: true when the series goes on to the
-// smoothing step, false when it is skipped.
+// smoothing step, false when it is skipped (every skip is named in the
+// listing and on the console by skip_series).
 bool read_next_series() {
     DatingState& st = DATINGSTATE;
     // Every series chooses its own span of the short moving average.
     st.SPAN = 0;
 
     std::string line;
-    if (!next_record(line)) end_run();
+    if (!read_serie_record(line)) end_run();
+    // Empty records between blocks (or after the last) hold nothing to lose.
+    if (common::last_nonblank(line, static_cast<int>(line.size())) == 0) return false;
+    if (!is_option_card(line)) {
+        pass_over_stray_records();
+        return false;
+    }
+    unreadable_record = 0;
     st.SERNAME = field(line, 1, 13);
     st.PERIOD = int_field(line, 15, 1);
     st.DEVIATION = int_field(line, 17, 1);
@@ -207,15 +262,16 @@ bool read_next_series() {
     st.NYEARS = int_field(line, 25, 2);
 
     open_series_files();
-    if (!check_options()) {
-        pass_over_short_series();
+    if (unreadable_record != 0) return refuse_block(read_error_text());
+    if (const std::string why = option_refusal(); !why.empty()) return refuse_block(why);
+
+    if (!read_serie_record(line)) {
+        skip_series(" NO TITLE RECORD");
         return false;
     }
-
-    if (!next_record(line)) end_run();
     st.TITLE = field(line, 1, 78);
     st.NTPIN = 0;
-    if (st.TPINPUT == 0 && st.DETRENDING != 1) read_input_turns();
+    if (st.TPINPUT == 0 && st.DETRENDING != 1 && !read_input_turns()) return false;
     list_option_card();
 
     int status = 0;
@@ -223,13 +279,20 @@ bool read_next_series() {
     write_run_list_lines();
     if (status == 1) return false;
 
-    if (st.TPINPUT == 0 && !convert_input_turns()) return false;
+    if (st.TPINPUT == 0 && !convert_input_turns()) {
+        skip_series(" INPUT TURNING POINTS NOT IN CHRONOLOGICAL ORDER");
+        return false;
+    }
     if (st.NOBS == 0 || st.FYEAR == 0) {
         common::Record r;
         put(r.A("X ERROR(S) IN THE OPTION CARD. SERIES: ").A(st.SERNAME.view()).A(" EXIT."));
-        end_run();
+        skip_series(" NO YEAR IN THE FIRST YEAR RECORD");
+        return false;
     }
-    if (st.TPINPUT == 0 && !input_turns_inside()) return false;
+    if (st.TPINPUT == 0 && !input_turns_inside()) {
+        skip_series(" INPUT TURNING POINTS OUTSIDE THE SERIES");
+        return false;
+    }
 
     st.NSTART = 1;
     if (st.MALEN == 0) st.MALEN = 75;
@@ -237,10 +300,38 @@ bool read_next_series() {
     if (st.SIGBAND == 0.0f) st.SIGBAND = 3.5f;
 
     NEWSUB(status);
-    return status != 2;
+    if (status == 2) {
+        skip_series(" TOO FEW OBSERVATIONS FOR THE FIRST TREND");
+        return false;
+    }
+    if (status == 3) {
+        skip_series(" NO POSITIVE FIRST TREND (VALUES TOO FAR APART FOR SINGLE PRECISION)");
+        return false;
+    }
+    return true;
+}
+
+// The text of a series whose magnitude the scaling cannot bring into range:
+// the quantity that the scaling works on, as FETCH forms it, in double
+// precision so that it shows even where it overflows single precision.
+std::string magnitude_refusal_text(float xmin, float xmax) {
+    const bool shifted = xmin <= 0.0f;
+    const double m = shifted ? double(xmax) - 2.0 * double(xmin) + 1.0 : double(xmax);
+    return std::string(shifted ? " LARGEST VALUE - 2 X SMALLEST + 1 = " : " LARGEST VALUE = ") + common::short_real(m) +
+           " OUTSIDE THE ALLOWED MAGNITUDES " + common::short_real(kLeastScalable) + " TO " +
+           common::short_real(kMostScalable);
 }
 
 }  // namespace
+
+bool is_option_card(std::string_view record) {
+    auto at = [&](int col) { return col <= static_cast<int>(record.size()) ? record[static_cast<std::size_t>(col - 1)] : ' '; };
+    for (int col = 14; col <= 24; col += 2)
+        if (at(col) != ' ') return false;
+    for (int col = 15; col <= 23; col += 2)
+        if (at(col) < '0' || at(col) > '9') return false;
+    return at(26) != ' ';
+}
 
 bool read_int_field(std::string_view f, int& v) {
     const std::string t = without_blanks(f);
@@ -282,31 +373,48 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
     const int p = st.PERIOD == 2 ? 4 : 12;
     // Slots that no year record fills hold no data.
     code.fill('Z');
+    st.FYEAR = 0;
+    st.NOBS = 0;
 
+    // A block that ends before its last year record, or a record that cannot
+    // be read: the series is skipped and the run goes on after the block.
     std::string line;
+    unreadable_record = 0;
+    auto broken = [&](int j) {
+        status = 1;
+        if (j > 1) st.FYEAR = year_table(1);
+        if (unreadable_record != 0) {
+            skip_broken_block(read_error_text());
+        } else {
+            skip_series(" ONLY " + std::to_string(j - 1) + " OF ITS " + std::to_string(NYEARS) + " YEAR RECORDS");
+        }
+    };
     if (p * NYEARS > kReadCap) {
         // More years than the series tables hold: the records are passed over.
         for (int j = 1; j <= NYEARS; ++j) {
-            if (!next_record(line)) end_run();
+            if (!block_record(line)) return broken(j);
             year_table(j) = int_field(line, 2, 4);
+            if (unreadable_record != 0) return broken(j);
         }
         st.FYEAR = year_table(1);
-        st.NOBS = 0;
         empty_lines(2);
         put("   THIS SERIES HAS MORE YEARS THAN THE SERIES TABLES HOLD (49 MONTHLY OR 147 QUARTERLY). IT IS SKIPPED");
+        skip_series(" MORE YEARS THAN THE SERIES TABLES HOLD");
         status = 1;
         return;
     }
 
     for (int j = 1; j <= NYEARS; ++j) {
-        if (!next_record(line)) end_run();
+        if (!block_record(line)) return broken(j);
         year_table(j) = int_field(line, 2, 4);
         for (int v = 1; v <= p; ++v) {
             float x = 0.0f;
-            if (!read_real_field(field(line, 7 + 15 * (v - 1), 15), x)) read_error();
+            if (!read_real_field(field(line, 7 + 15 * (v - 1), 15), x) && unreadable_record == 0)
+                unreadable_record = serie_records_read();
             XDATA(15 + p * (j - 1) + v) = x;
             code(12 + p * (j - 1) + v) = ' ';
         }
+        if (unreadable_record != 0) return broken(j);
     }
     // Zeros of the last year have no data; nor has the slot after it.
     for (int v = 1; v <= p; ++v) {
@@ -324,10 +432,12 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
     while (last > 1 && code(last) != ' ') --last;
     st.NOBS = last - first + 1;
 
+    bool zero_inside = false;
     for (int i = first; i <= last; ++i) {
         if (code(i) == 'Z') {
             empty_lines(2);
             put("   THIS SERIES HAS A CONTROL CODE Z");
+            zero_inside = true;
             status = 1;
             break;
         }
@@ -341,33 +451,46 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
     const float maxp = xmin <= 0.0f ? xmax - 2.0f * xmin + 1.0f : xmax;
 
     // SCALE = maxp times the power of ten that brings it into [1e4, 1e5].
+    // Sixteen steps reach that range only from maxp within kLeastScalable ..
+    // kMostScalable; beyond, the scaled series is out of the working range
+    // and SCALE times a value overflows single precision from about 1.8e27
+    // (infinite and undefined values in every table): such a series is
+    // refused.
     float scale = maxp;
     for (int k = 1; k <= 16; ++k) {
         if (scale > 100000.0f) scale = scale / 10.0f;
         if (scale < 10000.0f) scale = scale * 10.0f;
     }
+    if (!(scale >= 10000.0f && scale <= 100000.0f)) {
+        status = 1;
+        skip_series(zero_inside ? std::string(" A ZERO INSIDE THE LAST YEAR (CONTROL CODE Z)")
+                                : magnitude_refusal_text(xmin, xmax));
+        return;
+    }
     for (int k = 1; k <= st.NOBS; ++k) XDATA(k) = scale * XDATA(k + 15) / maxp;
     st.DESCALE = maxp / scale;
     st.SHIFT = 0.0f;
-    if (xmin > 0.0f) return;
 
-    // Values of 0 or below: the scaled series is listed, then shifted.
-    const int nobs = st.NOBS;
-    if (st.PERIOD == 2) {
-        for (int k = nobs; k >= 1; --k)
-            for (int i = 3 * k - 2; i <= 3 * k; ++i) print_table(i) = XDATA(k);
-        st.NOBS = 3 * nobs;
-        TABWR(print_table, 1);
-        st.NOBS = nobs;
-    } else {
-        TABWR(XDATA, 1);
+    if (xmin <= 0.0f) {
+        // Values of 0 or below: the scaled series is listed, then shifted.
+        const int nobs = st.NOBS;
+        if (st.PERIOD == 2) {
+            for (int k = nobs; k >= 1; --k)
+                for (int i = 3 * k - 2; i <= 3 * k; ++i) print_table(i) = XDATA(k);
+            st.NOBS = 3 * nobs;
+            TABWR(print_table, 1);
+            st.NOBS = nobs;
+        } else {
+            TABWR(XDATA, 1);
+        }
+        const float c = (1.0f - 2.0f * xmin) * scale / maxp;
+        put(" THIS SERIES HAS NEGATIVE NUMBERS ");
+        common::Record r;
+        put(r.A(" ALL OBSERVATIONS HAVE BEEN INCREASED BY 2 X LARGEST ").A(" NEGATIVE NUMBER +1 ").X(5).F(20, 2, c));
+        for (int k = 1; k <= st.NOBS; ++k) XDATA(k) = XDATA(k) + c;
+        st.SHIFT = c;
     }
-    const float c = (1.0f - 2.0f * xmin) * scale / maxp;
-    put(" THIS SERIES HAS NEGATIVE NUMBERS ");
-    common::Record r;
-    put(r.A(" ALL OBSERVATIONS HAVE BEEN INCREASED BY 2 X LARGEST ").A(" NEGATIVE NUMBER +1 ").X(5).F(20, 2, c));
-    for (int k = 1; k <= st.NOBS; ++k) XDATA(k) = XDATA(k) + c;
-    st.SHIFT = c;
+    if (zero_inside) skip_series(" A ZERO INSIDE THE LAST YEAR (CONTROL CODE Z)");
 }
 
 void TP1(int& STAGEWORD) {

@@ -9,16 +9,36 @@
 namespace mikuv {
 
 // TP1: in the first pass reads the next series (ending the run at the end of
-// SERIE.KUV or after a run-ending check, skipping series that fail their
-// checks), computes its first trend and deviation, then smooths the
+// SERIE.KUV), computes its first trend and deviation, then smooths the
 // deviation; in the final pass only smooths the deviation from the final
-// trend. Sets STAGEWORD to 2.
+// trend. Sets STAGEWORD to 2. A series that fails a check, or whose block
+// cannot be read, is skipped with its reason (skip_series) and the records
+// up to the next option card are read past; records that stand where an
+// option card should are named on the console and read past likewise.
 void TP1(int& STAGEWORD);
 
 // FETCH: reads the NYEARS year records of the series into XDATA, sets NOBS,
 // FYEAR, XREAD and DESCALE, scales the series into [1e4, 1e5] and shifts a
-// series with values of 0 or below; status 0, or 1 for a series to be skipped.
+// series with values of 0 or below; status 0, or 1 for a series skipped
+// (with its reason given by skip_series): a zero inside the last year, more
+// years than the tables hold, a magnitude that the scaling cannot bring into
+// range, a block with fewer year records than NYEARS or an unreadable one.
 void FETCH(SeriesOut XDATA, int& status, int NYEARS);
+
+// The magnitudes that the scaling of FETCH brings into [1e4, 1e5]: its
+// sixteen steps of ten, in single precision, reach that range from a largest
+// value (for a series with values of 0 or below: the largest minus twice the
+// smallest, plus 1) above the float nearest 1e-12 and below the float
+// nearest 1e21, both excluded.
+inline constexpr float kLeastScalable = 1e-12f;
+inline constexpr float kMostScalable = 1e21f;
+
+// Whether a record of SERIE.KUV has the layout of an option card: blanks in
+// columns 14, 16, 18, 20, 22 and 24, a digit in each of the one-digit fields
+// (columns 15 to 23) and a non-blank column 26. No year record or
+// turning-point record has it (their numbers hold no inner blanks), so it
+// tells where the next block begins when one is broken.
+bool is_option_card(std::string_view record);
 
 // Parsing of the fixed-width fields of SERIE.KUV, as a formatted read takes
 // them: blanks are ignored and an all-blank field is 0. False for a field

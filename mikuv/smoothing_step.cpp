@@ -1,6 +1,7 @@
 #include "mikuv/smoothing_step.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "common/record.hpp"
 #include "mikuv/blocks/dating_state.hpp"
@@ -36,14 +37,24 @@ int span_from_ratios(const float r[8]) {
 void span_ratios(common::VecRef<float> R, float r[8]) {
     const DatingState& st = DATINGSTATE;
     const int n = st.NOBS;
-    for (int i = 1; i <= n; ++i) R(i) = st.XDEV(i) / st.XSMOOTH(i) * 100.0f;
+    // The irregular is not defined where the Spencer curve is 0 (a flat
+    // difference from the trend): R is 0 there, and pairs that touch such a
+    // point are left out of both sums.
+    for (int i = 1; i <= n; ++i) R(i) = st.XSMOOTH(i) != 0.0f ? st.XDEV(i) / st.XSMOOTH(i) * 100.0f : 0.0f;
     for (int k = 1; k <= 8; ++k) {
         float a = 0.0f, b = 0.0f;
         for (int j = 1; j <= n - k; ++j) {
+            if (st.XSMOOTH(j) == 0.0f || st.XSMOOTH(j + k) == 0.0f) continue;
             if (R(j) != 0.0f) a += std::fabs(R(j + k) / R(j) - 1.0f) * 100.0f;
             b += std::fabs(st.XSMOOTH(j + k) / st.XSMOOTH(j) - 1.0f) * 100.0f;
         }
-        r[k - 1] = a / b;
+        // A Spencer curve without change: an irregular that changes
+        // dominates it without bound (span 6); with neither changing the
+        // ratio counts as 1.
+        if (b > 0.0f)
+            r[k - 1] = a / b;
+        else
+            r[k - 1] = a > 0.0f ? std::numeric_limits<float>::infinity() : 1.0f;
     }
 }
 
@@ -68,18 +79,27 @@ void smoothing_step(int& STAGEWORD) {
     if (st.PRINTOPT > 1) TABWR(st.XSMOOTH, 2);
     if (st.SPAN < 3) st.SPAN = 3;
 
-    // Band of the ratios d to the Spencer curve: MEAN +- SIGBAND * STD.
+    // Band of the ratios d to the Spencer curve: MEAN +- SIGBAND * STD. A
+    // ratio is defined only where the Spencer curve is not 0; the others are
+    // left out of MEAN and STD and are never extreme. With no ratio defined
+    // (a flat deviation whose Spencer curve is 0 throughout) there is no
+    // band, and so no extreme value.
     const bool plain_ratio = st.DEVIATION != 0 || st.DETRENDING != 0;
     float sum = 0.0f, sum2 = 0.0f;
+    int defined = 0;
     for (int i = 1; i <= n; ++i) {
-        float d = st.XDEV(i) / st.XSMOOTH(i) * 100.0f;
-        if (plain_ratio) d = d / 100.0f;
+        float d = 0.0f;
+        if (st.XSMOOTH(i) != 0.0f) {
+            d = st.XDEV(i) / st.XSMOOTH(i) * 100.0f;
+            if (plain_ratio) d = d / 100.0f;
+            sum += d;
+            sum2 += d * d;
+            ++defined;
+        }
         st.XSPENB(i) = d;
-        sum += d;
-        sum2 += d * d;
     }
-    const float mean = sum / static_cast<float>(n);
-    const float var = sum2 / static_cast<float>(n) - mean * mean;
+    const float mean = defined > 0 ? sum / static_cast<float>(defined) : 0.0f;
+    const float var = defined > 0 ? sum2 / static_cast<float>(defined) - mean * mean : 0.0f;
     const float sd = var > 0.0f ? std::sqrt(var) : 0.0f;
     const float low = mean - st.SIGBAND * sd;
     const float high = mean + st.SIGBAND * sd;
@@ -87,7 +107,11 @@ void smoothing_step(int& STAGEWORD) {
     common::Record r;
     if (st.PRINTOPT > 1) {
         empty_lines(2);
-        put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE=").F(9, 2, mean).X(5).A("STD.DEV. = ").F(10, 3, sd));
+        if (defined > 0)
+            put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE=").F(9, 2, mean).X(5).A("STD.DEV. = ").F(10, 3, sd));
+        else
+            put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE= NOT DEFINED").X(5).A("STD.DEV. = NOT DEFINED")
+                    .A("  (THE SPENCER CURVE IS 0 AT EVERY OBSERVATION)"));
         empty_lines(1);
         r.clear();
         put(r.X(5).A("EXTREME OBSERVATIONS AND THEIR SUBSTITUTES"));
@@ -98,7 +122,7 @@ void smoothing_step(int& STAGEWORD) {
     bool any_extreme = false;
     for (int i = 2; i <= n - 1; ++i) {
         const float d = st.XSPENB(i);
-        if (d < low || d > high) {
+        if (st.XSMOOTH(i) != 0.0f && (d < low || d > high)) {
             any_extreme = true;
             st.XSPENB(i) = st.XSMOOTH(i);
             if (st.PRINTOPT > 1) {

@@ -21,8 +21,10 @@ int span_from_ratios(const float r[8]);
 
 // The span ratios r(1..8) of XDEV(1..NOBS) against its Spencer curve in
 // XSMOOTH: the mean absolute percent change over k months of the irregular
-// R = XDEV / XSMOOTH * 100 (terms with R(j) = 0 left out) over that of the
-// Spencer curve. R is a work table of NOBS values.
+// R = XDEV / XSMOOTH * 100 (terms with R(j) = 0 left out, and pairs that
+// touch a point where the Spencer curve is 0) over that of the Spencer curve;
+// infinite when only the irregular changes, 1 when neither does. R is a work
+// table of NOBS values.
 void span_ratios(common::VecRef<float> R, float r[8]);
 
 }  // namespace mikuv

@@ -125,6 +125,13 @@ void TITPR(int kind) {
     st.TITLE10 = t;
 }
 
+void put_fixed(common::Record& r, int w, int d, float x) {
+    if (std::isinf(x))
+        r.A(std::string(static_cast<std::size_t>(w), '*'));
+    else
+        r.F(w, d, x);
+}
+
 void CBAR(SeriesIn S, int line, bool mark) {
     static constexpr const char* kOverbar[5] = {"___", " __", "  _", "  _", "  _"};
     static constexpr const char* kLabel[5] = {"TCI", " CI", "  T", "  C", "  I"};
@@ -154,7 +161,10 @@ void CBAR(SeriesIn S, int line, bool mark) {
             sum += std::fabs((S(j + d) - S(j)) / S(j)) * 100.0f;
         }
         const int count = pairs - left_out;
-        r.F(10, 2, count > 0 ? sum / static_cast<float>(count) : 0.0f);
+        // A value far below the others (the scaled series keeps values down
+        // to the least positive float) makes a percent change, or their sum,
+        // overflow single precision.
+        put_fixed(r, 10, 2, count > 0 ? sum / static_cast<float>(count) : 0.0f);
     }
     put(r);
 }

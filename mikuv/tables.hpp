@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/lines.hpp"
+#include "common/record.hpp"
 #include "mikuv/smoothing.hpp"
 
 namespace mikuv {
@@ -26,6 +27,11 @@ void BAR(SeriesIn T, int kind);
 // CBAR: the two lines of component `line` (1 TCI, 2 CI, 3 T, 4 C, 5 I) for
 // the series S; `mark` asks for the mark of the components that carry one.
 void CBAR(SeriesIn S, int line, bool mark);
+
+// Appends x to r in a field of width w with d decimals; a value that has
+// overflowed single precision (a sum of large terms, a square) is beyond any
+// field and is written as w asterisks, as a value too large for it.
+void put_fixed(common::Record& r, int w, int d, float x);
 
 // The width of the field of x with d decimals: w, or one more than its
 // digits need when they would fill w or more, so that a value too large for

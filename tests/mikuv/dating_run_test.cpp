@@ -232,10 +232,10 @@ TEST(DatingRun, ASeriesWithTurnsBefore1900IsGivenUpAndTheRunGoesOn) {
     old.first_year = 1890;
     const auto r = run_mikuv(dir, noisy_cycle("FIRST", 0.02).text() + old.text() + noisy_cycle("THIRD", 0.02).text());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, " KUV \n A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES OLD SKIPPED\n");
+    EXPECT_EQ(r.output, " KUV \n A TURNING POINT BEFORE 1900. NO FINAL TREND : SERIES OLD SKIPPED\n");
     const auto listing = file_lines(dir, "OUTKUV/OLD.TXT");
     EXPECT_TRUE(contains(listing, " ERROR IN COMPUTING NDATE OR LOG READIN IN TRIPLE"));
-    EXPECT_TRUE(contains(listing, " A TURNING POINT BEFORE 1900. NO FINAL TREND, SERIES OLD SKIPPED"));
+    EXPECT_TRUE(contains(listing, " A TURNING POINT BEFORE 1900. NO FINAL TREND : SERIES OLD SKIPPED"));
     EXPECT_FALSE(contains(listing, "FINAL TURNING POINTS"));
     EXPECT_EQ(dir.read("OUTKUV/OLD.DAT"), "");
     EXPECT_EQ(dir.read("FDESC/OLD.FEK"), "");

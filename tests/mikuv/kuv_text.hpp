@@ -20,6 +20,7 @@ struct KuvSeries {
     std::string turn_records;  // records of the input turning points, each ending with a line end
     int first_year = 1970;
     std::vector<double> values;
+    const char* value_format = "%15.6f";  // one value field of 15 columns
 
     std::string text() const {
         const int p = period == 2 ? 4 : 12;
@@ -34,7 +35,7 @@ struct KuvSeries {
             t += year;
             for (int k = 0; k < p && static_cast<std::size_t>(r * p + k) < values.size(); ++k) {
                 char v[32];
-                std::snprintf(v, sizeof v, "%15.6f", values[static_cast<std::size_t>(r * p + k)]);
+                std::snprintf(v, sizeof v, value_format, values[static_cast<std::size_t>(r * p + k)]);
                 t += v;
             }
             t += "\n";

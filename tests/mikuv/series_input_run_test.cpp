@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "mikuv/series_input.hpp"
 #include "tests/mikuv/kuv_text.hpp"
 #include "tests/mikuv/mikuv_test_support.hpp"
 #include "tests/support/run_program.hpp"
@@ -51,18 +53,36 @@ TEST(MikuvRun, EmptyInputGivesAnEmptyRunList) {
     EXPECT_EQ(dir.read("FDESC/LISTA.DAT"), "");
 }
 
-TEST(MikuvRun, OptionErrorsEndTheRunWithTheirText) {
-    struct Case { int period, deviation, tpinput, detrending, printopt, nyears; const char* text; };
+// A good series is dated as it is when it stands alone: its final turns and
+// marks are those of a run of its own.
+void expect_dated_alike(const TempFolder& dir, const std::string& name, const std::string& like) {
+    EXPECT_FALSE(dir.read("FDESC/" + name + ".FEK").empty()) << name;
+    EXPECT_EQ(dir.read("FDESC/" + name + ".FEK"), dir.read("FDESC/" + like + ".FEK")) << name;
+    EXPECT_EQ(dir.read("OUTKUV/" + name + ".DAT"), dir.read("OUTKUV/" + like + ".DAT")) << name;
+}
+
+TEST(MikuvRun, RefusedOptionsSkipTheBlockAndTheRunGoesOn) {
+    // Each refused block stands between two good series. Its records are
+    // read past up to the next option card, whatever its codes say about
+    // them: a turn record with detrending 1, twelve values per record under
+    // period code 3, a year count that disagrees with the records.
+    struct Case { int period, deviation, tpinput, detrending, printopt, nyears; const char* turns; const char* text; };
+    const char* turns = "P   12701272127412761278                                                    \n";
     const Case cases[] = {
-        {3, 1, 1, 1, 1, 20, " Invalid period value 3"},
-        {0, 1, 1, 1, 1, 20, " Invalid period value 0"},
-        {1, 2, 1, 1, 1, 20, " Invalid deviation from trend value 2"},
-        {1, 1, 5, 1, 1, 20, " Invalid turning point input value 5"},
-        {1, 1, 1, 7, 1, 20, " Invalid detrending value 7"},
-        {1, 1, 0, 1, 1, 20, " If turning points input manually then detrending value must be 0 "},
-        {1, 1, 1, 1, 4, 20, " Invalid print option 4"},
+        {3, 1, 1, 1, 1, 20, "", " Invalid period value 3"},
+        {0, 1, 1, 1, 1, 20, "", " Invalid period value 0"},
+        {3, 1, 1, 1, 1, 7, "", " Invalid period value 3"},
+        {1, 2, 1, 1, 1, 20, "", " Invalid deviation from trend value 2"},
+        {1, 1, 5, 1, 1, 20, "", " Invalid turning point input value 5"},
+        {1, 1, 1, 7, 1, 20, "", " Invalid detrending value 7"},
+        {1, 1, 0, 1, 1, 20, "", " If turning points input manually then detrending value must be 0"},
+        {1, 1, 0, 1, 1, 20, turns, " If turning points input manually then detrending value must be 0"},
+        {1, 1, 1, 1, 4, 20, "", " Invalid print option 4"},
+        {1, 1, 1, 1, 7, 20, "", " Invalid print option 7"},
+        {1, 1, 0, 0, 7, 30, turns, " Invalid print option 7"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         TempFolder dir;
         KuvSeries bad = cycle_series("BAD");
         bad.period = c.period;
@@ -71,10 +91,16 @@ TEST(MikuvRun, OptionErrorsEndTheRunWithTheirText) {
         bad.detrending = c.detrending;
         bad.printopt = c.printopt;
         bad.nyears = c.nyears;
-        const auto r = run_mikuv(dir, bad.text() + cycle_series("NEXT").text());
-        EXPECT_EQ(r.status, 0) << c.text;
-        EXPECT_EQ(r.output, std::string(" KUV \n") + c.text + "\n");
-        EXPECT_FALSE(fs::exists(dir.path() / "OUTKUV" / "NEXT.TXT")) << c.text;  // the run has ended
+        bad.turn_records = c.turns;
+        const auto r = run_mikuv(dir, cycle_series("FIRST").text() + bad.text() + cycle_series("NEXT").text());
+        const std::string line = std::string(c.text) + " : SERIES BAD SKIPPED";
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, " KUV \n" + line + "\n");
+        EXPECT_EQ(dir.read("OUTKUV/BAD.TXT"), line + "\n");
+        EXPECT_EQ(dir.read("FDESC/BAD.FEK"), "");
+        expect_dated_alike(dir, "NEXT", "FIRST");
+        // A refused block has read nothing: no run-list lines.
+        EXPECT_EQ(dir.read("FDESC/LISTA.DAT"), "FIRST.CIC\nFIRST\n+\n1970\nNEXT.CIC\nNEXT\n+\n1970\n");
     }
 }
 
@@ -201,16 +227,74 @@ TEST(MikuvRun, InputTurningPointsOutsideTheSeriesSkipTheSeries) {
     EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/AFTER.TXT"), "FINAL TURNING POINTS"));
 }
 
-TEST(MikuvRun, BlankFirstYearEndsTheRun) {
+TEST(MikuvRun, ASeriesWhoseFirstTrendSinglePrecisionCannotKeepPositiveIsDropped) {
+    // The cycle with one value of 1e12 (ten orders above the others): once
+    // it has left the 75-month window, the running sum of the moving average
+    // in single precision has lost the small values. A numpy float32
+    // simulation of the scaling and the running sum gives a trend of
+    // -3.2e-7 at month 156 where the exact mean is at least 9.8e-6: the ratio
+    // to the first trend is not defined and the series is dropped. As a
+    // difference from the trend it stays finite and is dated.
+    struct Case { int deviation; const char* console; };
+    const Case cases[] = {
+        {0, " NO POSITIVE FIRST TREND (VALUES TOO FAR APART FOR SINGLE PRECISION) : SERIES SPIKE SKIPPED\n"},
+        {1, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        KuvSeries spike = cycle_series("SPIKE");
+        spike.detrending = 0;
+        spike.deviation = c.deviation;
+        spike.values[100] = 1e12;
+        spike.value_format = "%15.6g";
+        const auto r = run_mikuv(dir, cycle_series("FIRST").text() + spike.text() + cycle_series("NEXT").text());
+        EXPECT_EQ(r.output, std::string(" KUV \n") + c.console);
+        EXPECT_EQ(dir.read("FDESC/SPIKE.FEK").empty(), c.deviation == 0);
+        expect_dated_alike(dir, "NEXT", "FIRST");
+        for (const char* f : {"OUTKUV/SPIKE.TXT", "OUTKUV/SPIKE.DAT"}) {
+            EXPECT_EQ(dir.read(f).find("NaN"), std::string::npos) << f;
+            EXPECT_EQ(dir.read(f).find("Inf"), std::string::npos) << f;
+        }
+    }
+}
+
+TEST(MikuvRun, StatisticsBeyondSinglePrecisionAreTooLargeForTheirFields) {
+    // The cycle at level 10 with 9.99999e20 in April of its first year, as
+    // a difference from its first trend: the growth rate from the first two
+    // 75-month means, one with the spike and one without, extrapolates the
+    // trend's first values to about 1e19 in the scaled units (1e5 for the
+    // spike), so the sum of squared deviations (1e38 and more per term, by
+    // hand) overflows the largest float, 3.4e38. The mean and standard
+    // deviation are written as too large for their fields of 11.
+    TempFolder dir;
+    KuvSeries spike = cycle_series("SPIKE");
+    spike.detrending = 0;
+    spike.printopt = 1;
+    for (double& v : spike.values) v /= 10.0;
+    spike.values[3] = 9.99999e20;
+    spike.value_format = "%15.6g";
+    const auto r = run_mikuv(dir, cycle_series("FIRST").text() + spike.text() + cycle_series("NEXT").text());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/SPIKE.TXT"),
+                         "          RATIO DATA     ***********     ***********"));
+    for (const char* f : {"OUTKUV/SPIKE.TXT", "OUTKUV/SPIKE.DAT"}) {
+        EXPECT_EQ(dir.read(f).find("NaN"), std::string::npos) << f;
+        EXPECT_EQ(dir.read(f).find("Inf"), std::string::npos) << f;
+    }
+    expect_dated_alike(dir, "NEXT", "FIRST");
+}
+
+TEST(MikuvRun, BlankFirstYearSkipsTheSeries) {
     TempFolder dir;
     KuvSeries s = cycle_series("NOYEAR");
     std::string text = s.text();
     const auto at = text.find("\n 1970 ");
     text.replace(at + 2, 4, "    ");
-    run_mikuv(dir, text + cycle_series("AFTER").text());
+    const auto r = run_mikuv(dir, cycle_series("FIRST").text() + text + cycle_series("AFTER").text());
+    EXPECT_EQ(r.output, " KUV \n NO YEAR IN THE FIRST YEAR RECORD : SERIES NOYEAR SKIPPED\n");
     EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/NOYEAR.TXT"),
                          "X ERROR(S) IN THE OPTION CARD. SERIES: NOYEAR        EXIT."));
-    EXPECT_FALSE(fs::exists(dir.path() / "OUTKUV" / "AFTER.TXT"));
+    expect_dated_alike(dir, "AFTER", "FIRST");
 }
 
 TEST(MikuvRun, SeriesLongerThanTheTablesIsSkipped) {
@@ -228,33 +312,165 @@ TEST(MikuvRun, OnlyFortyFiveYearsOfAMonthlySeriesAreUsed) {
     EXPECT_EQ(file_lines(dir, "FDESC/YEARS47.CIC").size(), 540u);
 }
 
-TEST(MikuvRun, UnreadableInputEndsTheRunWithAReport) {
-    struct Case { const char* what; std::string text; };
-    const std::string good = cycle_series("GOOD").text();
-    std::string bad_value = good;
-    bad_value.replace(bad_value.find("100.000000"), 10, "  1O0.0000");
-    std::string bad_card = good;
-    bad_card[14] = 'x';
-    const Case cases[] = {{"value", bad_value}, {"card", bad_card}};
+// Year records as GOLVA writes them for a series of six periods a year: no
+// option card, no title.
+std::string six_period_records() {
+    std::string t;
+    for (int y = 0; y < 10; ++y) {
+        char rec[16];
+        std::snprintf(rec, sizeof rec, " %4d ", 1970 + y);
+        t += rec;
+        for (int k = 0; k < 6; ++k) t += "     100.000000";
+        t += "\n";
+    }
+    return t;
+}
+
+TEST(MikuvRun, BrokenBlocksAreSkippedAndTheBlocksAfterThemRead) {
+    // FIRST holds records 1 to 22 (option card, title, 20 year records); the
+    // broken block starts at record 23. Each broken block is named on the
+    // console, and the block after it is found again by its option card.
+    const std::string first = cycle_series("FIRST").text();
+    const std::string good = cycle_series("BAD").text();
+    auto with = [&](std::size_t at, std::size_t n, const std::string& by) {
+        std::string t = good;
+        t.replace(at, n, by);
+        return t;
+    };
+    KuvSeries fewer = cycle_series("BAD");
+    fewer.nyears = 25;
+    KuvSeries more = cycle_series("BAD");
+    more.nyears = 15;
+    KuvSeries bad_turns = cycle_series("BAD");
+    bad_turns.tpinput = 0;
+    bad_turns.detrending = 0;
+    bad_turns.turn_records = "P   12701x72" + std::string(64, ' ') + "\n";
+    KuvSeries no_turns = cycle_series("BAD");  // turn code 0, but no turn record
+    no_turns.tpinput = 0;
+    no_turns.detrending = 0;
+    struct Case { const char* what; std::string block; std::string console; bool bad_dated; };
+    const Case cases[] = {
+        {"a value that is not a number", with(good.find("101.305262"), 10, "1O1.305262"),
+         " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n", false},
+        {"a value beyond single precision", with(good.find("  101.305262"), 12, "     1.0E+39"),
+         " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n", false},
+        {"an option code that is not a digit", with(14, 1, "x"),
+         " RECORD 23 OF SERIE.KUV IS NOT AN OPTION CARD : RECORDS 23 TO 44 SKIPPED\n", false},
+        {"a year count of asterisks", with(24, 2, "**"),
+         " READ ERROR IN SERIE.KUV, RECORD 23 : SERIES BAD SKIPPED\n", false},
+        {"fewer year records than counted", fewer.text(), " ONLY 20 OF ITS 25 YEAR RECORDS : SERIES BAD SKIPPED\n",
+         false},
+        {"more year records than counted", more.text(),
+         " RECORD 40 OF SERIE.KUV IS NOT AN OPTION CARD : RECORDS 40 TO 44 SKIPPED\n", true},
+        {"year records without option card and title", six_period_records(),
+         " RECORD 23 OF SERIE.KUV IS NOT AN OPTION CARD : RECORDS 23 TO 32 SKIPPED\n", false},
+        {"an unreadable turn record", bad_turns.text(), " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n",
+         false},
+        // The first year record read as the turn record: columns 15-16 hold
+        // ".3" of its first value.
+        {"a missing turn record", no_turns.text(), " READ ERROR IN SERIE.KUV, RECORD 25 : SERIES BAD SKIPPED\n",
+         false},
+        {"a refused option card without its records", "BAD           3 1 1 1 1 20\n",
+         " Invalid period value 3 : SERIES BAD SKIPPED\n", false},
+        // Empty records where an option card may stand hold nothing to lose.
+        {"empty records between blocks", "\n   \n", "", false},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempFolder dir;
-        const auto r = run_mikuv(dir, c.text);
-        EXPECT_EQ(r.status, 0) << c.what;
-        EXPECT_TRUE(r.output.find(" READ ERROR IN SERIE.KUV, RECORD ") != std::string::npos) << c.what << r.output;
+        const auto r = run_mikuv(dir, first + c.block + cycle_series("NEXT").text());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, " KUV \n" + c.console);
+        EXPECT_EQ(dir.read("FDESC/BAD.FEK").empty(), !c.bad_dated);
+        expect_dated_alike(dir, "NEXT", "FIRST");
     }
 }
 
-TEST(MikuvRun, TruncatedInputEndsQuietly) {
+TEST(MikuvRun, AnInputCutShortNamesTheSeriesItCuts) {
+    // The option card takes 27 characters with its line end, the title 14,
+    // a year record 187: a cut inside the eighth year record leaves eight
+    // records begun (the cut one reads as blanks after the cut).
     const std::string good = cycle_series("CUT").text();
-    // A record cut short reads as blanks (a period code of 0); an input that
-    // ends before the title or inside the year records ends the run quietly.
     struct Case { std::size_t cut; const char* output; };
-    const Case cases[] = {{5, " KUV \n Invalid period value 0\n"}, {30, " KUV \n"}, {good.size() / 2, " KUV \n"}};
+    const Case cases[] = {
+        {5, " KUV \n RECORD 1 OF SERIE.KUV IS NOT AN OPTION CARD : RECORD 1 SKIPPED\n"},
+        {27, " KUV \n NO TITLE RECORD : SERIES CUT SKIPPED\n"},
+        {30, " KUV \n ONLY 0 OF ITS 20 YEAR RECORDS : SERIES CUT SKIPPED\n"},
+        {27 + 14 + 7 * 187 + 50, " KUV \n ONLY 8 OF ITS 20 YEAR RECORDS : SERIES CUT SKIPPED\n"},
+    };
     for (const Case& c : cases) {
         TempFolder dir;
         const auto r = run_mikuv(dir, good.substr(0, c.cut));
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.output, c.output) << c.cut;
+    }
+}
+
+TEST(MikuvRun, OptionCardLayout) {
+    struct Case { const char* record; bool card; };
+    const Case cases[] = {
+        {"AIRPASS       1 1 1 1 1 12", true},
+        {"              2 1 1 1 1  9", true},  // blank name, one-digit year count
+        {"A NAME OF 13X 1 0 0 0 3 **", true},  // years above 99 as GOLVA writes them
+        {"AIRPASS       1 1 1 1 1 12 TRAILING TEXT", true},
+        {"AIRPASS       1 1 1 1 1", false},   // no year count
+        {"AIRPASS       x 1 1 1 1 12", false},
+        {"AIRPASS      1 1 1 1 1 12", false},  // one column to the left
+        {" 1970     101.305262     102.588190", false},
+        {" 1970       1 2 3 4 5 6 7 8 9", false},
+        {"P   12701272127412761278", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mikuv::is_option_card(c.record), c.card) << c.record;
+}
+
+TEST(MikuvRun, MagnitudesBeyondTheScalingAreRefused) {
+    // The sixteen steps of ten of the scaling, simulated in single precision
+    // with numpy (float32), bring the largest value into [1e4, 1e5] from
+    // 1.0000001e-12 (the float after the one nearest 1e-12) to 9.9999995e20
+    // (the float before the one nearest 1e21). A series of the 48-month
+    // cycle at such a magnitude is dated as the cycle itself; beyond, it is
+    // refused (at 1.8e27 and more the scaled values would overflow).
+    struct Case { double factor, largest; const char* format; const char* console; };
+    const Case cases[] = {
+        {9e18, 9.999999e20, "%15.6e", ""},
+        {9e18, 1.000000e21, "%15.6e",
+         " LARGEST VALUE = 1E+21 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
+        {9e-15, 1.000001e-12, "%15.6e", ""},
+        {9e-15, 1.000000e-12, "%15.6e",
+         " LARGEST VALUE = 1E-12 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
+        {1e27, 2.34e30, "%15.6e",
+         " LARGEST VALUE = 2.34E+30 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
+        // MAX - 2 MIN + 1 = 110 + 1e21 + 1 (110 is the cycle's largest value).
+        {1.0, -5e20, "%15.6e",
+         " LARGEST VALUE - 2 X SMALLEST + 1 = 1E+21 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED "
+         "SKIPPED\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.largest);
+        TempFolder dir;
+        KuvSeries s = cycle_series("SCALED");
+        for (double& v : s.values) v *= c.factor;
+        s.values[100] = c.largest;
+        s.value_format = c.format;
+        KuvSeries plain = cycle_series("PLAIN");
+        if (*c.console == '\0') plain.values[100] = c.largest / c.factor;
+        const auto r = run_mikuv(dir, plain.text() + s.text() + cycle_series("NEXT").text());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output, std::string(" KUV \n") + c.console);
+        if (*c.console == '\0') {
+            EXPECT_FALSE(dir.read("FDESC/SCALED.FEK").empty());
+            EXPECT_EQ(dir.read("FDESC/SCALED.FEK"), dir.read("FDESC/PLAIN.FEK"));
+        } else {
+            EXPECT_EQ(dir.read("FDESC/SCALED.FEK"), "");
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+            if (!entry.is_regular_file() || entry.path().filename() == "SERIE.KUV") continue;
+            const std::string text = dir.read(fs::relative(entry.path(), dir.path()).string());
+            EXPECT_EQ(text.find("NaN"), std::string::npos) << entry.path();
+            EXPECT_EQ(text.find("Inf"), std::string::npos) << entry.path();
+        }
+        EXPECT_FALSE(dir.read("FDESC/NEXT.FEK").empty());
     }
 }
 

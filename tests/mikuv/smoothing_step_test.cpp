@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "tests/mikuv/mikuv_test_support.hpp"
@@ -73,6 +74,32 @@ TEST_F(Extremes, NoExtremesOnAConstantCurve) {
     }
 }
 
+TEST_F(Extremes, AFlatDifferenceHasNoRatiosToItsSpencerCurve) {
+    // A flat series dated as differences from its trend: the deviation and
+    // its Spencer curve are 0 everywhere, so no ratio to the curve is
+    // defined (0/0): the mean and standard deviation are reported as not
+    // defined, nothing is extreme, and the span ratios (neither curve
+    // changes: each counts as 1, so by the span rule k = 1, raised to 3)
+    // give span 3.
+    for (int i = 1; i <= 120; ++i) st.XDEV(i) = 0.0f;
+    st.DEVIATION = 1;
+    st.SPAN = 0;
+    int stage = 0;
+    mikuv::smoothing_step(stage);
+    const auto lines = capture.listing();
+    EXPECT_TRUE(contains(lines, "     MEAN OF RATIOS TO SPENCER CURVE= NOT DEFINED     STD.DEV. = NOT DEFINED"));
+    EXPECT_TRUE(contains(lines, "      NO EXTREME VALUES BEYOND 3.5  SIGMA"));
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Inf"), std::string::npos) << l;
+    }
+    EXPECT_EQ(st.SPAN, 3);
+    for (int i = 1; i <= 120; ++i) {
+        EXPECT_EQ(st.XSPENB(i), 0.0f);
+        EXPECT_EQ(st.XSMOOTH(i), 0.0f);
+    }
+}
+
 TEST_F(Extremes, SpanOfOneIsRaisedToThreeAndTheDetrendedPassIsFinal) {
     // The span ratios of this sine against its Spencer curve, from the
     // numpy reference (tests/data/mikuv/dating_reference.py): 0.0382,
@@ -126,6 +153,47 @@ TEST_F(SpanRatios, ByHandOnAGeometricCurveAndAnAlternatingIrregular) {
         EXPECT_NEAR(r[1], c.r2, 1e-5f * c.r2 + 1e-7f) << c.zero_at_3;
         EXPECT_NEAR(r[2], c.r3, 1e-5f * c.r3) << c.zero_at_3;
         EXPECT_EQ(mikuv::span_from_ratios(r), 1) << c.zero_at_3;
+    }
+}
+
+TEST_F(SpanRatios, PairsAtAZeroOfTheSpencerCurveAreLeftOut) {
+    // The curve and series above with the Spencer curve 0 at j = 3: the
+    // pairs (2, 3) and (3, 4) of k = 1 and (1, 3), (3, 5) of k = 2 leave both
+    // sums, (3, 6) of k = 3 too (j = 3 - k < 1 does not exist). By hand:
+    // A(1) = 430 - 20 - 25, B(1) = 17 * 100; B(2) = 16 * 300; A(3) = 385 - 25,
+    // B(3) = 16 * 700.
+    start_monthly(20);
+    for (int j = 1; j <= 20; ++j) {
+        st.XSMOOTH(j) = std::ldexp(1.0f, j);
+        st.XDEV(j) = st.XSMOOTH(j) * (j % 2 == 0 ? 1.25f : 1.0f);
+    }
+    st.XSMOOTH(3) = 0.0f;
+    static mikuv::Series R;
+    float r[8];
+    mikuv::span_ratios(R, r);
+    EXPECT_NEAR(r[0], 385.0f / 1700.0f, 1e-5f);
+    EXPECT_EQ(r[1], 0.0f);
+    EXPECT_NEAR(r[2], 360.0f / 11200.0f, 1e-6f);
+    for (float x : r) EXPECT_TRUE(std::isfinite(x));
+}
+
+TEST_F(SpanRatios, AFlatSpencerCurve) {
+    // Neither the series nor its curve changes: every ratio counts as 1 (span
+    // 1 by the rule). A series that rises over a curve that does not: every
+    // ratio is unbounded, r(8) is above 1 and the span is 6.
+    struct Case { bool rising; float r; int span; };
+    const Case cases[] = {{false, 1.0f, 1}, {true, std::numeric_limits<float>::infinity(), 6}};
+    for (const Case& c : cases) {
+        start_monthly(30);
+        for (int j = 1; j <= 30; ++j) {
+            st.XSMOOTH(j) = 5.0f;
+            st.XDEV(j) = c.rising ? 5.0f + static_cast<float>(j) : 5.0f;
+        }
+        static mikuv::Series R;
+        float r[8];
+        mikuv::span_ratios(R, r);
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(r[k], c.r) << c.rising << " r(" << k + 1 << ")";
+        EXPECT_EQ(mikuv::span_from_ratios(r), c.span) << c.rising;
     }
 }
 

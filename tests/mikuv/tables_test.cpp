@@ -109,6 +109,23 @@ TEST_F(Tables, PercentChangesLeaveOutPairsFromAZero) {
     EXPECT_EQ(lines[1].substr(lines[1].size() - 10), "      0.00");
 }
 
+TEST_F(Tables, PercentChangesBeyondSinglePrecisionAreTooLargeForTheirField) {
+    // A value of 1e-37 among values of 100: the change from it over k months
+    // is (100 - 1e-37) / 1e-37 * 100 = 1e41 percent (by hand), beyond the
+    // largest float (3.4e38). Every k of 1 .. 11 has the pair from position
+    // 5 among its 24 - k pairs: the mean does not fit the field.
+    st.NOBS = 24;
+    Series s;
+    for (int i = 1; i <= 24; ++i) s(i) = 100.0f;
+    s(5) = 1e-37f;
+    mikuv::CBAR(s, 1, true);
+    const auto lines = capture.listing();
+    ASSERT_EQ(lines.size(), 2u);
+    std::string expected = " TCI ";
+    for (int k = 1; k <= 11; ++k) expected += std::string(10, '*');
+    EXPECT_EQ(lines[1], expected);
+}
+
 TEST_F(Tables, SummaryOfADetrendedSeriesHasNoTrendLinesNorMarks) {
     st.DETRENDING = 1;
     st.NOBS = 36;
