@@ -16,9 +16,12 @@ bool magnitude_allowed(double x) {
     return x == 0.0 || (a >= kMinMagnitude && a <= kMaxMagnitude);
 }
 
+std::string magnitude_refusal(const std::string& what, double x, double lo, double hi) {
+    return what + " = " + short_real(x) + " OUTSIDE THE ALLOWED MAGNITUDES " + short_real(lo) + " TO " + short_real(hi);
+}
+
 std::string magnitude_refusal(const std::string& what, double x) {
-    return what + " = " + short_real(x) + " OUTSIDE THE ALLOWED MAGNITUDES " + short_real(kMinMagnitude) + " TO " +
-           short_real(kMaxMagnitude) + " (OR 0)";
+    return magnitude_refusal(what, x, kMinMagnitude, kMaxMagnitude) + " (OR 0)";
 }
 
 }  // namespace common

@@ -20,6 +20,10 @@ std::string short_real(double v);
 // false for anything else, NaN and the infinities included.
 bool magnitude_allowed(double x);
 
+// "<what> = <x> OUTSIDE THE ALLOWED MAGNITUDES <lo> TO <hi>": the one form of
+// a refusal for a value beyond the magnitudes a program can carry.
+std::string magnitude_refusal(const std::string& what, double x, double lo, double hi);
+
 // "<what> = <x> OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)".
 std::string magnitude_refusal(const std::string& what, double x);
 

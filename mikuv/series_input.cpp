@@ -317,9 +317,8 @@ bool read_next_series() {
 std::string magnitude_refusal_text(float xmin, float xmax) {
     const bool shifted = xmin <= 0.0f;
     const double m = shifted ? double(xmax) - 2.0 * double(xmin) + 1.0 : double(xmax);
-    return std::string(shifted ? " LARGEST VALUE - 2 X SMALLEST + 1 = " : " LARGEST VALUE = ") + common::short_real(m) +
-           " OUTSIDE THE ALLOWED MAGNITUDES " + common::short_real(kLeastScalable) + " TO " +
-           common::short_real(kMostScalable);
+    return common::magnitude_refusal(shifted ? " LARGEST VALUE - 2 X SMALLEST + 1" : " LARGEST VALUE", m,
+                                     kLeastScalable, kMostScalable);
 }
 
 }  // namespace
