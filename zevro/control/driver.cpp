@@ -101,9 +101,32 @@ State read_series() {
         return State::end_e3;
     }
     OUTLOPTS.NPERSTART = id.NPER;
-    if (md.NZ > kMaxObs) stop_series_too_long(id.STITLE);
+    DRIVER.read_fault.clear();
+    if (md.NZ > kMaxObs) {
+        // Too long for the arrays: its values are read past, and the series
+        // is refused once its block has been read.
+        skip_series_values(md.NZ, status);
+        if (status != 0) {
+            write_input_warning(id.STITLE);
+            if (DRIVER.series_read == 0) stop_no_series();
+            return State::end_e2;
+        }
+        DRIVER.read_fault = series_too_long_reason(md.NZ);
+        md.NZ = 0;
+        DRIVER.nz_read = 0;
+        md.NZEFF = 0;
+        ++DRIVER.series_read;
+        INITVAL();
+        return State::block;
+    }
     md.NZEFF = md.NZ;
     GETSERIE(SERIESBLK.XLEV, md.NZ, status);
+    if (status == 2 && DRIVER.series_read > 0) {
+        // Mostly zero values: this series is refused once its block has
+        // been read; the series after it are read as usual.
+        DRIVER.read_fault = near_zero_reason(md.NZ);
+        status = 0;
+    }
     if (status != 0) {
         // The record ends the input; say so rather than end as if all were well.
         write_input_warning(id.STITLE);
@@ -199,6 +222,7 @@ State run_stages() {
     // before they are read (an IREG outside its range announces none).
     DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
     DRIVER.reg_blocks_read = 0;
+    if (!DRIVER.read_fault.empty()) refuse_series(DRIVER.read_fault);
     check_key_ranges();
     presets_before_listing();
     corrections_before_listing();
@@ -222,7 +246,7 @@ State run_stages() {
     scan_missing_observations();
     report_iconce_changes();
     rules_of_missing_treatment();
-    if (!checks_of_estimation_keys()) return State::end_e2;
+    checks_of_estimation_keys();
     // A series dropped for too many regressors leaves its REG blocks unread
     // unless they are passed over here.
     if (treat_missing_observations() == Preparation::next_series) {
@@ -232,7 +256,6 @@ State run_stages() {
     switch (set_up_model()) {
     case Preparation::ready: break;
     case Preparation::next_series: discard_reg_blocks(DRIVER.reg_announced); return State::loop_head;
-    case Preparation::end_run: return State::end_e2;
     }
 
     if (SERIESBLK.NBACK < 0) {

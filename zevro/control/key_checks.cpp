@@ -311,8 +311,8 @@ void copy_keys_into_records() {
         put("");
         put("");
         put("");
-        write_input_warning(SERIESID.STITLE);
-        stop_run("", 1);
+        refuse_series("SERIES LENGTH " + std::to_string(md.NZ) + " PLUS NPRED " + std::to_string(SERIESBLK.NPRED) +
+                      " SHOULD NOT BE GREATER THAN " + std::to_string(kMaxRows));
     }
 
     // The parameter vector: regular AR, seasonal AR, regular MA, seasonal MA,
@@ -371,7 +371,7 @@ void report_iconce_changes() {
     }
 }
 
-bool checks_of_estimation_keys() {
+void checks_of_estimation_keys() {
     InputKeys& k = DRIVER.keys;
     ModelDims& md = MODELDIMS;
     const int inic_before = k.INIC;  // C7 judges INIC as it stood before the IESTIM check
@@ -381,8 +381,7 @@ bool checks_of_estimation_keys() {
         if (k.IDIF == 0 && k.INIC != 1) {
             put("");
             put("IF INIT = 2, INIC SHOULD BE ONE");
-            report_on_console({"IF INIT = 2, INIC SHOULD BE ONE"});
-            return false;
+            refuse_series("IF INIT = 2, INIC SHOULD BE ONE");
         }
         if (md.ICONCE == 0) report_change("IF INIT = 2, ICONCE SHOULD BE ONE", "ICONCE CHANGED TO ", 1, 1);
         md.ICONCE = 1;
@@ -410,17 +409,14 @@ bool checks_of_estimation_keys() {
         if (k.INIC < 2) {
             put("");
             put("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
-            report_on_console({"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"});
-            return false;
+            refuse_series("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
         }
     }
     if (k.IDIF == 0 && inic_before > 1) {
         put("");
         put("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE.");
-        report_on_console({"IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE."});
-        return false;
+        refuse_series("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE");
     }
-    return true;
 }
 
 void report_deferred() {

@@ -62,9 +62,9 @@ void report_iconce_changes();
 
 // The checks of the estimation keys INIT, INIC, IDIF and their companions
 // ICONCE, IESTIM, IMEAN, UBP; also stores IREG of the block in DRIVER.
-// Returns false, after the report in the listing, when the keys cannot be
-// mended and the run must end.
-bool checks_of_estimation_keys();
+// Keys that cannot be mended refuse the series (refuse_series) after their
+// report in the listing.
+void checks_of_estimation_keys();
 
 // The reports deferred to the printing of the model parameters, written only
 // with the full listing: NPRED raised for NBACK, then the NERFA presets

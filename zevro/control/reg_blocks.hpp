@@ -99,13 +99,14 @@ void GETMOUT(common::VecRef<int> obs, common::VecRef<common::Text<2>> type, int 
 // (reg_counter), the component-list position (regeff_count) and the holiday
 // group for TRADE (holiday_nser, holiday_col; 0 when there is none).
 // Result: ready; next_series after the memory check (more than 31 regression
-// variables, message in the listing); end_run after the messages of a key
-// combination that cannot be mended (ILONG or NSER not above 0, a holiday
-// group that does not match ITRAD, a variable zero after differencing with
-// RSA 0). A REG block or its data that cannot be read, or that holds an index
-// or count out of range, stops the run with the REG block error ("PROGRAM
-// ABORTED"); an outlier type that is not AO, LS, TC or IO stops it after its
-// message in the listing.
+// variables, message in the listing). A key combination that cannot be
+// mended (ILONG or NSER not above 0, a holiday group that does not match
+// ITRAD, a variable zero after differencing with RSA 0, an observation range
+// or user outlier outside the series, an outlier type that is not AO, LS, TC
+// or IO) refuses the series after its message in the listing, leaving in
+// DRIVER.reg_announced the REG blocks still to be read past. A REG block or
+// its data that cannot be read, or that holds a count beyond the arrays,
+// stops the run with the REG block error ("PROGRAM ABORTED").
 Preparation read_reg_blocks();
 
 // The user outlier columns, after the trading-day and Easter columns: IREG

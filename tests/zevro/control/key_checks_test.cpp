@@ -404,7 +404,14 @@ TEST_F(KeyChecks, EstimationKeys) {
         md.IMEAN = c.imean;
         k.IATIP = c.iatip;
         md.IREG = 3;
-        EXPECT_EQ(checks_of_estimation_keys(), c.go_on);
+        // Keys that cannot be mended refuse the series.
+        bool refused = false;
+        try {
+            checks_of_estimation_keys();
+        } catch (const SeriesFault&) {
+            refused = true;
+        }
+        EXPECT_EQ(!refused, c.go_on);
         EXPECT_EQ(md.IESTIM, c.iestim_after);
         EXPECT_EQ(md.ICONCE, c.iconce_after);
         EXPECT_EQ(md.IMEAN, c.imean_after);
@@ -414,8 +421,8 @@ TEST_F(KeyChecks, EstimationKeys) {
 }
 
 // The stages in the driver's order: IDIF 3 with INIC unset and INIT 0 gives
-// INIC 0, and the run ends.
-TEST_F(KeyChecks, IdifWithoutIdentificationEndsTheRun) {
+// INIC 0, and the series is refused with that reason.
+TEST_F(KeyChecks, IdifWithoutIdentificationRefusesTheSeries) {
     md.IREG = 2;
     k.IDIF = 3;
     k.IATIP = 1;
@@ -423,7 +430,12 @@ TEST_F(KeyChecks, IdifWithoutIdentificationEndsTheRun) {
     checks_after_title();
     copy_keys_into_records();
     EXPECT_EQ(k.INIC, 0);
-    EXPECT_FALSE(checks_of_estimation_keys());
+    try {
+        checks_of_estimation_keys();
+        ADD_FAILURE() << "the series is not refused";
+    } catch (const SeriesFault& f) {
+        EXPECT_EQ(f.reason, "IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
+    }
     EXPECT_EQ(listing(), (Lines{"", "IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"}));
     EXPECT_EQ(DRIVER.ireg_block, 2);
 }

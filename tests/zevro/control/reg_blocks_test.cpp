@@ -19,6 +19,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -62,6 +63,16 @@ protected:
 
     test_support::TempFolder dir;
 };
+
+// Reads the REG blocks and tells whether they refused the series.
+bool refuses_series() {
+    try {
+        read_reg_blocks();
+    } catch (const SeriesFault&) {
+        return true;
+    }
+    return false;
+}
 
 TEST_F(RegBlocks, RangesWithTheirFilters) {
     // IREG 4 user variables; the block with ISEQ 0 is read but adds nothing.
@@ -184,7 +195,7 @@ TEST_F(RegBlocks, KeyCombinationsThatEndTheRun) {
         MODELDIMS.IREG = 1;
         MODELDIMS.ITRAD = c.itrad;
         input(c.text);
-        EXPECT_EQ(read_reg_blocks(), Preparation::end_run);
+        EXPECT_TRUE(refuses_series());
         common::units().close(7);
         EXPECT_EQ(dir.read(name), c.listing);
     }
@@ -220,7 +231,7 @@ TEST_F(RegBlocks, MissingObservationColumnsComeFirstOnlyWhenTheyExist) {
     EXPECT_EQ(REGMAT(4, 3), 1.0);
 }
 
-TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrEndsTheRun) {
+TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrRefusesTheSeries) {
     // A constant 1 with D 1, BD 1, MQ 12 and no mean: (1 - B)(1 - B^12) gives 0.
     MODELDIMS.IMEAN = 0;
     MODELDIMS.IREG = 2;
@@ -244,13 +255,13 @@ TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrEndsTheRun) {
     ASSERT_TRUE(common::units().read_line(5, rest));  // the third block is not read
     EXPECT_EQ(rest, "$REG IUSER=1 ILONG=24 $");
 
-    // RSA 0 with IDIF 3: the messages and the end of the run.
+    // RSA 0 with IDIF 3: the messages and the refusal of the series.
     ASSERT_EQ(common::units().open_file(7, "LIST2", false), 0);
     PASSONKEYS.RSA = 0;
     DRIVER.keys.IDIF = 3;
     MODELDIMS.IREG = 1;
     input(ones);
-    EXPECT_EQ(read_reg_blocks(), Preparation::end_run);
+    EXPECT_TRUE(refuses_series());
     common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"), values + "\n SOME DIFFERENCING ORDER  OF THE \n PREVIOUS VARIABLE IS ZERO OR CONSTANT.\n"
                                           "\n TRY IDIF=2 (D,BD AND IMEAN FIXED\n BY THE USER)\n");
