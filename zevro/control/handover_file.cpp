@@ -16,6 +16,7 @@
 #include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/handover_roots.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/files/result_hook.hpp"
 
 namespace zevro {
@@ -155,12 +156,7 @@ void write_row(std::initializer_list<double> values) {
     std::string line;
     for (double v : values) {
         if (!line.empty()) line += "  ";
-        std::string s = common::fmt_F(18, 8, v);
-        if (s.front() == '*') {
-            s = common::list_directed({v});
-            if (s.size() < 18) s.insert(0, 18 - s.size(), ' ');
-        }
-        line += s;
+        line += wide_F(18, 8, v);
     }
     handover(line);
 }
