@@ -242,6 +242,7 @@ State run_stages() {
     DRIVER.reg_announced = std::max(md.IREG, 0);  // a negative IREG is counted when it is converted
     DRIVER.reg_blocks_read = 0;
     short_series_rules();
+    check_trading_day_interval();
     check_all_parameters_fixed();
     scan_missing_observations();
     report_iconce_changes();

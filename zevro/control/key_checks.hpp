@@ -60,6 +60,13 @@ void check_all_parameters_fixed();
 // series.
 void report_iconce_changes();
 
+// The trading-day interval, after the short-series rules and while trading
+// days are in the model: an interval INTD1 .. INTD2 (to the last observation
+// when INTD2 is -1 or beyond it) with fewer observations present than
+// trading-day regressors refuses the series; the reason gives the interval's
+// effective first and last observations.
+void check_trading_day_interval();
+
 // The checks of the estimation keys INIT, INIC, IDIF and their companions
 // ICONCE, IESTIM, IMEAN, UBP; also stores IREG of the block in DRIVER.
 // Keys that cannot be mended refuse the series (refuse_series) after their

@@ -6,6 +6,7 @@
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 
@@ -34,15 +35,8 @@ void report_on_console(std::initializer_list<std::string_view> records) {
 }
 
 void stop_after_listing_error(std::initializer_list<std::string_view> first_records) {
-    std::string reason;
-    for (std::string_view r : first_records) {
-        while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
-        while (!r.empty() && r.back() == ' ') r.remove_suffix(1);
-        if (r.empty()) continue;
-        if (!reason.empty()) reason += ' ';
-        reason += r;
-    }
-    refuse_series(std::move(reason));
+    report_on_console(first_records);
+    stop_run("", 1);
 }
 
 }  // namespace zevro

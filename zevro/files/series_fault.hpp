@@ -29,10 +29,10 @@ void refuse_series_on_index_faults();
 // that the listing reports.
 void report_on_console(std::initializer_list<std::string_view> records);
 
-// An error of one series that its listing already holds: the series is
-// refused (refuse_series) with the error's first records (or the first few,
-// where one alone says nothing) joined into one reason, so that the console
-// names the series and why, and the run goes on with the next series.
+// A stop after an error that was written to the listing only: writes the
+// error's first record (or the first few, where one alone says nothing) and
+// the series title on the console, so that a user running many series sees
+// why, then stops (plain stop, exit status 1).
 [[noreturn]] void stop_after_listing_error(std::initializer_list<std::string_view> first_records);
 
 }  // namespace zevro

@@ -64,15 +64,19 @@ protected:
     test_support::TempFolder dir;
 };
 
-// Reads the REG blocks and tells whether they refused the series.
-bool refuses_series() {
+// Runs a step and gives the reason it refused the series with ("" when it did not).
+template <class F>
+std::string refusal_reason(F step) {
     try {
-        read_reg_blocks();
-    } catch (const SeriesFault&) {
-        return true;
+        step();
+    } catch (const SeriesFault& f) {
+        return f.reason;
     }
-    return false;
+    return "";
 }
+
+// Reads the REG blocks and tells whether they refused the series.
+bool refuses_series() { return !refusal_reason([] { read_reg_blocks(); }).empty(); }
 
 TEST_F(RegBlocks, RangesWithTheirFilters) {
     // IREG 4 user variables; the block with ISEQ 0 is read but adds nothing.
@@ -396,12 +400,13 @@ TEST_F(RegBlocks, InnovationalOutlierFollowsThePsiWeightsOfTheModel) {
     EXPECT_EQ(DRIVER.XPAR(3), -0.6);
 }
 
-TEST_F(RegBlocks, StopsWithTheirMessages) {
-    // A type of mixed case and an innovational outlier for NERFA stop the
-    // program after their listing records, without a stop text.
+TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
+    // A type of mixed case and an innovational outlier for NERFA refuse the
+    // series after their listing records.
     MODELDIMS.IREG = 1;
     input("$REG IUSER=2 NSER=1 $\n5 Ao\n");
-    EXPECT_EXIT(read_reg_blocks(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), "INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"Ao\"");
+    common::units().close(7);
     EXPECT_EQ(dir.read("LIST"), "\nINPUT FOR OUTLIERS IS NOT\nWRITTEN CORRECTLY.\nPROGRAM STOPS.\n");
 
     ASSERT_EQ(common::units().open_file(7, "LIST2", false), 0);
@@ -409,9 +414,31 @@ TEST_F(RegBlocks, StopsWithTheirMessages) {
     OUTLIERS.NOUTL = 1;
     OUTLIERS.IOBS(1) = 3;
     OUTLIERS.ITYPE(1) = "IO";
-    EXPECT_EXIT(place_user_outliers(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(refusal_reason([] { place_user_outliers(); }), "INNOVATIONAL OUTLIERS CANNOT BE USED IN NERFA");
+    common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"),
               "\nERROR IN INPUT FILE:\nINNOVATIONAL OUTLIERS \nCANNOT BE USED IN NERFA\nPROGRAM STOPS.\n");
+
+    // Ranges and outliers outside the series (24 rows: 20 observations and 4
+    // forecasts) refuse it; the REG block after the faulty one is left
+    // announced, to be read past, and the input is not read beyond the data.
+    struct Case { const char* text; const char* reason; int announced; };
+    const Case cases[] = {
+        {"$REG ISEQ=2 $\n1 2 0 3\n", "THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
+        {"$REG ISEQ=1 $\n25 1\n", "THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
+        {"$REG IUSER=2 NSER=1 $\n21 LS\n", "THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MODELDIMS.IREG = 2;
+        input(std::string(c.text) + "NEXT\n");
+        EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), c.reason);
+        EXPECT_EQ(DRIVER.reg_announced, c.announced);
+        EXPECT_EQ(DRIVER.reg_blocks_read, 0);
+        std::string next;
+        ASSERT_TRUE(common::units().read_line(5, next));
+        EXPECT_EQ(next, "NEXT");
+    }
 }
 
 TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
@@ -423,8 +450,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         {"", " A REG BLOCK IS MISSING: THE INPUT ENDS BEFORE IT"},
         {"$REG IUSER=0 FOO=1 $\n", " UNKNOWN KEY \"FOO\" IN THE BLOCK REG, RECORD: $REG IUSER=0 FOO=1 $"},
         {"$REG ISEQ=151 $\n", " ISEQ = 151 IS ABOVE 150"},
-        {"$REG ISEQ=2 $\n1 2 0 3\n", " THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},
-        {"$REG ISEQ=1 $\n25 1\n", " THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},
         {"$REG ISEQ=2 $\n1 2\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
         {"$REG IUSER=1 ILONG=690 $\n", " ILONG = 690 IS ABOVE 689"},
         {"$REG IUSER=1 ILONG=3 $\n1 2 X\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
@@ -437,7 +462,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         {"$REG IUSER=1 ILONG=2147483647 $\n", " ILONG = 2147483647 IS ABOVE 689"},
         {"$REG IUSER=-1 NSER=1 ILONG=2147483647 $\nX\n", " ILONG = 2147483647 IS ABOVE 689"},
         {"$REG IUSER=2 NSER=151 $\n", " NSER = 151 USER OUTLIERS: AT MOST 150"},
-        {"$REG IUSER=2 NSER=1 $\n21 LS\n", " THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS"},
         {"$REG IUSER=-3 NSER=1 ILONG=24 $\n0 1 0 0\n14\n",
          " A HOLIDAY LIST HOLDS A COUNT ABOVE 150, A MOVABLE-HOLIDAY CODE OUTSIDE 1 TO 13, A WEEKDAY OUTSIDE 1 TO 6 OR A DATE THAT DOES NOT EXIST"},
         {"$REG IUSER=-3 NSER=1 ILONG=24 $\n1 0 0 0\n", " THE HOLIDAY LISTS AFTER A REG BLOCK CANNOT BE READ"},
