@@ -733,7 +733,6 @@ Preparation place_user_outliers() {
                     listing("ERROR IN INPUT FILE:");
                     listing("INNOVATIONAL OUTLIERS ");
                     listing("CANNOT BE USED IN NERFA");
-                    listing("PROGRAM STOPS.");
                 }
                 refuse_series("INNOVATIONAL OUTLIERS CANNOT BE USED IN NERFA");
             }

@@ -402,12 +402,13 @@ TEST_F(RegBlocks, InnovationalOutlierFollowsThePsiWeightsOfTheModel) {
 
 TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
     // A type of mixed case and an innovational outlier for NERFA refuse the
-    // series after their listing records.
+    // series after their listing records (without "PROGRAM STOPS.": the run
+    // goes on).
     MODELDIMS.IREG = 1;
     input("$REG IUSER=2 NSER=1 $\n5 Ao\n");
     EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), "INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"Ao\"");
     common::units().close(7);
-    EXPECT_EQ(dir.read("LIST"), "\nINPUT FOR OUTLIERS IS NOT\nWRITTEN CORRECTLY.\nPROGRAM STOPS.\n");
+    EXPECT_EQ(dir.read("LIST"), "\nINPUT FOR OUTLIERS IS NOT\nWRITTEN CORRECTLY.\n");
 
     ASSERT_EQ(common::units().open_file(7, "LIST2", false), 0);
     SERIESID.NERFA = 1;
@@ -417,7 +418,7 @@ TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
     EXPECT_EQ(refusal_reason([] { place_user_outliers(); }), "INNOVATIONAL OUTLIERS CANNOT BE USED IN NERFA");
     common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"),
-              "\nERROR IN INPUT FILE:\nINNOVATIONAL OUTLIERS \nCANNOT BE USED IN NERFA\nPROGRAM STOPS.\n");
+              "\nERROR IN INPUT FILE:\nINNOVATIONAL OUTLIERS \nCANNOT BE USED IN NERFA\n");
 
     // Ranges and outliers outside the series (24 rows: 20 observations and 4
     // forecasts) refuse it; the REG block after the faulty one is left
