@@ -108,14 +108,16 @@ TEST_F(ZevroRun, TitleWordsNameTheListing) {
     EXPECT_TRUE(exists("OUTPUT/EXPORTST.ZVR"));
 }
 
-TEST_F(ZevroRun, AnInvalidTitleWordAbortsTheRun) {
+TEST_F(ZevroRun, AnInvalidTitleWordRefusesItsSeries) {
     for (const char* title : {"A/B SERIES", "AB/", "X:Y"}) {
-        auto r = run(record(title, 36, " $INPUT $"));
-        EXPECT_EQ(r.status, 1) << title;
+        auto r = run(record(title, 36, " $INPUT ITER=3 $") + record("NEXT", 36, " $INPUT $"));
+        EXPECT_EQ(r.status, 0) << title;
         auto out = lines_of(r.output);
-        EXPECT_TRUE(contains(out, "            ********** ERROR IN THE TITLE **********")) << title;
-        EXPECT_TRUE(contains(out, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID"));
-        EXPECT_EQ(out.back(), "PROGRAM ABORTED");
+        EXPECT_TRUE(contains(out, "      ERROR IN THE TITLE: THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS "
+                                  "FILENAME (THE CHARACTERS \"\\/[]<>+=;,*?: ARE INVALID)"))
+            << title;
+        EXPECT_TRUE(exists("OUTPUT/NEXT.ZVR"));
+        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
     }
     // The slash as ninth character of the word is not part of the name.
     auto r = run(record("ABCDEFGH/", 36, " $INPUT $"));

@@ -168,6 +168,8 @@ State read_block() {
     ModelDims& md = MODELDIMS;
     InputKeys& k = DRIVER.keys;
     int status = 0;
+    DRIVER.reg_announced = 0;
+    DRIVER.reg_blocks_read = 0;
     if (id.ITER == 1) {
         // A further model of the one series starts from the series as read.
         md.NZ = DRIVER.nz_read;
@@ -189,6 +191,10 @@ State read_block() {
         if (status == 1) return State::end_e2;
         if (status == 2) unreadable_block();
     }
+    // The REG blocks that follow the block, should the series be passed over
+    // before its stages announce them.
+    DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
+    DRIVER.reg_blocks_read = 0;
     preset_kludar();
     if (k.SIMUL == 1) {
         common::Text<80> name;
@@ -290,6 +296,11 @@ State run_stages() {
 // run goes on as ITER says.
 State pass_over_series(const SeriesFault& fault) {
     auto& u = common::units();
+    // The files of the series that a stage may have left open part-way (the
+    // regression data, the plot-data and forecast files); the next series
+    // opens its own.
+    for (int n : {kRegDataUnit, 8, 9, unit::predl, unit::ftx})
+        if (u.is_open(n)) CLOSEDEV(n);
     try {
         // The series' files, when the fault came before they were opened (this
         // also gives a model of an ITER 1 run its name).
@@ -399,7 +410,13 @@ void ZEVRO() {
     for (;;) {
         switch (s) {
         case State::read_series: s = read_series(); break;
-        case State::block: s = read_block(); break;
+        case State::block:
+            try {
+                s = read_block();
+            } catch (const SeriesFault& fault) {
+                s = pass_over_series(fault);
+            }
+            break;
         case State::stages:
             try {
                 s = run_stages();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -41,7 +42,15 @@ struct EffectColumns {
 EffectColumns W;
 
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
-void handover(std::string_view line) { common::units().write_line(unit::handover, line); }
+// The records of the series' hand-over, written to the file only once they
+// are complete: a series refused part-way leaves no partial record that
+// NERFA would misread as the start of the next one.
+std::vector<std::string> pending_records;
+void handover(std::string_view line) { pending_records.emplace_back(line); }
+void write_pending_records() {
+    for (const std::string& r : pending_records) common::units().write_line(unit::handover, r);
+    pending_records.clear();
+}
 
 // The fields of the hand-over file. A number takes its field's width when it
 // fits, and as many characters as it needs otherwise (an integer in full, a
@@ -222,6 +231,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
     const bool logs = ESTSWITCH.LAM == 0;
 
     if (pk.IOUTSAVE == 3) pk.IOUTSAVE = 2;
+    pending_records.clear();
 
     const int nz = md.NZ;
     const int nf = std::max(2 * DIFFSPEC.MQ, 8);
@@ -354,6 +364,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
                                factor(W.reg(t, 5)), factor(W.reg(t, 6))});
             }
         }
+        write_pending_records();
         if (own_unit) CLOSEDEV(unit::handover);
     }
 
