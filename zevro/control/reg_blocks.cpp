@@ -530,20 +530,25 @@ Preparation read_reg_blocks() {
                                 std::to_string(kMaxOutliers));
             GETMOUT(OUTLIERS.IOBS, OUTLIERS.ITYPE, 2, kMaxOutliers, k.NSER, status);
             if (status != 0) data_read_error();
+            // The outliers leave the count of user variables, as when they are kept.
+            auto refuse_outliers = [&](const std::string& reason) {
+                lower(md.IREG, k.NSER);
+                refuse_in_blocks(reason, 0);
+            };
             for (int i = 1; i <= k.NSER; ++i) {
                 const auto t = OUTLIERS.ITYPE(i).view();
                 if (t != "LS" && t != "TC" && t != "IO" && t != "AO") {
                     listing("");
                     listing("INPUT FOR OUTLIERS IS NOT");
                     listing("WRITTEN CORRECTLY.");
-                    refuse_in_blocks("INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"" +
-                                         std::string(OUTLIERS.ITYPE(i).trimmed()) + "\"", 0);
+                    refuse_outliers("INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"" +
+                                    std::string(OUTLIERS.ITYPE(i).trimmed()) + "\"");
                 }
             }
             for (int i = 1; i <= k.NSER; ++i)
                 if (OUTLIERS.IOBS(i) < 1 || OUTLIERS.IOBS(i) > md.NZ)
-                    refuse_in_blocks("THE USER OUTLIER AT OBSERVATION " + std::to_string(OUTLIERS.IOBS(i)) +
-                                    " LIES OUTSIDE THE " + std::to_string(md.NZ) + " OBSERVATIONS", 0);
+                    refuse_outliers("THE USER OUTLIER AT OBSERVATION " + std::to_string(OUTLIERS.IOBS(i)) +
+                                    " LIES OUTSIDE THE " + std::to_string(md.NZ) + " OBSERVATIONS");
             AUTOSET.NOUTUSER = k.NSER;
             OUTLIERS.NOUTL = k.NSER;
             lower(md.IREG, k.NSER);

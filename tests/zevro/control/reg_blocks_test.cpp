@@ -422,12 +422,14 @@ TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
 
     // Ranges and outliers outside the series (24 rows: 20 observations and 4
     // forecasts) refuse it; the REG block after the faulty one is left
-    // announced, to be read past, and the input is not read beyond the data.
+    // announced, to be read past (of IREG 2, one is counted by the faulty
+    // block: its range variable or its outlier), and the input is not read
+    // beyond the faulty block's data.
     struct Case { const char* text; const char* reason; int announced; };
     const Case cases[] = {
         {"$REG ISEQ=2 $\n1 2 0 3\n", "THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
         {"$REG ISEQ=1 $\n25 1\n", "THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
-        {"$REG IUSER=2 NSER=1 $\n21 LS\n", "THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS", 2},
+        {"$REG IUSER=2 NSER=1 $\n21 LS\n", "THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
