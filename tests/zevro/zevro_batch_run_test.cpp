@@ -79,6 +79,9 @@ struct BadSeries {
 TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
     const BadSeries cases[] = {
         {"short", "SHORT", "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS"},
+        // Its two REG blocks are read past, though the first places an
+        // outlier outside the series.
+        {"short-with-reg-blocks", "SHORT", "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS"},
         {"mostly-zero", "ZEROS",
          "30 OF THE 48 VALUES LIE BETWEEN -1E-9 AND 1E-8: MORE THAN HALF OF THE SERIES IS ZERO"},
         // 700 values and a REG block of 700 values after them, both read past.

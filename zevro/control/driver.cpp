@@ -314,12 +314,22 @@ State pass_over_series(const SeriesFault& fault) {
         listing(" THE SERIES IS NOT TREATED.");
         u.write_line(unit::console, "      " + fault.reason);
         u.write_line(unit::console, "      THE SERIES IS NOT TREATED : " + title);
-        discard_reg_blocks(DRIVER.reg_announced);
-    } catch (const SeriesFault& f) {
-        // The REG blocks themselves are faulty: the next read starts where the
-        // fault was found. A failed index check is a fault of the program and
-        // is shown.
-        if (f.reason.rfind("INTERNAL ERROR", 0) == 0) u.write_line(unit::console, "      " + f.reason);
+    } catch (const SeriesFault&) {
+    }
+    // A REG block read past may itself hold contents that this series could
+    // not use: the blocks after it are still read past (each pass counts at
+    // least the faulty block, so the passes end).
+    for (int pass = 0; pass <= kMaxCols; ++pass) {
+        try {
+            discard_reg_blocks(DRIVER.reg_announced);
+            break;
+        } catch (const SeriesFault& f) {
+            // A failed index check is a fault of the program and is shown.
+            if (f.reason.rfind("INTERNAL ERROR", 0) == 0) {
+                u.write_line(unit::console, "      " + f.reason);
+                break;
+            }
+        }
     }
     return State::loop_head;
 }
