@@ -18,7 +18,8 @@ regression coefficients and other real keys far outside their use, trading-
 day intervals that cannot determine the regressors, and input files from
 which no series can be read. Another share (--batch-share) are files of
 several series in which one bad series stands among good ones (AirPassengers
-under GOOD<n> titles with a hand-over to NERFA, ITER 3): each class of bad
+under GOOD<n> titles with a hand-over to NERFA, ITER 3; a bad series that
+sets a mode of the whole run, KLUDAR 1, is left out): each class of bad
 series that once ended a whole run (too short, constant, mostly zero, longer
 than the arrays, keys or REG contents that cannot be mended, a title that
 cannot name a file, trading days on too short an interval), every record of
@@ -538,9 +539,19 @@ def bad_series(rnd, srcs):
     return out, "nonfinite class: " + name + desc
 
 
+def whole_file_mode(rec):
+    """A record that sets a mode of the whole run (KLUDAR 1 treats the rest of
+    the file under its one saved block, as ITER 2 does), or whose values hold a
+    text that is not a number (the input cannot be read beyond it)."""
+    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I) or \
+        re.search(r"(?<![A-Za-z])(inf|nan)(?![A-Za-z])", rec.split("$")[0], re.I)
+
+
 def mutate_batch(rnd, srcs):
     """A file of several good series with one bad series among them."""
     bad, desc = bad_series(rnd, srcs)
+    while whole_file_mode(bad):
+        bad, desc = bad_series(rnd, srcs)
     bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
     before, after = rnd.choice([(1, 1), (1, 2), (2, 1), (0, 2)])
     parts = [good_series(rnd, i + 1) for i in range(before)] + [bad] + \

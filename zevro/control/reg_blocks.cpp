@@ -271,18 +271,18 @@ void GETMSER(int column, int n, int& status) {
 
 void GETMFILE(int c, int m, int n, int& status, std::string* why) {
     status = 0;
-    auto fail = [&](const std::string& text) {
-        status = 1;
+    auto fail = [&](const std::string& text, int code = 2) {
+        status = code;
         if (why) *why = text;
     };
     auto& u = common::units();
     if (m > kMaxCols || n > kMaxRows || c < 1 || c + m - 1 > kMaxCols) {
-        fail("THE REGRESSION DATA FILE DOES NOT FIT THE REGRESSION MATRIX");
+        fail("THE REGRESSION DATA FILE DOES NOT FIT THE REGRESSION MATRIX", 1);
         return;
     }
     std::string line;
     if (!u.read_line(unit::input, line)) {
-        fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE");
+        fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE", 1);
         return;
     }
     const common::Text<80> name(line);
@@ -482,6 +482,7 @@ Preparation read_reg_blocks() {
             clear_columns(c, k.NSER, N);
             std::string why;
             GETMFILE(c, k.NSER, k.ILONG, status, &why);
+            if (status == 2) refuse_in_blocks(why, k.NSER);  // the data file is the series' own fault
             if (status != 0) reg_block_error(why);
             counter += k.NSER;
             rows = k.ILONG;
@@ -507,6 +508,10 @@ Preparation read_reg_blocks() {
             if (k.IUSER == -2) {
                 std::string why;
                 GETMFILE(c, k.NSER, k.ILONG, status, &why);
+                if (status == 2) {
+                    lower(md.IREG, k.NSER);
+                    refuse_in_blocks(why, k.NSER);
+                }
                 if (status != 0) reg_block_error(why);
                 rows = k.ILONG;
                 extend = true;

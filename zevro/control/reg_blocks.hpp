@@ -60,10 +60,12 @@ void GETMSER(int column, int n, int& status);
 // data file, opens it on unit 2 with the existence test, and reads n rows of m
 // values (one free-layout read per row) into rows 1 .. n of REGMAT columns
 // c .. c+m-1 (m at most 64, n at most 689); the file is closed afterwards.
-// status 0, or 1 when the input file ends before the name, the data file does
-// not exist or cannot be opened, or a row cannot be read (end of the file or a
-// malformed value; the rows before it are kept). why, when given, receives a
-// description of the failure that names the file.
+// status 0; 1 when the input file ends before the name (or the data cannot fit
+// the matrix, and nothing is read); 2 when the name was read but the data file
+// does not exist or cannot be opened, or a row cannot be read (end of the file
+// or a malformed value; the rows before it are kept), so that the input goes
+// on after the name. why, when given, receives a description of the failure
+// that names the file.
 void GETMFILE(int c, int m, int n, int& status, std::string* why = nullptr);
 
 // REAMFILE: reads one line of the input file (the data-file line of a refused

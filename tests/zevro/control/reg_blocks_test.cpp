@@ -430,7 +430,11 @@ TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
         {"$REG ISEQ=2 $\n1 2 0 3\n", "THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
         {"$REG ISEQ=1 $\n25 1\n", "THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
         {"$REG IUSER=2 NSER=1 $\n21 LS\n", "THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS", 1},
+        // a data file that is missing or too short: its two variables are counted
+        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nNOFILE.DAT\n", "THE REGRESSION DATA FILE NOFILE.DAT DOES NOT EXIST", 0},
+        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nSHORT.DAT\n", "THE REGRESSION DATA FILE SHORT.DAT CANNOT BE READ AT ROW 3", 0},
     };
+    dir.write("SHORT.DAT", "1 2\n3 4\n5\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MODELDIMS.IREG = 2;
@@ -442,6 +446,8 @@ TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
         ASSERT_TRUE(common::units().read_line(5, next));
         EXPECT_EQ(next, "NEXT");
     }
+    // The mistyped data-file name was not created.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NOFILE.DAT"));
 }
 
 TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
@@ -456,8 +462,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         {"$REG ISEQ=2 $\n1 2\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
         {"$REG IUSER=1 ILONG=690 $\n", " ILONG = 690 IS ABOVE 689"},
         {"$REG IUSER=1 ILONG=3 $\n1 2 X\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
-        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nNOFILE.DAT\n", " THE REGRESSION DATA FILE NOFILE.DAT DOES NOT EXIST"},
-        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nSHORT.DAT\n", " THE REGRESSION DATA FILE SHORT.DAT CANNOT BE READ AT ROW 3"},
         {"$REG IUSER=-1 NSER=2 ILONG=3 $\n", " THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE"},
         {"$REG IUSER=-1 NSER=63 ILONG=3 $\nX\n", " THE REG BLOCKS DECLARE MORE VARIABLES THAN THE 64 COLUMNS OF THE REGRESSION MATRIX"},
         // counts at 2^31 - 1, compared with the room left rather than added to a column or row
@@ -490,8 +494,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         EXPECT_EQ(dir.read(console), expected + "\n\n");
         EXPECT_EQ(dir.read(out), "PROGRAM ABORTED\n");
     }
-    // The mistyped data-file name was not created.
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NOFILE.DAT"));
 }
 
 }  // namespace
