@@ -19,6 +19,7 @@
 #include "zevro/files/file_units.hpp"
 #include "zevro/files/plot_data_files.hpp"
 #include "zevro/files/result_hook.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -170,6 +171,32 @@ void write_row(std::initializer_list<double> values) {
     handover(line);
 }
 
+// Refuses the series when a value that its result files and tables would
+// hold in levels is not finite: the linearised series, the series less its
+// missing-observation effects, and the effect of each regression column over
+// the observations and the forecast rows (an undetermined coefficient, such
+// as 5E13 in logs, takes its effect beyond the largest double).
+void refuse_nonfinite_results(common::VecRef<const double> X, int nz, int N) {
+    const RegressionLayout L = regression_layout();
+    const bool logs = ESTSWITCH.LAM == 0;
+    auto refuse = [](const std::string& what, int t) {
+        refuse_series(what + " AT OBSERVATION " + std::to_string(t) +
+                      " IS NOT FINITE IN LEVELS: THE REGRESSION IS NOT DETERMINED BY THE DATA");
+    };
+    for (int t = 1; t <= nz; ++t) {
+        if (!std::isfinite(in_levels(linearised(X, t)))) refuse("THE LINEARISED SERIES", t);
+        if (L.nmiss > 0 &&
+            !std::isfinite(in_levels(minus_effects(REGMAT(t, 1), X, L.first_miss(), L.first_user() - 1, t))))
+            refuse("THE INTERPOLATED SERIES", t);
+    }
+    for (int c = L.first_miss(); c <= L.last_col(); ++c)
+        for (int t = 1; t <= N; ++t) {
+            const double e = column_effect(X, c, t);
+            if (!std::isfinite(logs ? std::exp(e) : e))
+                refuse("THE EFFECT OF REGRESSION COLUMN " + std::to_string(c - 1), t);
+        }
+}
+
 }  // namespace
 
 void USERENTRY(common::VecRef<const double> X, int /*NX*/) {
@@ -236,6 +263,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
     const int nz = md.NZ;
     const int nf = std::max(2 * DIFFSPEC.MQ, 8);
     const int N = std::min(nz + nf, kEffectRows);  // NF above 150 (MQ above 75) is beyond the design
+    refuse_nonfinite_results(X, nz, N);
 
     // Only the rows of this series are read: clear those.
     for (auto* v : {&W.series, &W.lsio, &W.aotc, &W.easter, &W.td, &W.outliers, &W.hook})
