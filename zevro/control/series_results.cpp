@@ -111,10 +111,10 @@ void ESFICH4(common::VecRef<double> X, int /*NX*/) {
         u.write_line(unit::comparison, "   ORIG. SERIES + FORECAST" + std::string(8, ' ') + "LINEAR SERIES");
         u.write_line(unit::comparison, "");
         for (int t = 1; t <= nz; ++t)
-            u.write_line(unit::comparison, "    " + wide_F(11, 6, id.XORIG(t)) + "    " + wide_F(11, 6, XX(t)));
+            u.write_line(unit::comparison, "    " + common::fmt_F(11, 6, id.XORIG(t)) + "    " + common::fmt_F(11, 6, XX(t)));
         for (int j = 1; j <= nf; ++j) {
             const double v = j <= nstored ? in_levels(fc(j)) : kNoForecast;
-            u.write_line(unit::comparison, "    " + wide_F(11, 6, v));
+            u.write_line(unit::comparison, "    " + common::fmt_F(11, 6, v));
         }
     }
 
