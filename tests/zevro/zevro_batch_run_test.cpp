@@ -149,4 +149,48 @@ TEST(ZevroBatch, PlotDataValuesTooWideForTheirFieldAreWrittenInFull) {
     }
 }
 
+// The first 11 values of UKDriverDeaths (R's datasets, January to November
+// 1969) with the trading-day and Easter pretests: the short-series rules set
+// the calendar keys to 0 before the trading-day interval is judged, so the
+// series is simplified and modelled, not refused.
+TEST(ZevroBatch, AShortSeriesLosesItsCalendarKeysBeforeTheTradingDayIntervalIsJudged) {
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", "UKDRIVER eleven months\n11 1969 1\n1687 1508 1507 1385 1632 1511 1559 1630 1579 1653 2152\n"
+                       " $INPUT ITRAD=-1, IEAST=-1 $\n");
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("NOT TREATED"), std::string::npos) << r.output;
+    const auto lst = lines_of(dir.read("OUTPUT/UKDRIVER.ZVR"));
+    EXPECT_TRUE(has_line(lst, " THIS IS A SHORT SERIES. THE FOLLOWING "));
+    EXPECT_TRUE(has_line(lst, " ITRAD IEAST IREG IPS IQS IDIF INIC "));
+    EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD"));
+}
+
+// ITER 1: a model that is refused (INIT 2 with INIC 3; a user outlier at 50
+// in 36 observations, its REG block read past) leaves the next models of the
+// series to be estimated.
+TEST(ZevroBatch, ARefusedModelOfAnIter1RunLeavesTheNextModels) {
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    std::string s = "ONE airline\n36 1949 1\n";
+    for (int t = 0; t < 36; ++t)
+        s += std::to_string(static_cast<int>(estimation_test::kAirline[t])) + (t % 12 == 11 ? "\n" : " ");
+    s += " $INPUT ITER=1, INIT=2, INIC=3 $\n $INPUT $\n $INPUT IREG=1 $\n $REG IUSER=2, NSER=1 $\n50 LS\n"
+         " $INPUT RSA=4 $\n";
+    dir.write("SERIE", s);
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto out = lines_of(r.output);
+    EXPECT_TRUE(has_line(out, "      IF INIT = 2, INIC SHOULD BE ONE"));
+    EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : MODEL1"));
+    EXPECT_TRUE(has_line(out, "      THE USER OUTLIER AT OBSERVATION 50 LIES OUTSIDE THE 36 OBSERVATIONS"));
+    EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : MODEL3"));
+    for (const char* model : {"MODEL2", "MODEL4"})
+        EXPECT_TRUE(has_line(lines_of(dir.read(std::string("OUTPUT/") + model + ".ZVR")),
+                             " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD"))
+            << model;
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+}
+
 }  // namespace
