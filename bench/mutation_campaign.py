@@ -16,7 +16,16 @@ the generators of values without room for the computation: constant series
 under every path, observations near the limits of double precision, ARMA and
 regression coefficients and other real keys far outside their use, trading-
 day intervals that cannot determine the regressors, and input files from
-which no series can be read. Each case runs in a fresh folder (with OUTPUT
+which no series can be read. Another share (--batch-share) are files of
+several series in which one bad series stands among good ones (AirPassengers
+under GOOD<n> titles with a hand-over to NERFA, ITER 3; a bad series that
+sets a mode of the whole run, KLUDAR 1, is left out): each class of bad
+series that once ended a whole run (too short, constant, mostly zero, longer
+than the arrays, keys or REG contents that cannot be mended, a title that
+cannot name a file, trading days on too short an interval), every record of
+the inputs of ../shared/bad-inputs/zevro, and series of 1E9 and more; after
+such a run every good series must have its listing and its hand-over record.
+Each case runs in a fresh folder (with OUTPUT
 and GRAPH/...) under a time limit, against the sanitizer build by default
 (build/test/zevro, as `make test` builds it); after the run every file it
 wrote is scanned for NaN and Infinity (texts in double quotes, echoes of the
@@ -28,12 +37,15 @@ input, are passed over). A run ends as one of:
     silent      a series not treated without a console message, or a run
                 that writes no listing and says nothing on the console
     nonfinite   a run that ends with NaN or Infinity in a file it wrote
+    asterisks   a plot-data file with a value record of asterisks only
+    lost        a good series of a batch case without its listing or hand-over
     caught      a failed index check caught by the series loop (a fault to mend)
     sanitizer   a sanitizer report (undefined behaviour, address error)
     abort       an uncaught index check, a formatter abort, any other signal
     hang        the time limit was reached
 
-The summary counts each class; DIR/faults/ keeps one input per distinct fault
+The summary counts each class and, for the batch cases, the good series that
+got no listing or no hand-over record; DIR/faults/ keeps one input per distinct fault
 (caught, sanitizer, abort, hang, silent, nonfinite), named by a hash of its
 signature, with the output beside it. Exit status 0 when no case ends in the
 last six classes.
@@ -45,6 +57,7 @@ import os
 import random
 import re
 import sys
+import threading
 
 from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, run_in_folder, set_key
 
@@ -252,6 +265,9 @@ EXTREME_KEY_VALUES = ["1E10", "-1E10", "1e300", "-1e300", "INF", "-INF", "NaN", 
 COEFFICIENT_KEYS = ["PHI", "BPHI", "TH", "BTH", "RG"]
 NONFINITE_MARK = "NONFINITE IN "
 NO_LISTING_MARK = "NO LISTING WRITTEN"
+ASTERISKS_MARK = "ASTERISKS IN "
+GOOD_LOST_MARK = "GOOD SERIES LOST: "
+GOOD_TITLE = re.compile(r"^(GOOD\d+)(\s|$)")
 NONFINITE = re.compile(r"(?<![A-Za-z])(NaN|-?Infinity|-?Inf)(?![A-Za-z])")
 
 
@@ -276,6 +292,21 @@ def scan_run(exe):
                     break
     if not listing:
         print(NO_LISTING_MARK)
+    for folder, _, names in os.walk("GRAPH"):
+        for n in names:
+            path = os.path.join(folder, n)
+            if any(l.strip() and not l.strip().strip("*") for l in read(path).split("\n")):
+                print(ASTERISKS_MARK + path)
+    # The good series of a batch case: each must have its listing and its
+    # hand-over record.
+    good = [m.group(1) for m in (GOOD_TITLE.match(l) for l in normal(read("SERIE")).split("\n")) if m]
+    if good:
+        handed = set()
+        if os.path.exists("NERFA.ITR"):
+            handed = {m.group(1) for m in (GOOD_TITLE.match(l) for l in normal(read("NERFA.ITR")).split("\n")) if m}
+        no_listing = sum(1 for g in good if not os.path.exists(os.path.join("OUTPUT", g + ".ZVR")))
+        no_handover = sum(1 for g in good if g not in handed)
+        print("%s%d %d %d" % (GOOD_LOST_MARK, len(good), no_listing, no_handover))
     return rc
 
 
@@ -406,7 +437,155 @@ def mutate_nonfinite(rnd, srcs):
     return other_line_ends(rnd, out, name + desc, 0.05, 0.05)
 
 
+def good_series(rnd, i):
+    """AirPassengers (its last 72 to 144 values) as the good series GOOD<i>,
+    under a few model choices, handed over to NERFA."""
+    vals = airline_values()
+    n = rnd.choice([72, 96, 120, 144, 144])
+    v = vals[len(vals) - n:]
+    body = "\n".join(" ".join(v[k:k + 12]) for k in range(0, n, 12))
+    block = rnd.choice([" $INPUT ITER=3, RSA=4, NERFA=1 $", " $INPUT ITER=3, RSA=3, NERFA=1 $",
+                        " $INPUT ITER=3, NERFA=1 $", " $INPUT ITER=3, LAM=0, NERFA=1, NPRED=24 $"])
+    return "GOOD%d AIRLINE PASSENGERS\n%d %d 1\n%s\n%s\n" % (i, n, 1961 - n // 12, body, block)
+
+
+def bad_input_records():
+    """Every series record of the inputs of ../shared/bad-inputs/zevro (files and folders)."""
+    root = os.path.join(ROOT, "..", "shared", "bad-inputs", "zevro")
+    recs = []
+    if not os.path.isdir(root):
+        return recs
+    for name in sorted(os.listdir(root)):
+        path = os.path.join(root, name)
+        files = [os.path.join(path, "SERIE")] if os.path.isdir(path) else [path] if name.endswith(".SERIE") else []
+        for f in files:
+            if os.path.exists(f):
+                # a record of one INPUT block (further blocks of ITER 1 or 2
+                # would be read as records of their own among the good series)
+                for r in series_records(normal(read(f))):
+                    if not r.lstrip().startswith("***") and len(re.findall(r"[$&]INPUT", r, re.I)) == 1:
+                        recs.append((name, r))
+    return recs
+
+
+BAD_INPUT_RECORDS = None
+
+
+def bad_series(rnd, srcs):
+    """One series that ZEVRO cannot treat (or once could not), as (record, class)."""
+    global BAD_INPUT_RECORDS
+    vals = airline_values()
+    kind = rnd.randrange(12)
+    if kind == 0:
+        n = rnd.choice([1, 2, 3, 5])
+        return synthetic(n, 12, 1990, 1, " $INPUT RSA=4, NERFA=1 $"), "short n=%d" % n
+    if kind == 1:
+        text, desc = mutate_constant(rnd)
+        return text, desc
+    if kind == 2:
+        n = rnd.choice([24, 48, 60])
+        zero = rnd.randrange(n // 2 + 1, n + 1)
+        v = ["0"] * zero + [str(rnd.randrange(1, 5)) for _ in range(n - zero)]
+        rnd.shuffle(v)
+        if rnd.random() < 0.3:  # a series in other units
+            v = [repr(float(x) * 1e-10) for x in vals[:n]]
+        body = "\n".join(" ".join(v[k:k + 12]) for k in range(0, n, 12))
+        return "ZEROS\n%d 1990 1\n%s\n $INPUT RSA=4 $\n" % (n, body), "mostly zero n=%d" % n
+    if kind == 3:
+        n = rnd.choice([626, 650, 700])
+        rec = synthetic(n, 12, 1950, 1, " $INPUT RSA=4 $", "airline", rnd)
+        if rnd.random() < 0.5:
+            rec = set_key(rec, "IREG", "1") + " $REG IUSER=1 ILONG=%d $\n%s\n" % (n, " ".join(["1"] * n))
+        return rec, "too long n=%d" % n
+    if kind == 4:
+        return synthetic(600, 12, 1950, 1, " $INPUT NPRED=%d $" % rnd.choice([90, 100]), "airline", rnd), \
+            "too many forecasts"
+    if kind == 5:
+        block = rnd.choice([" $INPUT INIT=2, INIC=3 $", " $INPUT IDIF=1, INIC=1 $", " $INPUT IDIF=0, INIC=3 $",
+                            " $INPUT IREG=-1, RG=0.5, INTERP=1 $"])
+        rec = synthetic(48, 12, 1990, 1, block, "somemissing" if "IREG" in block else "airline", rnd)
+        return rec, "keys " + block.strip()
+    if kind == 6:
+        reg = rnd.choice([" $REG IUSER=2 NSER=1 $\n 200 LS\n", " $REG IUSER=2 NSER=1 $\n 5 XX\n",
+                          " $REG IUSER=-1 NSER=2 $\n", " $REG ISEQ=1 $\n 300 2\n"])
+        ireg = "2" if "NSER=2" in reg else "1"
+        return set_key(synthetic(48, 12, 1990, 1, " $INPUT RSA=4 $", "airline", rnd), "IREG", ireg) + reg, \
+            "REG contents " + reg.split("\n")[0].strip()
+    if kind == 7:
+        rec = synthetic(48, 12, 1990, 1, " $INPUT RSA=4 $", "airline", rnd)
+        return rnd.choice(["A/B", "X:Y", "AB*"]) + rec[rec.index("\n"):], "invalid title"
+    if kind == 8:
+        rec = synthetic(36, 12, 1990, 1, " $INPUT ITRAD=%s, INTD1=%d $" % (rnd.choice(["7", "1", "-7"]),
+                                                                           rnd.choice([31, 34, 36, 40])),
+                        "airline", rnd)
+        return rec, "trading-day interval"
+    if kind == 9:
+        v = [str(int(x) * 10000000) for x in vals]
+        body = "\n".join(" ".join(v[k:k + 12]) for k in range(0, len(v), 12))
+        return "UNITS\n144 1949 1\n%s\n $INPUT RSA=4 $\n" % body, "values of 1E9 and more"
+    if kind == 10:
+        if BAD_INPUT_RECORDS is None:
+            BAD_INPUT_RECORDS = bad_input_records()
+        if BAD_INPUT_RECORDS:
+            name, rec = rnd.choice(BAD_INPUT_RECORDS)
+            return rec, "bad-inputs " + name
+    # values or keys without room for the computation (the inputs from which
+    # no series can be read are left out: among good series they end the
+    # input, as a record that cannot be read does)
+    name, text = rnd.choice(srcs)
+    recs = [r for r in series_records(text) if len(re.findall(r"[$&]INPUT", r, re.I)) == 1] or [synthetic(48, rnd=rnd)]
+    rec = rnd.choice(recs)
+    out, desc = rnd.choice([mutate_extreme_values, mutate_extreme_keys, mutate_trading_interval])(rnd, rec)
+    return out, "nonfinite class: " + name + desc
+
+
+def whole_file_mode(rec):
+    """A record that sets a mode of the whole run (KLUDAR 1 treats the rest of
+    the file under its one saved block, as ITER 2 does), or whose values hold a
+    text that is not a number (the input cannot be read beyond it)."""
+    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I) or \
+        re.search(r"(?<![A-Za-z])(inf|nan)(?![A-Za-z])", rec.split("$")[0], re.I)
+
+
+def mutate_batch(rnd, srcs):
+    """A file of several good series with one bad series among them."""
+    bad, desc = bad_series(rnd, srcs)
+    while whole_file_mode(bad):
+        bad, desc = bad_series(rnd, srcs)
+    bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
+    before, after = rnd.choice([(1, 1), (1, 2), (2, 1), (0, 2)])
+    parts = [good_series(rnd, i + 1) for i in range(before)] + [bad] + \
+        [good_series(rnd, before + i + 1) for i in range(after)]
+    return "".join(parts), "batch %d good, %s, %d good" % (before, desc, after)
+
+
+LOST_LOCK = threading.Lock()
+# Of the batch cases: the good series, those without a listing in a run that
+# went on to its end and in a run that stopped (a record that cannot be read,
+# or a stop of a series), and those without a hand-over record.
+LOST = {"cases": 0, "good": 0, "no_listing": 0, "no_listing_stopped": 0, "no_handover": 0}
+
+
 def classify(rc, out, timed_out):
+    m = re.search(re.escape(GOOD_LOST_MARK) + r"(\d+) (\d+) (\d+)", out)
+    if m:
+        good, no_listing, no_handover = (int(g) for g in m.groups())
+        out = "\n".join(l for l in out.split("\n") if not l.startswith(GOOD_LOST_MARK))
+        cls, sig = classify_run(rc, out, timed_out)
+        with LOST_LOCK:
+            LOST["cases"] += 1
+            LOST["good"] += good
+            LOST["no_listing_stopped" if cls == "stopped" else "no_listing"] += no_listing
+            LOST["no_handover"] += no_handover
+        if cls in ("completed", "refused", "stopped") and (no_listing or no_handover):
+            # what the console said last, without the numbers
+            said = [l.strip() for l in out.split("\n") if l.strip() and l.strip() != "PROCESSING COMPLETED"]
+            return "lost", re.sub(r"[0-9]+", "#", "good series lost (%s): %s" % (cls, said[-1] if said else ""))[:200]
+        return cls, sig
+    return classify_run(rc, out, timed_out)
+
+
+def classify_run(rc, out, timed_out):
     if timed_out:
         return "hang", "hang"
     m = SANITIZER.search(out)
@@ -422,6 +601,9 @@ def classify(rc, out, timed_out):
     m = re.search(re.escape(NONFINITE_MARK) + r"(\S+)", out)
     if m:
         return "nonfinite", "NaN or Infinity in " + re.sub(r"[0-9]+", "#", m.group(1))
+    m = re.search(re.escape(ASTERISKS_MARK) + r"(\S+)", out)
+    if m:
+        return "asterisks", "a value record of asterisks in " + re.sub(r"[0-9]+", "#", m.group(1))
     no_listing = NO_LISTING_MARK in out
     out = "\n".join(l for l in out.split("\n") if l != NO_LISTING_MARK)
     lines = [l for l in out.split("\n") if l.strip()]
@@ -458,6 +640,8 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--nonfinite-share", type=float, default=0.5,
                     help="share of the cases from the generators of values without room for the computation")
+    ap.add_argument("--batch-share", type=float, default=0.2,
+                    help="share of the cases that are files of good series with one bad series among them")
     ap.add_argument("--scan-run", metavar="EXE", help=argparse.SUPPRESS)
     args = ap.parse_args()
     if args.scan_run:
@@ -465,12 +649,23 @@ def main():
 
     rnd = random.Random(args.seed)
     srcs = sources()
-    cases = [mutate_nonfinite(rnd, srcs) if rnd.random() < args.nonfinite_share else mutate(rnd, srcs)
-             for _ in range(args.cases)]
-    return campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
-                    good=("completed", "refused", "stopped"), bad=("silent", "caught", "sanitizer", "abort", "hang", "nonfinite"),
-                    out_dir=args.out, suffix=".SERIE", jobs=args.jobs, progress_every=1000, keep_output=3000,
-                    title="seed %d" % args.seed)
+    def one_case():
+        r = rnd.random()
+        if r < args.batch_share:
+            return mutate_batch(rnd, srcs)
+        if r < args.batch_share + (1 - args.batch_share) * args.nonfinite_share:
+            return mutate_nonfinite(rnd, srcs)
+        return mutate(rnd, srcs)
+    cases = [one_case() for _ in range(args.cases)]
+    status = campaign(cases, lambda text, workroot: run_case(args.exe, text, workroot), classify,
+                      good=("completed", "refused", "stopped"),
+                      bad=("silent", "caught", "sanitizer", "abort", "hang", "nonfinite", "asterisks", "lost"),
+                      out_dir=args.out, suffix=".SERIE", jobs=args.jobs, progress_every=1000, keep_output=3000,
+                      title="seed %d" % args.seed)
+    print("batch cases: %d, good series %d; without listing: %d in runs that ended normally, %d in runs that "
+          "stopped; without hand-over: %d" % (LOST["cases"], LOST["good"], LOST["no_listing"],
+                                              LOST["no_listing_stopped"], LOST["no_handover"]))
+    return status
 
 
 if __name__ == "__main__":

@@ -43,7 +43,8 @@ const std::vector<Case>& cases() {
         // file DAUTOT.T2 holds no lag.
         {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, "CONSTANT.ZVR",
          "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO", nullptr, "GRAPH/ACF/DAUTOT.T2", "   0"},
-        {"A02-short-2obs.SERIE", 1, {" TOO FEW OBSERVATIONS FOR ZEVRO:", "FOR THE SERIES : SHORT"}},
+        {"A02-short-2obs.SERIE", 0,
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS", "NOT TREATED : SHORT", "PROCESSING COMPLETED"}},
         {"A03-IREG2-one-REG-block.SERIE", 1,
          {"ERROR IN THE NAMELIST \"REG\"", "FOR THE SERIES : AIRLINE", "A REG BLOCK IS MISSING", "PROGRAM ABORTED"}},
         {"A04-LAM-1E2.SERIE", 1,
@@ -55,7 +56,7 @@ const std::vector<Case>& cases() {
         {"A07-value-on-next-record.SERIE", 1, {"      KEY Q: NAME WHERE A VALUE IS EXPECTED \"X\"", "PROGRAM ABORTED"}},
         // Keys that cannot be mended end the run normally; the console says why.
         {"A08-IDIF3-INIC-unset.SERIE", 0,
-         {"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE", "FOR THE SERIES : AIRLINE", "PROCESSING COMPLETED"}},
+         {"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"F01-start-period-13.SERIE", 0,
          {"START PERIOD = 13 OUTSIDE THE ALLOWED RANGE 1 TO 12", "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"F01b-start-period-5-MQ4.SERIE", 0,
@@ -152,8 +153,8 @@ const std::vector<Case>& cases() {
         // only its missing observations 10 and 11: over the observed values the
         // column is zero, dependent on the missing-value regressors.
         {"V11-trading-days-on-missing-values.SERIE", 0,
-         {"INTD1 = 10 AND INTD2 = 106 LEAVE 0 OBSERVATIONS PRESENT FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 2 ARE "
-          "NEEDED",
+         {"THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 10 TO 11 LEAVES 0 OBSERVATIONS PRESENT FOR THE 1 "
+          "TRADING-DAY REGRESSORS: AT LEAST 1 ARE NEEDED",
           "NOT TREATED : SYN11", "PROCESSING COMPLETED"}},
         // The largest magnitude allowed, 1E70, once among 59 values of 100 in
         // levels: the fourth powers of the residuals (kurtosis, autocorrelations
@@ -162,13 +163,15 @@ const std::vector<Case>& cases() {
         {"V10-constant-one-1E70-levels.SERIE", 0, {" CONSTANT", "PROCESSING COMPLETED"}, "CONSTANT.ZVR", nullptr,
          "KURTOSIS="},
         // Trading-day regressors on an interval that cannot determine them: empty
-        // (INTD1 100 after INTD2 10), or April to October 1957 (observations
-        // 100 .. 106), where the leap-year column is zero.
+        // (INTD1 100 after INTD2 10), refused before the model; or April to
+        // October 1957 (observations 100 .. 106, as many as the regressors),
+        // where the leap-year column is zero: the design matrix is singular.
         {"V05-INTD1-100-INTD2-10.SERIE", 0,
-         {"INTD1 = 100 AND INTD2 = 10 LEAVE 0 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+         {"THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 100 TO 10 LEAVES 0 OBSERVATIONS PRESENT FOR THE 7 "
+          "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V06-INTD-7-months-ITRAD2.SERIE", 0,
-         {"INTD1 = 100 AND INTD2 = 106 LEAVE 7 OBSERVATIONS PRESENT FOR THE 2 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED",
+         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         // One value of 1E50 in a series in logs: the forecasts' standard errors in
         // logs pass 26.6, and exp(se^2) the largest double (e^709.78), so the

@@ -108,14 +108,16 @@ TEST_F(ZevroRun, TitleWordsNameTheListing) {
     EXPECT_TRUE(exists("OUTPUT/EXPORTST.ZVR"));
 }
 
-TEST_F(ZevroRun, AnInvalidTitleWordAbortsTheRun) {
+TEST_F(ZevroRun, AnInvalidTitleWordRefusesItsSeries) {
     for (const char* title : {"A/B SERIES", "AB/", "X:Y"}) {
-        auto r = run(record(title, 36, " $INPUT $"));
-        EXPECT_EQ(r.status, 1) << title;
+        auto r = run(record(title, 36, " $INPUT ITER=3 $") + record("NEXT", 36, " $INPUT $"));
+        EXPECT_EQ(r.status, 0) << title;
         auto out = lines_of(r.output);
-        EXPECT_TRUE(contains(out, "            ********** ERROR IN THE TITLE **********")) << title;
-        EXPECT_TRUE(contains(out, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID"));
-        EXPECT_EQ(out.back(), "PROGRAM ABORTED");
+        EXPECT_TRUE(contains(out, "      ERROR IN THE TITLE: THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS "
+                                  "FILENAME (THE CHARACTERS \"\\/[]<>+=;,*?: ARE INVALID)"))
+            << title;
+        EXPECT_TRUE(exists("OUTPUT/NEXT.ZVR"));
+        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
     }
     // The slash as ninth character of the word is not part of the name.
     auto r = run(record("ABCDEFGH/", 36, " $INPUT $"));
@@ -123,16 +125,14 @@ TEST_F(ZevroRun, AnInvalidTitleWordAbortsTheRun) {
     EXPECT_TRUE(exists("OUTPUT/ABCDEFGH.ZVR"));
 }
 
-TEST_F(ZevroRun, ASeriesLongerThan625StopsWithTheInputWarning) {
-    auto r = run(record("LONG", 626, " $INPUT $"));
-    EXPECT_EQ(r.status, 1);
+TEST_F(ZevroRun, ASeriesLongerThan625IsRefusedAndTheNextIsTreated) {
+    auto r = run(record("LONG", 626, " $INPUT ITER=3 $") + record("NEXT", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
     auto out = lines_of(r.output);
-    EXPECT_TRUE(contains(out, " SERIES LENGTH SHOULD NOT BE GREATER THAN "));
-    EXPECT_TRUE(contains(out, "625"));
-    EXPECT_TRUE(contains(out, "    WARNING : POSSIBLE ERROR IN INPUT FILE"));
-    EXPECT_TRUE(contains(out, "              PLEASE CHECK SERIES LENGTH"));
-    EXPECT_TRUE(contains(out, "              LONG" + std::string(68, ' ')));
-    EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
+    EXPECT_TRUE(contains(out, "      SERIES LENGTH 626 SHOULD NOT BE GREATER THAN 625"));
+    EXPECT_TRUE(contains(out, "      THE SERIES IS NOT TREATED : LONG" + std::string(68, ' ')));
+    EXPECT_TRUE(exists("OUTPUT/NEXT.ZVR"));
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
     // 625 observations are accepted.
     EXPECT_EQ(run(record("LONG", 625, " $INPUT $")).status, 0);
 }
@@ -200,24 +200,25 @@ TEST_F(ZevroRun, EveryModelOfAnIter1RunStartsFromTheSeriesAsRead) {
         EXPECT_TRUE(contains(listing(name), " NUMBER OF OBSERVATIONS CHANGED TO:  35")) << name;
 }
 
-TEST_F(ZevroRun, KeyCombinationsThatCannotBeMendedEndTheRunNormally) {
-    // INIT 2 with IDIF 0 asks for INIC 1; the series gets no model.
+TEST_F(ZevroRun, KeyCombinationsThatCannotBeMendedRefuseOnlyTheirSeries) {
+    // INIT 2 with IDIF 0 asks for INIC 1; the series gets no model, the next one does.
     auto r = run(record("ALPHA", 36, " $INPUT ITER=3, INIT=2, INIC=3 $") + record("BETA", 36, " $INPUT $"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(lines_of(r.output).back(), "PROCESSING COMPLETED");
+    EXPECT_TRUE(contains(lines_of(r.output), "      IF INIT = 2, INIC SHOULD BE ONE"));
     auto lst = listing("ALPHA.ZVR");
     EXPECT_TRUE(contains(lst, "IF INIT = 2, INIC SHOULD BE ONE"));
-    EXPECT_FALSE(exists("OUTPUT/BETA.ZVR"));
+    EXPECT_TRUE(exists("OUTPUT/BETA.ZVR"));
 }
 
-TEST_F(ZevroRun, TooManyForecastsForTheArraysStopTheRun) {
-    auto r = run(record("ALPHA", 600, " $INPUT NPRED=90 $"));
-    EXPECT_EQ(r.status, 1);
+TEST_F(ZevroRun, TooManyForecastsForTheArraysRefuseTheSeries) {
+    auto r = run(record("ALPHA", 600, " $INPUT ITER=3, NPRED=90 $") + record("BETA", 36, " $INPUT $"));
+    EXPECT_EQ(r.status, 0);
     auto lst = listing("ALPHA.ZVR");
     EXPECT_TRUE(contains(lst, " SERIES LENGTH PLUS NPRED SHOULD NOT BE GREATER THAN "));
     EXPECT_TRUE(contains(lst, "689"));
-    EXPECT_TRUE(contains(lines_of(r.output), "    WARNING : POSSIBLE ERROR IN INPUT FILE"));
-    EXPECT_EQ(r.output.find("PROCESSING COMPLETED"), std::string::npos);
+    EXPECT_TRUE(contains(lines_of(r.output), "      SERIES LENGTH 600 PLUS NPRED 90 SHOULD NOT BE GREATER THAN 689"));
+    EXPECT_TRUE(exists("OUTPUT/BETA.ZVR"));
 }
 
 TEST_F(ZevroRun, RegBlocksOfASeriesWithoutRegressorsDoNotEndUpAsTheNextTitle) {

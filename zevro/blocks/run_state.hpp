@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/fixed.hpp"
 #include "common/text.hpp"
@@ -95,6 +96,10 @@ struct DriverState {
     int regeff_count = 0;    // entries of SERIESID.REGEFF filled
     int holiday_nser = 0;    // size of the holiday-count group (kind -2 or -3), 0 when there is none
     int holiday_col = 0;     // its first REGMAT column
+    // Why the series just read is refused before its INPUT block is read (its
+    // length, its mostly zero values); empty for a series that is kept. Its
+    // block and REG blocks are still read, so that the next series is found.
+    std::string read_fault;
 };
 inline DriverState DRIVER;
 

@@ -101,9 +101,32 @@ State read_series() {
         return State::end_e3;
     }
     OUTLOPTS.NPERSTART = id.NPER;
-    if (md.NZ > kMaxObs) stop_series_too_long(id.STITLE);
+    DRIVER.read_fault.clear();
+    if (md.NZ > kMaxObs) {
+        // Too long for the arrays: its values are read past, and the series
+        // is refused once its block has been read.
+        skip_series_values(md.NZ, status);
+        if (status != 0) {
+            write_input_warning(id.STITLE);
+            if (DRIVER.series_read == 0) stop_no_series();
+            return State::end_e2;
+        }
+        DRIVER.read_fault = series_too_long_reason(md.NZ);
+        md.NZ = 0;
+        DRIVER.nz_read = 0;
+        md.NZEFF = 0;
+        ++DRIVER.series_read;
+        INITVAL();
+        return State::block;
+    }
     md.NZEFF = md.NZ;
     GETSERIE(SERIESBLK.XLEV, md.NZ, status);
+    if (status == 2 && DRIVER.series_read > 0) {
+        // Mostly zero values: this series is refused once its block has
+        // been read; the series after it are read as usual.
+        DRIVER.read_fault = near_zero_reason(md.NZ);
+        status = 0;
+    }
     if (status != 0) {
         // The record ends the input; say so rather than end as if all were well.
         write_input_warning(id.STITLE);
@@ -145,6 +168,8 @@ State read_block() {
     ModelDims& md = MODELDIMS;
     InputKeys& k = DRIVER.keys;
     int status = 0;
+    DRIVER.reg_announced = 0;
+    DRIVER.reg_blocks_read = 0;
     if (id.ITER == 1) {
         // A further model of the one series starts from the series as read.
         md.NZ = DRIVER.nz_read;
@@ -166,6 +191,10 @@ State read_block() {
         if (status == 1) return State::end_e2;
         if (status == 2) unreadable_block();
     }
+    // The REG blocks that follow the block, should the series be passed over
+    // before its stages announce them.
+    DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
+    DRIVER.reg_blocks_read = 0;
     preset_kludar();
     if (k.SIMUL == 1) {
         common::Text<80> name;
@@ -199,6 +228,7 @@ State run_stages() {
     // before they are read (an IREG outside its range announces none).
     DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
     DRIVER.reg_blocks_read = 0;
+    if (!DRIVER.read_fault.empty()) refuse_series(DRIVER.read_fault);
     check_key_ranges();
     presets_before_listing();
     corrections_before_listing();
@@ -218,11 +248,12 @@ State run_stages() {
     DRIVER.reg_announced = std::max(md.IREG, 0);  // a negative IREG is counted when it is converted
     DRIVER.reg_blocks_read = 0;
     short_series_rules();
+    check_trading_day_interval();
     check_all_parameters_fixed();
     scan_missing_observations();
     report_iconce_changes();
     rules_of_missing_treatment();
-    if (!checks_of_estimation_keys()) return State::end_e2;
+    checks_of_estimation_keys();
     // A series dropped for too many regressors leaves its REG blocks unread
     // unless they are passed over here.
     if (treat_missing_observations() == Preparation::next_series) {
@@ -232,7 +263,6 @@ State run_stages() {
     switch (set_up_model()) {
     case Preparation::ready: break;
     case Preparation::next_series: discard_reg_blocks(DRIVER.reg_announced); return State::loop_head;
-    case Preparation::end_run: return State::end_e2;
     }
 
     if (SERIESBLK.NBACK < 0) {
@@ -250,6 +280,13 @@ State run_stages() {
              path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, DRIVER.nmiss, k.TOL, k.FULL,
              path_real, k.IDIF);
     if (md.INTERP == 1 && md.NSKIP == 0 && md.NINIT == 0) md.INTERP = 0;
+    // Every model that is estimated is in logs (0) or in levels (1): a
+    // transformation still undecided (-1) means that the modelling path gave
+    // the series up before its pretests (its regressors do not fit the work
+    // arrays), and NERFA is handed no model that was never estimated.
+    if (id.NERFA > 0 && ESTSWITCH.LAM != 0 && ESTSWITCH.LAM != 1)
+        refuse_series("NO MODEL WAS ESTIMATED (THE CHOICE BETWEEN LOGS AND LEVELS WAS NOT MADE, LAM = " +
+                      std::to_string(ESTSWITCH.LAM) + "): THE SERIES IS NOT HANDED OVER TO NERFA");
     ESFICH3(DRIVER.XPAR, kMaxCols, COMLINE.handover_name, COMLINE.handover_len);
     return State::loop_head;
 }
@@ -259,6 +296,11 @@ State run_stages() {
 // run goes on as ITER says.
 State pass_over_series(const SeriesFault& fault) {
     auto& u = common::units();
+    // The files of the series that a stage may have left open part-way (the
+    // regression data, the plot-data and forecast files); the next series
+    // opens its own.
+    for (int n : {kRegDataUnit, 8, 9, unit::predl, unit::ftx})
+        if (u.is_open(n)) CLOSEDEV(n);
     try {
         // The series' files, when the fault came before they were opened (this
         // also gives a model of an ITER 1 run its name).
@@ -272,12 +314,22 @@ State pass_over_series(const SeriesFault& fault) {
         listing(" THE SERIES IS NOT TREATED.");
         u.write_line(unit::console, "      " + fault.reason);
         u.write_line(unit::console, "      THE SERIES IS NOT TREATED : " + title);
-        discard_reg_blocks(DRIVER.reg_announced);
-    } catch (const SeriesFault& f) {
-        // The REG blocks themselves are faulty: the next read starts where the
-        // fault was found. A failed index check is a fault of the program and
-        // is shown.
-        if (f.reason.rfind("INTERNAL ERROR", 0) == 0) u.write_line(unit::console, "      " + f.reason);
+    } catch (const SeriesFault&) {
+    }
+    // A REG block read past may itself hold contents that this series could
+    // not use: the blocks after it are still read past (each pass counts at
+    // least the faulty block, so the passes end).
+    for (int pass = 0; pass <= kMaxCols; ++pass) {
+        try {
+            discard_reg_blocks(DRIVER.reg_announced);
+            break;
+        } catch (const SeriesFault& f) {
+            // A failed index check is a fault of the program and is shown.
+            if (f.reason.rfind("INTERNAL ERROR", 0) == 0) {
+                u.write_line(unit::console, "      " + f.reason);
+                break;
+            }
+        }
     }
     return State::loop_head;
 }
@@ -368,7 +420,13 @@ void ZEVRO() {
     for (;;) {
         switch (s) {
         case State::read_series: s = read_series(); break;
-        case State::block: s = read_block(); break;
+        case State::block:
+            try {
+                s = read_block();
+            } catch (const SeriesFault& fault) {
+                s = pass_over_series(fault);
+            }
+            break;
         case State::stages:
             try {
                 s = run_stages();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -16,7 +17,9 @@
 #include "zevro/engine/forecasts.hpp"
 #include "zevro/engine/handover_roots.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/files/result_hook.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -40,7 +43,15 @@ struct EffectColumns {
 EffectColumns W;
 
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
-void handover(std::string_view line) { common::units().write_line(unit::handover, line); }
+// The records of the series' hand-over, written to the file only once they
+// are complete: a series refused part-way leaves no partial record that
+// NERFA would misread as the start of the next one.
+std::vector<std::string> pending_records;
+void handover(std::string_view line) { pending_records.emplace_back(line); }
+void write_pending_records() {
+    for (const std::string& r : pending_records) common::units().write_line(unit::handover, r);
+    pending_records.clear();
+}
 
 // The fields of the hand-over file. A number takes its field's width when it
 // fits, and as many characters as it needs otherwise (an integer in full, a
@@ -155,14 +166,35 @@ void write_row(std::initializer_list<double> values) {
     std::string line;
     for (double v : values) {
         if (!line.empty()) line += "  ";
-        std::string s = common::fmt_F(18, 8, v);
-        if (s.front() == '*') {
-            s = common::list_directed({v});
-            if (s.size() < 18) s.insert(0, 18 - s.size(), ' ');
-        }
-        line += s;
+        line += wide_F(18, 8, v);
     }
     handover(line);
+}
+
+// Refuses the series when a value that its result files and tables would
+// hold in levels is not finite: the linearised series, the series less its
+// missing-observation effects, and the effect of each regression column over
+// the observations and the forecast rows (an undetermined coefficient, such
+// as 5E13 in logs, takes its effect beyond the largest double).
+void refuse_nonfinite_results(common::VecRef<const double> X, int nz, int N) {
+    const RegressionLayout L = regression_layout();
+    const bool logs = ESTSWITCH.LAM == 0;
+    auto refuse = [](const std::string& what, int t) {
+        refuse_series(what + " AT OBSERVATION " + std::to_string(t) +
+                      " IS NOT FINITE IN LEVELS: THE REGRESSION IS NOT DETERMINED BY THE DATA");
+    };
+    for (int t = 1; t <= nz; ++t) {
+        if (!std::isfinite(in_levels(linearised(X, t)))) refuse("THE LINEARISED SERIES", t);
+        if (L.nmiss > 0 &&
+            !std::isfinite(in_levels(minus_effects(REGMAT(t, 1), X, L.first_miss(), L.first_user() - 1, t))))
+            refuse("THE INTERPOLATED SERIES", t);
+    }
+    for (int c = L.first_miss(); c <= L.last_col(); ++c)
+        for (int t = 1; t <= N; ++t) {
+            const double e = column_effect(X, c, t);
+            if (!std::isfinite(logs ? std::exp(e) : e))
+                refuse("THE EFFECT OF REGRESSION COLUMN " + std::to_string(c - 1), t);
+        }
 }
 
 }  // namespace
@@ -226,10 +258,12 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
     const bool logs = ESTSWITCH.LAM == 0;
 
     if (pk.IOUTSAVE == 3) pk.IOUTSAVE = 2;
+    pending_records.clear();
 
     const int nz = md.NZ;
     const int nf = std::max(2 * DIFFSPEC.MQ, 8);
     const int N = std::min(nz + nf, kEffectRows);  // NF above 150 (MQ above 75) is beyond the design
+    refuse_nonfinite_results(X, nz, N);
 
     // Only the rows of this series are read: clear those.
     for (auto* v : {&W.series, &W.lsio, &W.aotc, &W.easter, &W.td, &W.outliers, &W.hook})
@@ -358,6 +392,7 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
                                factor(W.reg(t, 5)), factor(W.reg(t, 6))});
             }
         }
+        write_pending_records();
         if (own_unit) CLOSEDEV(unit::handover);
     }
 

@@ -94,21 +94,6 @@ void check_real_values(const InputKeys& k, const ModelDims& md) {
     coefficients("TH", k.TH, k.Q, kMaxCoefficient);
     coefficients("BTH", k.BTH, k.BQ, kMaxCoefficient);
     if (md.IREG < 0) coefficients("RG", k.RG, -md.IREG, common::kMaxMagnitude);
-    // Outside INTD1 .. INTD2 the trading-day regressors are zero. Among the
-    // observations present the interval must hold a whole year, and no fewer
-    // observations than regressors: otherwise a column is zero where the
-    // series is observed, or the columns are dependent (the leap-year column
-    // is zero outside February), and their coefficients are undetermined (0/0
-    // in the regression).
-    const int ntd = std::abs(md.ITRAD);
-    const int last = k.INTD2 == -1 ? md.NZ : std::min(k.INTD2, md.NZ);
-    int held = 0;
-    for (int t = std::max(k.INTD1, 1); t <= last; ++t) held += SERIESBLK.XLEV(t) != kMissingValue ? 1 : 0;
-    const int needed = std::max(ntd, k.MQ);
-    if (ntd > 0 && held < needed)
-        refuse_series("INTD1 = " + std::to_string(k.INTD1) + " AND INTD2 = " + std::to_string(k.INTD2) + " LEAVE " +
-                      std::to_string(held) + " OBSERVATIONS PRESENT FOR THE " + std::to_string(ntd) +
-                      " TRADING-DAY REGRESSORS: AT LEAST " + std::to_string(needed) + " ARE NEEDED");
 }
 
 }  // namespace
@@ -311,8 +296,8 @@ void copy_keys_into_records() {
         put("");
         put("");
         put("");
-        write_input_warning(SERIESID.STITLE);
-        stop_run("", 1);
+        refuse_series("SERIES LENGTH " + std::to_string(md.NZ) + " PLUS NPRED " + std::to_string(SERIESBLK.NPRED) +
+                      " SHOULD NOT BE GREATER THAN " + std::to_string(kMaxRows));
     }
 
     // The parameter vector: regular AR, seasonal AR, regular MA, seasonal MA,
@@ -371,7 +356,27 @@ void report_iconce_changes() {
     }
 }
 
-bool checks_of_estimation_keys() {
+void check_trading_day_interval() {
+    const InputKeys& k = DRIVER.keys;
+    const ModelDims& md = MODELDIMS;
+    // Outside INTD1 .. INTD2 the trading-day regressors are zero. With fewer
+    // observations present in the interval than regressors, the columns are
+    // dependent where the series is observed and their coefficients are
+    // undetermined (0/0 in the regression).
+    const int ntd = std::abs(md.ITRAD);
+    if (ntd == 0) return;
+    const int first = std::max(k.INTD1, 1);
+    const int last = k.INTD2 == -1 ? md.NZ : std::min(k.INTD2, md.NZ);
+    int held = 0;
+    for (int t = first; t <= last; ++t) held += SERIESBLK.XLEV(t) != kMissingValue ? 1 : 0;
+    if (held < ntd)
+        refuse_series("THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION " + std::to_string(first) + " TO " +
+                      std::to_string(std::max(last, 0)) + " LEAVES " + std::to_string(held) +
+                      " OBSERVATIONS PRESENT FOR THE " + std::to_string(ntd) +
+                      " TRADING-DAY REGRESSORS: AT LEAST " + std::to_string(ntd) + " ARE NEEDED");
+}
+
+void checks_of_estimation_keys() {
     InputKeys& k = DRIVER.keys;
     ModelDims& md = MODELDIMS;
     const int inic_before = k.INIC;  // C7 judges INIC as it stood before the IESTIM check
@@ -381,8 +386,7 @@ bool checks_of_estimation_keys() {
         if (k.IDIF == 0 && k.INIC != 1) {
             put("");
             put("IF INIT = 2, INIC SHOULD BE ONE");
-            report_on_console({"IF INIT = 2, INIC SHOULD BE ONE"});
-            return false;
+            refuse_series("IF INIT = 2, INIC SHOULD BE ONE");
         }
         if (md.ICONCE == 0) report_change("IF INIT = 2, ICONCE SHOULD BE ONE", "ICONCE CHANGED TO ", 1, 1);
         md.ICONCE = 1;
@@ -410,17 +414,14 @@ bool checks_of_estimation_keys() {
         if (k.INIC < 2) {
             put("");
             put("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
-            report_on_console({"IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"});
-            return false;
+            refuse_series("IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
         }
     }
     if (k.IDIF == 0 && inic_before > 1) {
         put("");
         put("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE.");
-        report_on_console({"IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE."});
-        return false;
+        refuse_series("IF IDIF=0, INIC SHOULD NOT BE GREATER THAN ONE");
     }
-    return true;
 }
 
 void report_deferred() {

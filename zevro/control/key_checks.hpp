@@ -60,11 +60,18 @@ void check_all_parameters_fixed();
 // series.
 void report_iconce_changes();
 
+// The trading-day interval, after the short-series rules and while trading
+// days are in the model: an interval INTD1 .. INTD2 (to the last observation
+// when INTD2 is -1 or beyond it) with fewer observations present than
+// trading-day regressors refuses the series; the reason gives the interval's
+// effective first and last observations.
+void check_trading_day_interval();
+
 // The checks of the estimation keys INIT, INIC, IDIF and their companions
 // ICONCE, IESTIM, IMEAN, UBP; also stores IREG of the block in DRIVER.
-// Returns false, after the report in the listing, when the keys cannot be
-// mended and the run must end.
-bool checks_of_estimation_keys();
+// Keys that cannot be mended refuse the series (refuse_series) after their
+// report in the listing.
+void checks_of_estimation_keys();
 
 // The reports deferred to the printing of the model parameters, written only
 // with the full listing: NPRED raised for NBACK, then the NERFA presets

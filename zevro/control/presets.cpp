@@ -10,6 +10,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/series_input.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/files/file_units.hpp"
 
 namespace zevro {
@@ -47,7 +48,7 @@ void cumulate_series() {
     ModelDims& md = MODELDIMS;
     Vec<double, kMaxObs>& xlev = SERIESBLK.XLEV;
     Vec<double, kMaxObs>& xorig = SERIESID.XORIG;
-    if (md.NZ + 1 > kMaxObs) stop_series_too_long(SERIESID.STITLE);
+    if (md.NZ + 1 > kMaxObs) refuse_series(series_too_long_reason(md.NZ + 1));
     double s = 0.0;
     for (int t = 1; t <= md.NZ; ++t) {
         if (xlev(t) > kMissing) {
@@ -73,7 +74,7 @@ void cumulate_series() {
 // last, partly observed period can be estimated (INTERP := -AGGR).
 void extend_series(int aggr) {
     ModelDims& md = MODELDIMS;
-    if (md.NZ + aggr > kMaxObs) stop_series_too_long(SERIESID.STITLE);
+    if (md.NZ + aggr > kMaxObs) refuse_series(series_too_long_reason(md.NZ + aggr));
     md.INTERP = -aggr;
     for (int t = md.NZ + 1; t <= md.NZ + aggr; ++t) {
         SERIESBLK.XLEV(t) = kMissing;

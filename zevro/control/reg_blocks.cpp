@@ -245,6 +245,22 @@ void GETPAIR(common::VecRef<int> first, common::VecRef<int> length, int capacity
     if (r != common::FreeStatus::ok) status = 1;
 }
 
+namespace {
+// Set while the REG blocks of a refused series are read past: inline data
+// longer than the regression matrix is then read and forgotten, so that a
+// series refused for its length does not stop the run at its REG blocks.
+bool reading_past = false;
+
+void skip_inline_values(int n, int& status) {
+    status = 0;
+    if (n <= 0) return;
+    if (n > (1 << 22)) { status = 1; return; }
+    std::vector<double> values(static_cast<std::size_t>(n));
+    if (common::read_free_reals(common::units().unit(unit::input), values.data(), n) != common::FreeStatus::ok)
+        status = 1;
+}
+}  // namespace
+
 void GETMSER(int column, int n, int& status) {
     status = 0;
     if (n <= 0) return;
@@ -255,18 +271,18 @@ void GETMSER(int column, int n, int& status) {
 
 void GETMFILE(int c, int m, int n, int& status, std::string* why) {
     status = 0;
-    auto fail = [&](const std::string& text) {
-        status = 1;
+    auto fail = [&](const std::string& text, int code = 2) {
+        status = code;
         if (why) *why = text;
     };
     auto& u = common::units();
     if (m > kMaxCols || n > kMaxRows || c < 1 || c + m - 1 > kMaxCols) {
-        fail("THE REGRESSION DATA FILE DOES NOT FIT THE REGRESSION MATRIX");
+        fail("THE REGRESSION DATA FILE DOES NOT FIT THE REGRESSION MATRIX", 1);
         return;
     }
     std::string line;
     if (!u.read_line(unit::input, line)) {
-        fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE");
+        fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE", 1);
         return;
     }
     const common::Text<80> name(line);
@@ -384,20 +400,33 @@ Preparation read_reg_blocks() {
         if (ilong > kMaxRows - shift)
             reg_block_error("ILONG = " + std::to_string(ilong) + " IS ABOVE " + std::to_string(kMaxRows - shift));
     };
-    auto ilong_message = [&](int kind) {
+    // A block whose contents this series cannot use refuses the series. The
+    // REG blocks after it are still to be read past: `advance` is the count
+    // of the faulty block's variables not yet counted, so that what remains
+    // announced is what the loop below would still have read.
+    auto refuse_in_blocks = [&](const std::string& reason, int advance) {
+        counter += std::clamp(advance, 0, kMaxCols);
+        DRIVER.reg_announced = std::max(md.IREG - counter + 1, 0);
+        DRIVER.reg_blocks_read = 0;
+        refuse_series(reason);
+    };
+    auto ilong_message = [&](int kind, int nser) {
         listing("");
         listing("IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0");
-        report_on_console({"IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0"});
-        return Preparation::end_run;
+        refuse_in_blocks("IF IUSER=" + std::to_string(kind) + ", ILONG SHOULD BE > 0", std::max(nser, 1));
     };
     auto holiday_group_refused = [&](const RegKeys& k) {
         return (k.NSER == 6 && md.ITRAD != 6 && md.ITRAD != 7) || (k.NSER != 1 && k.NSER != 6) ||
                (k.NSER == 1 && md.ITRAD != 1 && md.ITRAD != 2);
     };
-    auto nser_itrad_message = [&]() {
+    auto nser_itrad_message = [&](int nser) {
         listing(md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7.");
-        report_on_console({" THE NSER PARAMETER ", md.ITRAD <= 2 ? " SHOULD BE 1 IF ITRAD=1,2" : " SHOULD BE 6 IF ITRAD=6,7."});
-        return Preparation::end_run;
+        // A holiday group's columns leave the count of user variables, as a
+        // group that is kept does.
+        lower(md.IREG, std::max(nser, 0));
+        refuse_in_blocks(md.ITRAD <= 2 ? "THE NSER PARAMETER SHOULD BE 1 IF ITRAD=1,2"
+                                       : "THE NSER PARAMETER SHOULD BE 6 IF ITRAD=6,7",
+                         std::max(nser, 1));
     };
 
     do {
@@ -428,9 +457,9 @@ Preparation read_reg_blocks() {
             for (int i = 1; i <= k.ISEQ; ++i) {
                 if (length(i) <= 0) continue;
                 if (first(i) < 1 || first(i) > N)
-                    reg_block_error("THE OBSERVATION RANGE " + std::to_string(first(i)) + ", " +
+                    refuse_in_blocks("THE OBSERVATION RANGE " + std::to_string(first(i)) + ", " +
                                     std::to_string(length(i)) + " STARTS OUTSIDE THE " + std::to_string(N) +
-                                    " PERIODS OF THE SERIES AND ITS FORECASTS");
+                                    " PERIODS OF THE SERIES AND ITS FORECASTS", 1);
                 // A range that runs past the forecasts ends with them.
                 const long long end = static_cast<long long>(first(i)) + length(i) - 1;
                 const int last = static_cast<int>(std::min<long long>(end, N));
@@ -442,18 +471,18 @@ Preparation read_reg_blocks() {
             break;
         }
         case -1: {
-            if (k.ILONG <= 0) return ilong_message(-1);
+            if (k.ILONG <= 0) ilong_message(-1, k.NSER);
             if (k.NSER <= 0) {
                 listing("");
                 listing("IF IUSER=-1, NSER SHOULD BE > 0");
-                report_on_console({"IF IUSER=-1, NSER SHOULD BE > 0"});
-                return Preparation::end_run;
+                refuse_in_blocks("IF IUSER=-1, NSER SHOULD BE > 0", 1);
             }
             check_rows(k.ILONG, 0);
             too_many_columns(c, k.NSER);
             clear_columns(c, k.NSER, N);
             std::string why;
             GETMFILE(c, k.NSER, k.ILONG, status, &why);
+            if (status == 2) refuse_in_blocks(why, k.NSER);  // the data file is the series' own fault
             if (status != 0) reg_block_error(why);
             counter += k.NSER;
             rows = k.ILONG;
@@ -463,7 +492,7 @@ Preparation read_reg_blocks() {
         }
         case -2:
         case -3: {
-            if (k.ILONG <= 0) return ilong_message(k.IUSER);
+            if (k.ILONG <= 0) ilong_message(k.IUSER, k.NSER);
             if (holiday_group_refused(k)) {
                 if (k.IUSER == -2) {
                     REAMFILE(status);
@@ -471,7 +500,7 @@ Preparation read_reg_blocks() {
                     listing("");
                     listing(" THE NSER PARAMETER ");
                 }
-                return nser_itrad_message();
+                nser_itrad_message(k.NSER);
             }
             check_rows(k.ILONG, 0);
             too_many_columns(c, k.NSER);
@@ -479,6 +508,10 @@ Preparation read_reg_blocks() {
             if (k.IUSER == -2) {
                 std::string why;
                 GETMFILE(c, k.NSER, k.ILONG, status, &why);
+                if (status == 2) {
+                    lower(md.IREG, k.NSER);
+                    refuse_in_blocks(why, k.NSER);
+                }
                 if (status != 0) reg_block_error(why);
                 rows = k.ILONG;
                 extend = true;
@@ -502,19 +535,24 @@ Preparation read_reg_blocks() {
                                 std::to_string(kMaxOutliers));
             GETMOUT(OUTLIERS.IOBS, OUTLIERS.ITYPE, 2, kMaxOutliers, k.NSER, status);
             if (status != 0) data_read_error();
+            // The outliers leave the count of user variables, as when they are kept.
+            auto refuse_outliers = [&](const std::string& reason) {
+                lower(md.IREG, k.NSER);
+                refuse_in_blocks(reason, 0);
+            };
             for (int i = 1; i <= k.NSER; ++i) {
                 const auto t = OUTLIERS.ITYPE(i).view();
                 if (t != "LS" && t != "TC" && t != "IO" && t != "AO") {
                     listing("");
                     listing("INPUT FOR OUTLIERS IS NOT");
                     listing("WRITTEN CORRECTLY.");
-                    listing("PROGRAM STOPS.");
-                    stop_after_listing_error({"INPUT FOR OUTLIERS IS NOT", "WRITTEN CORRECTLY."});
+                    refuse_outliers("INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"" +
+                                    std::string(OUTLIERS.ITYPE(i).trimmed()) + "\"");
                 }
             }
             for (int i = 1; i <= k.NSER; ++i)
                 if (OUTLIERS.IOBS(i) < 1 || OUTLIERS.IOBS(i) > md.NZ)
-                    reg_block_error("THE USER OUTLIER AT OBSERVATION " + std::to_string(OUTLIERS.IOBS(i)) +
+                    refuse_outliers("THE USER OUTLIER AT OBSERVATION " + std::to_string(OUTLIERS.IOBS(i)) +
                                     " LIES OUTSIDE THE " + std::to_string(md.NZ) + " OBSERVATIONS");
             AUTOSET.NOUTUSER = k.NSER;
             OUTLIERS.NOUTL = k.NSER;
@@ -526,6 +564,12 @@ Preparation read_reg_blocks() {
         default: {  // inline values: kind 1 and every value not listed
             const int shift = CHECKSET.AGGR == 1 ? 1 : 0;
             const int ilong = std::max(k.ILONG, 0);
+            if (reading_past && ilong > kMaxRows - shift) {
+                skip_inline_values(ilong, status);
+                if (status != 0) data_read_error();
+                ++counter;
+                continue;
+            }
             check_rows(ilong, shift);
             GETMSER(c, ilong, status);
             if (status != 0) data_read_error();
@@ -582,8 +626,7 @@ Preparation read_reg_blocks() {
                         listing(" TRY IDIF=2 (D,BD AND IMEAN FIXED");
                         listing(" BY THE USER)");
                     }
-                    report_on_console({" SOME DIFFERENCING ORDER  OF THE ", " PREVIOUS VARIABLE IS ZERO OR CONSTANT."});
-                    return Preparation::end_run;
+                    refuse_in_blocks("SOME DIFFERENCING ORDER OF THE PREVIOUS VARIABLE IS ZERO OR CONSTANT", 0);
                 }
                 listing(" THE VARIABLE HAS BEEN ELIMINATED");
                 listing(" FROM THE SET OF REGRESSION VARIABLES.");
@@ -649,7 +692,14 @@ void discard_reg_blocks(int announced) {
     md.IMISSR = 0;
     md.IMEAN = 0;
     md.IEAST = 0;
-    read_reg_blocks();
+    reading_past = true;
+    try {
+        read_reg_blocks();
+    } catch (...) {
+        reading_past = false;
+        throw;
+    }
+    reading_past = false;
     MODELDIMS = md_saved;
     OUTLIERS = outl_saved;
     AUTOSET.NOUTUSER = noutuser;
@@ -693,9 +743,8 @@ Preparation place_user_outliers() {
                     listing("ERROR IN INPUT FILE:");
                     listing("INNOVATIONAL OUTLIERS ");
                     listing("CANNOT BE USED IN NERFA");
-                    listing("PROGRAM STOPS.");
                 }
-                stop_after_listing_error({"INNOVATIONAL OUTLIERS ", "CANNOT BE USED IN NERFA"});
+                refuse_series("INNOVATIONAL OUTLIERS CANNOT BE USED IN NERFA");
             }
             ++OUTLIERS.NIO;
             innovational_outlier_column(col, t0, N);

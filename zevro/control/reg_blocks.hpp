@@ -60,10 +60,12 @@ void GETMSER(int column, int n, int& status);
 // data file, opens it on unit 2 with the existence test, and reads n rows of m
 // values (one free-layout read per row) into rows 1 .. n of REGMAT columns
 // c .. c+m-1 (m at most 64, n at most 689); the file is closed afterwards.
-// status 0, or 1 when the input file ends before the name, the data file does
-// not exist or cannot be opened, or a row cannot be read (end of the file or a
-// malformed value; the rows before it are kept). why, when given, receives a
-// description of the failure that names the file.
+// status 0; 1 when the input file ends before the name (or the data cannot fit
+// the matrix, and nothing is read); 2 when the name was read but the data file
+// does not exist or cannot be opened, or a row cannot be read (end of the file
+// or a malformed value; the rows before it are kept), so that the input goes
+// on after the name. why, when given, receives a description of the failure
+// that names the file.
 void GETMFILE(int c, int m, int n, int& status, std::string* why = nullptr);
 
 // REAMFILE: reads one line of the input file (the data-file line of a refused
@@ -99,13 +101,14 @@ void GETMOUT(common::VecRef<int> obs, common::VecRef<common::Text<2>> type, int 
 // (reg_counter), the component-list position (regeff_count) and the holiday
 // group for TRADE (holiday_nser, holiday_col; 0 when there is none).
 // Result: ready; next_series after the memory check (more than 31 regression
-// variables, message in the listing); end_run after the messages of a key
-// combination that cannot be mended (ILONG or NSER not above 0, a holiday
-// group that does not match ITRAD, a variable zero after differencing with
-// RSA 0). A REG block or its data that cannot be read, or that holds an index
-// or count out of range, stops the run with the REG block error ("PROGRAM
-// ABORTED"); an outlier type that is not AO, LS, TC or IO stops it after its
-// message in the listing.
+// variables, message in the listing). A key combination that cannot be
+// mended (ILONG or NSER not above 0, a holiday group that does not match
+// ITRAD, a variable zero after differencing with RSA 0, an observation range
+// or user outlier outside the series, an outlier type that is not AO, LS, TC
+// or IO) refuses the series after its message in the listing, leaving in
+// DRIVER.reg_announced the REG blocks still to be read past. A REG block or
+// its data that cannot be read, or that holds a count beyond the arrays,
+// stops the run with the REG block error ("PROGRAM ABORTED").
 Preparation read_reg_blocks();
 
 // The user outlier columns, after the trading-day and Easter columns: IREG

@@ -6,22 +6,17 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
 namespace {
 
+// A title whose word cannot name the series' files: the series is refused
+// (its listing cannot be opened), the run goes on with the next.
 [[noreturn]] void invalid_title() {
-    auto& u = common::units();
-    u.write_line(unit::console, "");
-    u.write_line(unit::console, "");
-    u.write_line(unit::console, "            ********** ERROR IN THE TITLE **********");
-    u.write_line(unit::console, "      THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS filename");
-    u.write_line(unit::console, "      REMEMBER THAT THE CHARACTERS: \"\\/[]<>+=;,*?: ARE INVALID");
-    u.write_line(unit::console, "");
-    u.write_line(unit::console, "");
-    stop_run("PROGRAM ABORTED", 1);
+    refuse_series("ERROR IN THE TITLE: THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS FILENAME "
+                  "(THE CHARACTERS \"\\/[]<>+=;,*?: ARE INVALID)");
 }
 
 // Opens `unit` on the file that GRNAME names for `code` (no existence test).

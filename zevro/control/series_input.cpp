@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/free_read.hpp"
 #include "common/record.hpp"
@@ -31,6 +32,9 @@ public:
     SeriesReadEnd end = SeriesReadEnd::none;
 };
 RecordingReader reader;
+
+// Values of the last series read that lie in [-1e-9, 1e-8].
+int near_zero_count = 0;
 
 std::string input_file_name() { return std::string(ERRTEST.INFILE.trimmed()); }
 
@@ -93,6 +97,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     int near_zero = 0;
     for (int t = 1; t <= NZ; ++t)
         if (x(t) >= -1e-9 && x(t) <= 1e-8) ++near_zero;
+    near_zero_count = near_zero;
     if (near_zero > NZ / 2) {
         reader.end = SeriesReadEnd::near_zero;
         status = 2;
@@ -132,15 +137,32 @@ void report_end_mark_first() {
                                       " HOLDS NO SERIES: ITS FIRST TITLE \"***\" MARKS THE END OF THE INPUT");
 }
 
-void stop_series_too_long(const common::Text<72>& title) {
-    auto& u = common::units();
-    u.write_line(6, "");
-    u.write_line(6, "");
-    u.write_line(6, " SERIES LENGTH SHOULD NOT BE GREATER THAN ");
-    u.write_line(6, common::fmt_I(3, kMaxObs));
-    for (int i = 0; i < 3; ++i) u.write_line(6, "");
-    write_input_warning(title);
-    stop_run("", 1);
+void skip_series_values(int NZ, int& status) {
+    status = 0;
+    reader.end = SeriesReadEnd::none;
+    if (NZ <= 0) return;
+    // A count beyond what any input file holds cannot be read past: the
+    // values would run to the end of the file.
+    if (NZ > kMaxSkippedValues) {
+        reader.end = SeriesReadEnd::end_of_file;
+        status = 1;
+        return;
+    }
+    std::vector<double> values(static_cast<std::size_t>(NZ));
+    switch (common::read_free_reals(reader, values.data(), NZ)) {
+    case common::FreeStatus::ok: break;
+    case common::FreeStatus::end_of_file: reader.end = SeriesReadEnd::end_of_file; status = 1; break;
+    case common::FreeStatus::bad_value: reader.end = SeriesReadEnd::bad_value; status = 1; break;
+    }
+}
+
+std::string series_too_long_reason(int NZ) {
+    return "SERIES LENGTH " + std::to_string(NZ) + " SHOULD NOT BE GREATER THAN " + std::to_string(kMaxObs);
+}
+
+std::string near_zero_reason(int NZ) {
+    return std::to_string(near_zero_count) + " OF THE " + std::to_string(NZ) +
+           " VALUES LIE BETWEEN -1E-9 AND 1E-8: MORE THAN HALF OF THE SERIES IS ZERO";
 }
 
 void write_input_warning(const common::Text<72>& title) {

@@ -1,6 +1,8 @@
 // Reading the series records of the input file (unit 5).
 #pragma once
 
+#include <string>
+
 #include "common/fixed.hpp"
 #include "common/text.hpp"
 
@@ -41,9 +43,20 @@ void report_input_not_opened(int status);
 // The console record of an input whose first title is the end mark "***".
 void report_end_mark_first();
 
-// The console report of a series longer than the arrays hold (625
-// observations), followed by a plain stop of the run.
-[[noreturn]] void stop_series_too_long(const common::Text<72>& title);
+// Reads the NZ values of a series that is refused before it is kept (a count
+// above the 625 observations the arrays hold) and forgets them, so that the
+// next read starts at the series' INPUT block. Status 0 read; 1 the file
+// ended first, a value is not a number, or NZ is above kMaxSkippedValues.
+constexpr int kMaxSkippedValues = 1 << 22;
+void skip_series_values(int NZ, int& status);
+
+// The reason given when a series is refused for its length: its count and the
+// 625 observations the arrays hold.
+std::string series_too_long_reason(int NZ);
+
+// The reason given when the values of the last series read by GETSERIE are
+// mostly zero (status 2): how many of the NZ values lie in [-1e-9, 1e-8].
+std::string near_zero_reason(int NZ);
 
 // The console warning about the input: "WARNING : POSSIBLE ERROR IN INPUT
 // FILE", "PLEASE CHECK SERIES LENGTH", "FOR THE SERIES :" and the title.

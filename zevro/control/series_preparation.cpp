@@ -129,7 +129,7 @@ void simplify_once() {
         put("");
         put(" TOO FEW OBSERVATIONS FOR ZEVRO: ");
         put(" CHECK INPUT FILE.");
-        stop_after_listing_error({" TOO FEW OBSERVATIONS FOR ZEVRO: "});
+        refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(md.NZ) + " OBSERVATIONS");
     }
 }
 
@@ -189,7 +189,7 @@ void scan_missing_observations() {
             md.IREG = -md.IREG - md.IMEAN - DRIVER.nmiss - md.ITRAD - md.IEAST;
         } else if (DRIVER.nmiss > 0) {
             if (md.IOUT == 0 || md.IOUT == 1) put(common::list_directed({"WITH IREG < 0 INTERP SHOULD BE 1 "}));
-            stop_after_listing_error({"WITH IREG < 0 INTERP SHOULD BE 1 "});
+            refuse_series("WITH IREG < 0 INTERP SHOULD BE 1");
         } else {
             md.IREG = -md.IREG - md.IMEAN - md.ITRAD - md.IEAST;
         }

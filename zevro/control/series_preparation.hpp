@@ -9,7 +9,6 @@ namespace zevro {
 enum class Preparation {
     ready,          // go on with the next stage
     next_series,    // too many regression variables: the series gets no model
-    end_run,        // a key combination that cannot be mended: the run ends
 };
 
 // The model dimensions and the short-series rules: while the series is not

@@ -10,6 +10,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/plot_files.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/engine/forecasts.hpp"
 #include "zevro/files/file_units.hpp"
 #include "zevro/modelling/series_table.hpp"
@@ -28,14 +29,14 @@ common::Vec<double, kMaxObs> XX;
 void listing(std::string_view line) { common::units().write_line(unit::listing, line); }
 
 // A plot-data file of a series in levels: NZ (I4), LAM (I2), 0.0 (G16.4),
-// the title records, then values(1 ... NZ) in F18.8.
+// the title records, then values(1 ... NZ) in F18.8 (wider values in full).
 void write_series_file(int code, std::string_view plot_title, common::VecRef<const double> values) {
     open_plot_file(code, kPlotUnit);
     write_plot_header(kPlotUnit,
                       {common::fmt_I(4, MODELDIMS.NZ), common::fmt_I(2, ESTSWITCH.LAM), common::fmt_G(16, 4, 0.0)},
                       plot_title);
     auto& u = common::units();
-    for (int t = 1; t <= MODELDIMS.NZ; ++t) u.write_line(kPlotUnit, common::fmt_F(18, 8, values(t)));
+    for (int t = 1; t <= MODELDIMS.NZ; ++t) u.write_line(kPlotUnit, wide_F(18, 8, values(t)));
     CLOSEDEV(kPlotUnit);
 }
 

@@ -1,5 +1,6 @@
 #include "zevro/files/plot_data_files.hpp"
 
+#include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -23,6 +24,14 @@ void write_plot_header(int unit, std::initializer_list<std::string_view> leading
     u.write_line(unit, SERIESID.STITLE.view());
     u.write_line(unit, plot_title);
     u.write_line(unit, common::fmt_I(3, DIFFSPEC.MQ));
+}
+
+std::string wide_F(int w, int d, double v) {
+    std::string s = common::fmt_F(w, d, v);
+    if (s.front() != '*') return s;
+    s = common::list_directed({v});
+    if (static_cast<int>(s.size()) < w) s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
+    return s;
 }
 
 }  // namespace zevro

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace zevro {
@@ -23,5 +24,11 @@ void open_plot_file(int code, int unit, int ibase = 0, int index = 0);
 // formatted), the series title STITLE (all 72 characters), the plot title as
 // given and MQ of DIFFSPEC in I3.
 void write_plot_header(int unit, std::initializer_list<std::string_view> leading, std::string_view plot_title);
+
+// A value in the fixed field Fw.d of a plot-data or hand-over record; a value
+// too wide for the field is written in free layout instead (it reads back to
+// the same double), right-aligned in w characters when it is shorter, so that
+// no record is a field of asterisks.
+std::string wide_F(int w, int d, double v);
 
 }  // namespace zevro

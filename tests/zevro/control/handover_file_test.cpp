@@ -37,6 +37,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -532,4 +533,35 @@ TEST_F(HandoverFile, NerfaZeroWritesNothingAndThreeIsLikeOne) {
 }
 
 }  // namespace
+TEST_F(HandoverFile, AnEffectBeyondTheLargestDoubleRefusesTheSeriesBeforeAnyRecord) {
+    // Logs, the LS of the test above with the coefficient 5E13: its effect
+    // exp(5E13) from t = 3 is beyond the largest double (e^709.78, IEEE 754),
+    // so the effect rows cannot be given. The series is refused, and
+    // NERFA.ITR gets no record of it.
+    ModelDims& md = MODELDIMS;
+    md.P = 0, md.BP = 0, md.Q = 1, md.BQ = 1, md.NPBP = 0, md.NQBQ = 2;
+    md.IMEAN = 0, md.ITRAD = 0, md.IEAST = 0, md.NREGCOL = 1;
+    md.NZ = md.NZEFF = 4;
+    ESTSWITCH.LAM = 0;
+    OUTLIERS.NOUTL = 1;
+    OUTLIERS.ITYPE(1) = "LS", OUTLIERS.IOBS(1) = 3;
+    REGMAT.fill(0.0);
+    for (int t = 1; t <= 4; ++t) REGMAT(t, 1) = 1.0, SERIESID.XORIG(t) = 2.5;
+    for (int t = 3; t <= 12; ++t) REGMAT(t, 2) = 1.0;
+    X.fill(0.0);
+    X(1) = -0.4, X(2) = -0.6, X(3) = 5e13;
+    std::string reason;
+    try {
+        run();
+    } catch (const SeriesFault& f) {
+        reason = f.reason;
+    }
+    // The linear series removes the LS: 1 - 5E13 at t = 3, whose exponential
+    // is 0 (finite); the effect of column 2 itself, exp(5E13), is not.
+    EXPECT_EQ(reason, "THE EFFECT OF REGRESSION COLUMN 1 AT OBSERVATION 3 IS NOT FINITE IN LEVELS: THE REGRESSION IS "
+                      "NOT DETERMINED BY THE DATA");
+    common::units().close_all();
+    EXPECT_EQ(file(), Lines{});
+}
+
 }  // namespace zevro

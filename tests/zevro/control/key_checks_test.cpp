@@ -339,23 +339,21 @@ TEST_F(KeyChecks, CommonFactorsOfTheStartingValues) {
     EXPECT_EQ(DRIVER.BTH0(1), -0.1);
 }
 
-TEST_F(KeyChecks, SeriesTooLongForItsForecastsStops) {
+TEST_F(KeyChecks, SeriesTooLongForItsForecastsIsRefused) {
     md.NZ = 600;
     SERIESBLK.NPRED = 89;  // 689 rows: accepted
     copy_keys_into_records();
 
     SERIESID.STITLE = "IPI";
     SERIESBLK.NPRED = 90;
-    EXPECT_EXIT(
-        {
-            common::units().open_file(6, "CONSOLE.TXT", false);
-            copy_keys_into_records();
-        },
-        testing::ExitedWithCode(1), "");
+    std::string reason;
+    try {
+        copy_keys_into_records();
+    } catch (const SeriesFault& f) {
+        reason = f.reason;
+    }
+    EXPECT_EQ(reason, "SERIES LENGTH 600 PLUS NPRED 90 SHOULD NOT BE GREATER THAN 689");
     EXPECT_EQ(listing(), (Lines{"", "", " SERIES LENGTH PLUS NPRED SHOULD NOT BE GREATER THAN ", "689", "", "", ""}));
-    EXPECT_EQ(lines_of(dir.read("CONSOLE.TXT")),
-              (Lines{"    WARNING : POSSIBLE ERROR IN INPUT FILE", "              PLEASE CHECK SERIES LENGTH",
-                     "              FOR THE SERIES :", "              IPI" + std::string(69, ' ')}));
 }
 
 TEST_F(KeyChecks, AllParametersFixed) {
@@ -404,7 +402,14 @@ TEST_F(KeyChecks, EstimationKeys) {
         md.IMEAN = c.imean;
         k.IATIP = c.iatip;
         md.IREG = 3;
-        EXPECT_EQ(checks_of_estimation_keys(), c.go_on);
+        // Keys that cannot be mended refuse the series.
+        bool refused = false;
+        try {
+            checks_of_estimation_keys();
+        } catch (const SeriesFault&) {
+            refused = true;
+        }
+        EXPECT_EQ(!refused, c.go_on);
         EXPECT_EQ(md.IESTIM, c.iestim_after);
         EXPECT_EQ(md.ICONCE, c.iconce_after);
         EXPECT_EQ(md.IMEAN, c.imean_after);
@@ -414,8 +419,8 @@ TEST_F(KeyChecks, EstimationKeys) {
 }
 
 // The stages in the driver's order: IDIF 3 with INIC unset and INIT 0 gives
-// INIC 0, and the run ends.
-TEST_F(KeyChecks, IdifWithoutIdentificationEndsTheRun) {
+// INIC 0, and the series is refused with that reason.
+TEST_F(KeyChecks, IdifWithoutIdentificationRefusesTheSeries) {
     md.IREG = 2;
     k.IDIF = 3;
     k.IATIP = 1;
@@ -423,7 +428,12 @@ TEST_F(KeyChecks, IdifWithoutIdentificationEndsTheRun) {
     checks_after_title();
     copy_keys_into_records();
     EXPECT_EQ(k.INIC, 0);
-    EXPECT_FALSE(checks_of_estimation_keys());
+    try {
+        checks_of_estimation_keys();
+        ADD_FAILURE() << "the series is not refused";
+    } catch (const SeriesFault& f) {
+        EXPECT_EQ(f.reason, "IF IDIF>0, INIC SHOULD BE GREATER THAN ONE");
+    }
     EXPECT_EQ(listing(), (Lines{"", "IF IDIF>0, INIC SHOULD BE GREATER THAN ONE"}));
     EXPECT_EQ(DRIVER.ireg_block, 2);
 }
@@ -492,22 +502,6 @@ TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
         {"RG unused", [](InputKeys& k, ModelDims&) { k.RG(1) = 1e200; }, ""},
         {"RG fixed", [](InputKeys& k, ModelDims& md) { md.IREG = -1; k.RG(1) = 1e200; },
          "RG(1) = 1E+200 OUTSIDE THE ALLOWED RANGE -1E+70 TO 1E+70"},
-        {"12 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 109; }, ""},
-        {"11 trading days", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 110; },
-         "INTD1 = 110 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
-        {"past the series", [](InputKeys& k, ModelDims& md) { md.ITRAD = 1; k.INTD1 = 110; k.INTD2 = 200; },
-         "INTD1 = 110 AND INTD2 = 200 LEAVE 11 OBSERVATIONS PRESENT FOR THE 1 TRADING-DAY REGRESSORS: AT LEAST 12 ARE NEEDED"},
-        {"no trading days", [](InputKeys& k, ModelDims&) { k.INTD1 = 110; }, ""},
-        {"missing values in the interval",
-         [](InputKeys& k, ModelDims& md) {
-             md.ITRAD = 7;
-             k.INTD1 = 105;  // 16 observations, 5 of them missing
-             for (int t : {106, 108, 110, 112, 114}) SERIESBLK.XLEV(t) = -99999.0;
-         },
-         "INTD1 = 105 AND INTD2 = -1 LEAVE 11 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 12 ARE "
-         "NEEDED"},
-        {"quarterly pretest", [](InputKeys& k, ModelDims& md) { k.MQ = 4; md.ITRAD = -7; k.INTD2 = 6; },
-         "INTD1 = 1 AND INTD2 = 6 LEAVE 6 OBSERVATIONS PRESENT FOR THE 7 TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
     };
     for (const Case& c : cases) {
         fresh_block();
@@ -517,6 +511,53 @@ TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
         std::string reason;
         try {
             check_key_ranges();
+        } catch (const SeriesFault& f) {
+            reason = f.reason;
+        }
+        EXPECT_EQ(reason, c.reason) << c.what;
+    }
+}
+
+// The trading-day interval is judged after the short-series rules: an
+// interval is refused only when it holds fewer observations present than
+// trading-day regressors; the reason gives its effective first and last
+// observations (the counts below are counted by hand over 120 values).
+TEST_F(KeyChecks, TradingDayIntervalNeedsAsManyObservationsAsRegressors) {
+    struct Case {
+        const char* what;
+        std::function<void(InputKeys&, ModelDims&)> set;
+        const char* reason;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"7 values for 7 regressors", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 114; }, ""},
+        {"6 values for 7 regressors", [](InputKeys& k, ModelDims& md) { md.ITRAD = 7; k.INTD1 = 115; },
+         "THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 115 TO 120 LEAVES 6 OBSERVATIONS PRESENT FOR THE 7 "
+         "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
+        {"past the series", [](InputKeys& k, ModelDims& md) { md.ITRAD = 1; k.INTD1 = 110; k.INTD2 = 200; }, ""},
+        {"after the series", [](InputKeys& k, ModelDims& md) { md.ITRAD = 1; k.INTD1 = 130; k.INTD2 = 200; },
+         "THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 130 TO 120 LEAVES 0 OBSERVATIONS PRESENT FOR THE 1 "
+         "TRADING-DAY REGRESSORS: AT LEAST 1 ARE NEEDED"},
+        {"no trading days (a short series has them set to 0)", [](InputKeys& k, ModelDims&) { k.INTD1 = 130; }, ""},
+        {"missing values in the interval",
+         [](InputKeys& k, ModelDims& md) {
+             md.ITRAD = 7;
+             k.INTD1 = 111;  // 10 observations, 4 of them missing
+             for (int t : {112, 114, 116, 118}) SERIESBLK.XLEV(t) = -99999.0;
+         },
+         "THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 111 TO 120 LEAVES 6 OBSERVATIONS PRESENT FOR THE 7 "
+         "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
+        {"pretest", [](InputKeys& k, ModelDims& md) { md.ITRAD = -7; k.INTD2 = 6; },
+         "THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 1 TO 6 LEAVES 6 OBSERVATIONS PRESENT FOR THE 7 "
+         "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
+    };
+    for (const Case& c : cases) {
+        fresh_block();
+        for (int t = 1; t <= 120; ++t) SERIESBLK.XLEV(t) = 100.0 + t;
+        md.NZ = 120;
+        c.set(k, md);
+        std::string reason;
+        try {
+            check_trading_day_interval();
         } catch (const SeriesFault& f) {
             reason = f.reason;
         }

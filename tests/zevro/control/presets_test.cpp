@@ -22,6 +22,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/input_keys.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -127,30 +128,27 @@ TEST_F(Presets, ExtensionAppendsMissingValues) {
 
 // A cumulated or extended series must still fit the 625 observations; one
 // that would not stops the run with the console report of a series too long.
-TEST_F(Presets, AggregationBeyondTheArraysStops) {
-    struct Case { int nz, aggr; bool stops; };
-    const Case cases[] = {{624, 1, false}, {625, 1, true}, {623, 2, false}, {624, 2, true}, {620, 6, true}};
+TEST_F(Presets, AggregationBeyondTheArraysRefusesTheSeries) {
+    struct Case { int nz, aggr; const char* reason; };
+    // The lengths after aggregation: NZ + 1 for AGGR 1, NZ + AGGR otherwise.
+    const Case cases[] = {{624, 1, ""},
+                          {625, 1, "SERIES LENGTH 626 SHOULD NOT BE GREATER THAN 625"},
+                          {623, 2, ""},
+                          {624, 2, "SERIES LENGTH 626 SHOULD NOT BE GREATER THAN 625"},
+                          {620, 6, "SERIES LENGTH 626 SHOULD NOT BE GREATER THAN 625"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "NZ " << c.nz << " AGGR " << c.aggr);
         MODELDIMS.NZ = MODELDIMS.NZEFF = c.nz;
         CHECKSET.AGGR = c.aggr;
         SERIESID.STITLE = "LONG SERIES";
-        if (c.stops) {
-            EXPECT_EXIT(
-                {
-                    common::units().open_file(6, "CONSOLE.TXT", false);
-                    presets_before_listing();
-                },
-                testing::ExitedWithCode(1), "");
-            const Lines console = lines_of(dir.read("CONSOLE.TXT"));
-            ASSERT_EQ(console.size(), 11u);
-            EXPECT_EQ(console[2], " SERIES LENGTH SHOULD NOT BE GREATER THAN ");
-            EXPECT_EQ(console[3], "625");
-            EXPECT_EQ(console[10], "              LONG SERIES" + std::string(61, ' '));
-        } else {
+        std::string reason;
+        try {
             presets_before_listing();
-            EXPECT_EQ(MODELDIMS.NZ, 625);
+        } catch (const SeriesFault& f) {
+            reason = f.reason;
         }
+        EXPECT_EQ(reason, c.reason);
+        if (reason.empty()) EXPECT_EQ(MODELDIMS.NZ, 625);
         int status = 0;
         NMLST(k, 120, 64, 0, status);
     }

@@ -19,6 +19,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -62,6 +63,20 @@ protected:
 
     test_support::TempFolder dir;
 };
+
+// Runs a step and gives the reason it refused the series with ("" when it did not).
+template <class F>
+std::string refusal_reason(F step) {
+    try {
+        step();
+    } catch (const SeriesFault& f) {
+        return f.reason;
+    }
+    return "";
+}
+
+// Reads the REG blocks and tells whether they refused the series.
+bool refuses_series() { return !refusal_reason([] { read_reg_blocks(); }).empty(); }
 
 TEST_F(RegBlocks, RangesWithTheirFilters) {
     // IREG 4 user variables; the block with ISEQ 0 is read but adds nothing.
@@ -184,7 +199,7 @@ TEST_F(RegBlocks, KeyCombinationsThatEndTheRun) {
         MODELDIMS.IREG = 1;
         MODELDIMS.ITRAD = c.itrad;
         input(c.text);
-        EXPECT_EQ(read_reg_blocks(), Preparation::end_run);
+        EXPECT_TRUE(refuses_series());
         common::units().close(7);
         EXPECT_EQ(dir.read(name), c.listing);
     }
@@ -220,7 +235,7 @@ TEST_F(RegBlocks, MissingObservationColumnsComeFirstOnlyWhenTheyExist) {
     EXPECT_EQ(REGMAT(4, 3), 1.0);
 }
 
-TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrEndsTheRun) {
+TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrRefusesTheSeries) {
     // A constant 1 with D 1, BD 1, MQ 12 and no mean: (1 - B)(1 - B^12) gives 0.
     MODELDIMS.IMEAN = 0;
     MODELDIMS.IREG = 2;
@@ -244,13 +259,13 @@ TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrEndsTheRun) {
     ASSERT_TRUE(common::units().read_line(5, rest));  // the third block is not read
     EXPECT_EQ(rest, "$REG IUSER=1 ILONG=24 $");
 
-    // RSA 0 with IDIF 3: the messages and the end of the run.
+    // RSA 0 with IDIF 3: the messages and the refusal of the series.
     ASSERT_EQ(common::units().open_file(7, "LIST2", false), 0);
     PASSONKEYS.RSA = 0;
     DRIVER.keys.IDIF = 3;
     MODELDIMS.IREG = 1;
     input(ones);
-    EXPECT_EQ(read_reg_blocks(), Preparation::end_run);
+    EXPECT_TRUE(refuses_series());
     common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"), values + "\n SOME DIFFERENCING ORDER  OF THE \n PREVIOUS VARIABLE IS ZERO OR CONSTANT.\n"
                                           "\n TRY IDIF=2 (D,BD AND IMEAN FIXED\n BY THE USER)\n");
@@ -385,22 +400,54 @@ TEST_F(RegBlocks, InnovationalOutlierFollowsThePsiWeightsOfTheModel) {
     EXPECT_EQ(DRIVER.XPAR(3), -0.6);
 }
 
-TEST_F(RegBlocks, StopsWithTheirMessages) {
-    // A type of mixed case and an innovational outlier for NERFA stop the
-    // program after their listing records, without a stop text.
+TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
+    // A type of mixed case and an innovational outlier for NERFA refuse the
+    // series after their listing records (without "PROGRAM STOPS.": the run
+    // goes on).
     MODELDIMS.IREG = 1;
     input("$REG IUSER=2 NSER=1 $\n5 Ao\n");
-    EXPECT_EXIT(read_reg_blocks(), ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(dir.read("LIST"), "\nINPUT FOR OUTLIERS IS NOT\nWRITTEN CORRECTLY.\nPROGRAM STOPS.\n");
+    EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), "INPUT FOR OUTLIERS IS NOT WRITTEN CORRECTLY: TYPE \"Ao\"");
+    common::units().close(7);
+    EXPECT_EQ(dir.read("LIST"), "\nINPUT FOR OUTLIERS IS NOT\nWRITTEN CORRECTLY.\n");
 
     ASSERT_EQ(common::units().open_file(7, "LIST2", false), 0);
     SERIESID.NERFA = 1;
     OUTLIERS.NOUTL = 1;
     OUTLIERS.IOBS(1) = 3;
     OUTLIERS.ITYPE(1) = "IO";
-    EXPECT_EXIT(place_user_outliers(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(refusal_reason([] { place_user_outliers(); }), "INNOVATIONAL OUTLIERS CANNOT BE USED IN NERFA");
+    common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"),
-              "\nERROR IN INPUT FILE:\nINNOVATIONAL OUTLIERS \nCANNOT BE USED IN NERFA\nPROGRAM STOPS.\n");
+              "\nERROR IN INPUT FILE:\nINNOVATIONAL OUTLIERS \nCANNOT BE USED IN NERFA\n");
+
+    // Ranges and outliers outside the series (24 rows: 20 observations and 4
+    // forecasts) refuse it; the REG block after the faulty one is left
+    // announced, to be read past (of IREG 2, one is counted by the faulty
+    // block: its range variable or its outlier), and the input is not read
+    // beyond the faulty block's data.
+    struct Case { const char* text; const char* reason; int announced; };
+    const Case cases[] = {
+        {"$REG ISEQ=2 $\n1 2 0 3\n", "THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
+        {"$REG ISEQ=1 $\n25 1\n", "THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS", 1},
+        {"$REG IUSER=2 NSER=1 $\n21 LS\n", "THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS", 1},
+        // a data file that is missing or too short: its two variables are counted
+        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nNOFILE.DAT\n", "THE REGRESSION DATA FILE NOFILE.DAT DOES NOT EXIST", 0},
+        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nSHORT.DAT\n", "THE REGRESSION DATA FILE SHORT.DAT CANNOT BE READ AT ROW 3", 0},
+    };
+    dir.write("SHORT.DAT", "1 2\n3 4\n5\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MODELDIMS.IREG = 2;
+        input(std::string(c.text) + "NEXT\n");
+        EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), c.reason);
+        EXPECT_EQ(DRIVER.reg_announced, c.announced);
+        EXPECT_EQ(DRIVER.reg_blocks_read, 0);
+        std::string next;
+        ASSERT_TRUE(common::units().read_line(5, next));
+        EXPECT_EQ(next, "NEXT");
+    }
+    // The mistyped data-file name was not created.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NOFILE.DAT"));
 }
 
 TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
@@ -412,13 +459,9 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         {"", " A REG BLOCK IS MISSING: THE INPUT ENDS BEFORE IT"},
         {"$REG IUSER=0 FOO=1 $\n", " UNKNOWN KEY \"FOO\" IN THE BLOCK REG, RECORD: $REG IUSER=0 FOO=1 $"},
         {"$REG ISEQ=151 $\n", " ISEQ = 151 IS ABOVE 150"},
-        {"$REG ISEQ=2 $\n1 2 0 3\n", " THE OBSERVATION RANGE 0, 3 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},
-        {"$REG ISEQ=1 $\n25 1\n", " THE OBSERVATION RANGE 25, 1 STARTS OUTSIDE THE 24 PERIODS OF THE SERIES AND ITS FORECASTS"},
         {"$REG ISEQ=2 $\n1 2\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
         {"$REG IUSER=1 ILONG=690 $\n", " ILONG = 690 IS ABOVE 689"},
         {"$REG IUSER=1 ILONG=3 $\n1 2 X\n", " THE DATA AFTER A REG BLOCK CANNOT BE READ"},
-        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nNOFILE.DAT\n", " THE REGRESSION DATA FILE NOFILE.DAT DOES NOT EXIST"},
-        {"$REG IUSER=-1 NSER=2 ILONG=3 $\nSHORT.DAT\n", " THE REGRESSION DATA FILE SHORT.DAT CANNOT BE READ AT ROW 3"},
         {"$REG IUSER=-1 NSER=2 ILONG=3 $\n", " THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE"},
         {"$REG IUSER=-1 NSER=63 ILONG=3 $\nX\n", " THE REG BLOCKS DECLARE MORE VARIABLES THAN THE 64 COLUMNS OF THE REGRESSION MATRIX"},
         // counts at 2^31 - 1, compared with the room left rather than added to a column or row
@@ -426,7 +469,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         {"$REG IUSER=1 ILONG=2147483647 $\n", " ILONG = 2147483647 IS ABOVE 689"},
         {"$REG IUSER=-1 NSER=1 ILONG=2147483647 $\nX\n", " ILONG = 2147483647 IS ABOVE 689"},
         {"$REG IUSER=2 NSER=151 $\n", " NSER = 151 USER OUTLIERS: AT MOST 150"},
-        {"$REG IUSER=2 NSER=1 $\n21 LS\n", " THE USER OUTLIER AT OBSERVATION 21 LIES OUTSIDE THE 20 OBSERVATIONS"},
         {"$REG IUSER=-3 NSER=1 ILONG=24 $\n0 1 0 0\n14\n",
          " A HOLIDAY LIST HOLDS A COUNT ABOVE 150, A MOVABLE-HOLIDAY CODE OUTSIDE 1 TO 13, A WEEKDAY OUTSIDE 1 TO 6 OR A DATE THAT DOES NOT EXIST"},
         {"$REG IUSER=-3 NSER=1 ILONG=24 $\n1 0 0 0\n", " THE HOLIDAY LISTS AFTER A REG BLOCK CANNOT BE READ"},
@@ -452,8 +494,6 @@ TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {
         EXPECT_EQ(dir.read(console), expected + "\n\n");
         EXPECT_EQ(dir.read(out), "PROGRAM ABORTED\n");
     }
-    // The mistyped data-file name was not created.
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "NOFILE.DAT"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "zevro/control/input_keys.hpp"
 #include "zevro/control/key_checks.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -89,9 +90,18 @@ TEST_F(SeriesPreparation, AnAnnualSeriesDropsItsArPartThenItsMean) {
     EXPECT_EQ(ESTSWITCH.NPARM, 1);
 }
 
-TEST_F(SeriesPreparation, TooFewObservationsForAnyModelStopTheProgram) {
+TEST_F(SeriesPreparation, TooFewObservationsForAnyModelRefuseTheSeries) {
+    // An annual series of 2 values with P 1: P, then the mean go, and (0,1,1)
+    // still needs more than 2 observations.
     series(2, [] { DRIVER.keys.MQ = 1; DRIVER.keys.P = 1; });
-    EXPECT_EXIT(short_series_rules(), ::testing::ExitedWithCode(1), "");
+    std::string reason;
+    try {
+        short_series_rules();
+    } catch (const SeriesFault& f) {
+        reason = f.reason;
+    }
+    EXPECT_EQ(reason, "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS");
+    EXPECT_TRUE(contains(listing(), " TOO FEW OBSERVATIONS FOR ZEVRO: "));
 }
 
 TEST_F(SeriesPreparation, NerfaIsSwitchedOffForAShortSeries) {
