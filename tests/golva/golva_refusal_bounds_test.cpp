@@ -51,16 +51,16 @@ using golva_test::length_warning;
 using golva_test::padded;
 
 enum class Outcome {
-    handed_on,   // filtered, with a block in SERIE.KUV
-    no_kuv,      // filtered, no block in SERIE.KUV (the console says why)
-    designed,    // METHOD 0: the filter is designed and described, nothing is filtered
-    refused,     // named on the console with its reason and passed over
+    handed_on,  // filtered, with a block in SERIE.KUV
+    no_kuv,     // filtered, no block in SERIE.KUV (the console says why)
+    designed,   // METHOD 0: the filter is designed and described, nothing is filtered
+    refused,    // named on the console with its reason and passed over
 };
 
 struct Bound {
-    std::string name;   // the title, and the listing's name
+    std::string name;  // the title, and the listing's name
     int nz;
-    std::string keys;   // the block's keys after ITER=3
+    std::string keys;  // the block's keys after ITER=3
     Outcome outcome;
     std::string reason = {};  // the console's reason (refused), or the SERIE.KUV line (no_kuv)
     int period = 1;
@@ -72,10 +72,12 @@ const std::string kGoodKeys = "LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2"
 
 std::string record(const std::string& name, int nz, int period, int readmode, const std::string& data,
                    const std::string& keys) {
-    std::string r = name + "\n" + std::to_string(nz) + " 1990 " + std::to_string(period) + " " +
-                    std::to_string(readmode) + "\n";
-    if (readmode == 1) r += data.empty() ? air_values(nz) : data + "\n";
-    else if (readmode != -1 && readmode != 4) r += data + "\n";
+    std::string r =
+        name + "\n" + std::to_string(nz) + " 1990 " + std::to_string(period) + " " + std::to_string(readmode) + "\n";
+    if (readmode == 1)
+        r += data.empty() ? air_values(nz) : data + "\n";
+    else if (readmode != -1 && readmode != 4)
+        r += data + "\n";
     return r + " $INPUT ITER=3, " + keys + " $\n";
 }
 
@@ -101,20 +103,21 @@ void run_bounds(const std::vector<Bound>& cases, GolvaRun& g) {
         }
         console.push_back(padded(c.name));
         switch (c.outcome) {
-        case Outcome::handed_on:
-            cards.push_back(c.name);  // its option card starts with the name (checked by prefix)
-            yox.push_back("GNUPLOT\\" + c.name + ".DAT");
-            break;
-        case Outcome::no_kuv:
-            console.push_back("      NO BLOCK IN SERIE.KUV FOR " + c.name + ": " + c.reason + ".");
-            yox.push_back("GNUPLOT\\" + c.name + ".DAT");
-            break;
-        case Outcome::designed: break;
-        case Outcome::refused:
-            console.push_back("      " + c.reason);
-            console.push_back(kNotFiltered + c.name);
-            ++refused;
-            break;
+            case Outcome::handed_on:
+                cards.push_back(c.name);  // its option card starts with the name (checked by prefix)
+                yox.push_back("GNUPLOT\\" + c.name + ".DAT");
+                break;
+            case Outcome::no_kuv:
+                console.push_back("      NO BLOCK IN SERIE.KUV FOR " + c.name + ": " + c.reason + ".");
+                yox.push_back("GNUPLOT\\" + c.name + ".DAT");
+                break;
+            case Outcome::designed:
+                break;
+            case Outcome::refused:
+                console.push_back("      " + c.reason);
+                console.push_back(kNotFiltered + c.name);
+                ++refused;
+                break;
         }
         const std::string good = "GOOD" + std::to_string(i + 1);
         serie += record(good, 24, 1, 1, "", kGoodKeys);
@@ -181,8 +184,7 @@ TEST(GolvaRefusalBounds, LengthsAndReadModes) {
             {"RM0", 24, kGoodKeys, Outcome::handed_on, "", 1, 0, "DATA24.TXT"},
             {"RM2", 24, kGoodKeys, Outcome::handed_on, "", 1, 2, "PLOT6.T"},
             {"RM3", 24, kGoodKeys, Outcome::refused,
-             "THE SERIES HAS NO VALUES: READMODE 3 READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').", 1, 3,
-             "afolder"},
+             "THE SERIES HAS NO VALUES: READMODE 3 READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').", 1, 3, "afolder"},
             {"RM4", 24, kGoodKeys, Outcome::refused,
              "THE SERIES HAS NO VALUES: READMODE 4 READS NONE UNLESS A MODEL IS IMPORTED (READ='Y').", 1, 4},
             // A data file of NZ values, and one of NZ - 1; a plot file with six
@@ -232,11 +234,9 @@ TEST(GolvaRefusalBounds, StartPeriodsAndTheOutputPeriods) {
             {"MF626", 24, keys(626), Outcome::refused, "MFREC 626 IS GREATER THAN 625."},
             // The years that MIKUV reads: 49 of 12 months, 99 of 4 quarters.
             {"Y49", 588, keys(12), Outcome::handed_on},
-            {"Y50", 589, keys(12), Outcome::no_kuv,
-             "THE SERIES SPANS 50 YEARS, MORE THAN THE 49 THAT MIKUV READS"},
+            {"Y50", 589, keys(12), Outcome::no_kuv, "THE SERIES SPANS 50 YEARS, MORE THAN THE 49 THAT MIKUV READS"},
             {"Q99", 396, keys(4), Outcome::handed_on},
-            {"Q100", 397, keys(4), Outcome::no_kuv,
-             "THE SERIES SPANS 100 YEARS, MORE THAN THE 99 THAT MIKUV READS"},
+            {"Q100", 397, keys(4), Outcome::no_kuv, "THE SERIES SPANS 100 YEARS, MORE THAN THE 99 THAT MIKUV READS"},
         },
         g);
     // The option cards count the years of the accepted long series.
@@ -416,21 +416,17 @@ TEST(GolvaRefusalBounds, ElementNumbersOfTheBlock) {
         std::string fault;
     };
     const Case cases[] = {
-        {"TH(64)=0.5", true, ""},
-        {"TH(65)=0.5", false, "      KEY TH(65): ELEMENT NUMBER OUT OF RANGE"},
-        {"BPHI(64)=0.5", true, ""},
-        {"BPHI(65)=0.5", false, "      KEY BPHI(65): ELEMENT NUMBER OUT OF RANGE"},
-        {"DD(2)=0", true, ""},
-        {"DD(3)=0", false, "      KEY DD(3): ELEMENT NUMBER OUT OF RANGE"},
-        {"PHI=64*0.01", true, ""},
-        {"PHI=65*0.01", false, "      KEY PHI: TOO MANY VALUES FOR KEY"},
+        {"TH(64)=0.5", true, ""},   {"TH(65)=0.5", false, "      KEY TH(65): ELEMENT NUMBER OUT OF RANGE"},
+        {"BPHI(64)=0.5", true, ""}, {"BPHI(65)=0.5", false, "      KEY BPHI(65): ELEMENT NUMBER OUT OF RANGE"},
+        {"DD(2)=0", true, ""},      {"DD(3)=0", false, "      KEY DD(3): ELEMENT NUMBER OUT OF RANGE"},
+        {"PHI=64*0.01", true, ""},  {"PHI=65*0.01", false, "      KEY PHI: TOO MANY VALUES FOR KEY"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         GolvaRun g;
-        const auto& r = g.run(record("GOOD0", 24, 1, 1, "", kGoodKeys) +
-                              record("MID", 24, 1, 1, "", kGoodKeys + ", " + c.keys) +
-                              record("GOOD1", 24, 1, 1, "", kGoodKeys));
+        const auto& r =
+            g.run(record("GOOD0", 24, 1, 1, "", kGoodKeys) + record("MID", 24, 1, 1, "", kGoodKeys + ", " + c.keys) +
+                  record("GOOD1", 24, 1, 1, "", kGoodKeys));
         std::vector<std::string> want = {padded("GOOD0")};
         if (c.read) {
             ASSERT_EQ(r.status, 0) << r.output;
@@ -440,10 +436,10 @@ TEST(GolvaRefusalBounds, ElementNumbersOfTheBlock) {
                       (std::vector<std::string>{"GNUPLOT\\GOOD0.DAT", "GNUPLOT\\MID.DAT", "GNUPLOT\\GOOD1.DAT"}));
         } else {
             EXPECT_EQ(r.status, 1);
-            for (const std::string& l : {std::string(""), std::string(""),
-                                         std::string("      ERROR IN THE NAMELIST \"INPUT\" "), c.fault,
-                                         "      FOR THE SERIES : MID" + std::string(69, ' '), std::string(""),
-                                         std::string(""), std::string("PROGRAM ABORTED")})
+            for (const std::string& l :
+                 {std::string(""), std::string(""), std::string("      ERROR IN THE NAMELIST \"INPUT\" "), c.fault,
+                  "      FOR THE SERIES : MID" + std::string(69, ' '), std::string(""), std::string(""),
+                  std::string("PROGRAM ABORTED")})
                 want.push_back(l);
             EXPECT_EQ(g.lines("SERIE.YOX"), (std::vector<std::string>{"GNUPLOT\\GOOD0.DAT"}));
         }
