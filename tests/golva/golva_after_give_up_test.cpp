@@ -246,3 +246,47 @@ TEST(GolvaAfterGiveUp, TheBlocksAfterABlockGivenUpEqualTheBlocksRunAlone) {
 }
 
 }  // namespace
+
+// Under ITER 2 the series after the first carry no block: a series given up
+// for its length, its values or its start period is read past exactly, so
+// that the next series is read from its own title and equals the same run
+// without the series given up.
+TEST(GolvaAfterGiveUp, TheSeriesAfterOneGivenUpUnderTheSavedBlock) {
+    auto plain = [](const std::string& name, const std::string& count, const std::string& data) {
+        return name + "\n" + count + "\n" + data;
+    };
+    const std::string first = "FIRST\n144 1949 1 1\n" + air_values(144) + " $INPUT ITER=2, " + kGood[0].second + " $\n";
+    const std::string after = plain("AFTER", "144 1949 1 1", air_values(144));
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"THE SERIES HAS 8 OBSERVATIONS", plain("BAD", "8 1949 1 1", air_values(8))},
+        {"THE SERIES HAS 626 OBSERVATIONS", plain("BAD", "626 1949 1 1", air_values(626))},
+        {"THE SERIES HAS 11 OBSERVATIONS", plain("BAD", "11 1949 1 0", "STARS.T\n")},
+        {"THE SERIES HAS 700 OBSERVATIONS", plain("BAD", "700 1949 1 2", "WIDE.T\n")},
+        {"THE START PERIOD 0", plain("BAD", "144 1949 0 1", air_values(144))},
+        {"READMODE 3 READS NONE", plain("BAD", "144 1949 1 3", "nerfa_trend\n")},
+        {"READMODE 4 READS NONE", plain("BAD", "144 1949 1 4", "")},
+        {"WIDE.T ENDS BEFORE 30 VALUES", plain("BAD", "30 1990 1 2", "WIDE.T\n")},
+    };
+    std::map<std::string, std::string> alone;
+    {
+        GolvaRun g;
+        const auto& r = g.run(first + after);
+        ASSERT_EQ(r.status, 0) << r.output;
+        alone = files(g);
+    }
+    for (const auto& [reason, record] : bad) {
+        SCOPED_TRACE(reason);
+        GolvaRun g;
+        write_inputs(g);
+        const auto& r = g.run(first + record + after);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(reason), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(golva_test::padded("AFTER")), std::string::npos) << r.output;
+        const auto got = files(g);
+        for (const auto& [f, text] : alone) {
+            if (f == "SERIE") continue;
+            ASSERT_TRUE(got.contains(f)) << f;
+            EXPECT_EQ(got.at(f), text) << f;
+        }
+    }
+}
