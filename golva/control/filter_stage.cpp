@@ -87,7 +87,7 @@ bool finite_design(int n, int m, int naux, double k) {
 
 // The keys that the Butterworth or band-pass design of the mode uses.
 bool butterworth_keys_usable(const InputKeys& k, int filter) {
-    const int max_order = filter == 3 ? 24 : 49;
+    const int max_order = filter == 3 ? kMaxBandPassOrder : kMaxLowPassOrder;
     if (st.mode == 2 || st.mode == 3) {
         if (k.DI < 1 || k.DI > max_order)
             return refuse("DI MUST LIE BETWEEN 1 AND " + std::to_string(max_order) + " FOR THIS FILTER.");
@@ -173,7 +173,7 @@ bool butterworth_stage(InputKeys& k) {
         f.DEN = 2 * k.DI;
         f.NAUX = 2 * k.DI;
     }
-    const int max_order = filter == 3 ? 24 : 49;
+    const int max_order = filter == 3 ? kMaxBandPassOrder : kMaxLowPassOrder;
     if (k.DI < 1 || k.DI > max_order)
         return refuse("THE TOLERANCES GIVE THE ORDER " + std::to_string(k.DI) + ", NOT ONE FROM 1 TO " +
                       std::to_string(max_order) + ".");

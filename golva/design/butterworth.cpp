@@ -96,6 +96,7 @@ void DESBFSIN(int mode, common::VecRef<const double> DD, double& XP, double& XS,
         q = 1.0 / std::pow(2.0 * std::sin(XC / 2.0), N);
     }
     lambda = q;
+    if (N < 1 || N > kMaxLowPassOrder) return;
 
     // Real second-degree factors of the conjugate root pairs, then the
     // first-degree factor of an odd order.
@@ -130,6 +131,7 @@ void DESBFTAN(int mode, common::VecRef<const double> DD, double& XP, double& XS,
     int N = 0;
     const double q = tangent_prototype(mode, DD, tp, ts, XC, DI, lambda, N);
     lambda = q;
+    if (N < 1 || N > kMaxLowPassOrder) return;
 
     int n = 1;
     THETA(1) = 1.0;
@@ -168,6 +170,7 @@ void DESBFTBP(int mode, common::VecRef<const double> DD, double& XP, double& XP2
     const double q = tangent_prototype(mode, DD, tp, ts, XC, DI, lambda, N);
     lambda = q;
     alpha = std::cos((XP + XP2) / 2.0) / std::cos((XP2 - XP) / 2.0);
+    if (N < 1 || N > kMaxBandPassOrder) return;
 
     // Each prototype factor after the substitution, times (1 - alpha·B)^2.
     int n = 1;

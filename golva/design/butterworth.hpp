@@ -13,13 +13,16 @@
 //                   turns them into radians
 //   XC      in/out  cut-off: a fraction of pi on entry in mode 2, radians on return
 //   DI      in/out  order N (given in modes 2 and 3, computed otherwise; 0
-//                   when the tolerances give no finite order)
+//                   when the tolerances give no finite order). A computed
+//                   order outside 1 .. kMaxLowPassOrder (kMaxBandPassOrder
+//                   for the band-pass) returns at once, before any polynomial
+//                   is built: the filter stage refuses it.
 //   lambda  in/out  lambda on entry in mode 3; sqrt(lambda) on return
 //   THE     out     tangent version: (1 + B)^N
 //   THETA   out     denominator, N+1 coefficients, THETA(1) = 1
 //   G       out     gain divisor: 1/sigma (sine), 2^N/sigma (tangent), sigma = THETA(1)
 //   AUX     out     (1 - B)^N
-// Nothing is checked here: the filter stage checks the keys before.
+// Nothing else is checked here: the filter stage checks the keys before.
 #pragma once
 
 #include "common/fixed.hpp"
@@ -47,5 +50,10 @@ void DESBFTBP(int mode, common::VecRef<const double> DD, double& XP, double& XP2
 // The order a tolerance design rounds to: the nearest integer, halves away
 // from zero; 0 for a quotient that is not finite or beyond any usable order.
 int design_order(double quotient);
+
+// The largest orders whose polynomials fit the 50 coefficients of a filter:
+// N + 1 of them for the low-pass designs, 2N + 1 for the band-pass.
+inline constexpr int kMaxLowPassOrder = 49;
+inline constexpr int kMaxBandPassOrder = 24;
 
 }  // namespace golva

@@ -298,6 +298,16 @@ TEST(GolvaRefusalBounds, DesignKeys) {
              "THE TOLERANCES GIVE THE ORDER 0, NOT ONE FROM 1 TO 49."},
             {"TOLO1", 24, lvl + "METHOD=1, FILTER=2, DD=0.35,0.35, XP=0.1, XS=0.3", Outcome::handed_on},
             {"TOLO49", 24, lvl + "METHOD=0, FILTER=2, DD=0.0085,0.0085, XP=0.1, XS=0.11", Outcome::designed},
+            // One past: the order is refused before any polynomial is built
+            // (the designs wrote past the 50 coefficients). Orders by python
+            // from the design formulas: tangent 49.663 -> 50, sine 69.29 -> 69,
+            // band-pass prototype (edges 0.2, 0.22) 44.79 -> 45.
+            {"TOLO50", 24, lvl + "METHOD=0, FILTER=2, DD=0.008,0.008, XP=0.1, XS=0.11", Outcome::refused,
+             "THE TOLERANCES GIVE THE ORDER 50, NOT ONE FROM 1 TO 49."},
+            {"TOLSIN69", 24, lvl + "METHOD=0, FILTER=1, DD=0.001,0.001, XP=0.1, XS=0.11", Outcome::refused,
+             "THE TOLERANCES GIVE THE ORDER 69, NOT ONE FROM 1 TO 49."},
+            {"TOLBP45", 24, lvl + "METHOD=0, FILTER=3, DD=0.01,0.01, XP=0.1, XP2=0.3, XS=0.32", Outcome::refused,
+             "THE TOLERANCES GIVE THE ORDER 45, NOT ONE FROM 1 TO 24."},
             // The airline filter: MS 1 to 48, T1 and TS not -1, h at most 1/2.
             {"MS0", 24, lvl + "METHOD=1, FILTER=4, MS=0", Outcome::refused,
              "MS MUST LIE BETWEEN 1 AND 48 FOR THE AIRLINE FILTER."},
