@@ -139,6 +139,12 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
         {"zero variance", text(constant), "THE DIFFERENCED SERIES HAS ZERO VARIANCE"},
         {"given model explosive", text(short_series("BAD", "INIT=2, P=1, PHI=-1.5, TH=-0.4")),
          "THE GIVEN MODEL IS EXPLOSIVE: PHI"},
+        // Given up while the listing goes to the scratch file of the trial
+        // models (RSA=1): the next listing is written to its own file again.
+        {"given model explosive in a trial", text(short_series("BAD", "RSA=1, INIT=2, P=1, PHI=-1.5, TH=-0.4")),
+         "THE GIVEN MODEL IS EXPLOSIVE: PHI"},
+        {"search bounds in a trial", text(short_series("BAD", "RSA=1, XL=-0.5")),
+         "STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER"},
         {"noise model", text(short_series("BAD", "P=0, Q=0, D=0")),
          "NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL"},
         {"BP 2", text(airline("BAD", "BP=2")), "BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED"},
