@@ -1,0 +1,211 @@
+// After every kind of give-up or refusal that ends only its series, the next
+// good series is treated as if it stood alone: its listing and every file the
+// run writes for it are byte for byte those of a run of that series alone
+// (the run stamp is fixed in both runs and the title is the same, so nothing
+// is masked). The lists of series files (GRAPH.LST) of the run name the
+// damaged series as well: their records of the good series are compared.
+//
+// The good series: AirPassengers under the airline model, read directly, or
+// handed over by ZEVRO with neutral effect rows, or (ITER=2) read under the
+// block of the damaged series before it. Among the kinds is a fault of the
+// past: a damaged effect row of a ZEVRO series whose fault was left behind
+// gave up the next series, one read directly, with the previous reason.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/nerfa/support/nerfa_run.hpp"
+#include "tests/nerfa/support/series_text.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace {
+
+using nerfa_test::SeriesText;
+using test_support::lines_of;
+namespace fs = std::filesystem;
+
+// Every file a run wrote, by its path in the working folder, with its text.
+std::map<std::string, std::string> run_files(const std::string& input, std::string& console) {
+    test_support::TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("serie", input);
+    const auto r = nerfa_test::run_nerfa({});
+    console = r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), dir.path()).generic_string();
+        if (rel != "serie") files[rel] = dir.read(rel);
+    }
+    return files;
+}
+
+// The records of a GRAPH.LST that name files of the series whose file
+// names begin with stem.
+std::vector<std::string> entries_of(const std::string& text, const std::string& stem) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines_of(text))
+        if (l.compare(0, stem.size(), stem) == 0) out.push_back(l);
+    return out;
+}
+
+SeriesText airline(const std::string& title, const std::string& keys = "") {
+    return {title, nerfa_test::airline_values(), "ITER=3" + (keys.empty() ? "" : ", " + keys)};
+}
+
+SeriesText short_series(const std::string& title, const std::string& keys = "") {
+    return {title, nerfa_test::airline_24(), "ITER=3, MQ=12, D=1, BD=0, BQ=0" + (keys.empty() ? "" : ", " + keys)};
+}
+
+// A series handed over by ZEVRO (ZEVRO=1) with neutral effect rows, one of
+// whose values may then be damaged.
+SeriesText handed_over(SeriesText s) {
+    s.keys += ", ZEVRO=1";
+    s.rows = nerfa_test::neutral_effect_rows(s.values, 12);
+    return s;
+}
+
+struct Kind {
+    const char* what;
+    std::string bad;  // the text of the damaged series
+    std::string reason;  // its console line
+    enum Next { direct, zevro, iter2 } next = direct;
+};
+
+TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
+    const std::string mag = " OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)";
+    auto text = [](const SeriesText& s) { return nerfa_test::series_text(s); };
+    auto values = [](std::vector<double> x, int k, double v) {
+        x[k - 1] = v;
+        return x;
+    };
+    SeriesText bad_row = handed_over(short_series("BAD"));
+    bad_row.rows[19] = "170 1.0 1e300 1.0 1.0";  // row 20, third value
+    SeriesText year_z = handed_over(short_series("BAD"));
+    year_z.start = "10000 1";
+    SeriesText period_z = handed_over(short_series("BAD"));
+    period_z.start = "1990 13";
+    SeriesText long_z = handed_over(short_series("BAD"));
+    for (int i = 24; i < 601; ++i) long_z.values.push_back(nerfa_test::airline_values()[i % 144]);
+    long_z.rows = nerfa_test::neutral_effect_rows(long_z.values, 12);
+    SeriesText short_count = short_series("BAD");
+    short_count.count = "30";
+    SeriesText too_long = short_series("BAD");
+    for (int i = 24; i < 601; ++i) too_long.values.push_back(nerfa_test::airline_values()[i % 144]);
+    SeriesText year = short_series("BAD");
+    year.start = "10000 1";
+    SeriesText period = short_series("BAD");
+    period.start = "1990 13";
+    SeriesText constant = short_series("BAD");
+    constant.values.assign(24, 100.0);
+    SeriesText twelve = short_series("BAD");
+    twelve.values.resize(12);
+    SeriesText huge = short_series("BAD");
+    huge.values = values(huge.values, 6, 1e300);
+    SeriesText huge_iter2 = huge;
+    huge_iter2.keys = "ITER=2";
+
+    const std::vector<Kind> kinds = {
+        {"key range", text(short_series("BAD", "LAM=2")), "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
+        {"magnitude of a real key", text(short_series("BAD", "SEK=1E71")), "SEK = 1E+71" + mag},
+        {"magnitude of a value", text(huge), "OBSERVATION 6 = 1E+300" + mag},
+        {"value not given",
+         "BAD\n 24 1990 1\n112 118 132 129 121 135 148 148 136 119 104 118\n115 126 141 /\n $INPUT ITER=3 $\n",
+         "OBSERVATION 16 IS NOT GIVEN IN THE LIST OF VALUES"},
+        {"TYPE", text(short_series("BAD", "TYPE=2")), "TYPE SHOULD BE EITHER 0 OR 1"},
+        {"MQ 0 read directly", text(short_series("BAD", "MQ=0")), "MQ OUT OF RANGE"},
+        {"MQ 100", text(short_series("BAD", "MQ=100")), "MQ = 100 OUTSIDE THE ALLOWED RANGE 1 TO 99"},
+        {"start year", text(year), "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999"},
+        {"start period", text(period), "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ"},
+        {"negative order", text(short_series("BAD", "Q=-1")), "NEGATIVE ORDER IN THE MODEL"},
+        {"IMEAN", text(short_series("BAD", "IMEAN=2")), "IMEAN SHOULD BE 0 OR 1"},
+        {"XL 0", text(short_series("BAD", "XL=0")), "XL = 0 SHOULD BE ABOVE 0"},
+        {"XL above 1", text(short_series("BAD", "XL=1.001")), "XL = 1.001 SHOULD BE AT MOST 1"},
+        {"XL negative", text(short_series("BAD", "XL=-0.5")), "STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER"},
+        {"order", text(short_series("BAD", "P=4")), "P GREATER THAN  3"},
+        {"model size", text(short_series("BAD", "MQ=23")), "MODEL TOO LARGE FOR MQ= 23"},
+        {"length", text(twelve), "NOT ENOUGHT OBSERVATIONS"},
+        {"M below MQ", text(short_series("BAD", "M=11")),
+         "NOT ENOUGHT OBSERVATIONS: M=11 IS SMALLER THAN MQ=12: TOO FEW AUTOCORRELATIONS"},
+        {"too many values", text(too_long), "THE VARIABLE HAS TOO MANY OBSERVATIONS"},
+        {"count above the values", text(short_count),
+         "UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT"},
+        {"zero variance", text(constant), "THE DIFFERENCED SERIES HAS ZERO VARIANCE"},
+        {"given model explosive", text(short_series("BAD", "INIT=2, P=1, PHI=-1.5, TH=-0.4")),
+         "THE GIVEN MODEL IS EXPLOSIVE: PHI"},
+        // Given up while the listing goes to the scratch file of the trial
+        // models (RSA=1): the next listing is written to its own file again.
+        {"given model explosive in a trial", text(short_series("BAD", "RSA=1, INIT=2, P=1, PHI=-1.5, TH=-0.4")),
+         "THE GIVEN MODEL IS EXPLOSIVE: PHI"},
+        {"search bounds in a trial", text(short_series("BAD", "RSA=1, XL=-0.5")),
+         "STARTING VALUES OUT OF RANGE OR BOUNDS IN THE WRONG ORDER"},
+        {"noise model", text(short_series("BAD", "P=0, Q=0, D=0")),
+         "NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL"},
+        {"BP 2", text(airline("BAD", "BP=2")), "BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED"},
+        {"positive BPHI", text(airline("BAD", "BP=1")), "BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED"},
+        {"component estimation too large", text(short_series("BAD", "MQ=13, Q=1, BQ=2")),
+         "THE MODEL IS TOO LARGE FOR THE COMPONENT ESTIMATION"},
+        {"irregular spectrum negative", text(airline("BAD", "MQ=13, Q=1, BQ=2")),
+         "DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"},
+        // The fault of the past: the effect-row fault, then a series read directly.
+        {"effect row, next read directly", text(bad_row),
+         "EFFECT ROW 20 VALUE 3 = 1E+300" + mag},
+        {"effect row, next handed over", text(bad_row), "EFFECT ROW 20 VALUE 3 = 1E+300" + mag, Kind::zevro},
+        // Given up at the set-up before the effect rows are read: they are read past.
+        {"start year with effect rows", text(year_z), "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999"},
+        {"negative order with effect rows", text(handed_over(short_series("BAD", "BQ=-1"))),
+         "NEGATIVE ORDER IN THE MODEL", Kind::zevro},
+        {"start period with effect rows", text(period_z), "THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ"},
+        {"too many values with effect rows", text(long_z), "THE VARIABLE HAS TOO MANY OBSERVATIONS", Kind::zevro},
+        {"key range with effect rows", text(handed_over(short_series("BAD", "LAM=2"))),
+         "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1", Kind::zevro},
+        // ITER=2: the next series is read under the block of the damaged one.
+        {"value under ITER 2", text(huge_iter2), "OBSERVATION 6 = 1E+300" + mag, Kind::iter2},
+    };
+
+    SeriesText good = airline("GOOD");
+    SeriesText good_z = handed_over(airline("GOOD"));
+    SeriesText good_iter2 = airline("GOOD");
+    good_iter2.keys = "ITER=2";
+    SeriesText good_iter2_blockless = good_iter2;
+    good_iter2_blockless.keys.clear();
+
+    std::string alone_console[3];
+    const std::map<std::string, std::string> alone[3] = {run_files(text(good), alone_console[0]),
+                                                         run_files(text(good_z), alone_console[1]),
+                                                         run_files(text(good_iter2), alone_console[2])};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(alone_console[k].find("GIVEN UP"), std::string::npos) << alone_console[k];
+        ASSERT_TRUE(alone[k].count("OUTPUT/GOOD.NRF")) << k;
+        const auto l = lines_of(alone[k].at("OUTPUT/GOOD.NRF"));
+        ASSERT_NE(std::find(l.begin(), l.end(), " THIRD PART:"), l.end()) << k;
+    }
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const std::string next = kind.next == Kind::direct  ? text(good)
+                                 : kind.next == Kind::zevro ? text(good_z)
+                                                            : text(good_iter2_blockless);
+        std::string console;
+        const auto files = run_files(kind.bad + next, console);
+        EXPECT_NE(console.find("      " + kind.reason + " - SERIES GIVEN UP : BAD\n"), std::string::npos) << console;
+        EXPECT_EQ(console.find("SERIES GIVEN UP : GOOD"), std::string::npos) << console;
+        EXPECT_EQ(lines_of(console).back(), "PROCESSING COMPLETED") << console;
+        for (const auto& [name, content] : alone[kind.next]) {
+            SCOPED_TRACE(name);
+            const auto it = files.find(name);
+            ASSERT_NE(it, files.end());
+            if (name.size() >= 9 && name.compare(name.size() - 9, 9, "GRAPH.LST") == 0)
+                EXPECT_EQ(entries_of(it->second, "good."), entries_of(content, "good."));
+            else
+                EXPECT_TRUE(it->second == content) << "differs from the run of the series alone";
+        }
+    }
+}
+
+}  // namespace
