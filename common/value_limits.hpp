@@ -16,6 +16,11 @@ inline constexpr double kMinMagnitude = 1e-70;
 // form where the value needs it ("1E+300", "4.94066E-324", "-0.5").
 std::string short_real(double v);
 
+// v as short_real writes it, with as many more significant digits (up to 17)
+// as it takes to tell it from `bound`: a value refused just past a bound is
+// then not shown as the bound itself ("XL = 1.000001 SHOULD BE AT MOST 1").
+std::string short_real_beside(double v, double bound);
+
 // True for 0 and for a magnitude within kMinMagnitude .. kMaxMagnitude;
 // false for anything else, NaN and the infinities included.
 bool magnitude_allowed(double x);

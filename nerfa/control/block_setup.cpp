@@ -297,7 +297,7 @@ void check_keys_and_values() {
     // XL bounds the roots of the parameter transformation inside the unit
     // circle: beyond 1 the search reaches explosive and non-invertible
     // polynomials (XL 100: residuals, estimates and tables of NaN).
-    if (DIFFSERIES.XL > 1.0) give_up_with_record("XL = " + common::short_real(DIFFSERIES.XL) + " SHOULD BE AT MOST 1");
+    if (DIFFSERIES.XL > 1.0) give_up_with_record("XL = " + common::short_real_beside(DIFFSERIES.XL, 1.0) + " SHOULD BE AT MOST 1");
     // The real keys enter sums and products of the series' magnitudes: they
     // keep to the magnitudes of the series values.
     for (const auto& k : reals)

@@ -28,4 +28,20 @@ TEST(ValueLimits, RefusalText) {
     EXPECT_EQ(common::short_real(-0.5), "-0.5");
 }
 
+// A value just past a bound is written with the digits that tell it from the
+// bound (C's %.nG with the smallest such n >= 6, by hand); one far from it, or
+// the bound itself, as short_real writes it.
+TEST(ValueLimits, ValuesJustPastABoundAreNotShownAsTheBound) {
+    EXPECT_EQ(common::magnitude_refusal("EPSIV", 1.0000001e70),
+              "EPSIV = 1.0000001E+70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)");
+    EXPECT_EQ(common::magnitude_refusal("OBSERVATION 1", -1.0000001e70),
+              "OBSERVATION 1 = -1.0000001E+70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)");
+    EXPECT_EQ(common::magnitude_refusal("RMOD", 9.9999999e-71),
+              "RMOD = 9.9999999E-71 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)");
+    // float(1.000001) = 1.00000095367431640625
+    EXPECT_EQ(common::short_real_beside(double(1.000001f), 1.0), "1.000001");
+    EXPECT_EQ(common::short_real_beside(1.5, 1.0), "1.5");
+    EXPECT_EQ(common::short_real_beside(1.0, 1.0), "1");
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ constexpr double kMaxCoefficient = 1000;
 // Refuses the series when |value| exceeds hi (or is not a number).
 void require_magnitude(const std::string& key, double value, double hi) {
     if (std::fabs(value) <= hi) return;
-    refuse_series(key + " = " + common::short_real(value) + " OUTSIDE THE ALLOWED RANGE " + common::short_real(-hi) + " TO " +
+    refuse_series(key + " = " + common::short_real_beside(value, std::copysign(hi, value)) + " OUTSIDE THE ALLOWED RANGE " + common::short_real(-hi) + " TO " +
                   common::short_real(hi));
 }
 

@@ -474,7 +474,8 @@ TEST_F(KeyChecks, DeferredReports) {
 // regression coefficients (IREG negative) at most 1e70, and a trading-day
 // interval of at least a year and at least one observation per regressor
 // within the 120 observations. The neighbours of the bounds are the next
-// doubles (std::nextafter); the texts print them with 6 significant digits.
+// doubles (std::nextafter); the texts print them with the digits that tell
+// them from the bound (Python's '%.*G' with the smallest such precision).
 TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -486,11 +487,11 @@ TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
     const Case cases[] = {
         {"1e70", obs(1e70), ""},
         {"above 1e70", obs(std::nextafter(1e70, inf)),
-         "OBSERVATION 5 = 1E+70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+         "OBSERVATION 5 = 1.0000000000000002E+70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
         {"-1e71", obs(-1e71), "OBSERVATION 5 = -1E+71 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
         {"-1e-70", obs(-1e-70), ""},
         {"below 1e-70", obs(std::nextafter(1e-70, 0.0)),
-         "OBSERVATION 5 = 1E-70 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
+         "OBSERVATION 5 = 9.999999999999998E-71 OUTSIDE THE ALLOWED MAGNITUDES 1E-70 TO 1E+70 (OR 0)"},
         {"zero", obs(0.0), ""},
         {"missing", obs(-99999.0), ""},
         {"TH 1000", [](InputKeys& k, ModelDims&) { k.Q = 1; k.TH(1) = -1000; }, ""},
