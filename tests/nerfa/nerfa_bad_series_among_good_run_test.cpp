@@ -40,14 +40,13 @@ test_support::RunResult run_fixture(const TempFolder& dir, const std::string& na
 
 // The files of the run folder with a record that holds NaN or Infinity (in
 // any case); the growth-rate files of a log decomposition may hold them.
-std::vector<std::string> files_with_undefined_values(const TempFolder& dir, const char* except = nullptr) {
+std::vector<std::string> files_with_undefined_values(const TempFolder& dir) {
     static const std::regex undefined(R"((^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$))", std::regex::icase);
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
         if (!e.is_regular_file()) continue;
         const std::string name = e.path().filename().string();
         if (name == "SERIE" || name == "trate.t" || name == "sarate.t") continue;
-        if (except && e.path().string().find(except) != std::string::npos) continue;
         std::ifstream in(e.path());
         std::string line;
         while (std::getline(in, line))
@@ -65,7 +64,6 @@ struct Case {
     const char* console;          // its give-up line, or nullptr when it is treated
     std::vector<std::string> records;  // records of its listing
     bool decomposed;              // the damaged series reaches the third part
-    const char* unchecked = nullptr;  // a listing whose values are not scanned
 };
 
 TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) {
@@ -123,10 +121,12 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         // circle and the forecasts of the logs grow to 1555 at 24 periods
         // (19.705, 34.087, 56.672 at the first three; numpy with the printed
         // coefficients), whose exponentials the table of the model's
-        // forecasts cannot hold. That table is not scanned here.
+        // forecasts cannot hold: they are written TOO LARGE, with the note.
         {"forecast_overflow_between.SERIE", "OUTPUT/AUSTRESS.NRF", nullptr,
-         {"                   18.947074                  19.704841                  20.462607"}, false,
-         "AUSTRESS.NRF"},
+         {"                   18.947074                  19.704841                  20.462607",
+          "                   TOO LARGE                  TOO LARGE                  TOO LARGE",
+          "  TOO LARGE: THE FORECAST IN LEVELS IS BEYOND ITS FIELD OR THE LARGEST NUMBER"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -136,8 +136,11 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
         const auto out = lines_of(r.output);
         EXPECT_EQ(rtrim(out.back()), "PROCESSING COMPLETED");
-        if (c.console) EXPECT_TRUE(holds(out, c.console)) << r.output;
-        else EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        if (c.console) {
+            EXPECT_TRUE(holds(out, c.console)) << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        }
         for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
             EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
         if (c.bad) {
@@ -145,7 +148,7 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
             for (const auto& rec : c.records) EXPECT_TRUE(holds(listing, rec)) << rec;
             EXPECT_EQ(holds(listing, " THIRD PART:"), c.decomposed);
         }
-        EXPECT_EQ(files_with_undefined_values(dir, c.unchecked), std::vector<std::string>{});
+        EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
     }
 }
 
