@@ -84,10 +84,18 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
          true},
         // 990, 1010, ... in levels: the residuals are exactly 0, and so is
         // their sum of squares, by which the Durbin-Watson value divides.
+        // VAR(A) is 0, so the estimate variances cannot be put in its units.
+        // The other fields of that row, by hand for (1 + B) x = a: the
+        // irregular has the minimum 1/4 of the spectrum 1/|1 + e^iw|^2, its
+        // estimator 1/4 (1 + B)(1 + F) a the variance 2/16; the seasonal
+        // (1 + B) s = (1 - B) b, Var b = 1/4, has 2/4, its estimator
+        // 1/4 (1 - B)(1 - F) a has 6/16.
         {"zero_residuals_exact_between.SERIE", "OUTPUT/EXACT.NRF", nullptr,
          {"  DURBIN-WATSON= NOT COMPUTED",
           " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE DURBIN-WATSON VALUE ARE NOT "
-          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE"},
+          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE",
+          " VAR.(*)        0.250        0.125 NOT COMPUTED            0.500        0.375 NOT COMPUTED",
+          "  NOT COMPUTED: VAR(A) IS 0 (THE RESIDUALS HAVE NO VARIANCE)"},
          true},
         // -10, 10, ... under the noise model: the squares are all 100.
         {"squared_constant_between.SERIE", "OUTPUT/ALT.NRF",
