@@ -135,6 +135,16 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
           "                   TOO LARGE                  TOO LARGE                  TOO LARGE",
           "  TOO LARGE: THE FORECAST IN LEVELS IS BEYOND ITS FIELD OR THE LARGEST NUMBER"},
          false},
+        // 44 half years of a real series with the last value a hundred times
+        // too large (a case of the mutation campaign), P=3, decomposed
+        // (L=-1): sound estimates in logs, but the level bias correction of
+        // every year, taken from yearly averages that hold the exploding
+        // forecasts, carried the trend-cycle of the last observed years to
+        // -8e9 (and -Infinity into TABLE.NRF). Given up after the third part.
+        {"level_bias_overflow_between.SERIE", "OUTPUT/FCOVER.NRF",
+         "      THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD - SERIES GIVEN UP : "
+         "FCOVER",
+         {" THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -181,7 +191,8 @@ TEST(NerfaBadSeriesAmongGood, WideKeysAreTakenAndEchoedReadably) {
 }
 
 // Single damaged series, whose run writes the plot files: the
-// autocorrelations that cannot be formed are left out of them, and nothing
+// autocorrelations that cannot be formed are left out of them, the files of a
+// stage that a series given up does not reach are not written, and nothing
 // holds NaN or Infinity.
 TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles) {
     struct Single {
@@ -192,6 +203,11 @@ TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles)
         {"zero_residuals.SERIE", {"GRAPH/ACF/autores.t2", "GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/dauto.t2"}},
         {"squared_constant.SERIE", {"GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/autores.t2"}},
         {"mean_unit_root.SERIE", {}, {"GRAPH/ACF/autores.t2", "GRAPH/SERIES/seas.t", "GRAPH/SERIES/irreg.t"}},
+        // Level estimates beyond the bound (the series of
+        // level_bias_overflow_between.SERIE alone): given up before the
+        // fourth part, whose files and TABLE.NRF rows would hold them; the
+        // estimates in logs were sound and their files stay.
+        {"level_bias_overflow.SERIE", {"GRAPH/SERIES/trfin.t", "GRAPH/SERIES/safin.t"}, {"GRAPH/SERIES/trendt.t"}},
     };
     for (const Single& c : cases) {
         SCOPED_TRACE(c.fixture);
