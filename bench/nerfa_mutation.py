@@ -30,9 +30,10 @@ output beside it. Exit status 0 when no case ends in the last five classes.
 Two kinds of cases are not mutations but what a user runs: plausible key
 sets on the real series of bench/data/SERIES and examples/ (cut short,
 with small multiplicative noise, MQ 1, 2, 4 or 12 with RSA 0 or 1, given
-coefficients on and beyond the unit circle, INIT 0, 1 or 2), and unmodified
-chains: ZEVRO's automatic procedure (build/test/zevro unless --zevro) on the
-real series with noise of a few per cent, cut to various lengths, and NERFA
+coefficients on and beyond the unit circle, INIT 0, 1 or 2, L -2, 0, 12
+or 45), and unmodified chains: ZEVRO's automatic procedure
+(build/test/zevro unless --zevro) on the real series with noise of a few
+per cent, cut to various lengths, and NERFA
 on the series of the hand-over file it writes, as they stand. After every
 run the listing and every file it wrote are read:
 
@@ -77,7 +78,7 @@ from mutation_common import ROOT, campaign, normal, other_line_ends, program_fau
 
 INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
             "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
-            "SMTR", "IQM", "ITER", "NOSERIE", "TYPE", "NOSERIE", "MAXIT", "FH", "NFCAST", "NOBS", "ILS", "IDUR"]
+            "SMTR", "IQM", "ITER", "NOSERIE", "TYPE", "NOSERIE", "MAXIT", "FH", "NFCAST", "NOBS", "ILS", "IDUR", "L"]
 REAL_KEYS = ["BLQT", "HS", "EPSPHI", "THTR", "RMOD", "MAXBIAS", "XL", "EPSIV", "DELTATC"]
 ARRAY_KEYS = ["PHI", "BPHI", "TH", "BTH"]
 
@@ -437,7 +438,8 @@ def keyset(rnd, series):
         keys.append("INIT=%d" % rnd.choice([0, 1, 1, 2, 2]))
     for key, values, prob in (("LAM", ["0", "1"], 0.5), ("NOADMISS", ["0", "1"], 0.3), ("IMEAN", ["0", "1"], 0.3),
                               ("OUT", ["0", "1", "2", "-1"], 0.2), ("SMTR", ["1"], 0.1), ("BIAS", ["-1", "0", "1"], 0.1),
-                              ("NOSERIE", ["1"], 0.03), ("MAXIT", ["1", "2", "5"], 0.05), ("XL", ["0.999", "0.9"], 0.05)):
+                              ("NOSERIE", ["1"], 0.03), ("MAXIT", ["1", "2", "5"], 0.05), ("XL", ["0.999", "0.9"], 0.05),
+                              ("L", ["-2", "-2", "0", "12", "45"], 0.1)):
         if rnd.random() < prob:
             keys.append("%s=%s" % (key, rnd.choice(values)))
     block = ", ".join(keys)

@@ -149,6 +149,15 @@ std::array<bool, 5> undefined_estimator{};
 
 bool& estimator_undefined(Component c) { return undefined_estimator[static_cast<std::size_t>(c) - 1]; }
 
+// Components whose estimate variance cannot be put in units of VAR(A) in this
+// call, because VAR(A) is 0 (a model that fits the series exactly): their
+// array holds 0 there and the tables say NOT COMPUTED in that field.
+std::array<bool, 5> estimate_variance_not_computed{};
+
+bool& estimate_variance_missing(Component c) {
+    return estimate_variance_not_computed[static_cast<std::size_t>(c) - 1];
+}
+
 // Moments of a stationary process: a finite variance of at least 0 and
 // autocorrelations of magnitude at most 1. An AR side with a root on the unit
 // circle (an MA of the model with a unit root, which the search reaches at
@@ -185,12 +194,14 @@ void estimator_moments(Component c, double v, int la) {
 // c_k = (1/n) sum over t = k+1 .. n of (w(t-k) - m)(w(t) - m) for every lag;
 // lag 0 of the array is c_0 / (sigma^2 scale), lag k is c_k / c_0. A constant
 // w has no defined autocorrelations: they are stored as 0, its variance as 0.
-void estimate_moments(VecRef<const double> x, PolyRef delta, int nz, int la, double sigma, double scale,
+// With sigma^2 scale 0 the variance is not formed (0, and false returned).
+bool estimate_moments(VecRef<const double> x, PolyRef delta, int nz, int la, double sigma, double scale,
                       VecRef<double> w, VecRef<double> a) {
     const int q = delta.n - 1;
     const int n = nz - q;
+    const double unit = sigma * sigma * scale;
     clear_lags(a, la);
-    if (n < 1) return;
+    if (n < 1) return true;
     double mean = 0.0;
     bool constant = true;
     for (int i = 1; i <= n; ++i) {
@@ -200,7 +211,7 @@ void estimate_moments(VecRef<const double> x, PolyRef delta, int nz, int la, dou
         mean += s;
         constant = constant && s == w(1);
     }
-    if (constant) return;
+    if (constant) return unit > 0.0;
     mean /= n;
     static Vec0<double, kMomentLags + 1> c;
     for (int k = 0; k <= la; ++k) {
@@ -209,7 +220,9 @@ void estimate_moments(VecRef<const double> x, PolyRef delta, int nz, int la, dou
         c(k) = s / n;
     }
     for (int k = 1; k <= la; ++k) a(k + 1) = c(k) / c(0);
-    a(1) = c(0) / (sigma * sigma * scale);
+    if (!(unit > 0.0)) return false;
+    a(1) = c(0) / unit;
+    return true;
 }
 
 // What the listing and the filter file call each component.
@@ -254,7 +267,8 @@ std::array<double, 6> cells(Component left, Component right, int lag) {
 constexpr const char* kNote = "(/,/,' ',' (*) IN UNITS OF VAR(A)')";
 
 // The six cells 2(3(2X,F11.3),4X); an estimator without finite moments shows
-// UNDEFINED in its field.
+// UNDEFINED in its field, an estimate variance that VAR(A) = 0 leaves
+// without a unit NOT COMPUTED in its thirteen places.
 void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Component left, Component right,
          int lag) {
     const auto v = cells(left, right, lag);
@@ -262,22 +276,32 @@ void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Co
     std::string fmt = "(" + lead;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const Component c = i < 3 ? left : right;
-        const bool undefined = i % 3 == kEstimator - 1 && estimator_undefined(c);
-        fmt += undefined ? "2X,A11," : "2X,F11.3,";
-        if (undefined)
+        if (i % 3 == kEstimator - 1 && estimator_undefined(c)) {
+            fmt += "2X,A11,";
             items.emplace_back("  UNDEFINED");
-        else
+        } else if (lag == 0 && i % 3 == kEstimate - 1 && estimate_variance_missing(c)) {
+            fmt += "A13,";
+            items.emplace_back(" NOT COMPUTED");
+        } else {
+            fmt += "2X,F11.3,";
             items.emplace_back(v[i]);
+        }
         if (i % 3 == 2) fmt += i == 2 ? "4X," : "4X)";
     }
     write_listing(fmt, items);
 }
 
-// The note under a table that shows an estimator without finite moments.
-void undefined_note(Component left, Component right) {
-    if (estimator_undefined(left) || estimator_undefined(right))
+// The notes under a table that shows an estimator without finite moments or
+// an estimate variance not computed.
+void undefined_note(std::initializer_list<Component> shown) {
+    const auto any = [&](bool& (*flag)(Component)) {
+        return std::any_of(shown.begin(), shown.end(), [&](Component c) { return flag(c); });
+    };
+    if (any(estimator_undefined))
         write_listing("(/,2X,A)", {"UNDEFINED: THE ESTIMATOR HAS NO FINITE MOMENTS (AN MA ROOT OF THE MODEL ON THE UNIT "
                                    "CIRCLE)"});
+    if (any(estimate_variance_missing))
+        write_listing("(/,2X,A)", {"NOT COMPUTED: VAR(A) IS 0 (THE RESIDUALS HAVE NO VARIANCE)"});
 }
 
 // Rows stop at lag 24, the last that the arrays hold, when MQ is larger.
@@ -291,7 +315,7 @@ void full_tables(int MQ) {
     for (int k = 1; k <= last; ++k) row("I4,4X,", {k}, Component::trend, Component::sa, k);
     row("/,/,/,' VAR.(*)',", {}, Component::trend, Component::sa, 0);
     write_listing(kNote, {});
-    undefined_note(Component::trend, Component::sa);
+    undefined_note({Component::trend, Component::sa});
     write_listing(std::string(title) +
                       "19X,'IRREGULAR',37X,'SEASONAL',/,/,' LAG',7X,"
                       "2(4X,'COMPONENT',4X,'ESTIMATOR',4X,' ESTIMATE',3X),/)",
@@ -299,7 +323,7 @@ void full_tables(int MQ) {
     for (int k = 1; k <= last; ++k) row("I4,4X,", {k}, Component::irregular, Component::seasonal, k);
     row("/,/,/,' VAR.(*)',", {}, Component::irregular, Component::seasonal, 0);
     write_listing(kNote, {});
-    undefined_note(Component::irregular, Component::seasonal);
+    undefined_note({Component::irregular, Component::seasonal});
 }
 
 void reduced_table(int MQ) {
@@ -316,8 +340,7 @@ void reduced_table(int MQ) {
         row("2X,'LAG',1X,I2,2X,'AUTCOR',4X,", {k}, Component::irregular, Component::seasonal, k);
     row("/,/,/,' VAR.(*)',12X,", {}, Component::irregular, Component::seasonal, 0);
     write_listing(kNote, {});
-    undefined_note(Component::trend, Component::sa);
-    undefined_note(Component::irregular, Component::seasonal);
+    undefined_note({Component::trend, Component::sa, Component::irregular, Component::seasonal});
 }
 
 struct AcfFile {
@@ -393,6 +416,7 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
     }};
 
     undefined_estimator.fill(false);
+    estimate_variance_not_computed.fill(false);
     if (IPRINT == 1) write_listing("(/,/,4X,'WIENER-KOLMOGOROV FILTERS (ONE SIDE)',/)", {});
     for (const Step& s : steps) {
         if (!component_treated(s.c, IQUOT)) {
@@ -406,7 +430,8 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
         if (NOSERIE == 0) {
             // The irregular is its own stationary transformation.
             const VecRef<double> w = s.c == Component::irregular ? work.ref() : s.stationary;
-            estimate_moments(s.estimate, model_of(s.c).delta, nz, la, SIGMA, VARUNIT, w, acf_array(s.c, kEstimate));
+            estimate_variance_missing(s.c) =
+                !estimate_moments(s.estimate, model_of(s.c).delta, nz, la, SIGMA, VARUNIT, w, acf_array(s.c, kEstimate));
         }
     }
     // Without a series there is no estimate: its arrays show zeros rather

@@ -61,7 +61,8 @@ bool wk_filter_weights(Component c, double V, VecRef<double> nu);
 //   IQUOT           in   1: the transitory holds the quotient of the spectrum
 //   LAM             -    not read
 // Variances are in units of the model's innovation variance; the estimate
-// variances are the sample variances (divisor n) over SIGMA^2 VARUNIT. Writes
+// variances are the sample variances (divisor n) over SIGMA^2 VARUNIT (0, and
+// NOT COMPUTED in the tables, when SIGMA^2 VARUNIT is 0). Writes
 // the fifteen arrays of COMPMODELS.ACF (row 1 the variance, rows 2 .. L+1 the
 // autocorrelations of lags 1 .. L, L = min(2 MQ, 24)); an untreated component
 // has zeros there. Hands the irregular estimator and estimate variances to

@@ -454,14 +454,26 @@ void growth_errors(int MQ, int NANNUA, double sigma, const Weights* w, const Err
     }
 }
 
+// The descriptor of a standard error of growth in its field Fw.d, or, when
+// the value is too wide for it, the one of fitting_fixed (fewer decimals in
+// the same places, or the places it needs): a model next to a unit root gives
+// standard errors of 1e7 per cent, which would otherwise be asterisks.
+std::string se_field(double v, int w, int d) { return common::fitting_fixed(v, w, d); }
+
 void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalysisWork& r) {
     const double PF = LAM == 0 ? 1.0 : 0.01;
     const int NP = r.NP;
+    // Two standard errors in F12.3 fields after the lead, 6X apart.
+    auto pair = [](const std::string& lead, double a, double b, const char* tail) {
+        return lead + se_field(a, 12, 3) + ",6X," + se_field(b, 12, 3) + tail;
+    };
     auto rows = [&](const double (*E)[kLags + 1], const double* EF) {
-        write_listing("(2X,'CONCURRENT ESTIMATOR ',F12.3,6X,F12.3,/)", {PF * E[0][0], PF * E[1][0]});
+        write_listing(pair("(2X,'CONCURRENT ESTIMATOR ',", PF * E[0][0], PF * E[1][0], ",/)"),
+                      {PF * E[0][0], PF * E[1][0]});
         for (int n = 1; n <= NP; ++n)
-            write_listing("(2X,I2,' - PERIOD REVISION ',F12.3,6X,F12.3)", {n, PF * E[0][n], PF * E[1][n]});
-        write_listing("(/,2X,'FINAL ESTIMATOR ',5X,F12.3,6X,F12.3,/)", {PF * EF[0], PF * EF[1]});
+            write_listing(pair("(2X,I2,' - PERIOD REVISION ',", PF * E[0][n], PF * E[1][n], ")"),
+                          {n, PF * E[0][n], PF * E[1][n]});
+        write_listing(pair("(/,2X,'FINAL ESTIMATOR ',5X,", PF * EF[0], PF * EF[1], ",/)"), {PF * EF[0], PF * EF[1]});
     };
     if (g.full()) {
         const char* heading = nullptr;
@@ -524,12 +536,11 @@ void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalys
                                                         "SEPTEMBER", "OCTOBER  ", "NOVEMBER ", "DECEMBER "};
             for (int n = 1; n <= MQ; ++n) {
                 const double v[4] = {PF * r.EA[0][n], PF * r.EA[1][n], PF * r.EF[0][n], PF * r.EF[1][n]};
+                const std::string fields = pair("1X,", v[0], v[1], ",10X,") + pair("", v[2], v[3], ")");
                 if (MQ == 4)
-                    write_listing("(1X,' QUARTER',I3,1X,F12.3,6X,F12.3,10X,F12.3,6X,F12.3)",
-                                  {n, v[0], v[1], v[2], v[3]});
+                    write_listing("(1X,' QUARTER',I3," + fields, {n, v[0], v[1], v[2], v[3]});
                 else
-                    write_listing("(1X,A9,1X,F12.3,6X,F12.3,10X,F12.3,6X,F12.3)",
-                                  {kMonths[n - 1], v[0], v[1], v[2], v[3]});
+                    write_listing("(1X,A9," + fields, {kMonths[n - 1], v[0], v[1], v[2], v[3]});
             }
         }
     }
@@ -543,9 +554,13 @@ void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalys
         write_listing("(/,8X,'STANDARD',6X,'TREND-CYCLE',2X,'SEAS. ADJ.',5X,'ORIGINAL',/,10X,'ERROR',20X,"
                       "'SERIES',9X,'SERIES',/)",
                       {});
-        write_listing("(6X,'CONCURRENT',3X,F10.3,3X,F10.3,5X,F10.3,/,6X,'ESTIMATOR',/)",
+        auto three = [](const std::string& lead, double a, double b, double c, const char* tail) {
+            return lead + se_field(a, 10, 3) + ",3X," + se_field(b, 10, 3) + ",5X," + se_field(c, 10, 3) + tail;
+        };
+        write_listing(three("(6X,'CONCURRENT',3X,", PF * r.ET[0], PF * r.ET[1], PF * r.Ex, ",/,6X,'ESTIMATOR',/)"),
                       {PF * r.ET[0], PF * r.ET[1], PF * r.Ex});
-        write_listing("(6X,'FINAL ESTI-',2X,F10.3,3X,F10.3,5X,F10.3,/,6X,'MATOR')", {PF * r.ETF[0], PF * r.ETF[1], 0.0});
+        write_listing(three("(6X,'FINAL ESTI-',2X,", PF * r.ETF[0], PF * r.ETF[1], 0.0, ",/,6X,'MATOR')"),
+                      {PF * r.ETF[0], PF * r.ETF[1], 0.0});
     }
     if (g.reduced() && (LAM == 0 || LAM == 1)) {
         write_listing(LAM == 0 ? "(/,/,6X,'STANDARD ERROR OF THE CONCURRENT RATES OF ','GROWTH ESTIMATORS',/,4X,"

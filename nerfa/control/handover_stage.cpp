@@ -235,7 +235,8 @@ Stage forecast_stage() {
     DriverState& d = DRIVER;
 
     if (m.P + m.D + m.BP + m.BD == 0) {
-        if (r.L == -1) refuse_noise_model();
+        // A decomposition asked for (L -1 or -2) is refused with the reason.
+        if (r.L < 0) refuse_noise_model();
         return Stage::done;
     }
     d.LKEEP = r.L;
@@ -246,18 +247,24 @@ Stage forecast_stage() {
     }
     if (d.LKEEP >= 0) return Stage::done;
 
+    // A seasonal AR of order 2 is not decomposed, whichever negative L asked
+    // for the decomposition: the series is given up with its reason (with
+    // L = -2 it ended without a word before).
     if (m.BP == 2) {
-        if (d.LKEEP == -1) {
-            write_listing("(/,' BP=',I2,',TOO LARGE NO DECOMPOSITION IS PERFORMED')", {m.BP});
-            report_series_given_up("BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED");
-        }
+        write_listing("(/,' BP=',I2,',TOO LARGE NO DECOMPOSITION IS PERFORMED')", {m.BP});
+        report_series_given_up("BP= 2,TOO LARGE NO DECOMPOSITION IS PERFORMED");
         return Stage::done;
     }
+    // L = -2 keeps a seasonal AR of positive sign as estimated.
     if (m.BP == 1) {
         const double f = -m.BPHI(1);
         if (f >= 0.0 && d.LKEEP == -1) return seasonal_reset(f);
     }
-    if (d.LH != -2) backcasts();
+    // The component estimation runs its backward filters over the reversed
+    // series and its backcasts whatever L is: without them (as L = -2 once
+    // left them) the backward half of every estimator read zeros, and the
+    // trend-cycle came out about half the series.
+    backcasts();
     return Stage::signal_extraction;
 }
 

@@ -112,4 +112,18 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
     return true;
 }
 
+bool level_estimates_bounded(common::VecRef<const double> XORIG) {
+    const SigexResults& s = SIGEXRESULTS;
+    const int NZ = SERIESINFO.NZ;
+    double big = 0.0;
+    for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(XORIG(t)));
+    const double bound = 100.0 * big;
+    for (int t = 1; t <= NZ; ++t) {
+        for (const double v : {s.TREND(t), s.SA(t)})
+            if (!(std::abs(v) <= bound)) return false;
+        if (!std::isfinite(s.SEASONAL(t)) || !std::isfinite(s.TRANS(t))) return false;
+    }
+    return true;
+}
+
 }  // namespace nerfa

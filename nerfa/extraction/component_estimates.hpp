@@ -41,4 +41,15 @@ void write_component_files(int LAM, ListingWord out);
 // within a hundredfold of 1; non-finite estimates are never bounded.
 bool component_estimates_bounded(common::VecRef<const double> X, int LAM);
 
+// The same bound for the estimates in levels that the error analysis leaves
+// for the fourth part: the trend-cycle and the SA series over the
+// observations within 100 times the largest magnitude of the series as read,
+// XORIG(1 .. NZ), and the seasonal and transitory estimates finite. The level
+// bias correction of every year (BIAS -1) takes its biases from yearly
+// averages that hold the forecasts; forecasts that explode (a last value
+// keyed a hundred times too large under an AR of order 3) carried the
+// trend-cycle of the last observed years to -8e9 on a series near 1,500,
+// after estimates in logs that were sound.
+bool level_estimates_bounded(common::VecRef<const double> XORIG);
+
 }  // namespace nerfa

@@ -89,6 +89,14 @@ int approximate(VecRef<const double> X, int& P, int& D, int& Q, int& BP, int& BD
     return code;
 }
 
+// Estimates beyond the bound of component_estimates_bounded or
+// level_estimates_bounded: the series is given up with the reason.
+void give_up_degenerate_estimates() {
+    const char* reason = "THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD";
+    write_listing("(/,1X,A)", {reason});
+    report_series_given_up(reason);
+}
+
 // Stage 9: the diagnostics of the components.
 void component_diagnostics(VecRef<const double> XORIG, VecRef<const double> X, const DecomposedModel& m, int LAM,
                            int NOSERIE, int SMTR, ListingWord out) {
@@ -175,9 +183,7 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
         return 0;
     }
     if (NOSERIE != 1 && !component_estimates_bounded(X, LAM)) {
-        const char* reason = "THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD";
-        write_listing("(/,1X,A)", {reason});
-        report_series_given_up(reason);
+        give_up_degenerate_estimates();
         return 0;
     }
     if (NOSERIE != 1) write_component_files(LAM, out);
@@ -193,6 +199,12 @@ int SIGEX(VecRef<const double> X, VecRef<double> XEXT, VecRef<const double> XORI
     if (NOSERIE == 1) return 0;
 
     // 12, 13. The fourth part and the final components; the CMPFILE rows.
+    // Estimates in levels beyond the bound give up the series before any
+    // file of the fourth part holds them.
+    if (!level_estimates_bounded(XORIG)) {
+        give_up_degenerate_estimates();
+        return 0;
+    }
     fourth_part_stage(X, XEXT, XORIG, LAM, MQ, FH, SMTR);
     comparison_rows();
     return 0;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/f32.hpp"
+#include "common/record.hpp"
 #include "nerfa/blocks/series.hpp"
 #include "nerfa/files/file_units.hpp"
 
@@ -126,9 +130,14 @@ void FCAST(common::VecRef<const double> ARF, common::VecRef<const double> MAF, c
     }
     if (!show) return;
     const double z196 = common::f32(1.96);
+    // A value beyond its F27.6 field (from 1e20 on, as a forecast in levels
+    // of an explosive model reaches) or beyond the largest double (the
+    // exponential of a forecast in logs above 709) is written TOO LARGE in
+    // its 27 places, and a note under the table says what that means.
     auto rows = [&](bool levels) {
         column_heading();
         double s = 0.0;
+        bool too_large = false;
         for (int k = 1; k <= NF; ++k) {
             s += psi(k) * psi(k);
             const double h = z196 * std::sqrt(VA * s);
@@ -138,8 +147,23 @@ void FCAST(common::VecRef<const double> ARF, common::VecRef<const double> MAF, c
                 fc = std::exp(fc);
                 hi = std::exp(hi);
             }
-            write_listing("(/1X,3F27.6)", {lo, fc, hi});
+            std::string fmt = "(/1X";
+            std::vector<common::FmtArg> items;
+            for (const double v : {lo, fc, hi}) {
+                if (std::isfinite(v) && common::fmt_F(27, 6, v).front() != '*') {
+                    fmt += ",F27.6";
+                    items.emplace_back(v);
+                } else {
+                    fmt += ",A27";
+                    items.emplace_back("TOO LARGE");  // right-justified by A27
+                    too_large = true;
+                }
+            }
+            fmt += ")";
+            write_listing(fmt, std::span<const common::FmtArg>(items));
         }
+        if (too_large)
+            write_listing("(/,2X,A)", {"TOO LARGE: THE FORECAST IN LEVELS IS BEYOND ITS FIELD OR THE LARGEST NUMBER"});
     };
     rows(false);
     if (LAM != 1) {

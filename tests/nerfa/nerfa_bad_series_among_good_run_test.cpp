@@ -40,14 +40,13 @@ test_support::RunResult run_fixture(const TempFolder& dir, const std::string& na
 
 // The files of the run folder with a record that holds NaN or Infinity (in
 // any case); the growth-rate files of a log decomposition may hold them.
-std::vector<std::string> files_with_undefined_values(const TempFolder& dir, const char* except = nullptr) {
+std::vector<std::string> files_with_undefined_values(const TempFolder& dir) {
     static const std::regex undefined(R"((^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$))", std::regex::icase);
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
         if (!e.is_regular_file()) continue;
         const std::string name = e.path().filename().string();
         if (name == "SERIE" || name == "trate.t" || name == "sarate.t") continue;
-        if (except && e.path().string().find(except) != std::string::npos) continue;
         std::ifstream in(e.path());
         std::string line;
         while (std::getline(in, line))
@@ -65,7 +64,6 @@ struct Case {
     const char* console;          // its give-up line, or nullptr when it is treated
     std::vector<std::string> records;  // records of its listing
     bool decomposed;              // the damaged series reaches the third part
-    const char* unchecked = nullptr;  // a listing whose values are not scanned
 };
 
 TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) {
@@ -86,10 +84,18 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
          true},
         // 990, 1010, ... in levels: the residuals are exactly 0, and so is
         // their sum of squares, by which the Durbin-Watson value divides.
+        // VAR(A) is 0, so the estimate variances cannot be put in its units.
+        // The other fields of that row, by hand for (1 + B) x = a: the
+        // irregular has the minimum 1/4 of the spectrum 1/|1 + e^iw|^2, its
+        // estimator 1/4 (1 + B)(1 + F) a the variance 2/16; the seasonal
+        // (1 + B) s = (1 - B) b, Var b = 1/4, has 2/4, its estimator
+        // 1/4 (1 - B)(1 - F) a has 6/16.
         {"zero_residuals_exact_between.SERIE", "OUTPUT/EXACT.NRF", nullptr,
          {"  DURBIN-WATSON= NOT COMPUTED",
           " THE T-VALUE OF THE MEAN, SKEWNESS, KURTOSIS, THE NORMALITY TEST AND THE DURBIN-WATSON VALUE ARE NOT "
-          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE"},
+          "COMPUTED: THE RESIDUALS HAVE NO VARIANCE",
+          " VAR.(*)        0.250        0.125 NOT COMPUTED            0.500        0.375 NOT COMPUTED",
+          "  NOT COMPUTED: VAR(A) IS 0 (THE RESIDUALS HAVE NO VARIANCE)"},
          true},
         // -10, 10, ... under the noise model: the squares are all 100.
         {"squared_constant_between.SERIE", "OUTPUT/ALT.NRF",
@@ -123,10 +129,22 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         // circle and the forecasts of the logs grow to 1555 at 24 periods
         // (19.705, 34.087, 56.672 at the first three; numpy with the printed
         // coefficients), whose exponentials the table of the model's
-        // forecasts cannot hold. That table is not scanned here.
+        // forecasts cannot hold: they are written TOO LARGE, with the note.
         {"forecast_overflow_between.SERIE", "OUTPUT/AUSTRESS.NRF", nullptr,
-         {"                   18.947074                  19.704841                  20.462607"}, false,
-         "AUSTRESS.NRF"},
+         {"                   18.947074                  19.704841                  20.462607",
+          "                   TOO LARGE                  TOO LARGE                  TOO LARGE",
+          "  TOO LARGE: THE FORECAST IN LEVELS IS BEYOND ITS FIELD OR THE LARGEST NUMBER"},
+         false},
+        // 44 half years of a real series with the last value a hundred times
+        // too large (a case of the mutation campaign), P=3, decomposed
+        // (L=-1): sound estimates in logs, but the level bias correction of
+        // every year, taken from yearly averages that hold the exploding
+        // forecasts, carried the trend-cycle of the last observed years to
+        // -8e9 (and -Infinity into TABLE.NRF). Given up after the third part.
+        {"level_bias_overflow_between.SERIE", "OUTPUT/FCOVER.NRF",
+         "      THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD - SERIES GIVEN UP : "
+         "FCOVER",
+         {" THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -136,8 +154,11 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
         const auto out = lines_of(r.output);
         EXPECT_EQ(rtrim(out.back()), "PROCESSING COMPLETED");
-        if (c.console) EXPECT_TRUE(holds(out, c.console)) << r.output;
-        else EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        if (c.console) {
+            EXPECT_TRUE(holds(out, c.console)) << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        }
         for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
             EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
         if (c.bad) {
@@ -145,7 +166,7 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
             for (const auto& rec : c.records) EXPECT_TRUE(holds(listing, rec)) << rec;
             EXPECT_EQ(holds(listing, " THIRD PART:"), c.decomposed);
         }
-        EXPECT_EQ(files_with_undefined_values(dir, c.unchecked), std::vector<std::string>{});
+        EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
     }
 }
 
@@ -170,7 +191,8 @@ TEST(NerfaBadSeriesAmongGood, WideKeysAreTakenAndEchoedReadably) {
 }
 
 // Single damaged series, whose run writes the plot files: the
-// autocorrelations that cannot be formed are left out of them, and nothing
+// autocorrelations that cannot be formed are left out of them, the files of a
+// stage that a series given up does not reach are not written, and nothing
 // holds NaN or Infinity.
 TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles) {
     struct Single {
@@ -181,6 +203,11 @@ TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles)
         {"zero_residuals.SERIE", {"GRAPH/ACF/autores.t2", "GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/dauto.t2"}},
         {"squared_constant.SERIE", {"GRAPH/ACF/autosres.t2"}, {"GRAPH/ACF/autores.t2"}},
         {"mean_unit_root.SERIE", {}, {"GRAPH/ACF/autores.t2", "GRAPH/SERIES/seas.t", "GRAPH/SERIES/irreg.t"}},
+        // Level estimates beyond the bound (the series of
+        // level_bias_overflow_between.SERIE alone): given up before the
+        // fourth part, whose files and TABLE.NRF rows would hold them; the
+        // estimates in logs were sound and their files stay.
+        {"level_bias_overflow.SERIE", {"GRAPH/SERIES/trfin.t", "GRAPH/SERIES/safin.t"}, {"GRAPH/SERIES/trendt.t"}},
     };
     for (const Single& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,12 +77,15 @@ TEST(NerfaNumerics, ABadSeriesBetweenTwoGoodOnesLeavesNoNanAndTheGoodOnesAreDeco
         // Annual values read as MQ 3 with MAs of -0.999: a trend-cycle of 60
         // on a log series near 8 (1e23 in levels).
         {"between_mq3.SER", "LYNX", degenerate, degenerate, nullptr},
-        // L = -2 (no backcasts): the series was not extended by forecasts and
-        // the trend-cycle grew to 1e249; it is now forecast as with L = -1.
+        // L = -2: the series was not extended by forecasts and the
+        // trend-cycle grew to 1e249; it is now forecast and backcast as with
+        // L = -1.
         {"between_lminus2.SER", "AIRPASSE", nullptr, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES", nullptr},
-        // A given factor 1 - B with the mean correction: components of NaN,
-        // given up by the degenerate check before their files are written.
-        {"between_unitar.SER", "USACCDEA", degenerate, degenerate, "GRAPH/SERIES/seas.t"},
+        // A given factor 1 - B with the mean correction: the correction would
+        // divide by the AR polynomial at 1, which is 0. It is not made, and the
+        // series is decomposed with the mean of its residuals as it stands.
+        {"between_unitar.SER", "USACCDEA", nullptr,
+         " CORRECTED MEAN OF DIFF. SERIES = NOT COMPUTABLE: THE AR POLYNOMIAL IS 0 AT B=1", nullptr},
     };
     for (const Between& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -98,17 +103,16 @@ TEST(NerfaNumerics, ABadSeriesBetweenTwoGoodOnesLeavesNoNanAndTheGoodOnesAreDeco
                                  "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"))
                 << good;
         }
-        if (c.console)
+        if (c.console) {
             EXPECT_TRUE(contains(out, std::string(c.console) + " - SERIES GIVEN UP : " + c.listing)) << r.output;
-        else
+        } else {
             EXPECT_FALSE(contains(out, std::string("GIVEN UP : ") + c.listing)) << r.output;
+        }
         EXPECT_TRUE(contains(file_lines(dir, std::string("OUTPUT/") + c.listing + ".NRF"), c.record));
-        if (c.missing_file) EXPECT_FALSE(std::filesystem::exists(dir.path() / c.missing_file)) << c.missing_file;
-        // The corrected mean of a model whose AR has the factor 1 - B divides
-        // by 0: its record is mended in the residual analysis, not here.
-        const auto bad = nonfinite_records(dir, [](const std::string& file, const std::string& l) {
-            return file == "USACCDEA.NRF" && l.find("CORRECTED MEAN OF DIFF. SERIES") != std::string::npos;
-        });
+        if (c.missing_file) {
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / c.missing_file)) << c.missing_file;
+        }
+        const auto bad = nonfinite_records(dir, [](const std::string&, const std::string&) { return false; });
         EXPECT_TRUE(bad.empty()) << bad.front();
     }
 }
@@ -132,6 +136,80 @@ TEST(NerfaNumerics, ComponentsThatCancelAfterAnApproximationGiveUpTheSeries) {
         << r.output;
     const auto bad = nonfinite_records(dir, [](const std::string&, const std::string&) { return false; });
     EXPECT_TRUE(bad.empty()) << bad.front();
+}
+
+TEST(NerfaNumerics, KeyLMinusTwoDecomposesAsLMinusOne) {
+    // The noisy AirPassengers of between_lminus2.SER alone (L = -2, D = 2,
+    // CRMEAN = 1), and the same with L = -1. The estimators read the reversed
+    // series and its backcasts whatever L is; without the backcasts the
+    // trend-cycle came out about half the log series. L = -2 only skips the
+    // seasonal-sign check, which this model does not reach, so every
+    // component file is the same. Reference for the level: a centred 2x12
+    // moving average of the log series (computed below), which a trend-cycle
+    // of this series follows to a few hundredths.
+    const std::string all = nerfa_test::fixture("n18_numerics/between_lminus2.SER");
+    const std::size_t from = all.find("AIRPASSE");
+    const std::size_t to = all.find("GOODB");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    // Without ITER=3, which writes only the short tables of a batch, so that
+    // every component file is written.
+    std::string minus2 = all.substr(from, to - from);
+    const std::size_t iter = minus2.find("ITER=3, ");
+    ASSERT_NE(iter, std::string::npos);
+    minus2.erase(iter, 8);
+    std::string minus1 = minus2;
+    const std::size_t key = minus1.find("L=-2");
+    ASSERT_NE(key, std::string::npos);
+    minus1.replace(key, 4, "L=-1");
+
+    std::vector<double> x;
+    {
+        std::istringstream in(minus2);
+        std::string line;
+        std::getline(in, line);  // title
+        std::getline(in, line);  // count, year, period
+        double v;
+        while (in >> v) x.push_back(v);
+    }
+    ASSERT_EQ(x.size(), 131u);
+
+    const char* files[] = {"trendt.t", "seas.t", "irreg.t", "seasadjt.t", "trfin.t", "sfin.t", "irfin.t", "safin.t"};
+    std::map<std::string, std::string> first;
+    for (const bool is_minus2 : {true, false}) {
+        const std::string& text = is_minus2 ? minus2 : minus1;
+        SCOPED_TRACE(is_minus2 ? "L=-2" : "L=-1");
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        dir.write("SERIE", text);
+        const auto r = nerfa_test::run_nerfa({});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+        const auto bad = nonfinite_records(dir, [](const std::string& file, const std::string&) {
+            return file == "trate.t" || file == "sarate.t";
+        });
+        EXPECT_TRUE(bad.empty()) << bad.front();
+        for (const char* f : files) {
+            const std::string name = std::string("GRAPH/SERIES/") + f;
+            ASSERT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+            if (is_minus2) {
+                first[f] = dir.read(name);
+            } else {
+                EXPECT_EQ(dir.read(name), first[f]) << f;
+            }
+        }
+        if (!is_minus2) continue;
+        // trendt.t: count, frequency, a real, title, name, period, then the
+        // trend-cycle of the log series.
+        const auto t = file_lines(dir, "GRAPH/SERIES/trendt.t");
+        ASSERT_EQ(t.size(), 6u + x.size());
+        for (std::size_t i = 6; i + 6 < x.size(); ++i) {
+            double ma = 0.0;
+            for (int k = -6; k <= 6; ++k) ma += (k == -6 || k == 6 ? 0.5 : 1.0) * std::log(x[i + k]);
+            ma /= 12.0;
+            EXPECT_NEAR(std::stod(t[6 + i]), ma, 0.1) << i + 1;
+        }
+    }
 }
 
 // Log AirPassengers, or its last n values, with the INPUT keys given.

@@ -295,12 +295,13 @@ TEST(NerfaStagesRun, ForecastHorizonsSteerTheRoad) {
         EXPECT_EQ(count(r.listing, "1"), 0);  // no table heading with its carriage-control 1
         EXPECT_EQ(count(r.listing, " BACKWARD RESIDUALS"), 0);
     }
-    {  // L -2: no seasonal-sign check and no backcasts.
+    {  // L -2: no seasonal-sign check; the backcasts that the estimators
+       // read are formed as with L -1.
         TempFolder dir;
         const RunOutput r = run_airline(dir, airline("BP=1,INIT=2,BPHI=0.3,TH=-0.4,BTH=-0.5,L=-2"));
         EXPECT_EQ(count(r.listing, "  **** BPHI IS POSITIVE"), 0);
         EXPECT_EQ(count(r.listing, "  THE FOLLOWING PARAMETER"), 0);
-        EXPECT_EQ(count(r.listing, " BACKWARD RESIDUALS"), 0);
+        EXPECT_EQ(count(r.listing, " BACKWARD RESIDUALS"), 1);
     }
 }
 

@@ -369,6 +369,59 @@ TEST_F(NerfaComponentMoments, EstimateMomentsAndStationaryTransformsMatchNumpy) 
     EXPECT_EQ(ref().values("STAT_T").size(), 69u);
 }
 
+TEST_F(NerfaComponentMoments, EstimateVarianceIsNotComputedWhenVarAIsZero) {
+    // The estimates of the test above with SIGMA 0 (a model that fits the
+    // series exactly): the estimate variance in units of VAR(A) would be
+    // c0 / 0 = Infinity. It is stored as 0 and its field says NOT COMPUTED,
+    // with one note under each table; the autocorrelations c_k / c_0 do not
+    // depend on SIGMA and stay numpy's.
+    ComponentModels m;
+    m.theta = {1.0, -0.4};
+    m.trend_ns = {1.0, -2.0, 1.0};
+    m.seas_ns = {1.0, 1.0, 1.0, 1.0};
+    m.store();
+    SERIESINFO.NZ = 71;
+    const std::pair<common::Vec<double, 625>*, const char*> inputs[] = {
+        {&call->trend, "T"}, {&call->sa, "A"}, {&call->seas, "S"}, {&call->cycle, "C"}, {&call->irreg, "U"}};
+    const std::string note = "  NOT COMPUTED: VAR(A) IS 0 (THE RESIDUALS HAVE NO VARIANCE)";
+    struct Case {
+        int iprint;
+        long notes;
+    };
+    for (const Case c : {Case{1, 2}, Case{0, 1}}) {
+        SCOPED_TRACE(c.iprint);
+        nerfa_test::Capture local;
+        call->mq = SERIESINFO.MQ = 4;
+        call->noserie = 0;
+        call->sigma = 0.0;
+        call->vart = call->vars = call->varsa = call->virr = 0.5;
+        call->iprint = c.iprint;
+        for (const auto& [v, key] : inputs) ref().fill(std::string("SERIES_") + key, *v);
+        call->run();
+        for (const auto& [comp, key] :
+             {std::pair{Component::trend, "T"}, std::pair{Component::seasonal, "S"}, std::pair{Component::irregular, "U"}}) {
+            const auto& obs = ref().values(std::string("OBS_") + key);
+            EXPECT_EQ(acf(comp, 3, 0), 0.0) << key;
+            for (int k = 1; k <= 8; ++k)
+                EXPECT_NEAR(acf(comp, 3, k), obs[static_cast<std::size_t>(k)], 1e-12) << key << " lag " << k;
+        }
+        const Lines out = local.listing();
+        int cells = 0;
+        for (const auto& l : out) {
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << l;
+            if (l.rfind(" VAR.(*)", 0) != 0) continue;
+            for (std::size_t at = l.find(" NOT COMPUTED"); at != std::string::npos; at = l.find(" NOT COMPUTED", at + 1))
+                ++cells;
+            // Each NOT COMPUTED stands in the thirteen places of 2X,F11.3, the
+            // last one ending where the row ends (' VAR.(*)', in the reduced
+            // table 12X, six fields and the 4X between the two groups).
+            EXPECT_EQ(l.size(), (c.iprint == 1 ? 8u : 8u + 12) + 6 * 13 + 4) << l;
+        }
+        EXPECT_EQ(cells, 4);  // trend-cycle, SA series, irregular, seasonal
+        EXPECT_EQ(std::count(out.begin(), out.end(), note), c.notes);
+    }
+}
+
 TEST_F(NerfaComponentMoments, ConstantEstimateAndRunWithoutSeriesGiveZeroEstimateMoments) {
     airline();
     SERIESINFO.NZ = 30;
@@ -527,7 +580,9 @@ TEST_F(NerfaComponentMoments, EstimatorsWithoutFiniteMomentsAreUndefinedAndGetNo
         for (int k = 0; k <= 8; ++k) {
             EXPECT_TRUE(std::isfinite(acf(Component::sa, 2, k)));
             EXPECT_TRUE(std::isfinite(acf(Component::irregular, 2, k)));
-            if (undefined) EXPECT_EQ(acf(Component::sa, 2, k), 0.0);
+            if (undefined) {
+                EXPECT_EQ(acf(Component::sa, 2, k), 0.0);
+            }
         }
         EXPECT_NE(acf(Component::sa, 1, 1), 0.0);  // the component's own moments
     }

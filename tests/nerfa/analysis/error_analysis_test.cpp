@@ -380,6 +380,30 @@ TEST_F(NerfaErrorAnalysis, AirlineGrowthStandardErrors) {
     EXPECT_TRUE(has(out, " JANUARY  "));
 }
 
+// The growth errors scale with sigma: at sigma 1e7 (a model next to a unit
+// root gives such errors in per cent) the values of the test above are beyond
+// F12.3 and F10.3. They keep their places with fewer decimals, or take the
+// places they need, instead of asterisks: 30.3372e7 as F12.2, 177.7639e7 as
+// F11.0 (fitting_fixed's rule).
+TEST_F(NerfaErrorAnalysis, GrowthErrorsWiderThanTheirFieldsAreWrittenInFull) {
+    Call call;
+    load_airline(call);
+    call.sigma = 1e7;
+    call.run();
+    const Lines out = capture.listing();
+    for (const auto& l : out) EXPECT_EQ(l.find("*****"), std::string::npos) << l;
+    // The reference values of the test above times 1e7, within their
+    // rounding (5e-5 times 1e7).
+    const std::string concurrent = out.at(line_of(out, "  CONCURRENT ESTIMATOR "));
+    const std::string f12 = concurrent.substr(23, 12);  // after the 23 places of the lead
+    EXPECT_EQ(f12.find('.'), 9u) << concurrent;          // F12.2
+    EXPECT_NEAR(std::stod(f12), 30.3372e7, 1e3);
+    const std::string centred = out.at(line_of(out, "      CONCURRENT   "));
+    const std::string f11 = centred.substr(centred.size() - 11);  // the last field, F11.0
+    EXPECT_EQ(f11.back(), '.') << centred;
+    EXPECT_NEAR(std::stod(f11), 177.7639e7, 1e3);
+}
+
 // The signal extraction reaches SECOND through its table of analysis
 // routines: the routine fits the slot and fills COMPSE when called there.
 static_assert(std::is_same_v<SecondRoutine, decltype(&SECOND)>);

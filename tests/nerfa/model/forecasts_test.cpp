@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <string>
@@ -154,6 +155,48 @@ TEST(NerfaForecasts, TableInLogsAndLevels) {
     EXPECT_NEAR(std::stod(last.substr(1, 27)), std::exp(m.z(156) - h12), 2e-5);
     EXPECT_EQ(last.substr(28, 27), common::fmt_F(27, 6, std::exp(m.z(156))));
     EXPECT_NEAR(std::stod(last.substr(55, 27)), std::exp(m.z(156) + h12), 2e-5);
+}
+
+TEST(NerfaForecasts, ValuesBeyondTheirFieldOrTheLargestDoubleAreTooLarge) {
+    // The log series raised by a constant, which the differences of the
+    // airline model take out: the forecasts in logs rise by it too. At +41
+    // the levels are near exp(47) = 2.6e20, beyond the 20 integer places of
+    // F27.6 (1e20 and above); at +710 their exponential is beyond the largest
+    // double (exp(709.78)). The table of the transformed series fits; the
+    // table of the actual series is all TOO LARGE with one note under it.
+    // With LAM 1 the same holds for forecasts of 1e21 in levels.
+    const std::string field = std::string(18, ' ') + "TOO LARGE";  // A27, right-justified
+    const std::string too_large = " " + field + field + field;
+    const std::string note = "  TOO LARGE: THE FORECAST IN LEVELS IS BEYOND ITS FIELD OR THE LARGEST NUMBER";
+    struct Case {
+        double shift, scale;
+        int lam;
+    };
+    for (const Case c : {Case{41.0, 1.0, 0}, Case{710.0, 1.0, 0}, Case{0.0, 1e20, 1}}) {
+        SCOPED_TRACE(c.shift);
+        nerfa_test::Capture cap;
+        Airline m;
+        for (int t = 1; t <= 144; ++t) m.z(t) = m.z(t) * c.scale + c.shift;
+        for (int t = 1; t <= 144; ++t) m.res(t) *= c.scale;
+        int nf = 12;
+        m.call(nf, 12, c.lam);
+        const auto lines = cap.listing();
+        // The title of the table of the actual series, then two blank
+        // records, the heading, and a blank record before each row.
+        const std::size_t first_levels_row = (c.lam == 0 ? 6 + 24 : 0) + 5;
+        ASSERT_EQ(lines.size(), first_levels_row + 23u + 2u);
+        if (c.lam == 0) {
+            const double h1 = 1.9600000381469727 * std::sqrt(m.va);
+            EXPECT_EQ(lines[7], row(m.z(145) - h1, m.z(145), m.z(145) + h1));
+            EXPECT_EQ(std::count(lines.begin(), lines.begin() + 30, note), 0);
+        }
+        for (std::size_t k = 0; k < 12; ++k) {
+            EXPECT_EQ(lines[first_levels_row + 2 * k - 1], "");
+            EXPECT_EQ(lines[first_levels_row + 2 * k], too_large) << k + 1;
+        }
+        EXPECT_EQ(lines[lines.size() - 2], "");
+        EXPECT_EQ(lines.back(), note);
+    }
 }
 
 TEST(NerfaForecasts, LongTablesAreCutAt45) {
