@@ -129,6 +129,13 @@ const std::vector<Kind>& kinds() {
         {"RankDeficientRegression",
          record("BAD", first(48), 1, fixed("ITRAD=7, INTD1=42, INTD2=48, NPRED=24, NERFA=1")),
          "DESIGN MATRIX NOT OF FULL COLUMN RANK"},
+        // The same with a missing observation, Easter and a user level shift:
+        // the refused series has set up missing-observation and user
+        // regressors before it is refused.
+        {"RankDeficientWithRegressors",
+         record("BAD", with_value(first(48), 10, "-99999"), 1,
+                fixed("ITRAD=7, INTD1=42, INTD2=48, IEAST=1, INTERP=2, IREG=1, NPRED=24, NERFA=1"), kLevelShift),
+         "DESIGN MATRIX NOT OF FULL COLUMN RANK"},
         {"RankDeficientAutomatic",
          record("BAD", first(48), 1, "RSA=0, INIC=3, IDIF=3, ITRAD=7, INTD1=42, INTD2=48, NPRED=24, NERFA=1"),
          "DESIGN MATRIX NOT OF FULL COLUMN RANK"},
