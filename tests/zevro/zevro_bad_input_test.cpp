@@ -38,10 +38,14 @@ struct Case {
 // "NOT TREATED" cases end normally: the run goes on after the refused series.
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
-        // A constant series stops at the search, which the console now says; its
-        // autocorrelations (0/0) are undefined: the listing says so and the plot-data
-        // file DAUTOT.T2 holds no lag.
-        {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, "CONSTANT.ZVR",
+        // A constant series: its differenced values are all 0, so the likelihood
+        // does not depend on the two MA parameters of the default model; the
+        // series is refused and the run goes on. Its autocorrelations (0/0) are
+        // undefined: the listing says so and the plot-data file DAUTOT.T2 holds
+        // no lag.
+        {"A01-constant.SERIE", 0,
+         {"THE LIKELIHOOD DOES NOT DEPEND ON PARAMETER NUMBER 1, 2", "THE SERIES IS NOT TREATED : CONSTANT"},
+         "CONSTANT.ZVR",
          "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO", nullptr, "GRAPH/ACF/DAUTOT.T2", "   0"},
         {"A02-short-2obs.SERIE", 0,
          {"TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS", "NOT TREATED : SHORT", "PROCESSING COMPLETED"}},
@@ -82,10 +86,11 @@ const std::vector<Case>& cases() {
         {"N03-IROOT-1-RSA4.SERIE", 0, {"PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         // Distinct faults that bench/mutation_campaign.py found.
         {"M01-IMEAN-64.SERIE", 0, {"IMEAN = 64 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
-        // 6 values, one held back, one difference: 4 residuals, of which the
-        // concentrated mean takes one, for 4 free parameters.
+        // 6 values, one held back, one difference: 3 residuals for 4 free
+        // parameters once the pretest drops the mean (4 differenced values, of
+        // which the concentration, at least 1 without a regressor, takes one).
         {"M02-KLUDAR1-annual-6obs.SERIE", 0,
-         {"TOO FEW OBSERVATIONS FOR ZEVRO: 4 RESIDUALS FOR 4 FREE PARAMETERS AND 1 REGRESSION COEFFICIENTS",
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 3 RESIDUALS FOR 4 FREE PARAMETERS",
           "NOT TREATED : SYN6"}},
         {"M03-IMEAN-INTMIN-CR.SERIE", 0,
          {"IMEAN = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : AIRLINE PASSENGERS"}},
@@ -165,13 +170,14 @@ const std::vector<Case>& cases() {
         // Trading-day regressors on an interval that cannot determine them: empty
         // (INTD1 100 after INTD2 10), refused before the model; or April to
         // October 1957 (observations 100 .. 106, as many as the regressors),
-        // where the leap-year column is zero: the design matrix is singular.
+        // where the leap-year column is zero: the user's trading-day set
+        // (ITRAD 2, not pretested) is not determined by the data.
         {"V05-INTD1-100-INTD2-10.SERIE", 0,
          {"THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 100 TO 10 LEAVES 0 OBSERVATIONS PRESENT FOR THE 7 "
           "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V06-INTD-7-months-ITRAD2.SERIE", 0,
-         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED",
+         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE TRADING-DAY REGRESSORS ARE NOT DETERMINED BY THE DATA",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         // One value of 1E50 in a series in logs: the forecasts' standard errors in
         // logs pass 26.6, and exp(se^2) the largest double (e^709.78), so the
