@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,37 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
         const std::string text = read_file(e.path());
         for (const char* word : {"NaN", "Inf"})
             EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << e.path().lexically_relative(dir.path());
+    }
+}
+
+// V07: NERFA 1 raises NPRED 12 to max(2 MQ, 8) = 24 and sets LOGN 0, so the
+// level forecast is exp(f), finite at every horizon, while the level standard
+// error overflows from the sixth on (the listing says TOO LARGE). Neither is
+// in PREDL.T6 and only the first in PRED.T6: both files hold the 24 forecast
+// rows, and their first record counts them; the header records, the 25
+// observation rows (observations 120 .. 144) and the rows are finite.
+TEST(ZevroForecastFiles, LevelStandardErrorsBeyondTheLargestDoubleLeaveEveryRow) {
+    const char* data = std::getenv("TEST_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", read_file(fs::path(data) / "bad_input" / "V07-log-forecast-overflow.SERIE"));
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string listing = read_file(dir.path() / "OUTPUT" / "AIRLINE.ZVR");
+    EXPECT_NE(listing.find("TOO LARGE"), std::string::npos);
+    for (const char* name : {"PRED.T6", "PREDL.T6"}) {
+        SCOPED_TRACE(name);
+        const auto rec = test_support::lines_of(read_file(dir.path() / "GRAPH" / "FORECAST" / name));
+        ASSERT_EQ(rec.size(), 6u + 25u + 24u);
+        EXPECT_EQ(rec[0], "  24");
+        EXPECT_EQ(rec[1], " 144");
+        for (std::size_t i = 6; i < rec.size(); ++i) {
+            std::istringstream in(rec[i]);
+            int n = 0;
+            for (double v; in >> v; ++n) EXPECT_TRUE(std::isfinite(v)) << rec[i];
+            EXPECT_EQ(n, 3) << rec[i];
+        }
     }
 }
 
