@@ -107,8 +107,11 @@ State read_series() {
         // is refused once its block has been read.
         skip_series_values(md.NZ, status);
         if (status != 0) {
-            write_input_warning(id.STITLE);
-            if (DRIVER.series_read == 0) stop_no_series();
+            if (DRIVER.series_read == 0) {
+                write_input_warning(id.STITLE);
+                stop_no_series();
+            }
+            report_values_not_read(id.STITLE);
             return State::end_e2;
         }
         DRIVER.read_fault = series_too_long_reason(md.NZ);
@@ -129,8 +132,11 @@ State read_series() {
     }
     if (status != 0) {
         // The record ends the input; say so rather than end as if all were well.
-        write_input_warning(id.STITLE);
-        if (DRIVER.series_read == 0) stop_no_series();
+        if (DRIVER.series_read == 0) {
+            write_input_warning(id.STITLE);
+            stop_no_series();
+        }
+        report_values_not_read(id.STITLE);
         return State::end_e2;
     }
     for (int t = 1; t <= md.NZ; ++t) {
