@@ -94,6 +94,9 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         {"keys", "KEYS", "IF INIT = 2, INIC SHOULD BE ONE"},
         {"outlier-outside", "OUTLIER", "THE USER OUTLIER AT OBSERVATION 40 LIES OUTSIDE THE 36 OBSERVATIONS"},
         {"ilong-missing", "ILONG", "IF IUSER=-1, ILONG SHOULD BE > 0"},
+        // IREG -2 fixes the mean and one user variable, whose REG block
+        // (25 inline values) is read past.
+        {"ireg-negative-skipping", "REG", "WITH IREG < 0 INTERP SHOULD BE 1"},
         {"invalid-title", "A/B",
          "ERROR IN THE TITLE: THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS FILENAME"},
         {"trading-day-interval", "TRADING",
