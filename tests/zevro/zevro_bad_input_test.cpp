@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,14 @@ struct Case {
 // "NOT TREATED" cases end normally: the run goes on after the refused series.
 const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
-        // A constant series stops at the search, which the console now says; its
-        // autocorrelations (0/0) are undefined: the listing says so and the plot-data
-        // file DAUTOT.T2 holds no lag.
-        {"A01-constant.SERIE", 1, {"  THE LIKELIHOOD DOES NOT", "FOR THE SERIES : CONSTANT"}, "CONSTANT.ZVR",
+        // A constant series: its differenced values are all 0, so the likelihood
+        // does not depend on the two MA parameters of the default model; the
+        // series is refused and the run goes on. Its autocorrelations (0/0) are
+        // undefined: the listing says so and the plot-data file DAUTOT.T2 holds
+        // no lag.
+        {"A01-constant.SERIE", 0,
+         {"THE LIKELIHOOD DOES NOT DEPEND ON PARAMETER NUMBER 1, 2", "THE SERIES IS NOT TREATED : CONSTANT"},
+         "CONSTANT.ZVR",
          "    UNDEFINED: EVERY VALUE OF THE SEQUENCE IS ZERO", nullptr, "GRAPH/ACF/DAUTOT.T2", "   0"},
         {"A02-short-2obs.SERIE", 0,
          {"TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS", "NOT TREATED : SHORT", "PROCESSING COMPLETED"}},
@@ -82,10 +88,11 @@ const std::vector<Case>& cases() {
         {"N03-IROOT-1-RSA4.SERIE", 0, {"PROCESSING COMPLETED"}, "AIRLINE.ZVR"},
         // Distinct faults that bench/mutation_campaign.py found.
         {"M01-IMEAN-64.SERIE", 0, {"IMEAN = 64 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : UKDRIVERS"}},
-        // 6 values, one held back, one difference: 4 residuals, of which the
-        // concentrated mean takes one, for 4 free parameters.
+        // 6 values, one held back, one difference: 3 residuals for 4 free
+        // parameters once the pretest drops the mean (4 differenced values, of
+        // which the concentration, at least 1 without a regressor, takes one).
         {"M02-KLUDAR1-annual-6obs.SERIE", 0,
-         {"TOO FEW OBSERVATIONS FOR ZEVRO: 4 RESIDUALS FOR 4 FREE PARAMETERS AND 1 REGRESSION COEFFICIENTS",
+         {"TOO FEW OBSERVATIONS FOR ZEVRO: 3 RESIDUALS FOR 4 FREE PARAMETERS",
           "NOT TREATED : SYN6"}},
         {"M03-IMEAN-INTMIN-CR.SERIE", 0,
          {"IMEAN = -2147483648 OUTSIDE THE ALLOWED RANGE 0 TO 1", "NOT TREATED : AIRLINE PASSENGERS"}},
@@ -165,13 +172,14 @@ const std::vector<Case>& cases() {
         // Trading-day regressors on an interval that cannot determine them: empty
         // (INTD1 100 after INTD2 10), refused before the model; or April to
         // October 1957 (observations 100 .. 106, as many as the regressors),
-        // where the leap-year column is zero: the design matrix is singular.
+        // where the leap-year column is zero: the user's trading-day set
+        // (ITRAD 2, not pretested) is not determined by the data.
         {"V05-INTD1-100-INTD2-10.SERIE", 0,
          {"THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 100 TO 10 LEAVES 0 OBSERVATIONS PRESENT FOR THE 7 "
           "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         {"V06-INTD-7-months-ITRAD2.SERIE", 0,
-         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED",
+         {"DESIGN MATRIX NOT OF FULL COLUMN RANK: THE TRADING-DAY REGRESSORS ARE NOT DETERMINED BY THE DATA",
           "NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
         // One value of 1E50 in a series in logs: the forecasts' standard errors in
         // logs pass 26.6, and exp(se^2) the largest double (e^709.78), so the
@@ -264,6 +272,37 @@ TEST_P(ZevroBadInput, EndsCleanlyWithAMessage) {
         const std::string text = read_file(e.path());
         for (const char* word : {"NaN", "Inf"})
             EXPECT_EQ(text.find(word), std::string::npos) << word << " in " << e.path().lexically_relative(dir.path());
+    }
+}
+
+// V07: NERFA 1 raises NPRED 12 to max(2 MQ, 8) = 24 and sets LOGN 0, so the
+// level forecast is exp(f), finite at every horizon, while the level standard
+// error overflows from the sixth on (the listing says TOO LARGE). Neither is
+// in PREDL.T6 and only the first in PRED.T6: both files hold the 24 forecast
+// rows, and their first record counts them; the header records, the 25
+// observation rows (observations 120 .. 144) and the rows are finite.
+TEST(ZevroForecastFiles, LevelStandardErrorsBeyondTheLargestDoubleLeaveEveryRow) {
+    const char* data = std::getenv("TEST_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", read_file(fs::path(data) / "bad_input" / "V07-log-forecast-overflow.SERIE"));
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string listing = read_file(dir.path() / "OUTPUT" / "AIRLINE.ZVR");
+    EXPECT_NE(listing.find("TOO LARGE"), std::string::npos);
+    for (const char* name : {"PRED.T6", "PREDL.T6"}) {
+        SCOPED_TRACE(name);
+        const auto rec = test_support::lines_of(read_file(dir.path() / "GRAPH" / "FORECAST" / name));
+        ASSERT_EQ(rec.size(), 6u + 25u + 24u);
+        EXPECT_EQ(rec[0], "  24");
+        EXPECT_EQ(rec[1], " 144");
+        for (std::size_t i = 6; i < rec.size(); ++i) {
+            std::istringstream in(rec[i]);
+            int n = 0;
+            for (double v; in >> v; ++n) EXPECT_TRUE(std::isfinite(v)) << rec[i];
+            EXPECT_EQ(n, 3) << rec[i];
+        }
     }
 }
 

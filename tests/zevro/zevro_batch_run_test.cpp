@@ -77,6 +77,9 @@ struct BadSeries {
 };
 
 TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
+    const char* kAustresMemory =
+        "CHECK MEMORY CONSTRAINTS: 32 REGRESSION VARIABLES (IMRTE, 29 OF THEM FOR MISSING OBSERVATIONS) NEED "
+        "2+2*IMRTE = 66 COLUMNS; THE WORK ARRAYS HOLD 64";
     const BadSeries cases[] = {
         {"short", "SHORT", "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS"},
         // Its two REG blocks are read past, though the first places an
@@ -91,14 +94,22 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         {"keys", "KEYS", "IF INIT = 2, INIC SHOULD BE ONE"},
         {"outlier-outside", "OUTLIER", "THE USER OUTLIER AT OBSERVATION 40 LIES OUTSIDE THE 36 OBSERVATIONS"},
         {"ilong-missing", "ILONG", "IF IUSER=-1, ILONG SHOULD BE > 0"},
+        // IREG -2 fixes the mean and one user variable, whose REG block
+        // (25 inline values) is read past.
+        {"ireg-negative-skipping", "REG", "WITH IREG < 0 INTERP SHOULD BE 1"},
         {"invalid-title", "A/B",
          "ERROR IN THE TITLE: THE FIRST 8 NON_BLANK CHARACTERS ARE NOT A VALID DOS FILENAME"},
         {"trading-day-interval", "TRADING",
          "THE TRADING-DAY INTERVAL (INTD1, INTD2) FROM OBSERVATION 31 TO 36 LEAVES 6 OBSERVATIONS PRESENT FOR THE 7 "
          "TRADING-DAY REGRESSORS: AT LEAST 7 ARE NEEDED"},
-        // austres with 29 missing values in a row: its regressors leave no room
-        // for the pretests, no transformation is chosen, and no model goes to NERFA.
-        {"austres-29-missing", "AUSTRES", "NO MODEL WAS ESTIMATED (THE CHOICE BETWEEN LOGS AND LEVELS"},
+        // austres with 29 missing values in a row, with and without the
+        // hand-over: the pretests' regression holds their mean, the 29
+        // indicators of the missing values and the trading-day and Easter
+        // columns of RSA 4, 32 variables, and 2 + 2 * 32 = 66 columns exceed
+        // the 64 of the work arrays; the series is refused with that reason
+        // before a transformation is chosen.
+        {"austres-29-missing", "AUSTRES", kAustresMemory},
+        {"austres-29-missing-no-nerfa", "AUSTRES", kAustresMemory},
     };
     for (const BadSeries& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -147,6 +147,30 @@ TEST_F(ZevroRun, ARecordThatEndsTheInputIsReported) {
     EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
 }
 
+TEST_F(ZevroRun, AValueThatIsNotANumberInALaterSeriesStopsTheRunWithItsRecord) {
+    // The records after "1 2 X 4 5" cannot be told apart (values, block or
+    // the next title): the run stops with status 1 and names the record and
+    // the series; the series before it is treated.
+    const std::string bad = "BADVAL\n10 1990 1\n1 2 X 4 5\n6 7 8 9 10\n $INPUT $\n";
+    for (const std::string& first : {record("FIRST", 36, " $INPUT ITER=3 $"), std::string()}) {
+        SCOPED_TRACE(first.empty() ? "first series" : "second series");
+        auto r = run(first.empty() ? bad + record("NEXT", 36, " $INPUT $")
+                                   : first + bad + record("NEXT", 36, " $INPUT $"));
+        EXPECT_EQ(r.status, 1);
+        auto out = lines_of(r.output);
+        if (first.empty()) {
+            EXPECT_TRUE(contains(out, " FIRST RECORD THAT COULD NOT BE READ: \"1 2 X 4 5\""));
+            continue;
+        }
+        EXPECT_TRUE(contains(out, " INPUT ERROR: A VALUE OF THE SERIES IS NOT A NUMBER"));
+        EXPECT_TRUE(contains(out, " RECORD: \"1 2 X 4 5\""));
+        EXPECT_TRUE(contains(out, "      FOR THE SERIES : BADVAL" + std::string(66, ' ')));
+        EXPECT_FALSE(contains(out, "              PLEASE CHECK SERIES LENGTH"));
+        EXPECT_TRUE(exists("OUTPUT/FIRST.ZVR"));
+        EXPECT_FALSE(exists("OUTPUT/NEXT.ZVR"));
+    }
+}
+
 TEST_F(ZevroRun, AnUnreadableBlockAbortsTheRun) {
     auto r = run(record("ALPHA", 36, " $INPUT NOSERIE=1 $"));
     EXPECT_EQ(r.status, 1);

@@ -107,8 +107,11 @@ State read_series() {
         // is refused once its block has been read.
         skip_series_values(md.NZ, status);
         if (status != 0) {
-            write_input_warning(id.STITLE);
-            if (DRIVER.series_read == 0) stop_no_series();
+            if (DRIVER.series_read == 0) {
+                write_input_warning(id.STITLE);
+                stop_no_series();
+            }
+            report_values_not_read(id.STITLE);
             return State::end_e2;
         }
         DRIVER.read_fault = series_too_long_reason(md.NZ);
@@ -129,8 +132,11 @@ State read_series() {
     }
     if (status != 0) {
         // The record ends the input; say so rather than end as if all were well.
-        write_input_warning(id.STITLE);
-        if (DRIVER.series_read == 0) stop_no_series();
+        if (DRIVER.series_read == 0) {
+            write_input_warning(id.STITLE);
+            stop_no_series();
+        }
+        report_values_not_read(id.STITLE);
         return State::end_e2;
     }
     for (int t = 1; t <= md.NZ; ++t) {
@@ -280,10 +286,10 @@ State run_stages() {
              path_result2, DRIVER.PHI0, DRIVER.BPHI0, DRIVER.TH0, DRIVER.BTH0, DRIVER.path_cell, DRIVER.nmiss, k.TOL, k.FULL,
              path_real, k.IDIF);
     if (md.INTERP == 1 && md.NSKIP == 0 && md.NINIT == 0) md.INTERP = 0;
-    // Every model that is estimated is in logs (0) or in levels (1): a
-    // transformation still undecided (-1) means that the modelling path gave
-    // the series up before its pretests (its regressors do not fit the work
-    // arrays), and NERFA is handed no model that was never estimated.
+    // Every model that is estimated is in logs (0) or in levels (1); the
+    // modelling paths refuse a series whose model does not fit the work
+    // arrays. A transformation still undecided (-1) here would mean a model
+    // that was never estimated, and NERFA is handed none.
     if (id.NERFA > 0 && ESTSWITCH.LAM != 0 && ESTSWITCH.LAM != 1)
         refuse_series("NO MODEL WAS ESTIMATED (THE CHOICE BETWEEN LOGS AND LEVELS WAS NOT MADE, LAM = " +
                       std::to_string(ESTSWITCH.LAM) + "): THE SERIES IS NOT HANDED OVER TO NERFA");

@@ -126,6 +126,20 @@ void stop_no_series() {
     stop_run("", 1);
 }
 
+void report_values_not_read(const common::Text<72>& title) {
+    if (reader.end != SeriesReadEnd::bad_value) {
+        write_input_warning(title);
+        return;
+    }
+    auto& u = common::units();
+    u.write_line(6, " INPUT ERROR: A VALUE OF THE SERIES IS NOT A NUMBER");
+    u.write_line(6, std::string(" IN THE INPUT FILE ") + input_file_name());
+    u.write_line(6, " RECORD: " + shown(reader.last));
+    u.write_line(6, "      FOR THE SERIES : " + std::string(title.view()));
+    u.write_line(6, " THE SERIES AFTER IT ARE NOT READ");
+    stop_run("", 1);
+}
+
 void report_input_not_opened(int status) {
     common::units().write_line(
         6, std::string(status == 2 ? " THERE IS NO INPUT FILE " : " THE INPUT FILE CANNOT BE OPENED: ") +

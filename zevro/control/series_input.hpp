@@ -36,6 +36,13 @@ enum class SeriesReadEnd { none, end_of_file, bad_value, near_zero };
 // mostly zero values), then a stop of the run with status 1.
 [[noreturn]] void stop_no_series();
 
+// After a later series whose values GETSERIE could not read (status 1): when
+// a record holds a value that is not a number, the records after it cannot be
+// told apart, so the run stops (status 1) with the record and the series
+// named on the console; when the file ended within the values, the console
+// warning of write_input_warning and the end of the input.
+void report_values_not_read(const common::Text<72>& title);
+
 // The console record of an input file that does not exist (status 2 of
 // OPENINF) or cannot be opened (1); the run then ends as usual.
 void report_input_not_opened(int status);

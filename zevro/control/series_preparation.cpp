@@ -189,6 +189,9 @@ void scan_missing_observations() {
             md.IREG = -md.IREG - md.IMEAN - DRIVER.nmiss - md.ITRAD - md.IEAST;
         } else if (DRIVER.nmiss > 0) {
             if (md.IOUT == 0 || md.IOUT == 1) put(common::list_directed({"WITH IREG < 0 INTERP SHOULD BE 1 "}));
+            // The user variables the fixed values would have covered have
+            // their REG blocks after the series: they are read past.
+            DRIVER.reg_announced = std::max(-md.IREG - md.IMEAN - md.ITRAD - md.IEAST, 0);
             refuse_series("WITH IREG < 0 INTERP SHOULD BE 1");
         } else {
             md.IREG = -md.IREG - md.IMEAN - md.ITRAD - md.IEAST;

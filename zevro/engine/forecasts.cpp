@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/free_write.hpp"
+#include "common/lines.hpp"
 #include "common/record.hpp"
 #include "common/text.hpp"
 #include "common/units.hpp"
@@ -24,9 +25,20 @@ constexpr int kPredUnit = 8;
 constexpr double kMissing = kMissingValue;
 constexpr double kFloor = 1e-20;
 
+// One forecast file of a pass: its observation rows and the forecast rows
+// kept so far. The file is written whole when the pass closes it, so that
+// its header counts the forecast rows it holds.
+struct ForecastFile {
+    bool open = false;
+    bool logs = false;                 // PREDL.T6: the transformed series
+    common::LineBuffer observations;   // the NPRED + 1 rows of observed values
+    common::LineBuffer forecasts;      // the forecast rows written
+    int rows = 0;                      // their count
+};
+
 // What the current forecasting pass has opened and noted.
 struct ForecastPass {
-    bool ftx = false, pred = false, predl = false;
+    ForecastFile ftx, pred, predl;
     bool horizon_note = false;  // the note on horizons beyond 64 is written
     bool error_note = false;    // the note on a full error store is written
 };
@@ -72,35 +84,61 @@ bool present(int obs) {
     return obs >= 1 && obs <= MODELDIMS.NZ - SERIESBLK.NBACK && REGMAT(obs, 1) != kMissing;
 }
 
-// Header and observation rows of one forecast file.
-void head_forecast_file(int unit, bool logs) {
+// The observation rows of one forecast file.
+void observation_rows(ForecastFile& file) {
     const ModelDims& md = MODELDIMS;
     const SeriesBlk& sb = SERIESBLK;
-    auto& out = common::units().unit(unit);
-    common::write_format(out, "(I4)", {sb.NPRED});
-    common::write_format(out, "(I4)", {md.NZ - std::abs(sb.NBACK)});
-    common::write_format(out, "(I2)", {DIFFSPEC.MQ});
-    common::write_format(out, "(I2)", {logs ? 1 : ESTSWITCH.LAM});
-    common::units().write_line(unit, SERIESID.STITLE.view());
-    common::units().write_line(unit, logs ? "FORECASTS TRANSFORMED SERIES" : "FORECASTS ");
     const int last = md.NZ - sb.NBACK;
     // Rows that would lie before the first observation or beyond the 625
     // values of the series are left out.
     for (int i = std::max(1, last - sb.NPRED); i <= std::min(last, kMaxObs); ++i) {
         double v = SERIESID.XORIG(i);
-        if (logs && v != kMissing) v = std::log(v);
-        common::write_list(out, {v, v, v});
+        if (file.logs && v != kMissing) v = std::log(v);
+        common::write_list(file.observations, {v, v, v});
     }
 }
 
-void open_one(int unit, int code, bool logs) {
+// Header, observation rows and forecast rows of one forecast file; the first
+// record counts the forecast rows that follow.
+void write_forecast_file(int unit, const ForecastFile& file) {
+    const ModelDims& md = MODELDIMS;
+    const SeriesBlk& sb = SERIESBLK;
+    auto& u = common::units();
+    auto& out = u.unit(unit);
+    common::write_format(out, "(I4)", {file.rows});
+    common::write_format(out, "(I4)", {md.NZ - std::abs(sb.NBACK)});
+    common::write_format(out, "(I2)", {DIFFSPEC.MQ});
+    common::write_format(out, "(I2)", {file.logs ? 1 : ESTSWITCH.LAM});
+    u.write_line(unit, SERIESID.STITLE.view());
+    u.write_line(unit, file.logs ? "FORECASTS TRANSFORMED SERIES" : "FORECASTS ");
+    for (const auto& l : file.observations.lines()) u.write_line(unit, l);
+    for (const auto& l : file.forecasts.lines()) u.write_line(unit, l);
+}
+
+void open_one(ForecastFile& file, int unit, int code, bool logs) {
     static const common::Text<80> no_of_name;
     static const common::Text<20> no_listing_name;
     common::Text<80> name;
     GRNAME(name, no_of_name, SERIESID.STITLE, no_listing_name, 0, 0, 0, code);
     int status = 0;
     OPENDEV(name, unit, 0, status);
-    head_forecast_file(unit, logs);
+    file.open = true;
+    file.logs = logs;
+    observation_rows(file);
+}
+
+void close_one(ForecastFile& file, int unit) {
+    if (!file.open) return;
+    write_forecast_file(unit, file);
+    CLOSEDEV(unit);
+    file = ForecastFile{};
+}
+
+// One forecast row, when every value of it is finite.
+void forecast_row(ForecastFile& file, double a, double b, double c) {
+    if (!file.open || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) return;
+    common::write_list(file.forecasts, {a, b, c});
+    ++file.rows;
 }
 
 void note(const char* text) { common::units().write_line(unit::listing, text); }
@@ -138,21 +176,18 @@ void open_forecast_files() {
     TITPRE();
     const SeriesId& id = SERIESID;
     pass = ForecastPass{};
-    pass.ftx = id.ITER > 0 && id.ITER != 4 && id.IOF == 0;
-    pass.pred = MODELDIMS.IGRAPH == 1;
-    pass.predl = pass.pred && ESTSWITCH.LAM == 0;
-    if (pass.ftx) open_one(unit::ftx, 15, false);
-    if (pass.pred) open_one(kPredUnit, 16, false);
-    if (pass.predl) open_one(unit::predl, 17, true);
+    const bool graph = MODELDIMS.IGRAPH == 1;
+    if (id.ITER > 0 && id.ITER != 4 && id.IOF == 0) open_one(pass.ftx, unit::ftx, 15, false);
+    if (graph) open_one(pass.pred, kPredUnit, 16, false);
+    if (graph && ESTSWITCH.LAM == 0) open_one(pass.predl, unit::predl, 17, true);
     FCSTORE.IFSTORE = 1;
     FCSTORE.NSTORED = 0;
 }
 
 void close_forecast_files() {
-    if (pass.ftx) CLOSEDEV(unit::ftx);
-    if (pass.pred) CLOSEDEV(kPredUnit);
-    if (pass.predl) CLOSEDEV(unit::predl);
-    pass.ftx = pass.pred = pass.predl = false;
+    close_one(pass.ftx, unit::ftx);
+    close_one(pass.pred, kPredUnit);
+    close_one(pass.predl, unit::predl);
     FCSTORE.IFSTORE = 0;
 }
 
@@ -306,7 +341,8 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
 
     // In logs a forecast with a large error, or far out, can leave the level
     // forecast or its standard error beyond the largest double: the listing
-    // says so in their columns, and the forecast files get no row for it.
+    // says so in their columns. A forecast file leaves out a row only when a
+    // value it holds is not finite (the level standard error is in none).
     const bool levels_finite = std::isfinite(F0) && std::isfinite(S0);
     if (md.IOUT == 1) {
         auto& out = common::units().unit(unit::listing);
@@ -337,11 +373,10 @@ bool RESBUC(int t, common::VecRef<double> e, common::VecRef<const double> x, int
         }
     }
 
-    if (h <= md.NZ - sb.NBACK + sb.NPRED && levels_finite) {
-        auto& u = common::units();
-        if (pass.ftx) common::write_list(u.unit(unit::ftx), {f, se, F0});
-        if (pass.pred) common::write_list(u.unit(kPredUnit), {f, se, F0});
-        if (pass.predl) common::write_list(u.unit(unit::predl), {f, se, f});
+    if (h <= md.NZ - sb.NBACK + sb.NPRED) {
+        forecast_row(pass.ftx, f, se, F0);
+        forecast_row(pass.pred, f, se, F0);
+        forecast_row(pass.predl, f, se, f);
     }
     return true;
 }

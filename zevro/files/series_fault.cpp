@@ -6,7 +6,6 @@
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
-#include "zevro/files/run_stop.hpp"
 
 namespace zevro {
 
@@ -32,11 +31,6 @@ void report_on_console(std::initializer_list<std::string_view> records) {
         u.write_line(unit::console, std::string(r));
     }
     u.write_line(unit::console, "      FOR THE SERIES : " + std::string(SERIESID.STITLE.view()));
-}
-
-void stop_after_listing_error(std::initializer_list<std::string_view> first_records) {
-    report_on_console(first_records);
-    stop_run("", 1);
 }
 
 }  // namespace zevro

@@ -29,10 +29,4 @@ void refuse_series_on_index_faults();
 // that the listing reports.
 void report_on_console(std::initializer_list<std::string_view> records);
 
-// A stop after an error that was written to the listing only: writes the
-// error's first record (or the first few, where one alone says nothing) and
-// the series title on the console, so that a user running many series sees
-// why, then stops (plain stop, exit status 1).
-[[noreturn]] void stop_after_listing_error(std::initializer_list<std::string_view> first_records);
-
 }  // namespace zevro

@@ -194,9 +194,9 @@ Stage pretests(AutomaticPath& p) {
         return Stage::start_identification;
     // The pretests fit the regression with a mean column in front of the
     // regressors; a series whose regressors (one per missing value among
-    // them) leave no room for it in the work arrays is given up here, as the
-    // size checks give it up later.
-    if (!memory_fits_with_mean()) return Stage::done;
+    // them) leave no room for it in the work arrays is refused here, as the
+    // size checks refuse it later.
+    if (!memory_fits_with_mean()) refuse_for_memory();
     const auto nfixed = FIXEDPARS.NFIXED;
     FIXEDPARS.NFIXED = 0;
     if (es.LAM == -1) TESTLOG(a.X, 64, a.E, kMaxObs, a.NYEAR, a.NPER, a.NERFA);
@@ -410,7 +410,7 @@ Stage arma_orders(AutomaticPath& p) {
         }
     }
     es.IFILT = ifilt;
-    if (memory == 1) return Stage::done;
+    if (memory == 1) refuse_for_memory();
 
     if (CHECKSET.IPASS > 0 && a.IATIP > 0 && p.prev_stage <= 2 && model_differs_from_previous_pass(p)) {
         drop_outliers_found(p);
@@ -432,7 +432,8 @@ Stage size_checks(AutomaticPath&) {
         refuse_series("TOO FEW OBSERVATIONS FOR ZEVRO: " + std::to_string(md.NZ) + " OBSERVATIONS; THE MODEL NEEDS AT LEAST " +
                       std::to_string(std::max(DIFFSPEC.NDEG + md.NARDEG, md.NMADEG) + md.ICONCE + 1));
     }
-    return memory_fits() ? Stage::outlier_search : Stage::done;
+    require_memory();
+    return Stage::outlier_search;
 }
 
 // Stage 7: the outlier search with the model as it stands, by the fast
@@ -470,7 +471,7 @@ Stage outlier_search(AutomaticPath& p) {
         md.ICONCE = iconce;
     es.IFILT = ifilt;
     es.NPARM = md.NPBP + md.NQBQ + md.NREGCOL - md.ICONCE;
-    if (memory == 1) return Stage::done;
+    if (memory == 1) refuse_for_memory();
     a.NFE = 0;
     difres(p, 0);
     return Stage::autocorrelations;

@@ -100,9 +100,9 @@ Stage fixed_parameter_pass(AutomaticPath& p) {
     SeriesBlk& sb = SERIESBLK;
     SeriesId& id = SERIESID;
     if (a.IDIF > 0) return Stage::done;
-    if (!memory_fits()) return Stage::done;
+    require_memory();
     if (md.ICONCE > 0 && levels_filter()) {
-        if (!memory_fits()) return Stage::done;
+        require_memory();
         GENREG();
     }
     id.NPREDSAVE = sb.NPRED;
@@ -163,7 +163,7 @@ Stage new_start(AutomaticPath& p) {
     }
     a.INIC = p.inic_noted;
     if (md.ICONCE > 0 && levels_filter()) {
-        if (!memory_fits()) return Stage::done;
+        require_memory();
         GENREG();
     }
     return Stage::search;

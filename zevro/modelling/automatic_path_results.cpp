@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/record.hpp"
@@ -21,6 +22,7 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 #include "zevro/modelling/model_statistics.hpp"
@@ -155,7 +157,9 @@ Stage results(AutomaticPath& p) {
     if (col + md.ICONCE > kWorkColumns) {
         listing_format("(A)", {"CHECK MEMORY CONSTRAINTS:"});
         listing_format("(A,I2,A,I2)", {"MAX(IR+1,ICONCE+1)+ICONCE=", col + md.ICONCE, " GT  NP=", kWorkColumns});
-        return Stage::done;
+        refuse_series("CHECK MEMORY CONSTRAINTS: THE STATE AND THE COPY OF THE CONCENTRATED REGRESSION NEED "
+                      "MAX(IR+1,ICONCE+1)+ICONCE = " +
+                      std::to_string(col + md.ICONCE) + " COLUMNS; THE WORK ARRAYS HOLD " + std::to_string(kWorkColumns));
     }
     keep_regression_covariance();
     if (full_output()) {
@@ -211,7 +215,7 @@ Stage forecasts(AutomaticPath& p) {
     sb.NPRED = OUTLIERS.NPREDOUT;
     if (sb.NPRED <= 0) return Stage::full_residuals;
     held_back_indicators(0.0);
-    if (!memory_fits()) return Stage::done;
+    require_memory();
     const bool test = sb.NBACK < 0;
     if (test) {
         md.NZ -= sb.NBACK;
@@ -228,10 +232,10 @@ Stage forecasts(AutomaticPath& p) {
     // differencing rebuilt it over the observations only.
     if (es.IFILT == 2 || es.IFILT == 4) {
         es.IFILT = 3;
-        if (!memory_fits()) return Stage::done;
+        require_memory();
     }
     if (md.ICONCE > 0) {
-        if (!memory_fits()) return Stage::done;
+        require_memory();
         GENREG();
     }
     const int interp = md.INTERP;
@@ -323,7 +327,7 @@ Stage full_residuals(AutomaticPath& p) {
     ModelDims& md = MODELDIMS;
     SeriesBlk& sb = SERIESBLK;
     if (md.ICONCE <= 0) return Stage::span_search;
-    if (!memory_fits()) return Stage::done;
+    require_memory();
     const bool listed = full_output() && a.FULL == 1;
     if (listed) {
         listing_list({" "});

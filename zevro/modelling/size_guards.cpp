@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "common/free_write.hpp"
@@ -9,6 +10,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 
@@ -21,6 +23,24 @@ void listing(std::string_view line) { common::units().write_line(unit::listing, 
 void memory_heading() { common::write_list(common::units().unit(unit::listing), {"CHECK MEMORY CONSTRAINTS "}); }
 void listing_pair(std::string_view name, int value) {
     common::write_list(common::units().unit(unit::listing), {name, value});
+}
+
+// What the last failed CHEMEM found: the first of its tests that failed, in
+// words, for the refusal of the series.
+std::string memory_reason;
+
+std::string too_wide(const std::string& what, const std::string& formula, int columns) {
+    return "CHECK MEMORY CONSTRAINTS: " + what + " NEED " + formula + " = " + std::to_string(columns) +
+           " COLUMNS; THE WORK ARRAYS HOLD " + std::to_string(kWorkColumns);
+}
+
+// The regression variables of IMRTE: the mean, the regressors, and among
+// them those of the missing observations.
+std::string regression_variables(int imrte) {
+    const ModelDims& md = MODELDIMS;
+    std::string s = std::to_string(imrte) + " REGRESSION VARIABLES (IMRTE";
+    if (md.IMISSR == 1 && md.NMISSR > 0) s += ", " + std::to_string(md.NMISSR) + " OF THEM FOR MISSING OBSERVATIONS";
+    return s + ")";
 }
 
 // The two AUTLAR evaluations of a guard: the model fitted to NOBS values,
@@ -126,6 +146,11 @@ void CHEMEM(int& FLAG) {
         const int regression = 2 + 2 * imrte;
         const int state = ir + 2 + icon;
         if (regression > kWorkColumns || state > kWorkColumns) {
+            memory_reason = regression > kWorkColumns
+                                ? too_wide(regression_variables(imrte), "2+2*IMRTE", regression)
+                                : too_wide("THE STATE (IR " + std::to_string(ir) + ") AND THE CONCENTRATED REGRESSION (ICON " +
+                                               std::to_string(icon) + ")",
+                                           "IR+2+ICON", state);
             memory_heading();
             listing_pair("IMRTE ", imrte);
             listing_pair("ICON ", icon);
@@ -139,6 +164,14 @@ void CHEMEM(int& FLAG) {
         const int regression = 1 + 2 * imrte + md.NINIT;
         const int state = std::max(ir + 1, icon) + icon;
         if (regression > kWorkColumns || state > kWorkColumns) {
+            memory_reason =
+                regression > kWorkColumns
+                    ? too_wide(regression_variables(imrte) + " AND " + std::to_string(md.NINIT) +
+                                   " INITIAL MISSING OBSERVATIONS (IMISP)",
+                               "1+2*IMRTE+IMISP", regression)
+                    : too_wide("THE STATE (IR " + std::to_string(ir) + ") AND THE CONCENTRATED REGRESSION (ICON " +
+                                   std::to_string(icon) + ")",
+                               "MAX0(IR+1,ICON)+ICON", state);
             memory_heading();
             listing_pair("IMRTE ", imrte);
             listing_pair("IMISP ", md.NINIT);
@@ -152,12 +185,24 @@ void CHEMEM(int& FLAG) {
 
     const int search = std::max(icon, n) + n + 1;
     if (search > kWorkColumns) {
+        if (FLAG == 0)
+            memory_reason = too_wide(std::to_string(n) + " PARAMETERS TO ESTIMATE (N) AND THE CONCENTRATED REGRESSION (ICON " +
+                                         std::to_string(icon) + ")",
+                                     "MAX0(N,ICON)+N+1", search);
         memory_heading();
         listing_pair("N ", n);
         listing_pair("ICON ", icon);
         listing_pair("MAX0(N,ICON)+N+1 ", search);
         FLAG = 1;
     }
+}
+
+void refuse_for_memory() { refuse_series(memory_reason); }
+
+void require_memory() {
+    int flag = 0;
+    CHEMEM(flag);
+    if (flag == 1) refuse_for_memory();
 }
 
 void lower_concentrated(int n) {

@@ -60,4 +60,12 @@ void COMESPD(int& FLAG, int IDIF);
 // that begins with "CHECK MEMORY CONSTRAINTS ". MODELDIMS is left as it was.
 void CHEMEM(int& FLAG);
 
+// A model that does not fit the work arrays cannot be estimated: refuses the
+// series with what the last failed CHEMEM found (the first of its tests that
+// failed, with its sizes).
+[[noreturn]] void refuse_for_memory();
+
+// CHEMEM, and the refusal of the series when it fails.
+void require_memory();
+
 }  // namespace zevro

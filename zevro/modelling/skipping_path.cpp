@@ -219,7 +219,6 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
 
     double xmean = 0.0;
     int n = 0;
-    int flag = 0;
     double F = 0.0, S = 0.0, variance = 0.0, deviation = 0.0;
     int iterations = 0;
     // Never -1: the search lists its iterations at full listing.
@@ -299,8 +298,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
     }
 
     // 7.
-    CHEMEM(flag);
-    if (flag == 1) return;
+    require_memory();
 
     // 8.-11. Without extra states: the differenced series and its sample
     // statistics, then the starting values and the search; again after the
@@ -341,8 +339,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
                 if (md.NREGCOL > 0 && md.ICONCE == 0)
                     for (int i = 1; i <= md.NREGCOL; ++i) X(npq + i) = RG(i);
             } else if (statistics) {
-                CHEMEM(flag);
-                if (flag == 1) return;
+                require_memory();
                 int iq = 0, ipr = 1;
                 AUTCOR(M, V0, iq, E, X, n, ipr);
                 if (IGRBAR == 1) AUTGR(M, 1, 2, 3);
@@ -375,8 +372,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
         }
         const int ifilt = ESTSWITCH.IFILT;
         if ((ifilt == 3 || ifilt == 1) && md.ICONCE > 0) {
-            CHEMEM(flag);
-            if (flag == 1) return;
+            require_memory();
             GENREG();
         }
         if (s > 0) md.NSKIP = skip_aggregated;
@@ -459,8 +455,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
     } else if (ESTSWITCH.IFILT == 3 || ESTSWITCH.IFILT == 1) {
         // 13. Fixed coefficients: one likelihood pass for the residuals and
         // the concentrated regression; no diagnostics.
-        CHEMEM(flag);
-        if (flag == 1) return;
+        require_memory();
         GENREG();
         const int interp = md.INTERP, imean = md.IMEAN, nback = sb.NBACK;
         id.NPREDSAVE = sb.NPRED;

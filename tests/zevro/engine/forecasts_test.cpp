@@ -254,6 +254,48 @@ TEST_F(ForecastsTest, LevelForecastsAndWhichFilesAreWritten) {
     }
 }
 
+TEST_F(ForecastsTest, ARowIsLeftOutOnlyWhenAValueOfItsFileIsNotFinite) {
+    // s2 = 1000 in logs: se^2 of horizons 1, 2, 3 is s2 (1 - 0.49^h) / 0.51 =
+    // 1000, 1490, 1730.1 (closed form of the AR(1)). exp(se^2) passes the
+    // largest double (e^709.78) at every horizon, so the level standard error
+    // is never finite; it is in none of the files. With LOGN 1 the level
+    // forecast exp(f + se^2/2) is finite at horizon 1 only (e^500 against
+    // e^745, e^865); with LOGN 0, exp(f) is finite at all three. Each header
+    // counts the rows its file holds.
+    struct Case {
+        int logn;
+        std::size_t pred_rows;  // PRED.T6 and the .FTX (f, se, level forecast)
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 3}}) {
+        SCOPED_TRACE(c.logn);
+        std::filesystem::remove_all(dir_.path() / "GRAPH");
+        make_folders();
+        zevro::reset_blocks();
+        load(0, 3);
+        zevro::CHECKSET.LOGN = c.logn;
+        const double s2 = 1000.0;
+        ASSERT_TRUE(ls::run(model(), s2 * kN).ok);
+        for (const char* name : {"PRED.T6", "SERIESAB.FTX", "PREDL.T6"}) {
+            SCOPED_TRACE(name);
+            const bool logs = std::string(name) == "PREDL.T6";
+            const std::size_t n = logs ? 3 : c.pred_rows;
+            const auto rec = lines_of(file(name));
+            ASSERT_EQ(rec.size(), 6u + 4u + n);
+            EXPECT_EQ(rec[0], common::fmt_I(4, static_cast<int>(n)));
+            for (std::size_t k = 0; k < n; ++k) {
+                const int h = static_cast<int>(k) + 1;
+                const double f = forecast(kN, h), se = std_error(h, s2);
+                const auto got = numbers(rec[10 + k]);
+                ASSERT_EQ(got.size(), 3u);
+                EXPECT_NEAR(got[0], f, 1e-12);
+                EXPECT_NEAR(got[1], se, 1e-12 * se);
+                const double third = logs ? f : c.logn == 1 ? std::exp(f + se * se / 2) : std::exp(f);
+                EXPECT_NEAR(got[2], third, 1e-12 * std::fabs(third));
+            }
+        }
+    }
+}
+
 TEST_F(ForecastsTest, ForecastErrorTestStoresHeldBackObservationsOnly) {
     // NBACK 3, NPRED 5, the held-back observation 19 missing: errors for 18
     // and 20, none for the missing 19 nor for 21 and 22 beyond the data.

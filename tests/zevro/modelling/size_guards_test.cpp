@@ -12,6 +12,7 @@
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/series_fault.hpp"
 
 namespace zevro {
 namespace {
@@ -230,6 +231,48 @@ TEST_F(SizeGuardsTest, MemoryCheckReportsEachFailedTest) {
               (Lines{" CHECK MEMORY CONSTRAINTS ", " IMRTE  32", " IMISP  0", " ICON  33", " IR  14",
                      " 1+2*IMRTE+IMISP  65", " MAX0(IR+1,ICON)+ICON  66", " CHECK MEMORY CONSTRAINTS ", " N  32",
                      " ICON  33", " MAX0(N,ICON)+N+1  66"}));
+}
+
+// The refusal names the first failed test with its sizes (the same hand
+// counts as above).
+TEST_F(SizeGuardsTest, ARefusalForMemorySaysWhichTestFailed) {
+    auto refusal = [] {
+        try {
+            require_memory();
+        } catch (const SeriesFault& f) {
+            return f.reason;
+        }
+        return std::string("no refusal");
+    };
+    model(100, 0, 1, 1, 0, 1, 1);
+    ModelDims& md = MODELDIMS;
+    ESTSWITCH.IFILT = 2;
+    ESTSWITCH.NPARM = 2;
+    md.IMEAN = 1;
+    md.IREG = 31;
+    md.IMISSR = 1;
+    md.NMISSR = 29;
+    EXPECT_EQ(refusal(),
+              "CHECK MEMORY CONSTRAINTS: 32 REGRESSION VARIABLES (IMRTE, 29 OF THEM FOR MISSING OBSERVATIONS) NEED "
+              "2+2*IMRTE = 66 COLUMNS; THE WORK ARRAYS HOLD 64");
+    // Both tests of the Kalman filter fail and then the search: the first is named.
+    md.IMISSR = 0;
+    md.NMISSR = 0;
+    ESTSWITCH.IFILT = 3;
+    ESTSWITCH.NPARM = 32;
+    md.ICONCE = 5;
+    EXPECT_EQ(refusal(),
+              "CHECK MEMORY CONSTRAINTS: 32 REGRESSION VARIABLES (IMRTE) AND 0 INITIAL MISSING OBSERVATIONS (IMISP) "
+              "NEED 1+2*IMRTE+IMISP = 65 COLUMNS; THE WORK ARRAYS HOLD 64");
+    // The search alone: ICON = 1 without concentration, max(1, 32) + 32 + 1 = 65.
+    md.IREG = 0;
+    md.ICONCE = 0;
+    EXPECT_EQ(refusal(),
+              "CHECK MEMORY CONSTRAINTS: 32 PARAMETERS TO ESTIMATE (N) AND THE CONCENTRATED REGRESSION (ICON 1) NEED "
+              "MAX0(N,ICON)+N+1 = 65 COLUMNS; THE WORK ARRAYS HOLD 64");
+    // A model that fits is not refused.
+    ESTSWITCH.NPARM = 2;
+    EXPECT_EQ(refusal(), "no refusal");
 }
 
 }  // namespace
