@@ -110,6 +110,11 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         // before a transformation is chosen.
         {"austres-29-missing", "AUSTRES", kAustresMemory},
         {"austres-29-missing-no-nerfa", "AUSTRES", kAustresMemory},
+        // AirPassengers 1949-1952 times 1e30 in levels under the airline
+        // model: the residuals' derivatives grow with the data past the 1e30
+        // that the Householder step takes (the MA derivatives of the first
+        // step are of the order of the differenced values, 6e30 and more).
+        {"scaled-1e30-levels", "SCALED", "THE SERIES IS TOO LARGE FOR THE ESTIMATION: THE DERIVATIVES OF ITS RESIDUALS REACH "},
     };
     for (const BadSeries& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -7,6 +7,7 @@
 #include "common/free_write.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
+#include "common/value_limits.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/series.hpp"
@@ -79,7 +80,14 @@ void write_free(const std::string& text) { common::units().write_line(unit::list
 // The first step found the least-squares system singular: the likelihood does
 // not depend on some parameters. Names them, advises on the initial missing
 // observations and refuses the series (the run goes on with the next one).
-[[noreturn]] void singular_first_step() {
+// A Jacobian with entries of 1e30 or more (a series in levels in units of
+// 1e30: the derivatives grow with the data) is beyond what HOUS factorises,
+// which is not a likelihood without a parameter: the reason says so.
+[[noreturn]] void singular_first_step(double largest_derivative) {
+    if (largest_derivative >= kHousScaleLimit)
+        refuse_series("THE SERIES IS TOO LARGE FOR THE ESTIMATION: THE DERIVATIVES OF ITS RESIDUALS REACH " +
+                      common::short_real(largest_derivative) + ", THE LEAST-SQUARES STEP TAKES LESS THAN " +
+                      common::short_real(kHousScaleLimit) + " (LOGS OR A LARGER UNIT OF THE SERIES CAN BE USED)");
     const ModelDims& md = MODELDIMS;
     auto& u = common::units();
     FLAGMI();
@@ -195,8 +203,12 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
             // The Jacobian, where DFUN left it, into the top-left corner.
             const int a = md.NSTATE + 1;
             const int b = std::max(npar, md.ICONCE + 1);
+            double largest_derivative = 0.0;
             for (int j = 1; j <= npf; ++j)
-                for (int i = 1; i <= nres; ++i) W(i, j) = W(a + i, b + j);
+                for (int i = 1; i <= nres; ++i) {
+                    W(i, j) = W(a + i, b + j);
+                    largest_derivative = std::max(largest_derivative, std::fabs(W(i, j)));
+                }
             int rows = nres;
             if (!lambda_zero) {
                 // Damping rows sqrt(lambda) I below the Jacobian, with zero
@@ -217,7 +229,7 @@ void MARQMN(common::VecRef<double> x, common::VecRef<double> E, int& iterations,
             int band = rows;
             HOUS(rows, npf, 1, band);
             if (band == 1) {
-                if (k == 1) singular_first_step();
+                if (k == 1) singular_first_step(largest_derivative);
                 raise_lambda();
                 FUN(F, R, E, s, SSQ, x, count);
                 DFUN(R, x, count);

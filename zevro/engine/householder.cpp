@@ -16,7 +16,6 @@ namespace zevro {
 
 namespace {
 constexpr double kNegligible = 1e-30;
-constexpr double kTooLarge = 1e30;
 
 common::Vec<double, 150> solsah_qtb;
 
@@ -140,7 +139,7 @@ void HOUS(int m, int n, int mode, int& band) {
             band = 1;
             continue;
         }
-        if (amax >= kTooLarge) {
+        if (amax >= kHousScaleLimit) {
             common::units().write_line(unit::listing, common::list_directed({"SCALE IN HOUSHOLDER: ", amax}));
             band = 1;
             return;

@@ -35,6 +35,9 @@ namespace zevro {
 // rescaled; the largest modulus serves only the two tests.
 void HOUS(int m, int n, int mode, int& band);
 
+// The column scale from which HOUS gives up ("SCALE IN HOUSHOLDER: ").
+inline constexpr double kHousScaleLimit = 1e30;
+
 // SOLSAH: after HOUS in mode 1 on n columns, replaces b(1 .. n) by the least-
 // squares solution of A x = b; b(n+1 .. m) are unchanged. m may be smaller
 // than the rows factorised: b is then taken as 0 beyond row m. The diagonal of
