@@ -285,8 +285,8 @@ bool FolderIndex::add(std::string_view name, Kind kind) {
     bool held = false;
     for_each_match(name, [&](std::string_view n, Kind) { held = held || n == name; });
     if (held) return false;
-    // A name holds no '\0' (the host's names cannot); one that did would be
-    // cut at it when read back.
+    // The host's names hold no '\0', which ends a name here.
+    if (name.find('\0') != std::string_view::npos) return false;
     if (names_.size() + name.size() + 2 > UINT32_MAX) return false;
     if (2 * (count_ + 1) > slots_.size()) grow();
     names_ += static_cast<char>(kind);

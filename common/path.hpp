@@ -49,8 +49,9 @@ public:
 
     void clear();
     // Adds the entry `name` of kind `kind`; false (and nothing changes) when
-    // an entry of exactly that name is held already, or when the index is
-    // full (its names fill 4 GiB).
+    // an entry of exactly that name is held already, when the name holds a
+    // '\0' (no host name does) or when the index is full (its names fill
+    // 4 GiB).
     bool add(std::string_view name, Kind kind);
     // Calls f(name, kind) for each entry whose name equals `want` but for
     // case, in no particular order.

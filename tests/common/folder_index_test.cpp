@@ -50,7 +50,8 @@ TEST(FolderIndexTest, FindsEveryEntryOfTheNameInAnyCase) {
 }
 
 // A name added twice is one entry (the kind first given stays); a name that
-// differs only in case is another entry. clear() empties the index.
+// differs only in case is another entry; a name with a '\0' is refused.
+// clear() empties the index.
 TEST(FolderIndexTest, ANameAddedTwiceIsOneEntry) {
     FolderIndex index;
     EXPECT_EQ(matches(index, "X.T"), Matches{});  // an empty index finds nothing
@@ -58,6 +59,7 @@ TEST(FolderIndexTest, ANameAddedTwiceIsOneEntry) {
     EXPECT_FALSE(index.add("X.T", Kind::folder));
     EXPECT_TRUE(index.add("x.t", Kind::file));
     EXPECT_FALSE(index.add("x.t", Kind::file));
+    EXPECT_FALSE(index.add(std::string_view("x.t\0y", 5), Kind::file));  // no host name holds a '\0'
     EXPECT_EQ(index.size(), 2u);
     EXPECT_EQ(matches(index, "X.t"), (Matches{{"X.T", Kind::file}, {"x.t", Kind::file}}));
 
