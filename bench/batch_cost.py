@@ -126,7 +126,7 @@ def main():
             sys.exit("no executable %s/%s: build the release first" % (a.build, prog))
     if a.cpu is not None:
         os.sched_setaffinity(0, {a.cpu})  # this script and every program it starts
-    sizes = [int(x) for x in a.sizes.split(",") if x] + ([100000] if a.large else [])
+    sizes = [int(x) for x in a.sizes.split(",") if x and int(x) > 0] + ([100000] if a.large else [])
 
     src = nerfa_batch.sources()
     work = tempfile.mkdtemp(prefix="batch_cost_")
