@@ -134,9 +134,10 @@ def main():
     print("build %s, %d sources, noise %.3f, seed %d, %s" % (a.build, len(src), a.noise, a.seed,
                                                            "core %d" % a.cpu if a.cpu is not None else "any core"))
 
-    print("\n1. N series in one file (CPU ms per series; peak resident memory of the program's process)")
-    print("%8s  %-6s %6s %8s  %8s  %8s  %6s  %9s  %9s  %8s" % ("N", "prog", "status", "series", "first 1k",
-                                                              "last 1k", "ratio", "CPU s", "wall s", "peak MB"))
+    if sizes:
+        print("\n1. N series in one file (CPU ms per series; peak resident memory of the program's process)")
+        print("%8s  %-6s %6s %8s  %8s  %8s  %6s  %9s  %9s  %8s" % ("N", "prog", "status", "series", "first 1k",
+                                                                  "last 1k", "ratio", "CPU s", "wall s", "peak MB"))
     peaks = []
     for n in sizes:
         folder = os.path.join(work, "n%d" % n)
