@@ -40,9 +40,9 @@ void note_created(std::string_view path);
 // (ASCII letters only, as every lookup folds them): a hashed table, so that
 // adding an entry and finding the entries of a name take a time independent
 // of the number of entries. Each entry costs its name plus two bytes in one
-// text of names and one to two slots of four bytes (the table is kept between
-// a quarter and a half full). resolve_path keeps one per folder; it is
-// declared here to be tested on its own.
+// text of names and two to four slots of four bytes (the table is kept
+// between a quarter and a half full). resolve_path keeps one per folder; it
+// is declared here to be tested on its own.
 class FolderIndex {
 public:
     enum class Kind : unsigned char { file, folder, unknown };  // unknown: a link or a type not given
