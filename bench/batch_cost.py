@@ -3,13 +3,15 @@
 
 Run by hand after `cmake --build build/release -j4` (release build):
     /usr/bin/python3 bench/batch_cost.py [--sizes 1000,10000] [--large] [--files 100000]
-                                         [--rounds 3] [--instructions N] [--cpu K]
+                                         [--rounds 3] [--instructions N] [--cpu K] [--in-order]
                                          [--build DIR] [--keep]
 
 1. For each N of --sizes (1,000 and 10,000 by default; --large adds 100,000):
    N series in one input file (built as bench/nerfa_batch.py builds them: the
    real series of bench/data/SERIES and examples/, each value multiplied by
-   1 + 0.02 e with its own seed) through ZEVRO's automatic procedure, then
+   1 + 0.02 e with its own seed; in an order drawn with the seed, so that
+   the names of the files do not simply grow through the run, unless
+   --in-order) through ZEVRO's automatic procedure, then
    NERFA on the NERFA.ITR that ZEVRO wrote, one program after the other in
    one working folder. For each program: its CPU time per series over the
    first and over the last thousand series of the file (from the program's
@@ -35,6 +37,7 @@ import argparse
 import concurrent.futures
 import glob
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -49,14 +52,19 @@ ROOT = os.path.dirname(HERE)
 PROGRAMS = ("zevro", "nerfa")
 
 
-def make_folder(path, n, src, seed, noise, unrelated=0):
+def make_folder(path, n, src, seed, noise, unrelated=0, in_order=False):
     """A working folder with the output folders, SERIE of n series and
-    `unrelated` empty files in OUTPUT."""
+    `unrelated` empty files in OUTPUT. The series stand in an order drawn
+    with the seed (in the order of their names with in_order), so that the
+    files they name do not all come after the files already written."""
     for f in nerfa_batch.FOLDERS:
         os.makedirs(os.path.join(path, f))
+    order = list(range(n))
+    if not in_order:
+        random.Random(seed).shuffle(order)
     with open(os.path.join(path, "SERIE"), "w") as f:
-        for k in range(n):
-            f.write(nerfa_batch.series_record(k, src[k % len(src)], seed, noise, k == 0)[1])
+        for i, k in enumerate(order):
+            f.write(nerfa_batch.series_record(k, src[k % len(src)], seed, noise, i == 0)[1])
     for i in range(unrelated):
         open(os.path.join(path, "OUTPUT", "P%07d.DAT" % i), "w").close()
 
@@ -118,6 +126,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1, help="seed of series 0 (1)")
     ap.add_argument("--noise", type=float, default=0.02, help="standard deviation of the noise factor (0.02)")
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="folder of the programs")
+    ap.add_argument("--in-order", action="store_true", help="the series in the order of their names")
     ap.add_argument("--keep", action="store_true", help="keep the working folders")
     a = ap.parse_args()
     a.build = os.path.abspath(a.build)
@@ -141,7 +150,7 @@ def main():
     peaks = []
     for n in sizes:
         folder = os.path.join(work, "n%d" % n)
-        make_folder(folder, n, src, a.seed, a.noise)
+        make_folder(folder, n, src, a.seed, a.noise, 0, a.in_order)
         runs = chain(folder, a.build)
         peaks.append((n, {p: r["peak_kb"] for p, r in runs.items()}))
         for prog, r in runs.items():
@@ -163,9 +172,9 @@ def main():
               % (a.files, a.rounds))
         best = {case: {p: None for p in PROGRAMS} for case in ("empty", "full")}
         base = os.path.join(work, "base")
-        make_folder(base, 1000, src, a.seed, a.noise)
+        make_folder(base, 1000, src, a.seed, a.noise, 0, a.in_order)
         full = os.path.join(work, "full")
-        make_folder(full, 1000, src, a.seed, a.noise, a.files)
+        make_folder(full, 1000, src, a.seed, a.noise, a.files, a.in_order)
         for _ in range(a.rounds):
             for case, template in (("empty", base), ("full", full)):
                 folder = os.path.join(work, "run")
@@ -190,8 +199,8 @@ def main():
         n = a.instructions
         print("\n3. %d series in one file, instructions per series under callgrind (both programs at once)" % n)
         zfolder, nfolder = os.path.join(work, "cg_zevro"), os.path.join(work, "cg_nerfa")
-        make_folder(zfolder, n, src, a.seed, a.noise)
-        make_folder(nfolder, n, src, a.seed, a.noise)
+        make_folder(zfolder, n, src, a.seed, a.noise, 0, a.in_order)
+        make_folder(nfolder, n, src, a.seed, a.noise, 0, a.in_order)
         z = nerfa_batch.run_measured([os.path.join(a.build, "zevro")], nfolder,
                                      os.path.join(nfolder, "zevro.console"), "zevro")
         if z["status"] != 0:
