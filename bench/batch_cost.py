@@ -46,6 +46,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # no __pycache__ in bench/
 import nerfa_batch  # noqa: E402  (the series generator and the measured run)
 
 ROOT = os.path.dirname(HERE)
