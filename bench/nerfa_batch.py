@@ -20,8 +20,11 @@ and other console messages that name a series) with their reasons and
 counts, series missing (handed over but neither decomposed nor given up: the
 run stopped early), the exit statuses of every process, listings holding NaN
 or Infinity, consoles with a report of the sanitizers or of the index checks
-(with --build build/test), wall time, series per second and the peak resident
-memory of one program run. Exit status 1 when a series is missing, a run did
+(with --build build/test), wall time, series per second, the peak resident
+memory of each program (the largest of its processes, measured on the
+program's own process) and each program's CPU time per series over the first
+and over the last thousand series of its input file (the mean of the
+processes). Exit status 1 when a series is missing, a run did
 not end with "PROCESSING COMPLETED", a report was found or an exit status was
 not 0.
 """
@@ -104,16 +107,83 @@ def series_record(k, src, seed, noise, first):
     return name, "%s\n %4d %4d %2d\n%s%s" % (head[:72], len(noisy), year, period, body, block)
 
 
-def start(cmd, cwd, log):
-    out = open(log, "w")
-    return subprocess.Popen(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT), out
+# The console line that each program writes as it starts a series: ZEVRO
+# the series' title, NERFA "ITERATION : k".
+SERIES_MARK = {"zevro": re.compile(rb"^\s*B\d{7}\b"), "nerfa": re.compile(rb"^\s*ITERATION\s*:")}
+TICK = os.sysconf("SC_CLK_TCK")
 
 
-def wait(proc, out):
+def cpu_seconds(pid):
+    """User plus system CPU time of process pid so far (0.0 once it is gone)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / TICK
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+
+def run_measured(cmd, cwd, log, prog):
+    """Runs cmd in cwd, its console into the file log, and measures the program itself.
+
+    The program runs under /usr/bin/time, whose %M is the peak resident memory
+    of the program's own process (the rusage of a process that Python forks
+    would also count the memory of the forked interpreter, about 10 MB, before
+    it became the program). Each console line that starts a series (see
+    SERIES_MARK) takes the program's CPU time from /proc, so that the cost of
+    any run of series can be told from the marks.
+
+    Returns a dict: status, peak_kb, cpu (total CPU seconds), wall (seconds),
+    marks (CPU seconds at each series start) and wall_marks.
+    """
+    fd, memfile = tempfile.mkstemp(prefix="peak_", suffix=".txt")
+    os.close(fd)
+    mark = SERIES_MARK[prog]
+    t0 = time.time()
+    proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", memfile] + cmd, cwd=cwd,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    child = None
+    marks, wall_marks = [], []
+    with open(log, "wb") as out:
+        for line in proc.stdout:
+            out.write(line)
+            if mark.match(line):
+                if child is None:
+                    try:
+                        with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
+                            child = int(f.read().split()[0])
+                    except (OSError, IndexError, ValueError):
+                        child = None
+                marks.append(cpu_seconds(child) if child else 0.0)
+                wall_marks.append(time.time() - t0)
     _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.time() - t0
     proc.returncode = os.waitstatus_to_exitcode(status)
-    out.close()
-    return proc.returncode, usage.ru_maxrss
+    proc.stdout.close()
+    text = open(memfile).read().split()
+    os.unlink(memfile)
+    # /usr/bin/time ends with the program's status and writes a line before
+    # %M for a status other than 0 ("Command terminated by signal 11").
+    peak = int(text[-1]) if text and text[-1].isdigit() else 0
+    status = proc.returncode
+    if "signal" in text and text[text.index("signal") + 1].isdigit():
+        status = -int(text[text.index("signal") + 1])
+    return {"status": status, "peak_kb": peak, "cpu": usage.ru_utime + usage.ru_stime, "wall": wall,
+            "marks": marks, "wall_marks": wall_marks}
+
+
+def thousand_costs(r, size=1000):
+    """CPU milliseconds per series of the first and of the last `size` series of a run
+    (all of them when fewer): from the mark of the first to that of series size+1, and
+    from the mark of series n-size+1 to the end of the run."""
+    marks, n = r["marks"], len(r["marks"])
+    if n == 0:
+        return 0.0, 0.0
+    k = min(size, n)
+    first_end = marks[k] if n > k else r["cpu"]
+    first = (first_end - marks[0]) / k * 1000.0
+    last = (r["cpu"] - marks[n - k]) / k * 1000.0
+    return first, last
 
 
 def main():
@@ -149,21 +219,22 @@ def main():
     t0 = time.time()
     statuses = collections.Counter()
     peak = {"zevro": 0, "nerfa": 0}
+    costs = {"zevro": [], "nerfa": []}
 
     def chain(folder):
-        """ZEVRO then NERFA in one folder: [(program, status, peak kB)]."""
-        proc, out = start([zevro], folder, os.path.join(folder, "zevro.console"))
-        done = [("zevro",) + wait(proc, out)]
+        """ZEVRO then NERFA in one folder: [(program, measures)]."""
+        done = [("zevro", run_measured([zevro], folder, os.path.join(folder, "zevro.console"), "zevro"))]
         if os.path.exists(os.path.join(folder, "NERFA.ITR")):
-            proc, out = start([nerfa, "-i", "NERFA.ITR"], folder, os.path.join(folder, "nerfa.console"))
-            done.append(("nerfa",) + wait(proc, out))
+            done.append(("nerfa", run_measured([nerfa, "-i", "NERFA.ITR"], folder,
+                                               os.path.join(folder, "nerfa.console"), "nerfa")))
         return done
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
         for done in pool.map(chain, [f for f, ks in zip(folders, shares) if ks]):
-            for prog, rc, rss in done:
-                statuses["%s %d" % (prog, rc)] += 1
-                peak[prog] = max(peak[prog], rss)
+            for prog, r in done:
+                statuses["%s %d" % (prog, r["status"])] += 1
+                peak[prog] = max(peak[prog], r["peak_kb"])
+                costs[prog].append(thousand_costs(r))
     wall = time.time() - t0
 
     handed, listings, decomposed, missing, nan_listings, unended, reports = 0, 0, 0, [], [], [], []
@@ -229,7 +300,14 @@ def main():
     print("processes:                 %d" % a.j)
     print("wall time:                 %.1f s" % wall)
     print("series per second:         %.1f" % (a.n / wall if wall > 0 else 0.0))
-    print("peak memory of one run:    ZEVRO %.1f MB, NERFA %.1f MB" % (peak["zevro"] / 1024.0, peak["nerfa"] / 1024.0))
+    print("peak memory of one run:    ZEVRO %.1f MB, NERFA %.1f MB (each program's own process)"
+          % (peak["zevro"] / 1024.0, peak["nerfa"] / 1024.0))
+    for prog in ("zevro", "nerfa"):
+        if costs[prog]:
+            first = sum(c[0] for c in costs[prog]) / len(costs[prog])
+            last = sum(c[1] for c in costs[prog]) / len(costs[prog])
+            print("CPU per series, %s:     first thousand of a file %.2f ms, last thousand %.2f ms (%.2f times;"
+                  " mean of the processes)" % (prog.upper(), first, last, last / first if first > 0 else 0.0))
     if a.keep:
         print("working folders kept in", work)
     else:

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,6 @@ namespace {
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = lower_ascii(c);
-    return r;
-}
 
 // The host path of entry `name` of folder `dir` ("" is the working folder).
 std::string child(const std::string& dir, std::string_view name) {
@@ -36,8 +31,10 @@ const char* folder_arg(const std::string& dir) { return dir.empty() ? "." : dir.
 // Folder listings
 //
 // Looking a name up without regard to case needs the folder's entries, and a
-// run writes tens of files into the same few folders. The listing of a folder
-// is therefore read once and kept, with the folder's identity (device and
+// run writes thousands of files into the same few folders, which may hold
+// many more already. The listing of a folder is therefore read once and kept
+// (in a FolderIndex, so that finding a name or adding one costs the same
+// however many entries the folder holds), with the folder's identity (device and
 // inode) and modification time as they were just before the reading. Each
 // later use checks them with one stat of the folder (or, for a folder found
 // under its exact name on the way to another, with the stat of that other;
@@ -56,13 +53,7 @@ const char* folder_arg(const std::string& dir) { return dir.empty() ? "." : dir.
 // same tick without a new time. Such a listing serves the lookup it was read
 // for and is read again at the next one.
 
-enum class Kind : unsigned char { file, folder, unknown };
-
-struct Entry {
-    std::string lower;  // the name in lower case: the order of the listing
-    std::string name;   // the name as it stands (ties in `lower` in byte order)
-    Kind kind;          // unknown: a symbolic link or a type the folder does not give
-};
+using Kind = FolderIndex::Kind;
 
 struct Listing {
     std::string key;  // the folder's host path as resolve_path builds it
@@ -70,22 +61,30 @@ struct Listing {
     ino_t ino = 0;
     timespec mtime{};
     bool trusted = false;  // false: read again at the next use
-    std::vector<Entry> entries;
+    FolderIndex entries;
 };
 
+// The listings kept, one per folder looked at (a run looks at a handful).
 std::vector<Listing>& listings() {
     static std::vector<Listing> all;
     return all;
+}
+
+Listing* find_listing(std::string_view dir) {
+    for (Listing& l : listings())
+        if (l.key == dir) return &l;
+    return nullptr;
+}
+
+void drop_listing(const Listing* l) {
+    auto& all = listings();
+    all.erase(all.begin() + (l - all.data()));
 }
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 bool before(const timespec& a, const timespec& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-bool entry_order(const Entry& a, const Entry& b) {
-    return a.lower != b.lower ? a.lower < b.lower : a.name < b.name;
 }
 
 // Reads the entries of folder `dir` into l; false when it cannot be read.
@@ -99,10 +98,9 @@ bool read_entries(const std::string& dir, Listing& l) {
         Kind kind = e->d_type == DT_DIR ? Kind::folder
                     : (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) ? Kind::unknown
                                                                        : Kind::file;
-        l.entries.push_back(Entry{lowered(name), std::string(name), kind});
+        l.entries.add(name, kind);
     }
     ::closedir(d);
-    std::sort(l.entries.begin(), l.entries.end(), entry_order);
     return true;
 }
 
@@ -114,39 +112,35 @@ const Listing* current_listing(const std::string& dir) {
     struct stat st {};
     if (::stat(folder_arg(dir), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
 
-    auto& all = listings();
-    auto it = std::find_if(all.begin(), all.end(), [&](const Listing& l) { return l.key == dir; });
-    if (it != all.end() && it->trusted && it->dev == st.st_dev && it->ino == st.st_ino &&
-        same_time(it->mtime, st.st_mtim))
-        return &*it;
-    if (it == all.end()) {
-        all.push_back(Listing{});
-        it = all.end() - 1;
-        it->key = dir;
+    Listing* l = find_listing(dir);
+    if (l != nullptr && l->trusted && l->dev == st.st_dev && l->ino == st.st_ino && same_time(l->mtime, st.st_mtim))
+        return l;
+    if (l == nullptr) {
+        l = &listings().emplace_back();
+        l->key = dir;
     }
-    if (!read_entries(dir, *it)) {
-        all.erase(it);
+    if (!read_entries(dir, *l)) {
+        drop_listing(l);
         return nullptr;
     }
-    it->dev = st.st_dev;
-    it->ino = st.st_ino;
-    it->mtime = st.st_mtim;
-    it->trusted = before(st.st_mtim, now);
-    return &*it;
+    l->dev = st.st_dev;
+    l->ino = st.st_ino;
+    l->mtime = st.st_mtim;
+    l->trusted = before(st.st_mtim, now);
+    return l;
 }
 
 // The listing of folder `dir` as kept, without looking at the folder; null
 // when none is kept or the one kept must be read again.
 const Listing* kept_listing(const std::string& dir) {
-    for (const Listing& l : listings())
-        if (l.key == dir) return l.trusted ? &l : nullptr;
-    return nullptr;
+    const Listing* l = find_listing(dir);
+    return l != nullptr && l->trusted ? l : nullptr;
 }
 
-bool is_folder(const std::string& dir, const Entry& e) {
-    if (e.kind != Kind::unknown) return e.kind == Kind::folder;
+bool is_folder(const std::string& dir, std::string_view name, Kind kind) {
+    if (kind != Kind::unknown) return kind == Kind::folder;
     struct stat st {};
-    return ::stat(child(dir, e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(child(dir, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The entry of the listing l of folder `dir` to use for component `want`: the
@@ -156,19 +150,15 @@ bool is_folder(const std::string& dir, const Entry& e) {
 std::string match_entry(const Listing& l, const std::string& dir, const std::string& want, bool need_folder,
                         bool& exact) {
     exact = false;
-    const std::string key = lowered(want);
-    auto first = std::lower_bound(l.entries.begin(), l.entries.end(), key,
-                                  [](const Entry& e, const std::string& k) { return e.lower < k; });
-    auto last = first;
-    while (last != l.entries.end() && last->lower == key) ++last;
-    for (auto e = first; e != last; ++e)
-        if (e->name == want && (!need_folder || is_folder(dir, *e))) {
-            exact = true;
-            return want;
-        }
-    for (auto e = first; e != last; ++e)
-        if (!need_folder || is_folder(dir, *e)) return e->name;
-    return {};
+    std::string_view first;
+    bool found = false;
+    l.entries.for_each_match(want, [&](std::string_view name, Kind kind) {
+        if (exact || (need_folder && !is_folder(dir, name, kind))) return;
+        exact = name == want;
+        if (exact || !found || name < first) first = name;
+        found = true;
+    });
+    return found ? std::string(first) : std::string();
 }
 
 // The exact name alone, for a folder that may be searched but not read.
@@ -248,20 +238,79 @@ void note_created(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string dir(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash == 0 ? 1 : slash));
     const std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    auto& all = listings();
-    auto it = std::find_if(all.begin(), all.end(), [&](const Listing& l) { return l.key == dir; });
-    if (it == all.end()) return;
-    Entry e{lowered(leaf), std::string(leaf), Kind::file};
-    auto at = std::lower_bound(it->entries.begin(), it->entries.end(), e, entry_order);
-    if (at != it->entries.end() && at->name == e.name) return;  // it was there already
-    it->entries.insert(at, std::move(e));
+    Listing* l = find_listing(dir);
+    if (l == nullptr) return;
+    if (!l->entries.add(leaf, Kind::file)) return;  // it was there already
     struct stat st {};
-    if (::stat(folder_arg(dir), &st) != 0 || st.st_dev != it->dev || st.st_ino != it->ino) {
-        all.erase(it);
+    if (::stat(folder_arg(dir), &st) != 0 || st.st_dev != l->dev || st.st_ino != l->ino) {
+        drop_listing(l);
         return;
     }
-    it->mtime = st.st_mtim;
-    it->trusted = true;
+    l->mtime = st.st_mtim;
+    l->trusted = true;
+}
+
+// ---------------------------------------------------------------------------
+// FolderIndex
+
+std::uint64_t FolderIndex::folded_hash(std::string_view s) {
+    // FNV-1a over the folded bytes, then a final mix so that the low bits,
+    // which pick the slot, depend on every byte.
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(lower_ascii(c));
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+bool FolderIndex::equal_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
+    return true;
+}
+
+std::string_view FolderIndex::name_at(std::uint32_t slot) const { return std::string_view(names_.data() + slot); }
+
+void FolderIndex::clear() {
+    names_.clear();
+    slots_.clear();
+    count_ = 0;
+}
+
+bool FolderIndex::add(std::string_view name, Kind kind) {
+    bool held = false;
+    for_each_match(name, [&](std::string_view n, Kind) { held = held || n == name; });
+    if (held) return false;
+    // The host's names hold no '\0', which ends a name here.
+    if (name.find('\0') != std::string_view::npos) return false;
+    if (names_.size() + name.size() + 2 > UINT32_MAX) return false;
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    names_ += static_cast<char>(kind);
+    const auto at = static_cast<std::uint32_t>(names_.size());
+    names_ += name;
+    names_ += '\0';
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = folded_hash(name) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = at;
+    ++count_;
+    return true;
+}
+
+void FolderIndex::grow() {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t at : old) {
+        if (at == 0) continue;
+        std::size_t i = folded_hash(name_at(at)) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = at;
+    }
 }
 
 }  // namespace common

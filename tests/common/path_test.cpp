@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,55 @@ TEST_F(PathTest, LookupsSeeChangesMadeBetweenThem) {
     EXPECT_EQ(common::resolve_path(".\\OUTPUT\\THIRD.T"), "./Output/THIRD.T");
     touch("Output/Third.t");
     EXPECT_EQ(common::resolve_path(".\\OUTPUT\\THIRD.T"), "./Output/Third.t");
+}
+
+// A folder that holds many entries before the run, and files the run
+// creates in it one after the other (reported through note_created, as the
+// unit table does): each lookup finds the existing entry or the created file
+// in any case, keeps the rules of the small folders (exact name first, else
+// the first in byte order) and reports a file created twice as one.
+TEST_F(PathTest, AFolderOfManyEntriesAndFilesCreatedDuringTheRun) {
+    fs::create_directories("Output");
+    char name[32];
+    for (int k = 0; k < 5000; ++k) {
+        std::snprintf(name, sizeof name, "Output/u%05d.dat", k);
+        touch(name);
+    }
+    touch("Output/Twin.t");
+    touch("Output/twin.T");
+    fs::create_directories("Output/Sub");
+    touch("Output/sub");  // a file whose name equals the folder's but for case
+    EXPECT_EQ(common::resolve_path("OUTPUT\\U01234.DAT"), "Output/u01234.dat");
+    EXPECT_EQ(common::resolve_path("output\\u04999.Dat"), "Output/u04999.dat");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\U05000.DAT"), "Output/U05000.DAT");  // no such file
+    EXPECT_EQ(common::resolve_path("OUTPUT\\twin.T"), "Output/twin.T");          // exact
+    EXPECT_EQ(common::resolve_path("OUTPUT\\TWIN.T"), "Output/Twin.t");          // 'T' < 't'
+    EXPECT_EQ(common::resolve_path("OUTPUT\\SUB"), "Output/Sub");                // 'S' < 's'
+    EXPECT_EQ(common::resolve_path("OUTPUT\\sub"), "Output/sub");                // exact, a file
+    EXPECT_EQ(common::resolve_path("OUTPUT\\sub\\A.T"), "Output/Sub/A.T");       // inside, the folder
+
+    for (int k = 0; k < 1000; ++k) {
+        std::snprintf(name, sizeof name, "OUTPUT\\B%07d.ZVR", k);
+        const std::string path = common::resolve_path(name);
+        std::snprintf(name, sizeof name, "Output/B%07d.ZVR", k);
+        ASSERT_EQ(path, name);
+        touch(path);
+        common::note_created(path);
+        if (k % 100 == 0) common::note_created(path);  // reported twice
+        std::snprintf(name, sizeof name, "output\\b%07d.zvr", k);
+        ASSERT_EQ(common::resolve_path(name), path);
+    }
+    std::snprintf(name, sizeof name, "Output\\b%07d.Zvr", 0);
+    EXPECT_EQ(common::resolve_path(name), "Output/B0000000.ZVR");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\U00000.DAT"), "Output/u00000.dat");
+
+    // A file created by the run beside one that differs from it only in case
+    // (the program wrote the name exactly): both are entries, and a third
+    // spelling still takes the first in byte order.
+    touch("Output/b0000001.zvr");
+    common::note_created("Output/b0000001.zvr");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\b0000001.zvr"), "Output/b0000001.zvr");
+    EXPECT_EQ(common::resolve_path("OUTPUT\\B0000001.zvr"), "Output/B0000001.ZVR");
 }
 
 // The working folder is looked up afresh when it changes: two folders with
