@@ -78,6 +78,18 @@ bool start_run() {
     return status == 0;
 }
 
+// The values of a series could not be read: the record ends the input. Say
+// so rather than end as if all were well; with no series read yet, the run
+// has nothing to treat.
+State values_not_read(const common::Text<72>& title) {
+    if (DRIVER.series_read == 0) {
+        write_input_warning(title);
+        stop_no_series();
+    }
+    report_values_not_read(title);
+    return State::end_e2;
+}
+
 // Reads the title, count line and values of the next series record.
 State read_series() {
     SeriesId& id = SERIESID;
@@ -106,14 +118,7 @@ State read_series() {
         // Too long for the arrays: its values are read past, and the series
         // is refused once its block has been read.
         skip_series_values(md.NZ, status);
-        if (status != 0) {
-            if (DRIVER.series_read == 0) {
-                write_input_warning(id.STITLE);
-                stop_no_series();
-            }
-            report_values_not_read(id.STITLE);
-            return State::end_e2;
-        }
+        if (status != 0) return values_not_read(id.STITLE);
         DRIVER.read_fault = series_too_long_reason(md.NZ);
         md.NZ = 0;
         DRIVER.nz_read = 0;
@@ -130,15 +135,7 @@ State read_series() {
         DRIVER.read_fault = near_zero_reason(md.NZ);
         status = 0;
     }
-    if (status != 0) {
-        // The record ends the input; say so rather than end as if all were well.
-        if (DRIVER.series_read == 0) {
-            write_input_warning(id.STITLE);
-            stop_no_series();
-        }
-        report_values_not_read(id.STITLE);
-        return State::end_e2;
-    }
+    if (status != 0) return values_not_read(id.STITLE);
     for (int t = 1; t <= md.NZ; ++t) {
         SERIESBLK.XLEV(t) = normalise_missing(SERIESBLK.XLEV(t));
         id.XORIG(t) = SERIESBLK.XLEV(t);
