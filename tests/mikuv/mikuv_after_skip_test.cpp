@@ -71,6 +71,24 @@ KuvSeries quarterly_next() {
     return s;
 }
 
+// 240 months from 1970 of a 24-month cycle with its first seventeen turns
+// (the Decembers of 1970 to 1986) given on one record: as many pairs as the
+// record holds, no continuation (the pairs 18 to 34 of a block before it
+// must not join them).
+KuvSeries seventeen_turns_next() {
+    KuvSeries s;
+    s.name = "NEXT";
+    s.tpinput = 0;
+    s.detrending = 0;
+    s.printopt = 1;
+    s.title = "SERIES WITH SEVENTEEN TURNS GIVEN";
+    std::vector<std::pair<int, int>> pairs;
+    for (int y = 70; y <= 86; ++y) pairs.emplace_back(12, y);
+    s.turn_records = turn_record(pairs);
+    s.values = values_of(240, [](int t) { return 200.0 + 0.3 * t + 15.0 * std::cos(2 * kPi * (t - 12) / 24.0); });
+    return s;
+}
+
 // The monthly cycle of 240 months (20 years) from 1960, detrended, that the
 // bad blocks are made of.
 KuvSeries bad(int months = 240) {
@@ -222,7 +240,7 @@ Files files_of(const test_support::TempFolder& dir) {
 }
 
 TEST(MikuvAfterSkip, TheSeriesAfterEveryKindOfSkipIsTreatedAsAlone) {
-    for (const KuvSeries& next : {monthly_next(), quarterly_next()}) {
+    for (const KuvSeries& next : {monthly_next(), quarterly_next(), seventeen_turns_next()}) {
         SCOPED_TRACE(next.title);
         test_support::TempFolder alone_dir;
         const auto alone = mikuv_test::run_mikuv(alone_dir, next.text());
@@ -241,6 +259,20 @@ TEST(MikuvAfterSkip, TheSeriesAfterEveryKindOfSkipIsTreatedAsAlone) {
             EXPECT_EQ(got.lista_tail, expected.lista_tail);
         }
     }
+}
+
+// The run list names every series that reaches its year records, with the
+// year of its first record: a block that ends before its first year record
+// lists year 0, not the year of the series before it.
+TEST(MikuvAfterSkip, ABlockWithoutYearRecordsListsNoYearOfTheSeriesBefore) {
+    KuvSeries before = monthly_next();
+    before.name = "BEFORE";
+    test_support::TempFolder dir;
+    const auto r = mikuv_test::run_mikuv(dir, before.text() + "BAD           1 1 1 1 1 20\nA TEST SERIES\n" +
+                                                  quarterly_next().text());
+    EXPECT_EQ(r.output, " KUV \n ONLY 0 OF ITS 20 YEAR RECORDS : SERIES BAD SKIPPED\n");
+    EXPECT_EQ(dir.read("FDESC/LISTA.DAT"),
+              "BEFORE.CIC\nBEFORE\n+\n1970\nBAD.CIC\nBAD\n+\n   0\nNEXT.CIC\nNEXT\n+\n1970\n");
 }
 
 }  // namespace

@@ -295,7 +295,11 @@ void run_table(const std::vector<Case>& cases) {
         EXPECT_EQ(dir.read("OUTKUV/" + after + ".DAT"), dir.read("OUTKUV/GOOD0.DAT")) << after;
         const std::string listing = dir.read("OUTKUV/" + c.name + ".TXT");
         if (!c.console.empty()) {
-            EXPECT_NE(listing.find(c.console), std::string::npos) << "the listing names the refusal";
+            // The listing names the refusal, and nothing of the series
+            // follows it.
+            const std::string last = c.console + "\n";
+            const std::size_t tail = std::min(listing.size(), last.size());
+            EXPECT_EQ(listing.substr(listing.size() - tail), last);
             EXPECT_EQ(dir.read("FDESC/" + c.name + ".FEK"), "");
             continue;
         }
