@@ -219,6 +219,17 @@ std::vector<Kind> kinds() {
                        s.detrending = 0;
                        s.first_year = 1890;
                    }).text(), " A TURNING POINT BEFORE 1900. NO FINAL TREND : SERIES BAD SKIPPED"});
+    // An irregular series chooses a 6-month span (the series after it, 3)
+    // before its turns before 1900 give it up.
+    out.push_back({"an irregular series with a turn before 1900", with(bad(), [](KuvSeries& s) {
+                       s.detrending = 0;
+                       s.first_year = 1890;
+                       s.values = values_of(240, [](int t) {
+                           return 100.0 + 10.0 * std::sin(2 * kPi * t / 48.0) + 6.0 * std::sin(2.9 * t) +
+                                  4.0 * std::cos(1.3 * t * t);
+                       });
+                   }).text(),
+                   " A TURNING POINT BEFORE 1900. NO FINAL TREND : SERIES BAD SKIPPED"});
     return out;
 }
 
