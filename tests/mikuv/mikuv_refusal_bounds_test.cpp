@@ -186,7 +186,8 @@ std::vector<Case> length_cases() {
     out.push_back(accepted("a last year of zeros", z, 228));
     z = cycle("ZPREV", 240);
     z.values[227] = 0.0;
-    out.push_back(accepted("a zero in the last month of the year before the last", z, 240));
+    out.push_back(accepted("a zero in the last month of the year before the last", z, 240, true,
+                           " THIS SERIES HAS NEGATIVE NUMBERS "));
     // The first trend: 99 months at least (33 quarters).
     auto trend = [&](const std::string& name, int n, int period) {
         KuvSeries s = ending(name, n, period);
