@@ -188,6 +188,16 @@ std::vector<Case> length_cases() {
     z.values[227] = 0.0;
     out.push_back(accepted("a zero in the last month of the year before the last", z, 240, true,
                            " THIS SERIES HAS NEGATIVE NUMBERS "));
+    // A smallest value of 0 counts as one of 0 or below: with the largest
+    // 9.5, MAX' = 9.5 - 0 + 1 = 10.5 is scaled to 10500 and the shift is
+    // (1 - 0) x 10500 / 10.5 = 1000 (the largest alone, 9.5, would be scaled
+    // to 95000 with a shift of 10000).
+    z = cycle("ZERO95", 240);
+    for (double& v : z.values) v *= 9.5 / 110.0;
+    z.values[100] = 0.0;
+    out.push_back(accepted("a smallest value of 0 with the largest 9.5", z, 240, true,
+                           " ALL OBSERVATIONS HAVE BEEN INCREASED BY 2 X LARGEST  NEGATIVE NUMBER +1 " +
+                               std::string(5 + 13, ' ') + "1000.00"));
     // The first trend: 99 months at least (33 quarters).
     auto trend = [&](const std::string& name, int n, int period) {
         KuvSeries s = ending(name, n, period);
