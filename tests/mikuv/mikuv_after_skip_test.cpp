@@ -12,32 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/mikuv/kuv_text.hpp"
+#include "tests/mikuv/kuv_turn_record.hpp"
 #include "tests/mikuv/mikuv_test_support.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using mikuv_test::KuvSeries;
+using mikuv_test::turn_record;
 using mikuv_test::values_of;
 
 const double kPi = 3.141592653589793;
-
-std::string turn_record(const std::vector<std::pair<int, int>>& pairs, char mark = ' ') {
-    std::string t = "P   ";
-    for (const auto& [p, y] : pairs) {
-        char f[8];
-        std::snprintf(f, sizeof f, "%2d%2d", p, y);
-        t += f;
-    }
-    t.resize(73, ' ');
-    return t + mark + "\n";
-}
 
 // 180 months from 1970 of a growing series with a 40-month cycle and a
 // little irregular movement; its turns are computed against a first trend.

@@ -33,18 +33,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/mikuv/kuv_text.hpp"
+#include "tests/mikuv/kuv_turn_record.hpp"
 #include "tests/mikuv/mikuv_test_support.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 using mikuv_test::KuvSeries;
+using mikuv_test::turn_record;
 
 const double kPi = 3.141592653589793;
 
@@ -57,19 +58,6 @@ KuvSeries cycle(const std::string& name, int n, int period = 1, int tau = 0) {
     const double w = period == 2 ? 16.0 : 48.0;
     s.values = mikuv_test::values_of(n, [=](int t) { return 100.0 + 10.0 * std::cos(2 * kPi * (t - tau) / w); });
     return s;
-}
-
-// An input turning-point record: label, pairs (period, two-digit year) as
-// two-digit fields, no continuation.
-std::string turn_record(const std::vector<std::pair<int, int>>& pairs) {
-    std::string t = "P   ";
-    for (const auto& [p, y] : pairs) {
-        char f[8];
-        std::snprintf(f, sizeof f, "%2d%2d", p, y);
-        t += f;
-    }
-    t.resize(74, ' ');
-    return t + "\n";
 }
 
 // A block of the cycle with turning points given (first trend estimated).
