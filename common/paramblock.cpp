@@ -220,9 +220,13 @@ std::size_t name_end(const std::string& s, std::size_t i, bool dollar) {
 
 // Searches the records for a mark followed by the block name. On success the
 // scan stands just after the name in the current record.
-bool find_block(Records& r, std::string_view name) {
+bool find_block(Records& r, std::string_view name, PassedOver* passed) {
     while (r.next()) {
         const std::string& s = r.line;
+        if (passed && s.find_first_not_of(" \t\r") != std::string::npos) {
+            // Counted now, taken back below when the mark is on this record.
+            if (passed->records++ == 0) passed->first = s;
+        }
         std::size_t i = 0;
         while (i < s.size()) {
             char c = s[i];
@@ -234,6 +238,7 @@ bool find_block(Records& r, std::string_view name) {
                     std::size_t e = name_end(s, j, false);
                     if (same_name(std::string_view(s).substr(j, e - j), name)) {
                         r.pos = e;
+                        if (passed && --passed->records == 0) passed->first.clear();
                         return true;
                     }
                     i = e;
@@ -420,9 +425,10 @@ BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string&
 }  // namespace
 
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table, bool all_or_nothing,
-                       std::string* why) {
+                       std::string* why, PassedOver* passed) {
     Records r{in, {}, 0};
-    if (!find_block(r, name)) {
+    if (passed) *passed = PassedOver{};
+    if (!find_block(r, name, passed)) {
         if (why) *why = "END OF FILE BEFORE THE BLOCK " + upper(name);
         return BlockResult::end_of_file;
     }

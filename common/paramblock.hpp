@@ -85,8 +85,16 @@ enum class BlockResult {
 // are kept. why, when given, receives on a fault a short upper-case
 // description with the offending text and the record (for the caller's own
 // input-error report); it is cleared on read.
+// What read_block passed over before the mark of its block: the number of
+// records that held anything but blanks, and the first of them (a program
+// whose every series carries its block can say that something stood there).
+struct PassedOver {
+    int records = 0;
+    std::string first;
+};
+
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table,
-                       bool all_or_nothing, std::string* why = nullptr);
+                       bool all_or_nothing, std::string* why = nullptr, PassedOver* passed = nullptr);
 
 // The key and the value at fault in a description that read_block left in
 // why for the block of the given name: "KEY X: FAULT "TEXT"" where the key

@@ -288,6 +288,10 @@ void treat_series() {
     SEVFILES(k.ITER, run.title, run.outdir, zevro::ISTRLEN(run.outdir.view(), 80), run.iblock);
     common::units().write_line(unit::console, common::list_directed({run.title}));
     banner();
+    if (const std::string passed = records_passed_over(); !passed.empty()) {
+        console("      " + passed);
+        listing(" " + passed);
+    }
     if (!run.series_fault.empty()) {
         listing("");
         listing(" " + run.series_fault);

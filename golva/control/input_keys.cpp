@@ -18,6 +18,9 @@ InputKeys copy;
 // put it (empty after a block read).
 std::string last_fault;
 
+// What the last block read from the input passed over before its mark.
+common::PassedOver last_passed;
+
 // The notation reader's fault description, for the report of a fatal failure.
 [[noreturn]] void fatal_block(const std::string& why) {
     console(" INPUT ERROR: " + why);
@@ -25,6 +28,15 @@ std::string last_fault;
 }
 
 }  // namespace
+
+std::string records_passed_over() {
+    if (last_passed.records == 0) return {};
+    std::string first(last_passed.first);
+    first.erase(first.find_last_not_of(" \t\r") + 1);
+    return std::to_string(last_passed.records) +
+           (last_passed.records == 1 ? " RECORD BEFORE THE BLOCK INPUT WAS" : " RECORDS BEFORE THE BLOCK INPUT WERE") +
+           " PASSED OVER, THE FIRST: \"" + first + "\"";
+}
 
 std::array<common::KeyEntry, kNumInputKeys> input_key_table(InputKeys& k) {
     using namespace common;
@@ -51,6 +63,8 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
     status = 0;
     switch (mode) {
     case 0: {
+        // The defaults start every series or block: nothing passed over yet.
+        last_passed = {};
         InputKeys d;
         d.LAM = k.LAM;
         d.D = 1;
@@ -74,9 +88,15 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
         copy = k;
         auto table = input_key_table(copy);
         std::string why;
-        const common::BlockResult r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why);
+        common::PassedOver passed;
+        last_passed = {};
+        const common::BlockResult r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why, &passed);
         last_fault = why;
         if (r == common::BlockResult::read) {
+            // A block that stands after other records (a series whose own
+            // block is damaged takes the next one's, and the series in
+            // between is lost) is never taken silently.
+            last_passed = passed;
             k = copy;
             return;
         }

@@ -54,6 +54,13 @@ std::array<common::KeyEntry, kNumInputKeys> input_key_table(InputKeys& k);
 // The routine's copy of the keys lives for the run (see reset_input_keys).
 void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status);
 
+// The records that the last block read from the input file (mode 1) passed
+// over before its mark, as a console text ("15 RECORDS BEFORE THE BLOCK INPUT
+// WERE PASSED OVER, THE FIRST: " $INP""); empty when there were none. Every
+// series of a file carries its block, so such records mean that a series
+// whose own block is damaged has taken the next series' block.
+std::string records_passed_over();
+
 // The key and the value at fault in the last block that mode 1 could not
 // read, as a console record after 6 blanks ("      KEY Q: NOT A VALUE OF THE
 // KEY'S TYPE "X""); empty after a block read, before any block and after the

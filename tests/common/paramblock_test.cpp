@@ -170,6 +170,33 @@ TEST(ParamBlockRead, OtherBlockNamePassedOver) {
     EXPECT_EQ(o.keys.IMEAN, 1);
 }
 
+// The records passed over before the mark, counted by hand: those holding
+// anything but blanks, the mark's own record not among them.
+TEST(ParamBlockRead, RecordsPassedOverBeforeTheBlockAreCounted) {
+    const struct {
+        const char* text;
+        int records;
+        const char* first;
+    } cases[] = {
+        {"$INPUT LAM=5 $", 0, ""},
+        {"\n   \n\t\n $INPUT LAM=5 $", 0, ""},            // blank records only
+        {"TITLE $INPUT LAM=5 $", 0, ""},                    // text before the mark on its record
+        {" $INP\nNEXT SERIES\n2 1990 1\n1 2\n $INPUT LAM=5 $", 4, " $INP"},
+        {"\n$REG LAM=0 $\n\n$INPUT LAM=5 $", 1, "$REG LAM=0 $"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LineBuffer in = LineBuffer::from_text(c.text);
+        Keys keys;
+        auto table = keys.table();
+        common::PassedOver passed{7, "stale"};
+        EXPECT_EQ(common::read_block(in, "INPUT", table, true, nullptr, &passed), BlockResult::read);
+        EXPECT_EQ(keys.LAM, 5);
+        EXPECT_EQ(passed.records, c.records);
+        EXPECT_EQ(passed.first, c.first);
+    }
+}
+
 TEST(ParamBlockRead, FormErrorsAreUnreadable) {
     const char* cases[] = {
         "$INPUT NOSERIE=1 $",      // key not in the table

@@ -128,6 +128,20 @@ TEST(GolvaBatchRun, EveryGoodSeriesIsFilteredAndEveryOtherIsNamed) {
     for (int i = 0; i < 24; ++i) EXPECT_EQ(std::stod(wide[i]), golva_test::wide_value(i)) << i;
 }
 
+TEST(GolvaBatchRun, ABlockFoundAfterOtherRecordsIsNamed) {
+    // CUT's block is cut to " $INP", so the search for its block passes over
+    // that record, GOOD1's title, count line and 12 records of values (15 by
+    // hand) and takes GOOD1's block: GOOD1 is lost, and the console says so.
+    GolvaRun g;
+    const auto& r = g.run(golva_test::good_series(0).record + "CUT\n144 1949 1 1\n" + golva_test::cycle_values() +
+                          " $INP\n" + golva_test::good_series(1).record + golva_test::good_series(2).record);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(g.console(),
+              (std::vector<std::string>{golva_test::padded("GOOD0"), golva_test::padded("CUT"),
+                                        "      15 RECORDS BEFORE THE BLOCK INPUT WERE PASSED OVER, THE FIRST: \" $INP\"",
+                                        golva_test::padded("GOOD2"), "PROCESSING COMPLETED"}));
+}
+
 TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWithTheReason) {
     // Where the values of a series in the input file end is not known once
     // one cannot be read, so the run ends there; the series before it is
