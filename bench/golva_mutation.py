@@ -51,12 +51,11 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
 
-from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, set_key
+from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, run_limited, set_key
 
 INT_KEYS = ["LAM", "D", "BD", "P", "BP", "Q", "BQ", "MQ", "DI", "FILTER", "MS", "ITER", "METHOD", "GRAPH", "MFREC"]
 REAL_KEYS = ["XC", "LAMBDA", "XP", "XP2", "XS", "T1", "TS", "CNOT"]
@@ -356,11 +355,7 @@ def run_case(exe, case, workroot):
         before = {os.path.join(r, f) for r, _, fs in os.walk(d) for f in fs}
         with open(os.path.join(d, "SERIE"), "wb") as f:
             f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
-            rc, out, timed_out = p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            rc, out, timed_out = -9, (e.stdout or b"").decode("latin-1"), True
+        rc, out, timed_out = run_limited([exe], d, TIME_LIMIT)
         bad = "" if timed_out else scan(d, before)
         listings = " ".join(read(g) for g in glob.glob(os.path.join(d, "OUTPUT", "*.GLV")))
         ended = "THERE IS NO TRANSITORY COMPONENT" in listings or "THERE IS A NON-STATIONARY AUTOREGRESSIVE" in listings

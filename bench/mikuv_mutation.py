@@ -49,12 +49,11 @@ import os
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import threading
 
-from mutation_common import ROOT, campaign, normal, program_fault, read
+from mutation_common import ROOT, campaign, fresh_folder, normal, program_fault, read, run_limited
 
 FOLDERS = ("OUTKUV", "FDESC")
 TIME_LIMIT = 20.0
@@ -127,17 +126,9 @@ def renamed(block, name):
 
 def run_text(exe, text, workroot):
     """Runs MIKUV on the text; (exit status, console, timed out, {file: content} of OUTKUV and FDESC)."""
-    d = tempfile.mkdtemp(dir=workroot)
+    d = fresh_folder(workroot, FOLDERS, "SERIE.KUV", text)
     try:
-        for sub in FOLDERS:
-            os.makedirs(os.path.join(d, sub))
-        with open(os.path.join(d, "SERIE.KUV"), "wb") as f:
-            f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe], cwd=d, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
-            rc, out, timed_out = p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            rc, out, timed_out = -9, (e.stdout or b"").decode("latin-1"), True
+        rc, out, timed_out = run_limited([exe], d, TIME_LIMIT)
         files = {}
         for sub in FOLDERS:
             for f in os.listdir(os.path.join(d, sub)):

@@ -59,7 +59,8 @@ import re
 import sys
 import threading
 
-from mutation_common import ROOT, SANITIZER, campaign, normal, other_line_ends, read, run_in_folder, set_key
+from mutation_common import (ROOT, SANITIZER, airline_values, campaign, normal, other_line_ends, read, run_in_folder,
+                             set_key)
 
 INT_KEYS = [
     "LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "INIT", "IREG", "ITRAD", "IEAST", "IDUR", "M",
@@ -116,17 +117,6 @@ def series_records(text):
     if cur and any(c.strip() for c in cur):
         recs.append("\n".join(cur))
     return recs
-
-
-def airline_values():
-    text = read(os.path.join(ROOT, "examples", "SINGLE"))
-    lines = text.split("\n")
-    vals = []
-    for line in lines[2:]:
-        if "$" in line:
-            break
-        vals += line.split()
-    return vals
 
 
 def synthetic(n, mq=12, year=1990, period=1, block=" $INPUT $", kind="airline", rnd=None):

@@ -1,6 +1,6 @@
-"""What the mutation campaigns of ZEVRO and NERFA share: reading inputs,
-putting a key into an INPUT block, running a case in a fresh folder under a
-time limit, and the campaign loop that runs the cases side by side, counts how
+"""What the mutation campaigns share: reading inputs, the AirPassengers
+values, putting a key into an INPUT block, running a case in a fresh folder
+under a time limit, and the campaign loop that runs the cases side by side, counts how
 they end and keeps one input per distinct fault.
 
 Each campaign supplies its own sources, mutations and classification of a
@@ -54,6 +54,16 @@ def normal(text):
     return text.replace("\r\n", "\n").replace("\r", "\n")
 
 
+def airline_values():
+    """The values of the series of examples/SINGLE (AirPassengers), as written there."""
+    vals = []
+    for line in normal(read(os.path.join(ROOT, "examples", "SINGLE"))).split("\n")[2:]:
+        if "$" in line:
+            break
+        vals += line.split()
+    return vals
+
+
 def set_key(record, key, value):
     """Puts KEY=value into the first INPUT block of the record (replacing a given value)."""
     m = re.search(r"([$&]INPUT)(.*?)([$&/])", record, re.I | re.S)
@@ -74,21 +84,33 @@ def other_line_ends(rnd, text, desc, cr, crlf):
     return text, desc
 
 
+def run_limited(cmd, cwd, time_limit):
+    """Runs cmd in cwd under the time limit; returns (exit status, console
+    output, whether the limit was hit)."""
+    try:
+        p = subprocess.run(cmd, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=time_limit)
+        return p.returncode, p.stdout.decode("latin-1"), False
+    except subprocess.TimeoutExpired as e:
+        return -9, (e.stdout or b"").decode("latin-1"), True
+
+
+def fresh_folder(workroot, folders, input_name, text):
+    """A new folder under workroot holding the given sub-folders and the input
+    file with the text; the caller removes it."""
+    d = tempfile.mkdtemp(dir=workroot)
+    for sub in folders:
+        os.makedirs(os.path.join(d, sub))
+    with open(os.path.join(d, input_name), "wb") as f:
+        f.write(text.encode("latin-1", "replace"))
+    return d
+
+
 def run_in_folder(exe, args, input_name, folders, text, workroot, time_limit):
     """Runs exe with args in a fresh folder holding the given sub-folders and the
     input file; returns (exit status, console output, whether the limit was hit)."""
-    d = tempfile.mkdtemp(dir=workroot)
+    d = fresh_folder(workroot, folders, input_name, text)
     try:
-        for sub in folders:
-            os.makedirs(os.path.join(d, sub))
-        with open(os.path.join(d, input_name), "wb") as f:
-            f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe] + args, cwd=d, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               timeout=time_limit)
-            return p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            return -9, (e.stdout or b"").decode("latin-1"), True
+        return run_limited([exe] + args, d, time_limit)
     finally:
         shutil.rmtree(d, ignore_errors=True)
 

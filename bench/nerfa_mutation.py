@@ -74,7 +74,8 @@ import subprocess
 import sys
 import tempfile
 
-from mutation_common import ROOT, campaign, normal, other_line_ends, program_fault, read, set_key
+from mutation_common import (ROOT, airline_values, campaign, fresh_folder, normal, other_line_ends, program_fault, read,
+                             run_limited, set_key)
 
 INT_KEYS = ["LAM", "IMEAN", "D", "BD", "P", "BP", "Q", "BQ", "PG", "MQ", "MODEL", "INIT", "ZEVRO", "INTERP",
             "NOUTR", "NOUIR", "NEAST", "NPATD", "NPAREG", "CRMEAN", "OUT", "RSA", "QMAX", "NOADMISS", "BIAS",
@@ -102,16 +103,6 @@ def sources():
         if os.path.isfile(p) and read(p).strip():  # an empty hand-over file has no series to mutate
             out.append((os.path.relpath(p, ROOT), normal(read(p))))
     return out
-
-
-def airline_values():
-    text = normal(read(os.path.join(ROOT, "examples", "SINGLE")))
-    vals = []
-    for line in text.split("\n")[2:]:
-        if "$" in line:
-            break
-        vals += line.split()
-    return vals
 
 
 DIRECT_BLOCKS = [
@@ -546,18 +537,10 @@ def lost_good(folder):
 def run_scanned(exe, text, workroot, goods=False):
     """Runs NERFA on the text in a fresh folder; returns (status, console, timed
     out, bad fields, lost good series (with goods only))."""
-    d = tempfile.mkdtemp(dir=workroot)
+    d = fresh_folder(workroot, ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA",
+                                "GRAPH/FILTERS"), "NERFA.ITR", text)
     try:
-        for sub in ("OUTPUT", "GRAPH/SERIES", "GRAPH/FORECAST", "GRAPH/ACF", "GRAPH/SPECTRA", "GRAPH/FILTERS"):
-            os.makedirs(os.path.join(d, sub))
-        with open(os.path.join(d, "NERFA.ITR"), "wb") as f:
-            f.write(text.encode("latin-1", "replace"))
-        try:
-            p = subprocess.run([exe, "-i", "NERFA.ITR", "-t"], cwd=d, stdout=subprocess.PIPE,
-                               stderr=subprocess.STDOUT, timeout=TIME_LIMIT)
-            rc, out, timed_out = p.returncode, p.stdout.decode("latin-1"), False
-        except subprocess.TimeoutExpired as e:
-            rc, out, timed_out = -9, (e.stdout or b"").decode("latin-1"), True
+        rc, out, timed_out = run_limited([exe, "-i", "NERFA.ITR", "-t"], d, TIME_LIMIT)
         first = text.split("\n", 1)[0].strip()
         lost = lost_good(d) if goods else []
         return rc, out, timed_out, bad_fields(d, "NERFA.ITR", first if len(first) >= 3 else ""), lost
