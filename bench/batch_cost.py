@@ -58,26 +58,12 @@ def make_folder(path, n, src, seed, noise, unrelated=0, in_order=False):
     `unrelated` empty files in OUTPUT. The series stand in an order drawn
     with the seed (in the order of their names with in_order), so that the
     files they name do not all come after the files already written."""
-    for f in nerfa_batch.FOLDERS:
-        os.makedirs(os.path.join(path, f))
     order = list(range(n))
     if not in_order:
         random.Random(seed).shuffle(order)
-    with open(os.path.join(path, "SERIE"), "w") as f:
-        for i, k in enumerate(order):
-            f.write(nerfa_batch.series_record(k, src[k % len(src)], seed, noise, i == 0)[1])
+    nerfa_batch.write_batch(path, order, src, seed, noise)
     for i in range(unrelated):
         open(os.path.join(path, "OUTPUT", "P%07d.DAT" % i), "w").close()
-
-
-def chain(folder, build):
-    """ZEVRO then NERFA in folder: {program: measures}."""
-    out = {"zevro": nerfa_batch.run_measured([os.path.join(build, "zevro")], folder,
-                                             os.path.join(folder, "zevro.console"), "zevro")}
-    if os.path.exists(os.path.join(folder, "NERFA.ITR")):
-        out["nerfa"] = nerfa_batch.run_measured([os.path.join(build, "nerfa"), "-i", "NERFA.ITR"], folder,
-                                                os.path.join(folder, "nerfa.console"), "nerfa")
-    return out
 
 
 def counted_thousands(cmd, cwd, prog, n, outbase):
@@ -152,7 +138,7 @@ def main():
     for n in sizes:
         folder = os.path.join(work, "n%d" % n)
         make_folder(folder, n, src, a.seed, a.noise, 0, a.in_order)
-        runs = chain(folder, a.build)
+        runs = nerfa_batch.chain(folder, a.build)
         peaks.append((n, {p: r["peak_kb"] for p, r in runs.items()}))
         for prog, r in runs.items():
             first, last = nerfa_batch.thousand_costs(r)
@@ -180,7 +166,7 @@ def main():
             for case, template in (("empty", base), ("full", full)):
                 folder = os.path.join(work, "run")
                 shutil.copytree(template, folder)
-                for prog, r in chain(folder, a.build).items():
+                for prog, r in nerfa_batch.chain(folder, a.build).items():
                     if r["status"] != 0:
                         failed.append("%s %s status %d" % (prog, case, r["status"]))
                     b = best[case][prog]

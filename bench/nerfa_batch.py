@@ -186,6 +186,25 @@ def thousand_costs(r, size=1000):
     return first, last
 
 
+def write_batch(folder, ks, src, seed, noise):
+    """A working folder with the output folders and SERIE of the series ks, in that order."""
+    for f in FOLDERS:
+        os.makedirs(os.path.join(folder, f))
+    with open(os.path.join(folder, "SERIE"), "w") as f:
+        for i, k in enumerate(ks):
+            f.write(series_record(k, src[k % len(src)], seed, noise, i == 0)[1])
+
+
+def chain(folder, build):
+    """ZEVRO then NERFA in folder: {program: measures}."""
+    out = {"zevro": run_measured([os.path.join(build, "zevro")], folder, os.path.join(folder, "zevro.console"),
+                                 "zevro")}
+    if os.path.exists(os.path.join(folder, "NERFA.ITR")):
+        out["nerfa"] = run_measured([os.path.join(build, "nerfa"), "-i", "NERFA.ITR"], folder,
+                                    os.path.join(folder, "nerfa.console"), "nerfa")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("-n", type=int, default=10000, help="number of series (10000)")
@@ -209,11 +228,7 @@ def main():
     folders = []
     for p, ks in enumerate(shares):
         folder = os.path.join(work, "p%02d" % p)
-        for f in FOLDERS:
-            os.makedirs(os.path.join(folder, f))
-        with open(os.path.join(folder, "SERIE"), "w") as f:
-            for i, k in enumerate(ks):
-                f.write(series_record(k, src[k % len(src)], a.seed, a.noise, i == 0)[1])
+        write_batch(folder, ks, src, a.seed, a.noise)
         folders.append(folder)
 
     t0 = time.time()
@@ -221,17 +236,9 @@ def main():
     peak = {"zevro": 0, "nerfa": 0}
     costs = {"zevro": [], "nerfa": []}
 
-    def chain(folder):
-        """ZEVRO then NERFA in one folder: [(program, measures)]."""
-        done = [("zevro", run_measured([zevro], folder, os.path.join(folder, "zevro.console"), "zevro"))]
-        if os.path.exists(os.path.join(folder, "NERFA.ITR")):
-            done.append(("nerfa", run_measured([nerfa, "-i", "NERFA.ITR"], folder,
-                                               os.path.join(folder, "nerfa.console"), "nerfa")))
-        return done
-
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as pool:
-        for done in pool.map(chain, [f for f, ks in zip(folders, shares) if ks]):
-            for prog, r in done:
+        for done in pool.map(lambda folder: chain(folder, a.build), [f for f, ks in zip(folders, shares) if ks]):
+            for prog, r in done.items():
                 statuses["%s %d" % (prog, r["status"])] += 1
                 peak[prog] = max(peak[prog], r["peak_kb"])
                 costs[prog].append(thousand_costs(r))
