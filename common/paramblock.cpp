@@ -223,10 +223,6 @@ std::size_t name_end(const std::string& s, std::size_t i, bool dollar) {
 bool find_block(Records& r, std::string_view name, PassedOver* passed) {
     while (r.next()) {
         const std::string& s = r.line;
-        if (passed && s.find_first_not_of(" \t\r") != std::string::npos) {
-            // Counted now, taken back below when the mark is on this record.
-            if (passed->records++ == 0) passed->first = s;
-        }
         std::size_t i = 0;
         while (i < s.size()) {
             char c = s[i];
@@ -238,7 +234,6 @@ bool find_block(Records& r, std::string_view name, PassedOver* passed) {
                     std::size_t e = name_end(s, j, false);
                     if (same_name(std::string_view(s).substr(j, e - j), name)) {
                         r.pos = e;
-                        if (passed && --passed->records == 0) passed->first.clear();
                         return true;
                     }
                     i = e;
@@ -256,6 +251,9 @@ bool find_block(Records& r, std::string_view name, PassedOver* passed) {
                 break;  // the rest of this record is passed over
             ++i;
         }
+        // A record without the mark, counted when it holds anything but blanks.
+        if (passed && s.find_first_not_of(" \t\r") != std::string::npos && passed->records++ == 0)
+            passed->first = s;
     }
     return false;
 }
