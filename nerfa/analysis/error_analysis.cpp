@@ -454,18 +454,16 @@ void growth_errors(int MQ, int NANNUA, double sigma, const Weights* w, const Err
     }
 }
 
-// The descriptor of a standard error of growth in its field Fw.d, or, when
-// the value is too wide for it, the one of fitting_fixed (fewer decimals in
-// the same places, or the places it needs): a model next to a unit root gives
-// standard errors of 1e7 per cent, which would otherwise be asterisks.
-std::string se_field(double v, int w, int d) { return common::fitting_fixed(v, w, d); }
-
 void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalysisWork& r) {
     const double PF = LAM == 0 ? 1.0 : 0.01;
     const int NP = r.NP;
+    // The standard errors of growth in their fields Fw.d, or, when a value is
+    // too wide for its field, with fewer decimals in the same places or the
+    // places it needs (fitting_fixed): a model next to a unit root gives
+    // standard errors of 1e7 per cent, which would otherwise be asterisks.
     // Two standard errors in F12.3 fields after the lead, 6X apart.
     auto pair = [](const std::string& lead, double a, double b, const char* tail) {
-        return lead + se_field(a, 12, 3) + ",6X," + se_field(b, 12, 3) + tail;
+        return lead + common::fitting_fixed(a, 12, 3) + ",6X," + common::fitting_fixed(b, 12, 3) + tail;
     };
     auto rows = [&](const double (*E)[kLags + 1], const double* EF) {
         write_listing(pair("(2X,'CONCURRENT ESTIMATOR ',", PF * E[0][0], PF * E[1][0], ",/)"),
@@ -555,7 +553,7 @@ void print_growth(const Gates& g, int MQ, int LAM, int NANNUA, const ErrorAnalys
                       "'SERIES',9X,'SERIES',/)",
                       {});
         auto three = [](const std::string& lead, double a, double b, double c, const char* tail) {
-            return lead + se_field(a, 10, 3) + ",3X," + se_field(b, 10, 3) + ",5X," + se_field(c, 10, 3) + tail;
+            return lead + common::fitting_fixed(a, 10, 3) + ",3X," + common::fitting_fixed(b, 10, 3) + ",5X," + common::fitting_fixed(c, 10, 3) + tail;
         };
         write_listing(three("(6X,'CONCURRENT',3X,", PF * r.ET[0], PF * r.ET[1], PF * r.Ex, ",/,6X,'ESTIMATOR',/)"),
                       {PF * r.ET[0], PF * r.ET[1], PF * r.Ex});

@@ -184,11 +184,7 @@ void check_seasonal_ma() {
         skip_zevro_effects(s.NPAREG, s.NZ + std::max(2LL * s.MQ, 8LL), status);
         if (status != 0) block_read_error();
     }
-    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
-        int status = 0;
-        NMLST(run_key_cells(), 2, status);
-        DRIVER.SAVEDBLOCK = true;
-    }
+    keep_block_for_later_series();
     give_up_series(what);
 }
 
@@ -382,11 +378,7 @@ void block_setup(Name& ONEFILE) {
     // After the effects, whose reader refuses a bad start period with a message of its own.
     if (d.NOSERIE != 1 && (s.PER0 < 1 || s.PER0 > s.MQ))
         give_up_at_setup("THE STARTING PERIOD IS NOT BETWEEN 1 AND MQ", false);
-    if (!d.SAVEDBLOCK && r.ITER == 2) {
-        int status = 0;
-        NMLST(run_key_cells(), 2, status);
-        d.SAVEDBLOCK = true;
-    }
+    keep_block_for_later_series();
     if (r.OUT == 1) r.OUT = 0;
     else if (r.OUT == 0) r.OUT = 1;
     for (int i = 1; i <= std::min(m.P, kMaxCoef); ++i) m.PHI(i) = -m.PHI(i);

@@ -60,6 +60,13 @@ void report_series(std::string_view what) {
 
 Step read_block();
 
+// A count that the values do not bear out where the next series cannot be
+// found: the run ends with the series named.
+[[noreturn]] void end_at_wrong_count() {
+    report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+    stop_run("PROCESSING COMPLETED", 1);
+}
+
 // A series longer than the arrays is not treated, but the run goes on: its
 // values, its INPUT block and the effect rows of ZEVRO that follow it are
 // read past, so that the next series is read where it stands. Only where the
@@ -75,22 +82,17 @@ Step skip_long_series() {
     const bool short_values = status == 3;
     if (short_values && !DRIVER.SAVEDBLOCK) status = 0;
     if (status != 0) {
-        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
-        stop_run("PROCESSING COMPLETED", 1);
+        end_at_wrong_count();
     }
     read_block();
     // The number of effect rows after the block depends on the count, which
     // is wrong: the next series cannot be found.
     if (short_values && SERIESINFO.ZEVRO > 0 && SERIESINFO.ZEVRO != 999) {
-        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
-        stop_run("PROCESSING COMPLETED", 1);
+        end_at_wrong_count();
     }
     // With ITER 1 every further block is a model of this same series.
     if (RUNKEYS.ITER == 1) end_of_run(1);
-    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
-        NMLST(run_key_cells(), 2, status);
-        DRIVER.SAVEDBLOCK = true;
-    }
+    keep_block_for_later_series();
     const SeriesInfo& s = SERIESINFO;
     if (s.ZEVRO > 0 && s.ZEVRO != 999) {
         if (s.MQ < 1 || s.MQ > kMaxObs) block_read_error();
@@ -111,14 +113,9 @@ Step give_up_short_series() {
     if (block_follows) read_block();
     const SeriesInfo& s = SERIESINFO;
     if (!block_follows || (s.ZEVRO > 0 && s.ZEVRO != 999) || RUNKEYS.ITER == 1) {
-        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
-        stop_run("PROCESSING COMPLETED", 1);
+        end_at_wrong_count();
     }
-    if (!DRIVER.SAVEDBLOCK && RUNKEYS.ITER == 2) {
-        int status = 0;
-        NMLST(run_key_cells(), 2, status);
-        DRIVER.SAVEDBLOCK = true;
-    }
+    keep_block_for_later_series();
     report_series_given_up("UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT");
     return Step::loop_head;
 }
@@ -141,8 +138,7 @@ Step read_series() {
     if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
     if (SERIESINFO.NZ >= 0 && status == 2) return give_up_short_series();
     if (SERIESINFO.NZ < 0 || status != 0) {
-        report_series("UNCORRECT NUMBER OF OBSERVATIONS");
-        stop_run("PROCESSING COMPLETED", 1);
+        end_at_wrong_count();
     }
     return Step::read_block;
 }

@@ -128,4 +128,11 @@ std::string input_block_fault() {
     return common::block_fault_key(last_fault, "INPUT");
 }
 
+void keep_block_for_later_series() {
+    if (DRIVER.SAVEDBLOCK || RUNKEYS.ITER != 2) return;
+    int status = 0;
+    NMLST(run_key_cells(), 2, status);
+    DRIVER.SAVEDBLOCK = true;
+}
+
 }  // namespace nerfa

@@ -77,6 +77,10 @@ void SETDEFAULT(const KeyCells& cells);
 // A failed read changes no key: a block is taken whole or not at all.
 void NMLST(const KeyCells& cells, int mode, int& status);
 
+// With ITER 2 the first block read is kept (NMLST mode 2) for the series that
+// follow without one; once kept (SAVEDBLOCK of DRIVER) nothing is done.
+void keep_block_for_later_series();
+
 // What made the last INPUT block that NMLST mode 1 read unreadable: the key
 // and the reason ("KEY PHI(4): ELEMENT NUMBER OUT OF RANGE"), the reason
 // alone when no key can be named; empty when that block was read.

@@ -42,6 +42,10 @@ InputRecords records;
 
 InputRecords& input() { return records; }
 
+// Whether the last record read opens a parameter block ($INPUT or &INPUT),
+// where a list of values ended early.
+bool last_record_opens_block() { return records.last().find_first_of("$&") != std::string::npos; }
+
 // A number of the input file that cannot be read ends the run.
 [[noreturn]] void read_error(std::string_view what, const common::Text<kTitleLen>& title) {
     write_console("(/,/,6X,A)", {what});
@@ -105,7 +109,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     status = 1;
     // A record that opens a parameter block where a value was expected: the
     // values ended before the count, and the block is read from this record.
-    if (st == common::FreeStatus::bad_value && records.last().find_first_of("$&") != std::string::npos) {
+    if (st == common::FreeStatus::bad_value && last_record_opens_block()) {
         records.give_again();
         status = 2;
     }
@@ -113,7 +117,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
 
 void skip_series_values(long long n, int& status) {
     status = skip_reals(n);
-    if (status == 1 && records.last().find_first_of("$&") != std::string::npos) {
+    if (status == 1 && last_record_opens_block()) {
         records.give_again();
         status = 3;
     }

@@ -80,6 +80,17 @@ void write_component_files(int LAM, ListingWord out) {
     }
 }
 
+namespace {
+
+// 100 times the largest magnitude of x(1 .. n).
+double hundredfold_bound(common::VecRef<const double> x, int n) {
+    double big = 0.0;
+    for (int t = 1; t <= n; ++t) big = std::max(big, std::abs(x(t)));
+    return 100.0 * big;
+}
+
+}  // namespace
+
 bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
     const SigexResults& s = SIGEXRESULTS;
     const int NZ = SERIESINFO.NZ;
@@ -103,9 +114,7 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
         }
         return true;
     }
-    double big = 0.0;
-    for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(X(t)));
-    const double bound = 100.0 * big;
+    const double bound = hundredfold_bound(X, NZ);
     for (int t = 1; t <= NZ; ++t)
         for (const double v : {s.TREND(t), s.SEASONAL(t), s.TRANS(t)})
             if (!(std::abs(v) <= bound)) return false;
@@ -115,9 +124,7 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
 bool level_estimates_bounded(common::VecRef<const double> XORIG) {
     const SigexResults& s = SIGEXRESULTS;
     const int NZ = SERIESINFO.NZ;
-    double big = 0.0;
-    for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(XORIG(t)));
-    const double bound = 100.0 * big;
+    const double bound = hundredfold_bound(XORIG, NZ);
     for (int t = 1; t <= NZ; ++t) {
         for (const double v : {s.TREND(t), s.SA(t)})
             if (!(std::abs(v) <= bound)) return false;

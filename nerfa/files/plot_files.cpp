@@ -52,6 +52,9 @@ bool open_plot(PlotName& name, std::string_view subfolder) {
     return status == 0;
 }
 
+// Removes the file of a path as the writers name it; a missing file is no fault.
+void remove_path(std::string_view path) { std::remove(common::resolve_path(path).c_str()); }
+
 void note(double v) {
     if (!std::isfinite(v)) open_nonfinite = true;
 }
@@ -193,17 +196,12 @@ void PLOTFCAST2(PlotName& name, const PlotTitle& title, const common::Mat<double
     close_plot();
 }
 
-void remove_plot_file(PlotName& name, std::string_view subfolder) {
-    std::remove(common::resolve_path(plot_path(name, subfolder)).c_str());
-}
+void remove_plot_file(PlotName& name, std::string_view subfolder) { remove_path(plot_path(name, subfolder)); }
 
 void remove_nonfinite_plot_files() {
     NonFiniteFiles& f = nonfinite;
     if (f.series == DRIVER.BLOCKNO)
-        for (int i = 0; i < f.n; ++i) {
-            const std::string path = common::resolve_path(f.path[static_cast<std::size_t>(i)].trimmed());
-            std::remove(path.c_str());
-        }
+        for (int i = 0; i < f.n; ++i) remove_path(f.path[static_cast<std::size_t>(i)].trimmed());
     f.n = 0;
 }
 
