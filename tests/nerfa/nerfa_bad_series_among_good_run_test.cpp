@@ -71,7 +71,8 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         // 48 values alternating 999, 1001 under an AR(1): x - 1000 = -(x(-1) -
         // 1000) fits them exactly (hand calculation), the residuals are zero
         // to rounding, and every statistic that divides by their variance is
-        // said not computed.
+        // said not computed; the standard error of the skewness stays,
+        // sqrt(6 / 47) = 0.3573 over the 47 residuals (by hand).
         {"zero_residuals_between.SERIE", "OUTPUT/ALT.NRF", nullptr,
          {"        T-VALUE= NOT COMPUTED", " NORMALITY TEST= NOT COMPUTED    ( CHI-SQUARED(2) )",
           "       SKEWNESS= NOT COMPUTED          ( SE =  0.3573 )",
@@ -130,6 +131,10 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
         // (19.705, 34.087, 56.672 at the first three; numpy with the printed
         // coefficients), whose exponentials the table of the model's
         // forecasts cannot hold: they are written TOO LARGE, with the note.
+        // The first row's forecast agrees with numpy's 19.705 to the three
+        // decimals that the printed coefficients carry; its six decimals and
+        // the interval ends (symmetric about it, +-0.757767) are the
+        // program's, pinned here for the layout of a row beside TOO LARGE.
         {"forecast_overflow_between.SERIE", "OUTPUT/AUSTRESS.NRF", nullptr,
          {"                   18.947074                  19.704841                  20.462607",
           "                   TOO LARGE                  TOO LARGE                  TOO LARGE",
