@@ -70,8 +70,13 @@ int int_field(const std::string& line, int col, int width) {
 
 std::string read_error_text() { return " READ ERROR IN SERIE.KUV, RECORD " + std::to_string(unreadable_record); }
 
-// A block that cannot be read to its end: the series is skipped and the
-// records up to the next option card are read past.
+// A block that cannot be read to its end, or whose option card is refused:
+// the series is skipped and its records up to the next option card are read
+// past, so that one bad block costs only itself. The records are found by
+// the option card that follows them, not counted from the options: with a
+// period or turn code that the check refuses, the count of records is not
+// known. (An option card where the title should stand opens the next
+// series: a refused card alone must not cost the block after it.)
 bool skip_broken_block(std::string_view reason) {
     skip_series(reason);
     read_past_block();
@@ -176,21 +181,6 @@ void list_option_card() {
     }
 }
 
-// A block whose option card is refused: the series is given up with the
-// text of the check, and its records (title, input turning points, year
-// records) are read past up to the next option card, so that one bad block
-// costs only itself. The records are found by the option card that follows
-// them, not counted from the refused options: with a period or turn code
-// that the check refuses, the count of records is not known. (An option
-// card where the title should stand opens the next series: a refused card
-// alone must not cost the block after it.)
-bool refuse_block(std::string_view reason) {
-    skip_series(reason);
-    std::string title;
-    if (block_record(title)) read_past_block();
-    return false;
-}
-
 // Records where an option card should stand but does not: read past up to
 // the next option card and named on the console by their record numbers
 // (there is no series name to give).
@@ -262,8 +252,8 @@ bool read_next_series() {
     st.NYEARS = int_field(line, 25, 2);
 
     open_series_files();
-    if (unreadable_record != 0) return refuse_block(read_error_text());
-    if (const std::string why = option_refusal(); !why.empty()) return refuse_block(why);
+    if (unreadable_record != 0) return skip_broken_block(read_error_text());
+    if (const std::string why = option_refusal(); !why.empty()) return skip_broken_block(why);
 
     if (!read_serie_record(line)) {
         skip_series(" NO TITLE RECORD");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/free_write.hpp"
 #include "common/record.hpp"
@@ -96,8 +97,6 @@ void read_series() {
     if (run.NZ < kMinObs) {
         console("    TOO FEW OBSERVATIONS (MIN. 12)");
         input_warning();
-        run.series_fault = "THE SERIES HAS " + std::to_string(run.NZ) + " OBSERVATIONS: GOLVA FILTERS " +
-                           std::to_string(kMinObs) + " TO " + std::to_string(kMaxObs) + ".";
     }
     if (run.NZ > kMaxObs) {
         console("");
@@ -108,10 +107,10 @@ void read_series() {
         console("");
         console("");
         input_warning();
+    }
+    if (run.NZ < kMinObs || run.NZ > kMaxObs) {
         run.series_fault = "THE SERIES HAS " + std::to_string(run.NZ) + " OBSERVATIONS: GOLVA FILTERS " +
                            std::to_string(kMinObs) + " TO " + std::to_string(kMaxObs) + ".";
-    }
-    if (!run.series_fault.empty()) {
         run.nfolder = 0;
         run.has_values = false;
         if (run.READMODE == 1 && !read_past_values(run.NZ)) {
@@ -198,6 +197,15 @@ void pass_over(const std::string& why) {
     ++run.passed_over;
 }
 
+// A series or block given up with its reason: a blank line, the reason and
+// the verdict in the listing, then the console lines of pass_over.
+void give_up(const std::string& why, std::string_view verdict = " THE SERIES IS NOT FILTERED.") {
+    listing("");
+    listing(" " + why);
+    listing(verdict);
+    pass_over(why);
+}
+
 bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) {
     return t.view() == a || t.view() == b;
 }
@@ -206,12 +214,7 @@ bool is_text(const common::Text<10>& t, std::string_view a, std::string_view b) 
 // lacks, or why its series file cannot be read; the series is not filtered,
 // so that nothing of an earlier series or of the block's own model goes on
 // under its name.
-void import_failed() {
-    listing("");
-    listing(" " + import_fault());
-    listing(" THE SERIES IS NOT FILTERED.");
-    pass_over(import_fault());
-}
+void import_failed() { give_up(import_fault()); }
 
 // Model import (step 15): true when the series is to be filtered with what
 // was imported; false when the import failed or left nothing that GOLVA can
@@ -274,10 +277,7 @@ bool series_usable(int nper) {
     else if (run.period < 1 || run.period > nper)
         why = "THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) + ".";
     if (why.empty()) return true;
-    listing("");
-    listing(" " + why);
-    listing(" THE SERIES IS NOT FILTERED.");
-    pass_over(why);
+    give_up(why);
     return false;
 }
 
@@ -293,10 +293,7 @@ void treat_series() {
         listing(" " + passed);
     }
     if (!run.series_fault.empty()) {
-        listing("");
-        listing(" " + run.series_fault);
-        listing(" THE SERIES IS NOT FILTERED.");
-        pass_over(run.series_fault);
+        give_up(run.series_fault);
         return;
     }
 
@@ -348,10 +345,7 @@ void treat_series() {
             if (!std::isfinite(std::exp(run.x(i)))) {
                 const std::string why = "THE FILTERED SERIES IN LOGS REACHES " + common::list_directed({run.x(i)}).substr(1) +
                                         ": ITS EXPONENTIAL IS NOT FINITE.";
-                listing("");
-                listing(" " + why);
-                listing(" THE SERIES IS NOT HANDED ON.");
-                pass_over(why);
+                give_up(why, " THE SERIES IS NOT HANDED ON.");
                 return;
             }
     }

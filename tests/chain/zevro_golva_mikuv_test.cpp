@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "tests/chain/chain_run.hpp"
+#include "tests/golva/golva_run.hpp"
 
 namespace {
 
@@ -315,23 +316,15 @@ TEST(ChainZevroNerfaGolvaMikuv, TrendCycleModelOfNerfaToTheTurningPointsOfMikuv)
 // they read back to the series (the values of the input), and GOLVA filters
 // the series instead of reporting that it cannot be read.
 TEST(ChainZevroGolva, ValuesTooWideForThePlotFieldReachGolva) {
-    const long long thousands[144] = {
-        112, 118, 132, 129, 121, 135, 148, 148, 136, 119, 104, 118, 115, 126, 141, 135, 125, 149, 170, 170, 158, 133,
-        114, 140, 145, 150, 178, 163, 172, 178, 199, 199, 184, 162, 146, 166, 171, 180, 193, 181, 183, 218, 230, 242,
-        209, 191, 172, 194, 196, 196, 236, 235, 229, 243, 264, 272, 237, 211, 180, 201, 204, 188, 235, 227, 234, 264,
-        302, 293, 259, 229, 203, 229, 242, 233, 267, 269, 270, 315, 364, 347, 312, 274, 237, 278, 284, 277, 317, 313,
-        318, 374, 413, 405, 355, 306, 271, 306, 315, 301, 356, 348, 355, 422, 465, 467, 404, 347, 305, 336, 340, 318,
-        362, 348, 363, 435, 491, 505, 404, 359, 310, 337, 360, 342, 406, 396, 420, 472, 548, 559, 463, 407, 362, 405,
-        417, 391, 419, 461, 472, 535, 622, 606, 508, 461, 390, 432};
     ChainRun run;
     std::string zevro = "AIRLINE IN UNITS\n144 1949 1\n";
-    for (int t = 0; t < 144; ++t) zevro += std::to_string(thousands[t] * 10000000LL) + (t % 12 == 11 ? "\n" : " ");
+    for (int t = 0; t < 144; ++t) zevro += std::to_string(golva_test::kAir[t] * 10000000LL) + (t % 12 == 11 ? "\n" : " ");
     run.dir.write("SERIE", zevro + " $INPUT $\n");
     auto r = test_support::run_program(ZEVRO_EXE, {});
     ASSERT_EQ(r.status, 0) << r.output;
     const auto values = chain_test::plot_values(run.lines("GRAPH/SERIES/XORIGT.T"), 6);
     ASSERT_EQ(values.size(), 144u);
-    for (int t = 0; t < 144; ++t) EXPECT_EQ(values[t], static_cast<double>(thousands[t] * 10000000LL)) << t + 1;
+    for (int t = 0; t < 144; ++t) EXPECT_EQ(values[t], static_cast<double>(golva_test::kAir[t] * 10000000LL)) << t + 1;
 
     run.dir.write("SERIE", "AIRLINE IMPORT\n  144 1949 1 3\nGRAPH\n $INPUT READ='Y', COMP='AGGREGATE', "
                            "PATH='OUTPUT\\AIRLINE.ZVR',\n   METHOD=2, FILTER=2, XC=0.2, DI=4, MFREC=12 $\n");
