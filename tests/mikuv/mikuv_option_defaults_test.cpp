@@ -70,13 +70,13 @@ protected:
 TEST_F(MikuvOptionDefaults, AtTheStartOfTheRunEveryOptionAndParameterIsZero) {
     const mikuv::DatingState& st = DATINGSTATE;
     const struct { const char* name; double value; } cells[] = {
-        {"PERIOD", st.PERIOD},       {"DEVIATION", st.DEVIATION}, {"TPINPUT", st.TPINPUT},
-        {"DETRENDING", st.DETRENDING}, {"PRINTOPT", st.PRINTOPT}, {"NYEARS", st.NYEARS},
-        {"NOBS", st.NOBS},           {"FYEAR", st.FYEAR},         {"NSTART", st.NSTART},
-        {"DESCALE", st.DESCALE},     {"MALEN", st.MALEN},         {"MINCYC", st.MINCYC},
-        {"SIGBAND", st.SIGBAND},     {"SPAN", st.SPAN},           {"NTPIN", st.NTPIN},
-        {"NTURN", st.NTURN},         {"STAGEWORD", st.STAGEWORD}, {"TP3PASS", st.TP3PASS},
-        {"FINALPASS", st.FINALPASS},
+        {"PERIOD", double(st.PERIOD)},       {"DEVIATION", double(st.DEVIATION)}, {"TPINPUT", double(st.TPINPUT)},
+        {"DETRENDING", double(st.DETRENDING)}, {"PRINTOPT", double(st.PRINTOPT)}, {"NYEARS", double(st.NYEARS)},
+        {"NOBS", double(st.NOBS)},           {"FYEAR", double(st.FYEAR)},         {"NSTART", double(st.NSTART)},
+        {"DESCALE", double(st.DESCALE)},     {"MALEN", double(st.MALEN)},         {"MINCYC", double(st.MINCYC)},
+        {"SIGBAND", double(st.SIGBAND)},     {"SPAN", double(st.SPAN)},           {"NTPIN", double(st.NTPIN)},
+        {"NTURN", double(st.NTURN)},         {"STAGEWORD", double(st.STAGEWORD)}, {"TP3PASS", double(st.TP3PASS)},
+        {"FINALPASS", double(st.FINALPASS)},
     };
     for (const auto& c : cells) EXPECT_EQ(c.value, 0.0) << c.name;
     EXPECT_TRUE(st.SERNAME.blank());
