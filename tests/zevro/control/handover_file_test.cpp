@@ -13,6 +13,7 @@
 // a small gfortran program. The linearised series is the hand sum given at
 // each case; NERFA's keys, types, array sizes and defaults are those of its
 // INPUT block.
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/handover_file.hpp"
 
 #include <gtest/gtest.h>
@@ -549,12 +550,7 @@ TEST_F(HandoverFile, AnEffectBeyondTheLargestDoubleRefusesTheSeriesBeforeAnyReco
     for (int t = 3; t <= 12; ++t) REGMAT(t, 2) = 1.0;
     X.fill(0.0);
     X(1) = -0.4, X(2) = -0.6, X(3) = 5e13;
-    std::string reason;
-    try {
-        run();
-    } catch (const SeriesFault& f) {
-        reason = f.reason;
-    }
+    std::string reason = refusal_reason([&] { run(); });
     // The linear series removes the LS: 1 - 5E13 at t = 3, whose exponential
     // is 0 (finite); the effect of column 2 itself, exp(5E13), is not.
     EXPECT_EQ(reason, "THE EFFECT OF REGRESSION COLUMN 1 AT OBSERVATION 3 IS NOT FINITE IN LEVELS: THE REGRESSION IS "
