@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -25,28 +23,13 @@
 
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/zevro/t01_series.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& airpassengers() {
-    static const std::vector<std::string> v = [] {
-        const char* dir = std::getenv("TEST_DATA_DIR");
-        std::ifstream f((dir ? std::string(dir) : std::string(EXAMPLES_DIR) + "/../tests/data") +
-                        "/t01/airpassengers.txt");
-        std::vector<std::string> r;
-        for (std::string s; f >> s;) r.push_back(s);
-        return r;
-    }();
-    return v;
-}
-
-std::vector<std::string> first(int n) {
-    std::vector<std::string> v;
-    for (int i = 0; i < n; ++i) v.push_back(airpassengers()[static_cast<std::size_t>(i) % airpassengers().size()]);
-    return v;
-}
+using zevro_t01::first;
 
 std::vector<std::string> with_value(std::vector<std::string> v, int t, const std::string& x) {
     v[static_cast<std::size_t>(t - 1)] = x;
@@ -62,8 +45,8 @@ std::vector<std::string> leading_zeros(int k) {
 
 std::string record(const std::string& title, const std::vector<std::string>& v, int period, const std::string& keys,
                    const std::string& after = "") {
-    std::string s = title + "\n" + std::to_string(v.size()) + " 1949 " + std::to_string(period) + "\n";
-    for (std::size_t i = 0; i < v.size(); ++i) s += v[i] + (i % 12 == 11 || i + 1 == v.size() ? "\n" : " ");
+    const std::string s = title + "\n" + std::to_string(v.size()) + " 1949 " + std::to_string(period) + "\n" +
+                          zevro_t01::value_lines(v);
     return s + " $INPUT ITER=3, " + keys + " $\n" + after;
 }
 

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -25,18 +23,13 @@
 
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/zevro/t01_series.hpp"
 
 namespace {
 
 using test_support::lines_of;
 
-std::vector<std::string> fixture_values(const std::string& name) {
-    const char* dir = std::getenv("TEST_DATA_DIR");
-    std::ifstream f((dir ? std::string(dir) : std::string(EXAMPLES_DIR) + "/../tests/data") + "/t01/" + name);
-    std::vector<std::string> v;
-    for (std::string s; f >> s;) v.push_back(s);
-    return v;
-}
+using zevro_t01::fixture_values;
 
 std::string f10_3(double x) {
     char b[32];
@@ -67,8 +60,7 @@ TEST_P(ZevroLastPeriodStart, TheSeriesIsTreatedAndTabledFromItsLastPeriod) {
 
     std::string title = std::string(c.name) + " FROM THE LAST PERIOD OF ITS FIRST YEAR";
     std::string input = title + "\n" + std::to_string(n) + " " + std::to_string(c.year) + " " +
-                        std::to_string(c.period) + "\n";
-    for (int i = 0; i < n; ++i) input += v[static_cast<std::size_t>(i)] + (i % 12 == 11 || i == n - 1 ? "\n" : " ");
+                        std::to_string(c.period) + "\n" + zevro_t01::value_lines(v);
     input += std::string(c.block) + "\n";
 
     test_support::TempFolder dir;

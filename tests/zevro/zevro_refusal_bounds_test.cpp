@@ -24,38 +24,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/zevro/t01_series.hpp"
 
 namespace {
 
 using test_support::lines_of;
 
-const std::vector<std::string>& airpassengers() {
-    static const std::vector<std::string> v = [] {
-        const char* dir = std::getenv("TEST_DATA_DIR");
-        std::ifstream f((dir ? std::string(dir) : std::string(EXAMPLES_DIR) + "/../tests/data") +
-                        "/t01/airpassengers.txt");
-        std::vector<std::string> r;
-        for (std::string s; f >> s;) r.push_back(s);
-        return r;
-    }();
-    return v;
-}
-
-// The first n values of AirPassengers, repeated past its 144 values.
-std::vector<std::string> first(int n) {
-    std::vector<std::string> v;
-    for (int i = 0; i < n; ++i) v.push_back(airpassengers()[static_cast<std::size_t>(i) % airpassengers().size()]);
-    return v;
-}
+using zevro_t01::first;
 
 // The 48 values with the first k replaced by x.
 std::vector<std::string> leading(int k, const std::string& x) {
@@ -86,9 +68,8 @@ struct Case {
 
 std::string series_record(const std::string& title, const std::vector<std::string>& v, int year, int period,
                           const std::string& keys) {
-    std::string s = title + "\n" + std::to_string(v.size()) + " " + std::to_string(year) + " " +
-                    std::to_string(period) + "\n";
-    for (std::size_t i = 0; i < v.size(); ++i) s += v[i] + (i % 12 == 11 || i + 1 == v.size() ? "\n" : " ");
+    const std::string s = title + "\n" + std::to_string(v.size()) + " " + std::to_string(year) + " " +
+                          std::to_string(period) + "\n" + zevro_t01::value_lines(v);
     return s + " $INPUT " + kFixedAirline + (keys.empty() ? "" : ", " + keys) + " $\n";
 }
 

@@ -195,9 +195,8 @@ State read_block() {
         if (status == 2) unreadable_block();
     }
     // The REG blocks that follow the block, should the series be passed over
-    // before its stages announce them.
+    // before they are read (an IREG outside its range announces none).
     DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
-    DRIVER.reg_blocks_read = 0;
     preset_kludar();
     if (k.SIMUL == 1) {
         common::Text<80> name;
@@ -227,10 +226,6 @@ State run_stages() {
     // Extra states belong to the block whose aggregation asks for them; a
     // later block must not inherit them.
     md.NXSTATE = 0;
-    // The REG blocks that follow this block, should the series be passed over
-    // before they are read (an IREG outside its range announces none).
-    DRIVER.reg_announced = md.IREG >= 1 && md.IREG <= kMaxCols ? md.IREG : 0;
-    DRIVER.reg_blocks_read = 0;
     if (!DRIVER.read_fault.empty()) refuse_series(DRIVER.read_fault);
     check_key_ranges();
     presets_before_listing();

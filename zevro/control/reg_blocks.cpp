@@ -16,6 +16,7 @@
 #include "zevro/blocks/series.hpp"
 #include "zevro/control/holidays.hpp"
 #include "zevro/control/key_checks.hpp"
+#include "zevro/control/series_input.hpp"
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/model_setup.hpp"
 #include "zevro/engine/polynomial_algebra.hpp"
@@ -254,7 +255,7 @@ bool reading_past = false;
 void skip_inline_values(int n, int& status) {
     status = 0;
     if (n <= 0) return;
-    if (n > (1 << 22)) { status = 1; return; }
+    if (n > kMaxSkippedValues) { status = 1; return; }
     std::vector<double> values(static_cast<std::size_t>(n));
     if (common::read_free_reals(common::units().unit(unit::input), values.data(), n) != common::FreeStatus::ok)
         status = 1;

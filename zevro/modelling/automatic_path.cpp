@@ -166,12 +166,6 @@ void restore_regression_covariance() {
         for (int i = 1; i <= n; ++i) WORKMAT(i, j) = WORKMAT(i, a + j);
 }
 
-bool memory_fits() {
-    int flag = 0;
-    CHEMEM(flag);
-    return flag == 0;
-}
-
 // Whether the differenced regression of the pretests, the series, its
 // regressors and a mean, each with its differenced copy, fits the 64 columns
 // of the work arrays; when not, the size check lists the sizes.
@@ -180,9 +174,10 @@ bool memory_fits_with_mean() {
     if (2 + 2 * (1 + md.IREG) <= 64) return true;
     const int imean = md.IMEAN;
     md.IMEAN = 1;
-    const bool fits = memory_fits();
+    int flag = 0;
+    CHEMEM(flag);
     md.IMEAN = imean;
-    return fits;
+    return flag == 0;
 }
 
 // Stage 1: the log/level test and the calendar pretests.

@@ -157,9 +157,8 @@ Stage results(AutomaticPath& p) {
     if (col + md.ICONCE > kWorkColumns) {
         listing_format("(A)", {"CHECK MEMORY CONSTRAINTS:"});
         listing_format("(A,I2,A,I2)", {"MAX(IR+1,ICONCE+1)+ICONCE=", col + md.ICONCE, " GT  NP=", kWorkColumns});
-        refuse_series("CHECK MEMORY CONSTRAINTS: THE STATE AND THE COPY OF THE CONCENTRATED REGRESSION NEED "
-                      "MAX(IR+1,ICONCE+1)+ICONCE = " +
-                      std::to_string(col + md.ICONCE) + " COLUMNS; THE WORK ARRAYS HOLD " + std::to_string(kWorkColumns));
+        refuse_series(memory_constraint_reason("THE STATE AND THE COPY OF THE CONCENTRATED REGRESSION",
+                                               "MAX(IR+1,ICONCE+1)+ICONCE", col + md.ICONCE));
     }
     keep_regression_covariance();
     if (full_output()) {

@@ -184,8 +184,6 @@ void set_differenced_start(AutomaticPath& p);
 // a = max(r + 1, ICONCE + 1), where a later filter pass does not reach it.
 void keep_regression_covariance();
 void restore_regression_covariance();
-// Whether CHEMEM accepts the current model.
-bool memory_fits();
 // ICONCE lowered by n, 1 when that gives 0.
 void lower_iconce(int n);
 

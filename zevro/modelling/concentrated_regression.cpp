@@ -146,10 +146,17 @@ void covariance(int nc, double s2) {
 // column rank.
 bool negligible_pivot(double r, double largest) { return !(std::fabs(r) > 1e-10 * largest); }
 
-bool has_negligible_pivot(int nc) {
+// The largest modulus among the pivots R(1 .. nc).
+double largest_pivot(int nc) {
     const auto& R = OUTLWORK.WORK;
     double largest = 0.0;
     for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
+    return largest;
+}
+
+bool has_negligible_pivot(int nc) {
+    const auto& R = OUTLWORK.WORK;
+    const double largest = largest_pivot(nc);
     for (int i = 1; i <= nc; ++i)
         if (negligible_pivot(R(i), largest)) return true;
     return false;
@@ -172,8 +179,7 @@ void rank_deficient_estimates(common::VecRef<const double> Y, double SSQ, common
     const auto& R = OUTLWORK.WORK;
     const int nc = md.ICONCE;
     auto T = [&](int i, int j) { return i <= j ? R(packed(i, j, nc)) : 0.0; };
-    double largest = 0.0;
-    for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
+    const double largest = largest_pivot(nc);
     common::Vec<int, kWorkColumns> left_out;
     auto& undetermined = undetermined_in_last_pass;
     for (int i = 1; i <= nc; ++i) {

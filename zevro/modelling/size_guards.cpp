@@ -29,9 +29,9 @@ void listing_pair(std::string_view name, int value) {
 // words, for the refusal of the series.
 std::string memory_reason;
 
-std::string too_wide(const std::string& what, const std::string& formula, int columns) {
-    return "CHECK MEMORY CONSTRAINTS: " + what + " NEED " + formula + " = " + std::to_string(columns) +
-           " COLUMNS; THE WORK ARRAYS HOLD " + std::to_string(kWorkColumns);
+// The filter's state and the concentrated regression, for the reason.
+std::string state_and_concentrated(int ir, int icon) {
+    return "THE STATE (IR " + std::to_string(ir) + ") AND THE CONCENTRATED REGRESSION (ICON " + std::to_string(icon) + ")";
 }
 
 // The regression variables of IMRTE: the mean, the regressors, and among
@@ -147,10 +147,8 @@ void CHEMEM(int& FLAG) {
         const int state = ir + 2 + icon;
         if (regression > kWorkColumns || state > kWorkColumns) {
             memory_reason = regression > kWorkColumns
-                                ? too_wide(regression_variables(imrte), "2+2*IMRTE", regression)
-                                : too_wide("THE STATE (IR " + std::to_string(ir) + ") AND THE CONCENTRATED REGRESSION (ICON " +
-                                               std::to_string(icon) + ")",
-                                           "IR+2+ICON", state);
+                                ? memory_constraint_reason(regression_variables(imrte), "2+2*IMRTE", regression)
+                                : memory_constraint_reason(state_and_concentrated(ir, icon), "IR+2+ICON", state);
             memory_heading();
             listing_pair("IMRTE ", imrte);
             listing_pair("ICON ", icon);
@@ -166,12 +164,10 @@ void CHEMEM(int& FLAG) {
         if (regression > kWorkColumns || state > kWorkColumns) {
             memory_reason =
                 regression > kWorkColumns
-                    ? too_wide(regression_variables(imrte) + " AND " + std::to_string(md.NINIT) +
-                                   " INITIAL MISSING OBSERVATIONS (IMISP)",
-                               "1+2*IMRTE+IMISP", regression)
-                    : too_wide("THE STATE (IR " + std::to_string(ir) + ") AND THE CONCENTRATED REGRESSION (ICON " +
-                                   std::to_string(icon) + ")",
-                               "MAX0(IR+1,ICON)+ICON", state);
+                    ? memory_constraint_reason(regression_variables(imrte) + " AND " + std::to_string(md.NINIT) +
+                                                   " INITIAL MISSING OBSERVATIONS (IMISP)",
+                                               "1+2*IMRTE+IMISP", regression)
+                    : memory_constraint_reason(state_and_concentrated(ir, icon), "MAX0(IR+1,ICON)+ICON", state);
             memory_heading();
             listing_pair("IMRTE ", imrte);
             listing_pair("IMISP ", md.NINIT);
@@ -186,15 +182,21 @@ void CHEMEM(int& FLAG) {
     const int search = std::max(icon, n) + n + 1;
     if (search > kWorkColumns) {
         if (FLAG == 0)
-            memory_reason = too_wide(std::to_string(n) + " PARAMETERS TO ESTIMATE (N) AND THE CONCENTRATED REGRESSION (ICON " +
-                                         std::to_string(icon) + ")",
-                                     "MAX0(N,ICON)+N+1", search);
+            memory_reason = memory_constraint_reason(std::to_string(n) +
+                                                         " PARAMETERS TO ESTIMATE (N) AND THE CONCENTRATED REGRESSION (ICON " +
+                                                         std::to_string(icon) + ")",
+                                                     "MAX0(N,ICON)+N+1", search);
         memory_heading();
         listing_pair("N ", n);
         listing_pair("ICON ", icon);
         listing_pair("MAX0(N,ICON)+N+1 ", search);
         FLAG = 1;
     }
+}
+
+std::string memory_constraint_reason(const std::string& what, const std::string& formula, int columns) {
+    return "CHECK MEMORY CONSTRAINTS: " + what + " NEED " + formula + " = " + std::to_string(columns) +
+           " COLUMNS; THE WORK ARRAYS HOLD " + std::to_string(kWorkColumns);
 }
 
 void refuse_for_memory() { refuse_series(memory_reason); }

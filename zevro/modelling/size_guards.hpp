@@ -5,6 +5,8 @@
 // 64 columns of the work arrays.
 #pragma once
 
+#include <string>
+
 #include "zevro/blocks/model.hpp"
 
 namespace zevro {
@@ -59,6 +61,11 @@ void COMESPD(int& FLAG, int IDIF);
 // the listing, whatever the output switch, as a group of free-layout records
 // that begins with "CHECK MEMORY CONSTRAINTS ". MODELDIMS is left as it was.
 void CHEMEM(int& FLAG);
+
+// The reason of a refusal for the work arrays: "CHECK MEMORY CONSTRAINTS: ",
+// what needs the columns, " NEED ", the formula of their count, " = ", the
+// count, " COLUMNS; THE WORK ARRAYS HOLD 64".
+std::string memory_constraint_reason(const std::string& what, const std::string& formula, int columns);
 
 // A model that does not fit the work arrays cannot be estimated: refuses the
 // series with what the last failed CHEMEM found (the first of its tests that

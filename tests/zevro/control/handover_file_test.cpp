@@ -13,6 +13,7 @@
 // a small gfortran program. The linearised series is the hand sum given at
 // each case; NERFA's keys, types, array sizes and defaults are those of its
 // INPUT block.
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/handover_file.hpp"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,18 @@ protected:
     void TearDown() override { common::units().close_all(); }
 
     void run() { ESFICH3(X.ref(), 64, COMLINE.handover_name, COMLINE.handover_len); }
+
+    // A model in logs without a mean: the airline noise, four observations
+    // and one LS at 3 (its regression column 2).
+    static void logs_with_one_level_shift() {
+        ModelDims& md = MODELDIMS;
+        md.P = 0, md.BP = 0, md.Q = 1, md.BQ = 1, md.NPBP = 0, md.NQBQ = 2;
+        md.IMEAN = 0, md.ITRAD = 0, md.IEAST = 0, md.NREGCOL = 1;
+        md.NZ = md.NZEFF = 4;
+        ESTSWITCH.LAM = 0;
+        OUTLIERS.NOUTL = 1;
+        OUTLIERS.ITYPE(1) = "LS", OUTLIERS.IOBS(1) = 3;
+    }
     Lines file(const char* name = "NERFA.ITR") { return lines_of(dir.read(name)); }
 
     test_support::TempFolder dir;
@@ -247,13 +260,7 @@ TEST_F(HandoverFile, LogsHandTheEffectsOverAsFactors) {
     // Logs; no mean; one LS at 3 with coefficient 0.25 (column 2); the working
     // series 1, 1.5, 2.25, 2.5, so the linear series is 1, 1.5, 2, 2.25 and
     // record 3 holds its exponentials; the series as read stays in levels.
-    ModelDims& md = MODELDIMS;
-    md.P = 0, md.BP = 0, md.Q = 1, md.BQ = 1, md.NPBP = 0, md.NQBQ = 2;
-    md.IMEAN = 0, md.ITRAD = 0, md.IEAST = 0, md.NREGCOL = 1;
-    md.NZ = md.NZEFF = 4;
-    ESTSWITCH.LAM = 0;
-    OUTLIERS.NOUTL = 1;
-    OUTLIERS.ITYPE(1) = "LS", OUTLIERS.IOBS(1) = 3;
+    logs_with_one_level_shift();
     ERRTEST.BLQT = 0.0, ERRTEST.TMU = 0.0;
     REGMAT.fill(0.0);
     const double y[] = {1.0, 1.5, 2.25, 2.5}, xorig[] = {2.5, 4.5, 9.5, 12.5};
@@ -532,30 +539,18 @@ TEST_F(HandoverFile, NerfaZeroWritesNothingAndThreeIsLikeOne) {
     EXPECT_EQ(f[15], "  ZEVRO=1,");
 }
 
-}  // namespace
 TEST_F(HandoverFile, AnEffectBeyondTheLargestDoubleRefusesTheSeriesBeforeAnyRecord) {
-    // Logs, the LS of the test above with the coefficient 5E13: its effect
+    // The model of LogsHandTheEffectsOverAsFactors with the coefficient 5E13: its effect
     // exp(5E13) from t = 3 is beyond the largest double (e^709.78, IEEE 754),
     // so the effect rows cannot be given. The series is refused, and
     // NERFA.ITR gets no record of it.
-    ModelDims& md = MODELDIMS;
-    md.P = 0, md.BP = 0, md.Q = 1, md.BQ = 1, md.NPBP = 0, md.NQBQ = 2;
-    md.IMEAN = 0, md.ITRAD = 0, md.IEAST = 0, md.NREGCOL = 1;
-    md.NZ = md.NZEFF = 4;
-    ESTSWITCH.LAM = 0;
-    OUTLIERS.NOUTL = 1;
-    OUTLIERS.ITYPE(1) = "LS", OUTLIERS.IOBS(1) = 3;
+    logs_with_one_level_shift();
     REGMAT.fill(0.0);
     for (int t = 1; t <= 4; ++t) REGMAT(t, 1) = 1.0, SERIESID.XORIG(t) = 2.5;
     for (int t = 3; t <= 12; ++t) REGMAT(t, 2) = 1.0;
     X.fill(0.0);
     X(1) = -0.4, X(2) = -0.6, X(3) = 5e13;
-    std::string reason;
-    try {
-        run();
-    } catch (const SeriesFault& f) {
-        reason = f.reason;
-    }
+    std::string reason = refusal_reason([&] { run(); });
     // The linear series removes the LS: 1 - 5E13 at t = 3, whose exponential
     // is 0 (finite); the effect of column 2 itself, exp(5E13), is not.
     EXPECT_EQ(reason, "THE EFFECT OF REGRESSION COLUMN 1 AT OBSERVATION 3 IS NOT FINITE IN LEVELS: THE REGRESSION IS "
@@ -564,4 +559,5 @@ TEST_F(HandoverFile, AnEffectBeyondTheLargestDoubleRefusesTheSeriesBeforeAnyReco
     EXPECT_EQ(file(), Lines{});
 }
 
+}  // namespace
 }  // namespace zevro

@@ -5,6 +5,7 @@
 // Expected values are worked out by hand from each rule; the report records
 // are the message texts with the new value in an I1, I3 or I4 field (Fortran
 // edit descriptors: I3 of 3 is "  3", I4 of 1985 is "1985").
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/key_checks.hpp"
 
 #include <gtest/gtest.h>
@@ -346,12 +347,7 @@ TEST_F(KeyChecks, SeriesTooLongForItsForecastsIsRefused) {
 
     SERIESID.STITLE = "IPI";
     SERIESBLK.NPRED = 90;
-    std::string reason;
-    try {
-        copy_keys_into_records();
-    } catch (const SeriesFault& f) {
-        reason = f.reason;
-    }
+    std::string reason = refusal_reason([&] { copy_keys_into_records(); });
     EXPECT_EQ(reason, "SERIES LENGTH 600 PLUS NPRED 90 SHOULD NOT BE GREATER THAN 689");
     EXPECT_EQ(listing(), (Lines{"", "", " SERIES LENGTH PLUS NPRED SHOULD NOT BE GREATER THAN ", "689", "", "", ""}));
 }
@@ -509,12 +505,7 @@ TEST_F(KeyChecks, ValuesWithoutRoomForTheComputationAreRefused) {
         SERIESID.NPER = 1;
         for (int t = 1; t <= 120; ++t) SERIESBLK.XLEV(t) = 100.0 + t;
         c.set(k, md);
-        std::string reason;
-        try {
-            check_key_ranges();
-        } catch (const SeriesFault& f) {
-            reason = f.reason;
-        }
+        std::string reason = refusal_reason([&] { check_key_ranges(); });
         EXPECT_EQ(reason, c.reason) << c.what;
     }
 }
@@ -556,12 +547,7 @@ TEST_F(KeyChecks, TradingDayIntervalNeedsAsManyObservationsAsRegressors) {
         for (int t = 1; t <= 120; ++t) SERIESBLK.XLEV(t) = 100.0 + t;
         md.NZ = 120;
         c.set(k, md);
-        std::string reason;
-        try {
-            check_trading_day_interval();
-        } catch (const SeriesFault& f) {
-            reason = f.reason;
-        }
+        std::string reason = refusal_reason([&] { check_trading_day_interval(); });
         EXPECT_EQ(reason, c.reason) << c.what;
     }
 }

@@ -5,6 +5,7 @@
 // Expected values are worked out by hand from the rules of each preset; the
 // listing records are the message texts with their fields written by the
 // Fortran edit descriptors (I2 of 24 is "24", of 8 is " 8").
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/presets.hpp"
 
 #include <gtest/gtest.h>
@@ -141,14 +142,11 @@ TEST_F(Presets, AggregationBeyondTheArraysRefusesTheSeries) {
         MODELDIMS.NZ = MODELDIMS.NZEFF = c.nz;
         CHECKSET.AGGR = c.aggr;
         SERIESID.STITLE = "LONG SERIES";
-        std::string reason;
-        try {
-            presets_before_listing();
-        } catch (const SeriesFault& f) {
-            reason = f.reason;
-        }
+        std::string reason = refusal_reason([&] { presets_before_listing(); });
         EXPECT_EQ(reason, c.reason);
-        if (reason.empty()) EXPECT_EQ(MODELDIMS.NZ, 625);
+        if (reason.empty()) {
+            EXPECT_EQ(MODELDIMS.NZ, 625);
+        }
         int status = 0;
         NMLST(k, 120, 64, 0, status);
     }

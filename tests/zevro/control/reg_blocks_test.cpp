@@ -3,6 +3,7 @@
 // failures. Expected values are hand calculations written next to each case;
 // the psi-weights of the innovational outlier come from R's ARMAtoMA; the
 // message texts are the system's own.
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/reg_blocks.hpp"
 
 #include <gtest/gtest.h>
@@ -63,17 +64,6 @@ protected:
 
     test_support::TempFolder dir;
 };
-
-// Runs a step and gives the reason it refused the series with ("" when it did not).
-template <class F>
-std::string refusal_reason(F step) {
-    try {
-        step();
-    } catch (const SeriesFault& f) {
-        return f.reason;
-    }
-    return "";
-}
 
 // Reads the REG blocks and tells whether they refused the series.
 bool refuses_series() { return !refusal_reason([] { read_reg_blocks(); }).empty(); }

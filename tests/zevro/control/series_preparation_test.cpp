@@ -1,4 +1,5 @@
 // Short-series rules and the treatment of missing observations.
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/control/series_preparation.hpp"
 
 #include <gtest/gtest.h>
@@ -94,12 +95,7 @@ TEST_F(SeriesPreparation, TooFewObservationsForAnyModelRefuseTheSeries) {
     // An annual series of 2 values with P 1: P, then the mean go, and (0,1,1)
     // still needs more than 2 observations.
     series(2, [] { DRIVER.keys.MQ = 1; DRIVER.keys.P = 1; });
-    std::string reason;
-    try {
-        short_series_rules();
-    } catch (const SeriesFault& f) {
-        reason = f.reason;
-    }
+    std::string reason = refusal_reason([&] { short_series_rules(); });
     EXPECT_EQ(reason, "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS");
     EXPECT_TRUE(contains(listing(), " TOO FEW OBSERVATIONS FOR ZEVRO: "));
 }

@@ -7,6 +7,7 @@
 // observed sub-vector (dense_gaussian_reference.hpp); the message texts and
 // list-directed records as the format rules give them (a blank before each
 // item).
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/engine/filter_end.hpp"
 
 #include <gtest/gtest.h>
@@ -63,14 +64,7 @@ protected:
     }
     bool filcon() { return zevro::FILCON(D1_, D2_, E_, 625, FACT_, S_, kBase); }
     // The reason with which FILCON refuses the series, empty when it does not.
-    std::string refusal() {
-        try {
-            (void)filcon();
-        } catch (const zevro::SeriesFault& f) {
-            return f.reason;
-        }
-        return "";
-    }
+    std::string refusal() { return zevro::refusal_reason([&] { (void)filcon(); }); }
 
     double x1_[kN], x2_[kN], y_[kN];
     common::Vec<double, 625> E_;

@@ -21,6 +21,7 @@
 //     sum (w_t - phi w_(t-1))^2, phi = sum w_t w_(t-1) / (sum w_(t-1)^2 - w_1^2).
 //   - Record texts and layouts from the format rules ((/,2X,A,I3,2X,G11.5),
 //     (/,/,A,/), (/,A), (A,/)).
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/engine/gauss_marquardt.hpp"
 #include "zevro/files/series_fault.hpp"
 
@@ -411,12 +412,7 @@ TEST_F(GaussMarquardtTest, SingularFirstStepRefusesTheSeries) {
         x_(1) = -0.1;
         x_(2) = 0.0;
         common::units().open_file(7, "LISTING.ZVR", false);
-        std::string reason;
-        try {
-            run(1e-4);
-        } catch (const zevro::SeriesFault& f) {
-            reason = f.reason;
-        }
+        std::string reason = zevro::refusal_reason([&] { run(1e-4); });
         EXPECT_EQ(reason, c.reason);
         common::units().close(7);
         std::vector<std::string> lines;

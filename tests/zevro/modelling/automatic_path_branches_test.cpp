@@ -32,6 +32,7 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/modelling/path_fixture.hpp"
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/blocks/model.hpp"
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
@@ -395,12 +396,7 @@ TEST_F(AutomaticPathBranches, ARegressorInTheSpanOfTheOthersIsDroppedOrTheSeries
             EXPECT_EQ(md.IMEAN, 1);
             EXPECT_EQ(CHECKSET.IPASS, 3);
         } else {
-            std::string reason;
-            try {
-                (void)automatic_path::final_model(p);
-            } catch (const SeriesFault& f) {
-                reason = f.reason;
-            }
+            std::string reason = refusal_reason([&] { (void)automatic_path::final_model(p); });
             EXPECT_EQ(reason, "DESIGN MATRIX NOT OF FULL COLUMN RANK: REGRESSION VARIABLE 1 IS NOT DETERMINED BY THE DATA");
         }
     }

@@ -18,13 +18,13 @@
 #include "tests/support/listing_capture.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/zevro/refusal_reason.hpp"
 #include "tests/zevro/engine/estimation_test_support.hpp"
 #include "tests/zevro/modelling/path_fixture.hpp"
 #include "zevro/blocks/outliers.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
-#include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 
 namespace zevro {
@@ -91,13 +91,10 @@ TEST_F(AutomaticPathTest, ASeriesTooShortForTheModelIsRefused) {
     DIFFSPEC.NDEG = 13;
     test_support::TempFolder dir;
     common::units().open_file(7, "LISTING", false);
-    std::string reason;
-    try {
+    const std::string reason = refusal_reason([&] {
         AutomaticPath p(args());
         automatic_path::size_checks(p);
-    } catch (const SeriesFault& f) {
-        reason = f.reason;
-    }
+    });
     common::units().close(7);
     // The model needs more than max(13 + 1, 0) + 1 = 15 observations.
     EXPECT_EQ(reason, "TOO FEW OBSERVATIONS FOR ZEVRO: 13 OBSERVATIONS; THE MODEL NEEDS AT LEAST 16");

@@ -1,6 +1,7 @@
 // Regression estimates concentrated out of the likelihood: estimates,
 // covariance, t-values, the printed table and the reordering of the
 // missing-observation regressors.
+#include "tests/zevro/refusal_reason.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
 
 #include <gtest/gtest.h>
@@ -368,12 +369,7 @@ TEST_F(ConcenTest, QuietPassOnASingularDesignGivesUndeterminedCoefficientsTheTVa
         SetUp();
         four_regressors();
         triangle(4, c.r, kY);
-        std::string reason;
-        try {
-            CONCEN(x, e, 12.5, 1);
-        } catch (const SeriesFault& f) {
-            reason = f.reason;
-        }
+        std::string reason = refusal_reason([&] { CONCEN(x, e, 12.5, 1); });
         EXPECT_EQ(reason, "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED");
     }
     // A design of full column rank leaves no flag.
