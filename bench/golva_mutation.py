@@ -384,6 +384,8 @@ def lost_cause(rc, out, stars):
         return "named: a title beginning with *** ends the input"
     if "THE RUN ENDS AT THE SERIES" in out:
         return "named: the run ends at a series whose values cannot be read past"
+    if "BEFORE THE BLOCK INPUT WERE PASSED OVER" in out or "BEFORE THE BLOCK INPUT WAS PASSED OVER" in out:
+        return "named: a series took the block of the next one (records passed over)"
     if rc == 1 and "PROGRAM ABORTED" in out:
         for text, what in (("ERROR IN THE NAMELIST", "a block that cannot be read"),
                            ("A NUMBER CANNOT BE READ IN THE LISTING", "a number of an imported listing"),
