@@ -16,9 +16,9 @@ and year counts of every value (refused codes, non-digits, asterisks), year
 records dropped, doubled or added, values that are not numbers or beyond
 single precision, whole series scaled by powers of ten from 1e-45 to 1e40,
 flat series (with turning points given), turning-point records (unordered,
-outside the series, unreadable, a continuation mark without continuation),
-blocks without option card or title (as GOLVA writes a series of a frequency
-other than 12 or 4), a block cut anywhere (last in the file), zeros and
+outside the series, periods that no year has, unreadable, a continuation
+mark without continuation), blocks without option card or title (as GOLVA
+writes a series of a frequency other than 12 or 4), a block cut anywhere (last in the file), zeros and
 negative values, first years blank or far away, binary and long lines, CR
 and CR LF line ends. Each case runs in a fresh folder (OUTKUV, FDESC) under a
 time limit, against the sanitizer build by default (build/test/mikuv, as
@@ -232,6 +232,10 @@ def mutate_block(rnd, block):
                        for _ in range(n))
         if rnd.random() < 0.3:
             rnd.shuffle(pairs)
+        if pairs and rnd.random() < 0.25:
+            # A period that no year has: 0 before the last pair, p + 1, 13, 99, -1.
+            k = rnd.randrange(len(pairs))
+            pairs[k] = (pairs[k][0], rnd.choice([0, p + 1, 13, 99, -1]))
         text = "".join("%2d%2d" % (q, y % 100) for y, q in pairs[:17])
         recs = [rnd.choice(["P   ", "T   ", "TPIN"]) + text.ljust(68) + " " + (
             "&" if len(pairs) > 17 or rnd.random() < 0.2 else " ")]
