@@ -14,7 +14,8 @@ in every case. A case is two to four good blocks with one damaged block
 among them (first, between two good ones, or last). The damage: option codes
 and year counts of every value (refused codes, non-digits, asterisks), year
 records dropped, doubled or added, values that are not numbers or beyond
-single precision, whole series scaled by powers of ten from 1e-45 to 1e40,
+single precision, whole series scaled by powers of ten from 1e-45 to 1e40
+(some negated),
 flat series (with turning points given), turning-point records (unordered,
 outside the series, periods that no year has, unreadable, a continuation
 mark without continuation), blocks without option card or title (as GOLVA
@@ -213,9 +214,10 @@ def mutate_block(rnd, block):
     if kind < 58 and vals:
         e = rnd.randrange(-45, 41)
         fmt = "%15.6e"
-        scaled = [v * 10.0 ** e for v in vals]
+        sign = -1.0 if rnd.random() < 0.2 else 1.0
+        scaled = [sign * v * 10.0 ** e for v in vals]
         b = b[:head] + year_records(scaled, p, first, fmt)
-        return b, "scaled by 1e%d" % e, False
+        return b, "scaled by %s1e%d" % ("-" if sign < 0 else "", e), False
     if kind < 64 and vals:
         c = rnd.choice([0.0, 1.0, 100.0, -3.0, 1e-30])
         turns = []

@@ -507,7 +507,12 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
         } else {
             TABWR(XDATA, 1);
         }
-        const float c = (1.0f - 2.0f * xmin) * scale / maxp;
+        // 1 - 2 MIN reaches twice MAX' when every value is negative, so near
+        // the upper bound its product with SCALE can pass the largest float
+        // though c itself is at most 2 SCALE: the product is then formed in
+        // double precision.
+        float c = (1.0f - 2.0f * xmin) * scale / maxp;
+        if (!std::isfinite(c)) c = static_cast<float>(double(1.0f - 2.0f * xmin) * double(scale) / double(maxp));
         put(" THIS SERIES HAS NEGATIVE NUMBERS ");
         common::Record r;
         put(r.A(" ALL OBSERVATIONS HAVE BEEN INCREASED BY 2 X LARGEST ").A(" NEGATIVE NUMBER +1 ").X(5).F(20, 2, c));

@@ -222,6 +222,11 @@ std::vector<Case> magnitude_cases() {
         // precision: no turns.
         {"SH2916685", 1.0, -2.916685e33, ""},
         {"SH29166855", 1.0, -2.9166855e33, " LARGEST VALUE - 2 X SMALLEST + 1 = 5.833371E+33"},
+        // Every value negative, the cycle times -4e31 with -4.4e33 as its
+        // smallest: MAX' = -3.6e33 + 8.8e33 + 1 = 5.2e33 (inside), SCALE
+        // 52000, and (1 - 2 MIN) x SCALE = 4.6e38 passes the largest float
+        // (3.4e38) though the shift, 88000, does not.
+        {"NEG4E31", -4e31, -4.4e33, ""},
     };
     std::vector<Case> out;
     for (const M& m : ms) {
@@ -229,7 +234,9 @@ std::vector<Case> magnitude_cases() {
         for (double& v : s.values) v *= m.factor;
         s.values[100] = m.largest;
         s.value_format = "%15.7e";
-        if (*m.name == 'S' && *m.reason == '\0')
+        if (*m.name == 'N')
+            out.push_back(accepted(m.name, s, 240, true, " THIS SERIES HAS NEGATIVE NUMBERS "));
+        else if (*m.name == 'S' && *m.reason == '\0')
             out.push_back(accepted(m.name, s, -1, false, " THIS SERIES HAS NEGATIVE NUMBERS "));
         else if (*m.reason == '\0')
             out.push_back(accepted(m.name, s, 240));
