@@ -9,21 +9,20 @@ The good blocks come from MIKUV's example (examples/MIKUV.KUV), the SERIE.KUV
 fixtures of tests/data/mikuv and the real series of bench/data/SERIES written
 as SERIE.KUV blocks (ratio to the trend and difference from it, first trend
 estimated). Each is first run alone: a block that is dated alone is a good
-block, and its result files (the .DAT and .FEK files) are what it must give
-in every case. A case is two to four good blocks with one damaged block
-among them (first, between two good ones, or last). The damage: option codes
-and year counts of every value (refused codes, non-digits, asterisks), year
+block, and its result files (the .DAT and .FEK files) are what it must give in
+every case. A case is two to four good blocks with one damaged block among
+them (first, between two good ones, or last). The damage: option codes and
+year counts of every value (refused codes, non-digits, asterisks), year
 records dropped, doubled or added, values that are not numbers or beyond
 single precision, whole series scaled by powers of ten from 1e-45 to 1e40
-(some negated),
-flat series (with turning points given), turning-point records (unordered,
-outside the series, periods that no year has, unreadable, a continuation
-mark without continuation), blocks without option card or title (as GOLVA
-writes a series of a frequency other than 12 or 4), a block cut anywhere (last in the file), zeros and
-negative values, first years blank or far away, binary and long lines, CR
-and CR LF line ends. Each case runs in a fresh folder (OUTKUV, FDESC) under a
-time limit, against the sanitizer build by default (build/test/mikuv, as
-`make test` builds it). A run ends as one of:
+(some negated), flat series (with turning points given), turning-point records
+(unordered, outside the series, periods that no year has, unreadable, a
+continuation mark without continuation), blocks without option card or title
+(as GOLVA writes a series of a frequency other than 12 or 4), a block cut
+anywhere (last in the file), zeros and negative values, first years blank or
+far away, binary and long lines, CR and CR LF line ends. Each case runs in a
+fresh folder (OUTKUV, FDESC) under a time limit, against the sanitizer build
+by default (build/test/mikuv, as `make test` builds it). A run ends as one of:
 
     dated       the damaged block was dated too, no console line
     refused     the damaged block was named on the console
