@@ -9,20 +9,20 @@ The good blocks come from MIKUV's example (examples/MIKUV.KUV), the SERIE.KUV
 fixtures of tests/data/mikuv and the real series of bench/data/SERIES written
 as SERIE.KUV blocks (ratio to the trend and difference from it, first trend
 estimated). Each is first run alone: a block that is dated alone is a good
-block, and its result files (the .DAT and .FEK files) are what it must give
-in every case. A case is two to four good blocks with one damaged block
-among them (first, between two good ones, or last). The damage: option codes
-and year counts of every value (refused codes, non-digits, asterisks), year
+block, and its result files (the .DAT and .FEK files) are what it must give in
+every case. A case is two to four good blocks with one damaged block among
+them (first, between two good ones, or last). The damage: option codes and
+year counts of every value (refused codes, non-digits, asterisks), year
 records dropped, doubled or added, values that are not numbers or beyond
-single precision, whole series scaled by powers of ten from 1e-45 to 1e40,
-flat series (with turning points given), turning-point records (unordered,
-outside the series, unreadable, a continuation mark without continuation),
-blocks without option card or title (as GOLVA writes a series of a frequency
-other than 12 or 4), a block cut anywhere (last in the file), zeros and
-negative values, first years blank or far away, binary and long lines, CR
-and CR LF line ends. Each case runs in a fresh folder (OUTKUV, FDESC) under a
-time limit, against the sanitizer build by default (build/test/mikuv, as
-`make test` builds it). A run ends as one of:
+single precision, whole series scaled by powers of ten from 1e-45 to 1e40
+(some negated), flat series (with turning points given), turning-point records
+(unordered, outside the series, periods that no year has, unreadable, a
+continuation mark without continuation), blocks without option card or title
+(as GOLVA writes a series of a frequency other than 12 or 4), a block cut
+anywhere (last in the file), zeros and negative values, first years blank or
+far away, binary and long lines, CR and CR LF line ends. Each case runs in a
+fresh folder (OUTKUV, FDESC) under a time limit, against the sanitizer build
+by default (build/test/mikuv, as `make test` builds it). A run ends as one of:
 
     dated       the damaged block was dated too, no console line
     refused     the damaged block was named on the console
@@ -213,9 +213,10 @@ def mutate_block(rnd, block):
     if kind < 58 and vals:
         e = rnd.randrange(-45, 41)
         fmt = "%15.6e"
-        scaled = [v * 10.0 ** e for v in vals]
+        sign = -1.0 if rnd.random() < 0.2 else 1.0
+        scaled = [sign * v * 10.0 ** e for v in vals]
         b = b[:head] + year_records(scaled, p, first, fmt)
-        return b, "scaled by 1e%d" % e, False
+        return b, "scaled by %s1e%d" % ("-" if sign < 0 else "", e), False
     if kind < 64 and vals:
         c = rnd.choice([0.0, 1.0, 100.0, -3.0, 1e-30])
         turns = []
@@ -232,6 +233,10 @@ def mutate_block(rnd, block):
                        for _ in range(n))
         if rnd.random() < 0.3:
             rnd.shuffle(pairs)
+        if pairs and rnd.random() < 0.25:
+            # A period that no year has: 0 before the last pair, p + 1, 13, 99, -1.
+            k = rnd.randrange(len(pairs))
+            pairs[k] = (pairs[k][0], rnd.choice([0, p + 1, 13, 99, -1]))
         text = "".join("%2d%2d" % (q, y % 100) for y, q in pairs[:17])
         recs = [rnd.choice(["P   ", "T   ", "TPIN"]) + text.ljust(68) + " " + (
             "&" if len(pairs) > 17 or rnd.random() < 0.2 else " ")]

@@ -153,8 +153,11 @@ bool read_input_turns() {
         }
         if (unreadable_record != 0) return skip_broken_block(read_error_text());
     }
-    st.NTPIN = 0;
-    while (st.NTPIN < kMaxPairs && pair_period(st.NTPIN + 1) != 0) ++st.NTPIN;
+    // The list ends after its last pair with a period; a period of 0 before
+    // it is a date that does not exist (refused with the other impossible
+    // dates once the series is read), not the end of the list.
+    st.NTPIN = kMaxPairs;
+    while (st.NTPIN > 0 && pair_period(st.NTPIN) == 0) --st.NTPIN;
     return true;
 }
 
@@ -193,6 +196,27 @@ void pass_over_stray_records() {
     report_on_console(text);
 }
 
+// The input turning point k as it was written: its number and its pair.
+std::string turn_pair_text(int k) {
+    return " INPUT TURNING POINT " + std::to_string(k) + " (" + std::to_string(pair_period(k)) + " " +
+           std::to_string(pair_year(k)) + ")";
+}
+
+// The reason for refusing the input turning points when one has a period
+// that no year has (month 13 would otherwise be read as January of the next
+// year, a month 0 before the last pair would cut the list there); empty when
+// every period lies within 1 .. 12 (1 .. 4 quarterly).
+std::string impossible_turn_period() {
+    const DatingState& st = DATINGSTATE;
+    const int p = st.PERIOD == 2 ? 4 : 12;
+    for (int k = 1; k <= st.NTPIN; ++k) {
+        if (pair_period(k) < 1 || pair_period(k) > p)
+            return turn_pair_text(k) + (st.PERIOD == 2 ? ": QUARTER " : ": MONTH ") +
+                   std::to_string(pair_period(k)) + " OUTSIDE 1 TO " + std::to_string(p);
+    }
+    return std::string();
+}
+
 // Observation indices (on the monthly grid) of the input turning points;
 // false, after its listing line, when they are out of time order.
 bool convert_input_turns() {
@@ -212,18 +236,19 @@ bool convert_input_turns() {
 }
 
 // Input turning points must fall on observations of the series: the dating
-// reads the series at them.
-bool input_turns_inside() {
+// reads the series at them. The reason names the first one outside; empty
+// when all are inside.
+std::string input_turn_outside() {
     const DatingState& st = DATINGSTATE;
     const int last = st.PERIOD == 2 ? 3 * st.NOBS : st.NOBS;
     for (int k = 1; k <= st.NTPIN; ++k) {
         if (st.TPIDX(k) < 1 || st.TPIDX(k) > last) {
             empty_lines(1);
             put("********* ERROR INPUT TURNING POINTS OUTSIDE THE SERIES. THE SERIES IS SKIPPED ********");
-            return false;
+            return turn_pair_text(k) + " OUTSIDE THE SERIES";
         }
     }
-    return true;
+    return std::string();
 }
 
 // The front of TP1 for one series: true when the series goes on to the
@@ -269,6 +294,12 @@ bool read_next_series() {
     write_run_list_lines();
     if (status == 1) return false;
 
+    if (st.TPINPUT == 0) {
+        if (const std::string why = impossible_turn_period(); !why.empty()) {
+            skip_series(why);
+            return false;
+        }
+    }
     if (st.TPINPUT == 0 && !convert_input_turns()) {
         skip_series(" INPUT TURNING POINTS NOT IN CHRONOLOGICAL ORDER");
         return false;
@@ -279,9 +310,11 @@ bool read_next_series() {
         skip_series(" NO YEAR IN THE FIRST YEAR RECORD");
         return false;
     }
-    if (st.TPINPUT == 0 && !input_turns_inside()) {
-        skip_series(" INPUT TURNING POINTS OUTSIDE THE SERIES");
-        return false;
+    if (st.TPINPUT == 0) {
+        if (const std::string why = input_turn_outside(); !why.empty()) {
+            skip_series(why);
+            return false;
+        }
     }
 
     st.NSTART = 1;
@@ -439,22 +472,24 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
     }
     const float maxp = xmin <= 0.0f ? xmax - 2.0f * xmin + 1.0f : xmax;
 
-    // SCALE = maxp times the power of ten that brings it into [1e4, 1e5].
-    // Sixteen steps reach that range only from maxp within kLeastScalable ..
-    // kMostScalable; beyond, the scaled series is out of the working range
-    // and SCALE times a value overflows single precision from about 1.8e27
-    // (infinite and undefined values in every table): such a series is
-    // refused.
-    float scale = maxp;
-    for (int k = 1; k <= 16; ++k) {
-        if (scale > 100000.0f) scale = scale / 10.0f;
-        if (scale < 10000.0f) scale = scale * 10.0f;
-    }
-    if (!(scale >= 10000.0f && scale <= 100000.0f)) {
+    // SCALE = maxp times the power of ten that brings it into [1e4, 1e5]; the
+    // steps of ten are repeated until it gets there, however far maxp lies
+    // from that range, so that the working series has the same magnitude for
+    // every series (the dating does not depend on the scale). Only where
+    // single precision cannot carry the series is it refused: above
+    // kMostScalable SCALE times the largest value overflows, below
+    // kLeastScalable DESCALE, which turns the final trend back into the
+    // units as read, falls below the normal floats.
+    if (!(maxp >= kLeastScalable && maxp <= kMostScalable)) {
         status = 1;
         skip_series(zero_inside ? std::string(" A ZERO INSIDE THE LAST YEAR (CONTROL CODE Z)")
                                 : magnitude_refusal_text(xmin, xmax));
         return;
+    }
+    float scale = maxp;
+    for (int k = 1; !(scale >= 10000.0f && scale <= 100000.0f) && k <= kScalingSteps; ++k) {
+        if (scale > 100000.0f) scale = scale / 10.0f;
+        if (scale < 10000.0f) scale = scale * 10.0f;
     }
     for (int k = 1; k <= st.NOBS; ++k) XDATA(k) = scale * XDATA(k + 15) / maxp;
     st.DESCALE = maxp / scale;
@@ -472,7 +507,12 @@ void FETCH(SeriesOut XDATA, int& status, int NYEARS) {
         } else {
             TABWR(XDATA, 1);
         }
-        const float c = (1.0f - 2.0f * xmin) * scale / maxp;
+        // 1 - 2 MIN reaches twice MAX' when every value is negative, so near
+        // the upper bound its product with SCALE can pass the largest float
+        // though c itself is at most 2 SCALE: the product is then formed in
+        // double precision.
+        float c = (1.0f - 2.0f * xmin) * scale / maxp;
+        if (!std::isfinite(c)) c = static_cast<float>(double(1.0f - 2.0f * xmin) * double(scale) / double(maxp));
         put(" THIS SERIES HAS NEGATIVE NUMBERS ");
         common::Record r;
         put(r.A(" ALL OBSERVATIONS HAVE BEEN INCREASED BY 2 X LARGEST ").A(" NEGATIVE NUMBER +1 ").X(5).F(20, 2, c));

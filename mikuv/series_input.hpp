@@ -21,17 +21,28 @@ void TP1(int& STAGEWORD);
 // FYEAR, XREAD and DESCALE, scales the series into [1e4, 1e5] and shifts a
 // series with values of 0 or below; status 0, or 1 for a series skipped
 // (with its reason given by skip_series): a zero inside the last year, more
-// years than the tables hold, a magnitude that the scaling cannot bring into
-// range, a block with fewer year records than NYEARS or an unreadable one.
+// years than the tables hold, a magnitude beyond single precision (see
+// kLeastScalable), a block with fewer year records than NYEARS or an unreadable one.
 void FETCH(SeriesOut XDATA, int& status, int NYEARS);
 
-// The magnitudes that the scaling of FETCH brings into [1e4, 1e5]: its
-// sixteen steps of ten, in single precision, reach that range from a largest
-// value (for a series with values of 0 or below: the largest minus twice the
-// smallest, plus 1) above the float nearest 1e-12 and below the float
-// nearest 1e21, both excluded.
-inline constexpr float kLeastScalable = 1e-12f;
-inline constexpr float kMostScalable = 1e21f;
+// The magnitudes that FETCH dates (of the largest value, or for a series
+// with values of 0 or below of the largest minus twice the smallest, plus
+// 1), both included. The scaling brings every magnitude into [1e4, 1e5];
+// what bounds it is single precision. From the float after 5.833373e33,
+// SCALE (about 5.8e4 there) times the largest value overflows: in the
+// decade from 1e33, SCALE x maxp = maxp^2 / 1e29 passes 3.4e38. Below
+// 1.0000002e-33, SCALE jumps to about 1e5 and DESCALE = maxp / SCALE falls
+// under the smallest normal float, 1.18e-38, so the final trend in the units
+// as read would lose its digits. (A float32 simulation of the steps of ten
+// finds both edges; the bounds are taken inside them at six digits, as the
+// refusal names them.) The working series, and so the trend and cycle
+// steps, are the same at any magnitude between.
+inline constexpr float kLeastScalable = 1.00001e-33f;
+inline constexpr float kMostScalable = 5.83337e33f;
+
+// The steps of ten that reach [1e4, 1e5] from any magnitude between the
+// bounds (29 from the largest, 38 from the smallest), with room to spare.
+inline constexpr int kScalingSteps = 80;
 
 // Whether a record of SERIE.KUV has the layout of an option card: blanks in
 // columns 14, 16, 18, 20, 22 and 24, a digit in each of the one-digit fields

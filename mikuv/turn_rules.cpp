@@ -1,5 +1,7 @@
 #include "mikuv/turn_rules.hpp"
 
+#include <string>
+
 #include "common/record.hpp"
 #include "mikuv/blocks/dating_state.hpp"
 #include "mikuv/calendar.hpp"
@@ -398,6 +400,11 @@ void TP3(int& STAGEWORD) {
             empty_lines(2);
             put("THE NUMBER OF TURNING POINT LESS THAN 4. IMPOSSIBLE TO COMPUTE THE FINAL TREND. JUMP TO NEXT SERIES OR EXIT.");
         }
+        // Input turns too few: the list that the user wrote ends early (a
+        // period of 0 ends it), which the console must say as well.
+        if (st.TPINPUT == 0)
+            skip_series(" ONLY " + std::to_string(st.NTPIN) +
+                        " INPUT TURNING POINTS (THE LIST ENDS WITH A PERIOD OF 0). NO FINAL TREND");
         STAGEWORD = 1;
         return;
     }

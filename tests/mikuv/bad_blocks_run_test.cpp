@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "tests/mikuv/kuv_text.hpp"
+#include "tests/mikuv/kuv_turn_record.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using mikuv_test::KuvSeries;
+using mikuv_test::turn_record;
 
 const double kPi = 3.141592653589793;
 
@@ -68,14 +70,43 @@ std::vector<BadBlock> bad_blocks() {
     unreadable.replace(unreadable.find("101.305262"), 4, "1#1.");
     out.push_back({unreadable, "READ ERROR IN SERIE.KUV, RECORD"});
 
-    // Values of about 1e29 (quarterly), as a series given in units of 1e-30.
+    // Values of about 1e29 (quarterly), as a series given in units of 1e-30:
+    // single precision carries them through the scaling (treated, too short
+    // to be dated); at 1e35 SCALE times the values would overflow.
     KuvSeries huge;
     huge.name = "HUGE";
     huge.period = 2;
     huge.printopt = 3;
     huge.values = mikuv_test::values_of(36, [](int t) { return 1e29 * (7.0 + std::sin(t) + 0.3 * t); });
     huge.value_format = "%15.6e";
-    out.push_back({huge.text(), " OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES HUGE SKIPPED"});
+    out.push_back({huge.text(), ""});
+    huge.name = "HUGER";
+    for (double& v : huge.values) v *= 1e6;
+    out.push_back({huge.text(), " OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES HUGER SKIPPED"});
+
+    // Input turning points at dates that do not exist, or outside the
+    // series (240 months from 1970), and a list that ends too soon.
+    auto turns = [&](const char* name, int period, const std::string& record, const std::string& why) {
+        KuvSeries s = good_series(name);
+        s.period = period;
+        if (period == 2) s.values.resize(80);
+        s.tpinput = 0;
+        s.detrending = 0;
+        s.turn_records = record;
+        out.push_back({s.text(), why + " : SERIES " + name + " SKIPPED"});
+    };
+    turns("MONTH13", 1, turn_record({{12, 71}, {13, 73}, {12, 75}, {12, 77}}),
+          " INPUT TURNING POINT 2 (13 73): MONTH 13 OUTSIDE 1 TO 12");
+    turns("QUARTER5", 2, turn_record({{4, 71}, {4, 73}, {5, 75}, {4, 77}}),
+          " INPUT TURNING POINT 3 (5 75): QUARTER 5 OUTSIDE 1 TO 4");
+    turns("MONTH0", 1, turn_record({{12, 71}, {0, 73}, {12, 75}, {12, 77}}),
+          " INPUT TURNING POINT 2 (0 73): MONTH 0 OUTSIDE 1 TO 12");
+    turns("MONTH99", 1, turn_record({{12, 71}, {99, 73}, {12, 75}, {12, 77}}),
+          " INPUT TURNING POINT 2 (99 73): MONTH 99 OUTSIDE 1 TO 12");
+    turns("YEAR92", 1, turn_record({{12, 71}, {12, 73}, {12, 75}, {12, 92}}),
+          " INPUT TURNING POINT 4 (12 92) OUTSIDE THE SERIES");
+    turns("THREE", 1, turn_record({{12, 71}, {12, 73}, {12, 75}}),
+          " ONLY 3 INPUT TURNING POINTS (THE LIST ENDS WITH A PERIOD OF 0). NO FINAL TREND");
 
     // A flat quarterly series with its turning points given: dated against
     // its first trend, its deviation is 0 throughout.

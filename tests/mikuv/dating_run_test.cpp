@@ -2,7 +2,9 @@
 // final passes, and the run-level rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,62 @@ TEST(DatingRun, DetrendedSineIsDatedOnceAtItsExtremes) {
     ASSERT_EQ(fek.size(), 240u);
     EXPECT_EQ(fek[11], " 1.0");
     EXPECT_EQ(fek[35], "-1.0");
+}
+
+// The sine-plus-trend fixture times a factor, under the name given: the
+// values read from its year records, multiplied in double and written in
+// exponent form with seven digits, as a user would give a series in other
+// units.
+std::string scaled_sine_trend(const std::string& name, double factor) {
+    std::vector<std::string> records = test_support::lines_of(fixture("sine_trend.kuv"));
+    std::string t = name;
+    t.resize(13, ' ');
+    t += records[0].substr(13) + "\n" + records[1] + "\n";
+    for (std::size_t r = 2; r < records.size(); ++r) {
+        t += records[r].substr(0, 6);
+        for (std::size_t at = 6; at < records[r].size() && at < 6 + 12 * 15; at += 15) {
+            char v[32];
+            std::snprintf(v, sizeof v, "%15.6E", std::stod(records[r].substr(at, 15)) * factor);
+            t += v;
+        }
+        t += "\n";
+    }
+    return t;
+}
+
+TEST(DatingRun, AScaledSeriesIsDatedAsTheSeriesItself) {
+    // Dating does not depend on the units: the working series is the series
+    // times a power of ten whatever its magnitude. Copies of the fixture in
+    // units 1e20 and 1e28 times larger and 1e22 times smaller (beyond the
+    // sixteen steps of ten that an earlier scaling took) get the same turns
+    // (.FEK equal), the same listing layout (as many asterisks as the
+    // fixture's, so no value overflows its field) and their own values in
+    // .CIC to the 7 digits written (half a unit of the seventh digit and a
+    // float rounding: 2e-7 relative).
+    const struct Copy { const char* name; double factor; } copies[] = {
+        {"SINEM20", 1e-20}, {"SINEP22", 1e22}, {"SINEM28", 1e-28}, {"SINEP30", 1e30}};
+    std::string text = scaled_sine_trend("SINE1", 1.0);
+    for (const Copy& c : copies) text += scaled_sine_trend(c.name, c.factor);
+    TempFolder dir;
+    const auto r = run_mikuv(dir, text);
+    EXPECT_EQ(r.output, " KUV \n");
+    const std::string fek = dir.read("FDESC/SINE1.FEK");
+    ASSERT_EQ(file_lines(dir, "FDESC/SINE1.FEK").size(), 240u);
+    ASSERT_EQ(final_turns(dir, "SINE1").size(), 10u);
+    const std::string listing = dir.read("OUTKUV/SINE1.TXT");
+    const auto stars = std::count(listing.begin(), listing.end(), '*');
+    const auto cic = file_lines(dir, "FDESC/SINE1.CIC");
+    for (const Copy& c : copies) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dir.read(std::string("FDESC/") + c.name + ".FEK"), fek);
+        const std::string l = dir.read(std::string("OUTKUV/") + c.name + ".TXT");
+        EXPECT_EQ(std::count(l.begin(), l.end(), '*'), stars);
+        for (const char* word : {"NaN", "nan", "Inf", "inf"}) EXPECT_EQ(l.find(word), std::string::npos) << word;
+        const auto scaled = file_lines(dir, std::string("FDESC/") + c.name + ".CIC");
+        ASSERT_EQ(scaled.size(), cic.size());
+        for (std::size_t i = 0; i < cic.size(); ++i)
+            EXPECT_NEAR(std::stod(scaled[i]) / c.factor, std::stod(cic[i]), 2e-7 * std::fabs(std::stod(cic[i]))) << i;
+    }
 }
 
 TEST(DatingRun, GrowingSineIsDatedAgainstItsFinalTrend) {

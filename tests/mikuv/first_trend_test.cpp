@@ -62,6 +62,32 @@ TEST_F(FirstTrend, ConstantSeriesHasRatiosOfAHundredAndDifferencesOfZero) {
     for (int t = 1; t <= 99; ++t) EXPECT_EQ(st.XDEV(t), 0.0f) << t;
 }
 
+TEST_F(FirstTrend, ATrendOfExactlyZeroHasNoRatio) {
+    // 240 values of 2 with 30 of -3 at months 100 to 129: every full
+    // 75-month window centred on months 92 to 137 holds all 30 of them and
+    // sums to 45 x 2 - 30 x 3 = 0 exactly (small integers, exact in single
+    // precision); the windows of the growth rates (months 1-99 and 142-240)
+    // hold none, so the ends are 2 with growth 0 and no other trend value is
+    // 0 or below (by hand: 46 x 2 - 29 x 3 = 5 at months 91 and 138). A
+    // ratio to a trend of 0 is not defined: the series is given up. The
+    // difference from it is defined: the series is kept, with deviation
+    // -3 - 0 at month 110.
+    struct Case { int deviation, status; };
+    for (const Case c : {Case{0, 3}, Case{1, 0}}) {
+        SCOPED_TRACE(c.deviation);
+        st.DEVIATION = c.deviation;
+        st.NOBS = 240;
+        for (int t = 1; t <= 240; ++t) st.XDATA(t) = t >= 100 && t <= 129 ? -3.0f : 2.0f;
+        int status = -1;
+        mikuv::NEWSUB(status);
+        EXPECT_EQ(status, c.status);
+        if (c.status == 0) {
+            EXPECT_EQ(st.XDEV(110), -3.0f);
+            EXPECT_EQ(st.XDEV(1), 0.0f);
+        }
+    }
+}
+
 TEST_F(FirstTrend, TooShortForTheTrend) {
     st.NOBS = 98;
     for (int t = 1; t <= 98; ++t) st.XDATA(t) = 100.0f;

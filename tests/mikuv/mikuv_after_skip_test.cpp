@@ -134,7 +134,9 @@ std::vector<Kind> kinds() {
                        s.tpinput = 0;
                        s.detrending = 0;
                        s.turn_records = turn_record({{12, 61}, {12, 63}, {12, 65}});
-                   }).text()});
+                   }).text(),
+                   " ONLY 3 INPUT TURNING POINTS (THE LIST ENDS WITH A PERIOD OF 0). NO FINAL TREND : SERIES BAD "
+                   "SKIPPED"});
     // Refused option cards.
     out.push_back({"period 3", with(bad(), [](KuvSeries& s) { s.period = 3; }).text(),
                    " Invalid period value 3 : SERIES BAD SKIPPED"});
@@ -183,16 +185,21 @@ std::vector<Kind> kinds() {
     out.push_back({"a zero inside the last year", with(bad(), [](KuvSeries& s) { s.values[230] = 0.0; }).text(),
                    " A ZERO INSIDE THE LAST YEAR (CONTROL CODE Z) : SERIES BAD SKIPPED"});
     out.push_back({"a magnitude beyond the scaling", with(bad(), [](KuvSeries& s) {
-                       s.values[100] = 1e25;
+                       s.values[100] = 1e35;
                        s.value_format = "%15.6e";
                    }).text(),
-                   " LARGEST VALUE = 1E+25 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES BAD SKIPPED"});
+                   " LARGEST VALUE = 1E+35 OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES BAD "
+                   "SKIPPED"});
     t.turn_records = turn_record({{12, 61}, {12, 61}, {12, 65}, {12, 67}});
     out.push_back({"input turns out of order", t.text(),
                    " INPUT TURNING POINTS NOT IN CHRONOLOGICAL ORDER : SERIES BAD SKIPPED"});
     t.turn_records = turn_record({{12, 61}, {12, 63}, {12, 65}, {12, 85}});
     out.push_back({"input turns outside the series", t.text(),
-                   " INPUT TURNING POINTS OUTSIDE THE SERIES : SERIES BAD SKIPPED"});
+                   " INPUT TURNING POINT 4 (12 85) OUTSIDE THE SERIES : SERIES BAD SKIPPED"});
+    t.turn_records = turn_record({{12, 61}, {13, 63}, {12, 65}, {12, 67}});
+    out.push_back({"an input turn in month 13", t.text(),
+                   " INPUT TURNING POINT 2 (13 63): MONTH 13 OUTSIDE 1 TO 12 : SERIES BAD SKIPPED"});
+
     out.push_back({"no year in the first year record", replaced(bad().text(), " 1960 ", "      "),
                    " NO YEAR IN THE FIRST YEAR RECORD : SERIES BAD SKIPPED"});
     out.push_back({"too few observations for a first trend", with(bad(98), [](KuvSeries& s) {

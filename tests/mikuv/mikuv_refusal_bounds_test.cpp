@@ -15,12 +15,16 @@
 //   (monthly) or 172 (quarterly) are used; a zero in the last year before
 //   its last non-zero value refuses the series, zeros after it shorten it;
 // - the first trend, a 75-month moving average, needs 75 + 24 = 99 months;
-// - the magnitude that the scaling brings into [1e4, 1e5]: above the float
-//   nearest 1e-12 and below the float nearest 1e21, both excluded, checked
-//   by a numpy float32 simulation of the sixteen steps of ten (1.000001e-12
-//   and 9.999999e20 reach the range, 1e-12, 9.99999e-13, 1e21 and 1.00001e21
-//   do not; -4.999999e20 as the smallest of the cycle gives 110 + 2 x
-//   4.999999e20 + 1 = 9.999998e20 in float32, inside; -5e20 gives 1e21);
+// - the magnitude that single precision carries through the scaling into
+//   [1e4, 1e5]: from 1.00001e-33 to 5.83337e33, both included. A numpy
+//   float32 simulation of the steps of ten gives the edges: SCALE x MAX'
+//   is finite up to 5.833373e33 (SCALE 58333.7, product 3.40282e38) and
+//   infinite from the next float; DESCALE = MAX' / SCALE is a normal float
+//   from 1.0000002e-33 (SCALE 10000.0, DESCALE 1.0e-37) and below 1.18e-38
+//   for 1e-33 (SCALE 99999.99); the bounds are those edges taken inward to
+//   six digits. 5.833371e33 and 1.0000099e-33 lie just outside them;
+//   -2.916685e33 as the smallest of the cycle gives 110 + 5.83337e33 + 1 =
+//   5.83337e33 in float32 (inside), -2.9166855e33 gives 5.833371e33;
 // - input turning points: each later than the one before, on an observation
 //   of the series: index ((yy - first year + 1900) p + period) s (p = 12,
 //   s = 1 monthly; p = 4, s = 3 quarterly) from 1 to NOBS (3 NOBS);
@@ -204,16 +208,25 @@ std::vector<Case> length_cases() {
 std::vector<Case> magnitude_cases() {
     struct M { const char* name; double factor, largest; const char* reason; };
     const M ms[] = {
-        {"UP9999999", 9e18, 9.999999e20, ""},
-        {"UP1E21", 9e18, 1e21, " LARGEST VALUE = 1E+21"},
-        {"UP100001", 9e18, 1.00001e21, " LARGEST VALUE = 1.00001E+21"},
-        {"LO1000001", 9e-15, 1.000001e-12, ""},
-        {"LO1E12", 9e-15, 1e-12, " LARGEST VALUE = 1E-12"},
-        {"LO999999", 9e-15, 9.99999e-13, " LARGEST VALUE = 9.99999E-13"},
+        {"UP583337", 5e31, 5.83337e33, ""},
+        {"UP5833371", 5e31, 5.833371e33, " LARGEST VALUE = 5.833371E+33"},
+        {"UP1E34", 5e31, 1e34, " LARGEST VALUE = 1E+34"},
+        {"LO100001", 9e-36, 1.00001e-33, ""},
+        {"LO10000099", 9e-36, 1.0000099e-33, " LARGEST VALUE = 1.0000099E-33"},
+        {"LO1E33", 9e-36, 1e-33, " LARGEST VALUE = 1E-33"},
+        // Far beyond what sixteen steps of ten bring into range, far inside
+        // what single precision carries: dated as the cycle itself.
+        {"MID1E22", 9e19, 1e22, ""},
+        {"MID1E28", 9e-31, 1e-28, ""},
         // Accepted, but at this magnitude the cycle is lost in single
         // precision: no turns.
-        {"SH4999999", 1.0, -4.999999e20, ""},
-        {"SH5E20", 1.0, -5e20, " LARGEST VALUE - 2 X SMALLEST + 1 = 1E+21"},
+        {"SH2916685", 1.0, -2.916685e33, ""},
+        {"SH29166855", 1.0, -2.9166855e33, " LARGEST VALUE - 2 X SMALLEST + 1 = 5.833371E+33"},
+        // Every value negative, the cycle times -4e31 with -4.4e33 as its
+        // smallest: MAX' = -3.6e33 + 8.8e33 + 1 = 5.2e33 (inside), SCALE
+        // 52000, and (1 - 2 MIN) x SCALE = 4.6e38 passes the largest float
+        // (3.4e38) though the shift, 88000, does not.
+        {"NEG4E31", -4e31, -4.4e33, ""},
     };
     std::vector<Case> out;
     for (const M& m : ms) {
@@ -221,19 +234,24 @@ std::vector<Case> magnitude_cases() {
         for (double& v : s.values) v *= m.factor;
         s.values[100] = m.largest;
         s.value_format = "%15.7e";
-        if (*m.name == 'S' && *m.reason == '\0')
+        if (*m.name == 'N')
+            out.push_back(accepted(m.name, s, 240, true, " THIS SERIES HAS NEGATIVE NUMBERS "));
+        else if (*m.name == 'S' && *m.reason == '\0')
             out.push_back(accepted(m.name, s, -1, false, " THIS SERIES HAS NEGATIVE NUMBERS "));
         else if (*m.reason == '\0')
             out.push_back(accepted(m.name, s, 240));
         else
-            out.push_back(refused(m.name, s, std::string(m.reason) + " OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21"));
+            out.push_back(refused(m.name, s, std::string(m.reason) + " OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33"));
     }
     return out;
 }
 
 std::vector<Case> turn_cases() {
     const char* order = " INPUT TURNING POINTS NOT IN CHRONOLOGICAL ORDER";
-    const char* outside = " INPUT TURNING POINTS OUTSIDE THE SERIES";
+    auto outside = [](const char* pair) { return " INPUT TURNING POINT " + std::string(pair) + " OUTSIDE THE SERIES"; };
+    auto period = [](const char* pair, const char* what) {
+        return " INPUT TURNING POINT " + std::string(pair) + ": " + what;
+    };
     // 240 months, or 80 quarters, from 1970: the last observation is in 1989.
     std::vector<Case> out = {
         refused("two turns in one month", with_turns("TSAME", 240, 1, {{12, 71}, {12, 71}, {12, 75}, {12, 77}}), order),
@@ -242,18 +260,40 @@ std::vector<Case> turn_cases() {
         accepted("a turn a month after the one before",
                  with_turns("TNEXT", 240, 1, {{12, 71}, {1, 72}, {12, 75}, {12, 77}})),
         refused("out of order and outside", with_turns("TBOTH", 240, 1, {{12, 69}, {12, 69}}), order),
-        refused("a turn at index 0", with_turns("TIDX0", 240, 1, {{12, 69}, {12, 71}, {12, 73}, {12, 75}}), outside),
+        refused("a turn at index 0", with_turns("TIDX0", 240, 1, {{12, 69}, {12, 71}, {12, 73}, {12, 75}}), outside("1 (12 69)")),
         accepted("a turn at index 1", with_turns("TIDX1", 240, 1, {{1, 70}, {12, 71}, {12, 73}, {12, 75}})),
         accepted("a turn at the last month", with_turns("TIDX240", 240, 1, {{12, 81}, {12, 83}, {12, 85}, {12, 89}})),
         refused("a turn after the last month", with_turns("TIDX241", 240, 1, {{12, 81}, {12, 83}, {12, 85}, {1, 90}}),
-                outside),
+                outside("4 (1 90)")),
         refused("a quarterly turn at index 0", with_turns("QIDX0", 80, 2, {{4, 69}, {4, 71}, {4, 73}, {4, 75}}),
-                outside),
+                outside("1 (4 69)")),
         accepted("a quarterly turn at index 3", with_turns("QIDX3", 80, 2, {{1, 70}, {4, 71}, {4, 73}, {4, 75}})),
         accepted("a quarterly turn at the last quarter",
                  with_turns("QIDX240", 80, 2, {{4, 81}, {4, 83}, {4, 85}, {4, 89}})),
         refused("a quarterly turn after the last quarter",
-                with_turns("QIDX243", 80, 2, {{4, 81}, {4, 83}, {4, 85}, {1, 90}}), outside),
+                with_turns("QIDX243", 80, 2, {{4, 81}, {4, 83}, {4, 85}, {1, 90}}), outside("4 (1 90)")),
+        // Periods: 1 to 12 (1 to 4 quarterly); month 13 is no January of the
+        // next year, and a period of 0 ends the list only after its last pair.
+        refused("month 13", with_turns("TM13", 240, 1, {{12, 71}, {13, 73}, {12, 75}, {12, 77}}),
+                period("2 (13 73)", "MONTH 13 OUTSIDE 1 TO 12")),
+        refused("month 99", with_turns("TM99", 240, 1, {{12, 71}, {99, 73}, {12, 75}, {12, 77}}),
+                period("2 (99 73)", "MONTH 99 OUTSIDE 1 TO 12")),
+        refused("month -1", with_turns("TMNEG", 240, 1, {{12, 71}, {-1, 73}, {12, 75}, {12, 77}}),
+                period("2 (-1 73)", "MONTH -1 OUTSIDE 1 TO 12")),
+        refused("month 0 before the last pair",
+                with_turns("TM0MID", 240, 1, {{12, 71}, {12, 73}, {0, 75}, {12, 77}, {12, 79}}),
+                period("3 (0 75)", "MONTH 0 OUTSIDE 1 TO 12")),
+        refused("quarter 5", with_turns("TQ5", 80, 2, {{4, 71}, {5, 73}, {4, 75}, {4, 77}}),
+                period("2 (5 73)", "QUARTER 5 OUTSIDE 1 TO 4")),
+        refused("quarter 0 before the last pair", with_turns("TQ0", 80, 2, {{4, 71}, {0, 73}, {4, 75}, {4, 77}}),
+                period("2 (0 73)", "QUARTER 0 OUTSIDE 1 TO 4")),
+        // A period that exists, in a year after the series (1970 to 1989).
+        refused("a turn in 1995", with_turns("TY95", 240, 1, {{12, 71}, {12, 73}, {12, 75}, {6, 95}}),
+                outside("4 (6 95)")),
+        // Three pairs, then blanks: the list ends with its third turn, too
+        // few for a final trend, and the console says so.
+        refused("three input turns", with_turns("TTHREE", 240, 1, {{12, 71}, {12, 73}, {12, 75}}),
+                " ONLY 3 INPUT TURNING POINTS (THE LIST ENDS WITH A PERIOD OF 0). NO FINAL TREND"),
     };
     // The first year and the turns of the final trend.
     auto from = [](const std::string& name, int first_year, int tau) {

@@ -386,6 +386,33 @@ TEST(MikuvRun, BrokenBlocksAreSkippedAndTheBlocksAfterThemRead) {
     }
 }
 
+TEST(MikuvRun, ARecordPutBackIsNotCountedTwice) {
+    // A block that ends early ends where the reader meets the option card
+    // after it, and that card is put back; the records named afterwards are
+    // counted by hand. FEWER counts 25 years but holds 20: records 1 to 22;
+    // the card of MORE (record 23) is met as its 21st year and put back.
+    // MORE counts 15 years of its 20: card 23, title 24, years 25 to 39, so
+    // records 40 to 44 stand where a card should; the card of BAD (45) ends
+    // them and is put back. BAD: card 45, title 46, its first year record 47
+    // unreadable; read past to its end (66), the card of NEXT put back.
+    KuvSeries fewer = cycle_series("FEWER");
+    fewer.nyears = 25;
+    KuvSeries more = cycle_series("MORE");
+    more.nyears = 15;
+    std::string bad = cycle_series("BAD").text();
+    bad.replace(bad.find("101.305262"), 10, "1O1.305262");
+    TempFolder dir;
+    const auto r = run_mikuv(dir, fewer.text() + more.text() + bad + cycle_series("NEXT").text() +
+                                      cycle_series("LAST").text());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output,
+              " KUV \n"
+              " ONLY 20 OF ITS 25 YEAR RECORDS : SERIES FEWER SKIPPED\n"
+              " RECORD 40 OF SERIE.KUV IS NOT AN OPTION CARD : RECORDS 40 TO 44 SKIPPED\n"
+              " READ ERROR IN SERIE.KUV, RECORD 47 : SERIES BAD SKIPPED\n");
+    expect_dated_alike(dir, "LAST", "NEXT");
+}
+
 TEST(MikuvRun, AnInputCutShortNamesTheSeriesItCuts) {
     // The option card takes 27 characters with its line end, the title 14,
     // a year record 187: a cut inside the eighth year record leaves eight
@@ -425,26 +452,30 @@ TEST(MikuvRun, OptionCardLayout) {
 }
 
 TEST(MikuvRun, MagnitudesBeyondTheScalingAreRefused) {
-    // The sixteen steps of ten of the scaling, simulated in single precision
-    // with numpy (float32), bring the largest value into [1e4, 1e5] from
-    // 1.0000001e-12 (the float after the one nearest 1e-12) to 9.9999995e20
-    // (the float before the one nearest 1e21). A series of the 48-month
-    // cycle at such a magnitude is dated as the cycle itself; beyond, it is
-    // refused (at 1.8e27 and more the scaled values would overflow).
+    // Single precision carries the scaling from a largest value of
+    // 1.00001e-33 to 5.83337e33 (a numpy float32 simulation of the steps of
+    // ten: beyond 5.833373e33 SCALE times the largest value overflows, below
+    // 1.0000002e-33 DESCALE is no longer a normal float). A series of the
+    // 48-month cycle at any magnitude between is dated as the cycle itself;
+    // beyond, it is refused with the bounds.
     struct Case { double factor, largest; const char* format; const char* console; };
     const Case cases[] = {
-        {9e18, 9.999999e20, "%15.6e", ""},
-        {9e18, 1.000000e21, "%15.6e",
-         " LARGEST VALUE = 1E+21 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
-        {9e-15, 1.000001e-12, "%15.6e", ""},
-        {9e-15, 1.000000e-12, "%15.6e",
-         " LARGEST VALUE = 1E-12 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
-        {1e27, 2.34e30, "%15.6e",
-         " LARGEST VALUE = 2.34E+30 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED SKIPPED\n"},
-        // MAX - 2 MIN + 1 = 110 + 1e21 + 1 (110 is the cycle's largest value).
-        {1.0, -5e20, "%15.6e",
-         " LARGEST VALUE - 2 X SMALLEST + 1 = 1E+21 OUTSIDE THE ALLOWED MAGNITUDES 1E-12 TO 1E+21 : SERIES SCALED "
+        {5e31, 5.83337e33, "%15.6e", ""},
+        {5e31, 5.833371e33, "%15.6e",
+         " LARGEST VALUE = 5.833371E+33 OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES SCALED "
          "SKIPPED\n"},
+        {9e-36, 1.00001e-33, "%15.6e", ""},
+        {9e-36, 1.0e-33, "%15.6e",
+         " LARGEST VALUE = 1E-33 OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES SCALED SKIPPED\n"},
+        {1e18, 1e21, "%15.6e", ""},
+        {1e-15, 1e-12, "%15.6e", ""},
+        {1e27, 2.34e30, "%15.6e", ""},
+        {1e33, 2.34e36, "%15.6e",
+         " LARGEST VALUE = 2.34E+36 OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES SCALED SKIPPED\n"},
+        // MAX - 2 MIN + 1 = 110 + 1e34 + 1 (110 is the cycle's largest value).
+        {1.0, -5e33, "%15.6e",
+         " LARGEST VALUE - 2 X SMALLEST + 1 = 1E+34 OUTSIDE THE ALLOWED MAGNITUDES 1.00001E-33 TO 5.83337E+33 : SERIES "
+         "SCALED SKIPPED\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.largest);
