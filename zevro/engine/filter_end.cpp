@@ -78,8 +78,8 @@ int mean_columns_before_indicators() {
     // A search that concentrates the regression sets IMEAN and NREGCOL aside
     // (NREGSAVE keeps the column count IMEAN + IREG, IREG stays): the mean's
     // column is then told from the counts. With indicators among the columns
-    // NREGCOL is never 0 otherwise.
-    if (md.NREGCOL > 0) return md.IMEAN;
+    // NREGCOL is 0 only while they are set aside.
+    if (md.IMEAN > 0 || md.NREGCOL > 0) return md.IMEAN;
     return std::clamp(SERIESID.NREGSAVE - md.IREG, 0, 1);
 }
 

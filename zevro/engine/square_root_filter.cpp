@@ -86,7 +86,7 @@ bool FILRAC(common::VecRef<const double> psi, common::VecRef<double> E, common::
     // process, then U := U Lambda, Lambda(q,j) = pi(j-q) the upper Toeplitz
     // matrix of 1/delta(B), so that U'U = L Sigma L'.
     double D1 = 1.0, D2 = 0.0;
-    const int chol = CHOLES(r);
+    const int chol = semidefinite_factor(r);
     if (chol == kCholesFailed || chol == kCholesTooLarge) return false;
     if (d > 0) {
         const auto& pi = DIFFSPEC.INV;
