@@ -208,9 +208,13 @@ TEST_F(FilterEndTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheObser
         ls::load_levels(m, y, {Vector(n, 1.0), ind12, ind5}, ifilt);
         MODELDIMS.IMEAN = 1;
         if (aside) {
+            // The filters read the concentrated columns after the NREGSAVE
+            // columns of the design.
             MODELDIMS.IMEAN = MODELDIMS.NREGCOL = 0;
             MODELDIMS.IREG = 2;
             zevro::SERIESID.NREGSAVE = 3;
+            for (int t = 1; t <= n; ++t)
+                for (int j = 3; j >= 1; --j) zevro::REGMAT(t, 4 + j) = zevro::REGMAT(t, 1 + j);
         }
         MODELDIMS.IMISSR = 1;
         MODELDIMS.NMISSR = 2;
