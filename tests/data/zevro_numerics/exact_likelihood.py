@@ -1,6 +1,6 @@
 # Independent exact Gaussian likelihood of the observed values of a
 # regression model with ARIMA noise (numpy, scipy, statsmodels' ARMA
-# autocovariances), for the end-to-end test tests/zevro/zevro_exact_likelihood_run_test.cpp.
+# autocovariances), for the end-to-end test tests/zevro/zevro_numerics_batch_test.cpp.
 # Writes the two fixture files of the test beside this script and prints the
 # references (output in exact_likelihood.txt):
 #   - missing-values-with-mean.SERIE: Nile (1,0,1) with a mean, observations
@@ -12,13 +12,16 @@
 #   - sqrt-filter-small-ma.SERIE: log AirPassengers under fixed coefficients
 #     (INIT 2) with small regular moving averages beside a seasonal one, each
 #     under IFILT 1, 2 and 3. The reference is the sum of squares
-#     z' V^-1 z of the standardised innovations.
+#     z' V^-1 z of the standardised innovations;
+#   - the two USAccDeaths series of trace-and-missing-values.SERIE (24
+#     quarterly sums in logs, the second with 8 values missing, one of them
+#     among the first d): the objective at the estimates the program lists.
 # The model: delta(B) y(t) = w(t), phi(B) Phi(B^s) (w(t) - mu) =
 # theta(B) Theta(B^s) a(t), polynomials 1 + c1 B + ... with the coefficients
 # as the program lists them, a(t) of variance 1 (the scale is concentrated).
-# With the first d values observed, the later observed values given them are
-# y_later = G y_init + C w, C the inverse of the unit lower-triangular
-# differencing matrix; their covariance V = C_obs Sigma_w C_obs' is factored
+# The later observed values given the first d are y_later = G y_init + C w
+# (a missing one among the first d is a parameter, estimated with the mean),
+# C the inverse of the unit lower-triangular differencing matrix; their covariance V = C_obs Sigma_w C_obs' is factored
 # by Cholesky, mu comes by generalised least squares, and the objective is
 # SSQ |V|^(1/n), n the observed values less d. The same value is computed
 # the other way (missing values as indicator regressors on the differenced
@@ -60,7 +63,6 @@ def objective(y, par, p, bp, q, bq, s, d, bd, mean, details=False):
     n = len(y)
     delta = diff_poly(d, bd, s)
     dd = len(delta) - 1
-    assert not np.isnan(y[:dd]).any()
     m = n - dd
     # w = D y, D the m x n differencing matrix; y_t (t > dd) = -sum delta_k y_(t-k) + w_t
     Dm = np.zeros((m, n))
@@ -74,18 +76,23 @@ def objective(y, par, p, bp, q, bq, s, d, bd, mean, details=False):
     g = arma_acovf(ar, ma, nobs=m)
     Sw = np.array([[g[abs(i - j)] for j in range(m)] for i in range(m)])
     obs = ~np.isnan(y[dd:])
+    init_obs = ~np.isnan(y[:dd])
     Co = C[obs]
-    z = y[dd:][obs] - G[obs] @ y[:dd]
+    z = y[dd:][obs] - G[obs][:, init_obs] @ y[:dd][init_obs]
     V = Co @ Sw @ Co.T
     L = np.linalg.cholesky(V)
     zt = np.linalg.solve(L, z)
-    if mean:
-        Xt = np.linalg.solve(L, Co @ np.ones(m))
-        beta = (Xt @ zt) / (Xt @ Xt)
-        r = zt - Xt * beta
-    else:
-        beta = None
-        r = zt
+    # Regressors: the mean of w, and a missing value among the first d,
+    # which enters the later values through G as a parameter.
+    X = [Co @ np.ones(m)] if mean else []
+    X += [G[obs][:, i] for i in np.where(~init_obs)[0]]
+    beta = None
+    r = zt
+    if X:
+        Xt = np.linalg.solve(L, np.array(X).T)
+        beta, *_ = np.linalg.lstsq(Xt, zt, rcond=None)
+        r = zt - Xt @ beta
+        beta = beta[0]
     ssq = r @ r
     nn = int(obs.sum())
     logdet = 2.0 * np.sum(np.log(np.diag(L)))
@@ -174,3 +181,13 @@ for name, keys, par, (p, bp, q, bq) in fixed:
     F, ssq, logdet, n, _ = objective(y, par, p, bp, q, bq, 12, 1, 1, False, details=True)
     print("SQ%s sum of squares %.10g" % (name, ssq))
 open(os.path.join(here, "sqrt-filter-small-ma.SERIE"), "w").write("\n".join(lines) + "\n")
+
+# trace-and-missing-values.SERIE: the objective at the listed estimates.
+usq = [26041, 29980, 31774, 28026, 22769, 26648, 28686, 26519, 23592, 26813, 27998, 24660,
+       22945, 25493, 27294, 25009, 22475, 26295, 28241, 25911, 22519, 26741, 29421, 26943]
+y = np.log(np.array(usq, float))
+print("USACCQ objective at -1.0654 0.088205 -0.21912: %.10g" % objective(y, [-1.0654, 0.088205, -0.21912], 0, 0, 2, 1, 4, 2, 1, True))
+usm = [26301.95, None, 31829.44, 27891.54, 22844.17, 26673.9, None, 26485.18, None, 26764.14, None, 24583.8,
+       22903.75, 25464.78, None, None, 22632.12, 26182.57, 28256.53, 25655.25, 22689.23, None, 29486.98, None]
+y = np.array([np.nan if a is None else np.log(a) for a in usm])
+print("USACCDEA objective at -0.83946 -0.95143: %.10g" % objective(y, [-0.83946, -0.95143], 0, 0, 1, 1, 4, 1, 1, True))
