@@ -18,6 +18,20 @@ constexpr int kCholesCapacity = 64;
 
 common::Vec<double, kCholesCapacity> inv_diag;
 
+// Work of semidefinite_factor: the matrix and its Schur complements, the
+// rows of the pivoted factor, the permutation.
+common::Mat<double, kCholesCapacity, kCholesCapacity> schur;
+common::Mat<double, kCholesCapacity, kCholesCapacity> rows_of_factor;
+common::Vec<int, kCholesCapacity> pivot_of;
+
+bool too_large(int n) {
+    if (n <= kCholesCapacity) return false;
+    auto& u = common::units();
+    u.write_line(unit::listing, common::list_directed({"CHECK MEMORY CONSTRAINTS "}));
+    u.write_line(unit::listing, common::list_directed({"N IN CHOLES=", n, " GT ", kCholesCapacity}));
+    return true;
+}
+
 // Whether the entries i+1..n of column i of the matrix still to be factored
 // are at most tol in magnitude once the columns 1..i-1 of the factor are
 // taken out.
@@ -35,11 +49,7 @@ bool negligible_column(int i, int n, double tol) {
 int CHOLES(int n) {
     auto& S = ARMAPOLY.COV;
     auto& u = common::units();
-    if (n > kCholesCapacity) {
-        u.write_line(unit::listing, common::list_directed({"CHECK MEMORY CONSTRAINTS "}));
-        u.write_line(unit::listing, common::list_directed({"N IN CHOLES=", n, " GT ", kCholesCapacity}));
-        return kCholesTooLarge;
-    }
+    if (too_large(n)) return kCholesTooLarge;
 
     // The state covariance of an ARMA part that fills fewer positions than
     // the differencing adds is only semidefinite: rows beyond the ARMA part's
@@ -92,6 +102,88 @@ int CHOLES(int n) {
     for (int i = 1; i <= n - 1; ++i)
         for (int j = i + 1; j <= n; ++j) S(i, j) = S(j, i);
     return result;
+}
+
+int semidefinite_factor(int n) {
+    auto& P = ARMAPOLY.COV;
+    if (too_large(n)) return kCholesTooLarge;
+    auto& A = schur;
+    auto& R = rows_of_factor;
+    auto& perm = pivot_of;
+    double scale = 0.0;
+    for (int j = 1; j <= n; ++j) {
+        perm(j) = j;
+        for (int i = 1; i <= j; ++i) A(i, j) = A(j, i) = P(i, j);
+        scale = std::max(scale, std::fabs(P(j, j)));
+    }
+    const double eps = std::numeric_limits<double>::epsilon();
+    const double stop = n * eps * scale;
+    // What a semidefinite matrix can leave after the stop: its rounding, or
+    // the -1e-10 of unit scale that CHOLES lets pass.
+    const double allowed = std::max(64.0 * stop, 1e-10 * scale);
+
+    // Pivoted outer-product Cholesky: row k of R from the pivot column of
+    // the k-th Schur complement, which then loses that column.
+    int rank = 0;
+    for (int k = 1; k <= n; ++k) {
+        int best = k;
+        for (int j = k + 1; j <= n; ++j)
+            if (A(j, j) > A(best, best)) best = j;
+        if (!(A(best, best) > stop)) break;
+        if (best != k) {
+            std::swap(perm(k), perm(best));
+            for (int i = 1; i <= n; ++i) std::swap(A(i, k), A(i, best));
+            for (int j = 1; j <= n; ++j) std::swap(A(k, j), A(best, j));
+            for (int i = 1; i < k; ++i) std::swap(R(i, k), R(i, best));
+        }
+        const double d = std::sqrt(A(k, k));
+        R(k, k) = d;
+        for (int j = k + 1; j <= n; ++j) R(k, j) = A(k, j) / d;
+        for (int j = k + 1; j <= n; ++j)
+            for (int i = k + 1; i <= n; ++i) A(i, j) -= R(k, i) * R(k, j);
+        rank = k;
+    }
+    for (int j = rank + 1; j <= n; ++j)
+        for (int i = rank + 1; i <= n; ++i)
+            if (!(std::fabs(A(i, j)) <= allowed)) {
+                auto& u = common::units();
+                u.write_line(unit::listing, common::list_directed({"MATRIX U IS NOT POSITIVE DEFINITE"}));
+                u.write_line(unit::listing, common::list_directed({"PROBLEMS IN CHOLES"}));
+                return kCholesFailed;
+            }
+
+    // M = R Pi' (rank x n, columns in the order of the states), then
+    // Householder reflections from the left: Q'M = U, upper trapezoidal.
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) P(i, j) = 0.0;
+    for (int k = 1; k <= n; ++k)
+        for (int i = 1; i <= std::min(k, rank); ++i) P(i, perm(k)) = R(i, k);
+    for (int k = 1; k <= std::min(rank, n); ++k) {
+        double norm = 0.0;
+        for (int i = k; i <= rank; ++i) norm = std::hypot(norm, P(i, k));
+        if (norm == 0.0) continue;
+        const double alpha = P(k, k) > 0.0 ? -norm : norm;
+        // v = x - alpha e1, H = I - 2 v v' / v'v; v'v = 2 norm (norm + |x1|).
+        const double v1 = P(k, k) - alpha;
+        const double vv = 2.0 * norm * (norm + std::fabs(P(k, k)));
+        for (int j = k + 1; j <= n; ++j) {
+            double s = v1 * P(k, j);
+            for (int i = k + 1; i <= rank; ++i) s += P(i, k) * P(i, j);
+            const double c = 2.0 * s / vv;
+            P(k, j) -= c * v1;
+            for (int i = k + 1; i <= rank; ++i) P(i, j) -= c * P(i, k);
+        }
+        P(k, k) = alpha;
+        for (int i = k + 1; i <= rank; ++i) P(i, k) = 0.0;
+    }
+    // A non-negative diagonal (a row's sign does not change U'U), and U' in
+    // the strict lower triangle.
+    for (int i = 1; i <= rank; ++i)
+        if (P(i, i) < 0.0)
+            for (int j = i; j <= n; ++j) P(i, j) = -P(i, j);
+    for (int j = 1; j <= n; ++j)
+        for (int i = j + 1; i <= n; ++i) P(i, j) = P(j, i);
+    return rank == n ? kCholesOk : kCholesSingular;
 }
 
 bool UPDATE(double& D, double& E, double F) {

@@ -29,6 +29,27 @@ inline constexpr int kCholesTooLarge = 3;      // n beyond the 64 the routine ho
 // nothing and gives kCholesTooLarge.
 [[nodiscard]] int CHOLES(int n);
 
+// The upper triangular factor U, U'U = P, of the leading n x n block of the
+// state covariance P in ARMAPOLY.COV (read from the upper triangle, diagonal
+// included), formed so that it holds for a P that is singular or nearly so.
+// The state covariance of a model with small moving-average coefficients has
+// pivots of the order of the coefficients' powers (theta^(2k)), which are
+// lost to rounding, so that CHOLES meets a pivot at or below zero and stops.
+// Here the Cholesky factorisation takes the largest remaining diagonal
+// element as its pivot and ends when that is within rounding of zero
+// (n eps max P(i,i)): R'R = Pi' P Pi, R of k <= n rows, is exact to rounding,
+// and Householder reflections bring R Pi' back to upper triangular form,
+// U = Q'R Pi' with a non-negative diagonal (rows k+1 .. n of U are zero).
+// Leaves U in the upper triangle and U' in the strict lower triangle, as
+// CHOLES does.
+//   n  in  order of the matrix, 1 .. 64
+// Returns kCholesOk for full rank, kCholesSingular when U has zero rows,
+// kCholesFailed when the part left after the stop is not zero to rounding
+// (P is not semidefinite: "MATRIX U IS NOT POSITIVE DEFINITE" and
+// "PROBLEMS IN CHOLES" in the listing, P partly overwritten), and
+// kCholesTooLarge as CHOLES does (with its message).
+[[nodiscard]] int semidefinite_factor(int n);
+
 // UPDATE: multiplies the running product D * 2^E by F and renormalises it so
 // that 1/16 <= |D| < 1 (E changes in steps of 4). The users start from
 // D = 1, E = 0. A product that is 0 or not finite has no such form: D and E

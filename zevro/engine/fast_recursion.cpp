@@ -11,6 +11,7 @@
 #include "zevro/engine/cholesky.hpp"
 #include "zevro/engine/conditional_residuals.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/engine/filter_end.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/engine/seasonal_lag_sums.hpp"
 
@@ -26,53 +27,6 @@ inline double& state(int k, int c) { return ARMAPOLY.COV(k, c); }
 
 inline int data_offset() { return std::max(MODELDIMS.ICONCE, MODELDIMS.NREGCOL) + 1; }
 inline int columns() { return MODELDIMS.ICONCE + 1; }
-
-// R(i, j), i <= j, of the n-column factor that HOUS packs by diagonals.
-inline double factor(int i, int j, int n) {
-    const int d = j - i;
-    return OUTLWORK.WORK(i + d * n - d * (d - 1) / 2);
-}
-
-common::Mat<double, 64, 64> indicator_factor;
-
-// Multiplies D1 * 2^D2 by |X'X|, X the standardised indicator columns of the
-// missing observations beyond the differencing degree d: with them as
-// regressors, |Sigma| |X'X| is the determinant of the covariance of the
-// observed values (those within the first d are parameters and add nothing).
-// Indicator i (concentrated column IMEAN + i) belongs to observation
-// IMISSOBS(nm+1-i). X'X is the Gram matrix of those columns of the factor R
-// of all nCon columns, which Givens rotations triangularise here. When the
-// indicators lead, this is the product of their squared pivots; with the mean
-// in front, neither the mean's pivot nor the pivots of the indicators after
-// it (the indicators with the mean projected out) give the determinant.
-bool missing_indicator_determinant(int nCon, double& D1, double& D2) {
-    const int nm = MODELDIMS.NMISSR;
-    const int k0 = MODELDIMS.IMEAN;
-    const int d = DIFFSPEC.NDEG;
-    auto& B = indicator_factor;
-    int ns = 0, rows = 0;
-    for (int i = 1; i <= nm; ++i) {
-        if (MISSREG.IMISSOBS(nm + 1 - i) <= d) continue;
-        const int j = k0 + i;  // its concentrated column
-        ++ns;
-        for (int row = 1; row <= nCon; ++row) B(row, ns) = row <= j ? factor(row, j, nCon) : 0.0;
-        rows = std::max(rows, j);
-    }
-    for (int s = 1; s <= ns; ++s)
-        for (int i = s + 1; i <= rows; ++i) {
-            const double a = B(s, s), b = B(i, s);
-            if (b == 0.0) continue;
-            const double h = std::hypot(a, b), c = a / h, sn = b / h;
-            for (int col = s; col <= ns; ++col) {
-                const double u = B(s, col), v = B(i, col);
-                B(s, col) = c * u + sn * v;
-                B(i, col) = c * v - sn * u;
-            }
-        }
-    for (int s = 1; s <= ns; ++s)
-        if (!UPDATE(D1, D2, B(s, s) * B(s, s))) return false;
-    return true;
-}
 
 // The moving-average loop (p = 0, r = q+1): the general step restricted to
 // the positions that the multiplicative structure theta(B) Theta(B^MQ) can

@@ -21,53 +21,6 @@ namespace zevro {
 
 namespace {
 
-common::Mat<double, 64, 64> indicator_columns;
-
-// R(i, j), i <= j, of the nc-column factor that HOUS packs by diagonals.
-inline double factor(int i, int j, int nc) {
-    const int d = j - i;
-    return OUTLWORK.WORK(i + d * nc - d * (d - 1) / 2);
-}
-
-// Multiplies D1 * 2^D2 by |X'X|, X the standardised indicator columns of the
-// missing observations beyond the differencing degree d; with the missing
-// observations as regressors |Sigma| |X' Sigma^-1 X| is the determinant of
-// the covariance of the observed values (those within the first d add
-// nothing). Indicator i is concentrated column IMEAN + i and belongs to
-// observation IMISSOBS(nm+1-i). X'X is the Gram matrix of those columns of R;
-// when the mean comes first they are not a leading block, so their Gram
-// matrix is triangularised here (Givens rotations) instead of taking the
-// diagonal of R.
-bool indicator_determinant(int nc, double& D1, double& D2) {
-    const ModelDims& md = MODELDIMS;
-    const int nm = md.NMISSR;
-    const int d = DIFFSPEC.NDEG;
-    auto& B = indicator_columns;
-    int ns = 0, rows = 0;
-    for (int i = 1; i <= nm; ++i) {
-        if (MISSREG.IMISSOBS(nm + 1 - i) <= d) continue;
-        const int j = md.IMEAN + i;
-        if (j > nc) continue;
-        ++ns;
-        for (int row = 1; row <= nc; ++row) B(row, ns) = row <= j ? factor(row, j, nc) : 0.0;
-        rows = std::max(rows, j);
-    }
-    for (int s = 1; s <= ns; ++s)
-        for (int i = s + 1; i <= rows; ++i) {
-            const double a = B(s, s), b = B(i, s);
-            if (b == 0.0) continue;
-            const double h = std::hypot(a, b), co = a / h, si = b / h;
-            for (int col = s; col <= ns; ++col) {
-                const double u = B(s, col), v = B(i, col);
-                B(s, col) = co * u + si * v;
-                B(i, col) = co * v - si * u;
-            }
-        }
-    for (int s = 1; s <= ns; ++s)
-        if (!UPDATE(D1, D2, B(s, s) * B(s, s))) return false;
-    return true;
-}
-
 void message(const char* text) { common::units().write_line(unit::listing, common::list_directed({text})); }
 
 // The observations that cannot be estimated without the free parameters
@@ -110,6 +63,59 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
 
 }  // namespace
 
+namespace {
+common::Mat<double, 64, 64> indicator_gram_factor;
+
+// R(i, j), i <= j, of the nc-column factor that HOUS packs by diagonals.
+inline double packed_factor(int i, int j, int nc) {
+    const int d = j - i;
+    return OUTLWORK.WORK(i + d * nc - d * (d - 1) / 2);
+}
+}  // namespace
+
+int mean_columns_before_indicators() {
+    const ModelDims& md = MODELDIMS;
+    // A search that concentrates the regression sets IMEAN and NREGCOL aside
+    // (NREGSAVE keeps the column count IMEAN + IREG, IREG stays): the mean's
+    // column is then told from the counts. With indicators among the columns
+    // NREGCOL is 0 only while they are set aside.
+    if (md.IMEAN > 0 || md.NREGCOL > 0) return md.IMEAN;
+    return std::clamp(SERIESID.NREGSAVE - md.IREG, 0, 1);
+}
+
+bool missing_indicator_determinant(int nc, double& D1, double& D2) {
+    const ModelDims& md = MODELDIMS;
+    const int nm = md.NMISSR;
+    const int d = DIFFSPEC.NDEG;
+    const int k0 = mean_columns_before_indicators();
+    auto& B = indicator_gram_factor;
+    int ns = 0, rows = 0;
+    for (int i = 1; i <= nm; ++i) {
+        if (MISSREG.IMISSOBS(nm + 1 - i) <= d) continue;
+        const int j = k0 + i;  // its concentrated column
+        if (j > nc) continue;
+        ++ns;
+        for (int row = 1; row <= nc; ++row) B(row, ns) = row <= j ? packed_factor(row, j, nc) : 0.0;
+        rows = std::max(rows, j);
+    }
+    // X'X = B'B: Givens rotations reduce B to triangular form, whose squared
+    // pivots multiply to the determinant.
+    for (int s = 1; s <= ns; ++s)
+        for (int i = s + 1; i <= rows; ++i) {
+            const double a = B(s, s), b = B(i, s);
+            if (b == 0.0) continue;
+            const double h = std::hypot(a, b), co = a / h, si = b / h;
+            for (int col = s; col <= ns; ++col) {
+                const double u = B(s, col), v = B(i, col);
+                B(s, col) = co * u + si * v;
+                B(i, col) = co * v - si * u;
+            }
+        }
+    for (int s = 1; s <= ns; ++s)
+        if (!UPDATE(D1, D2, B(s, s) * B(s, s))) return false;
+    return true;
+}
+
 bool FILCON(double& D1, double& D2, common::VecRef<double> E, int ne, double& FACT, double& S, int w0) {
     const ModelDims& md = MODELDIMS;
     auto& W = WORKMAT;
@@ -125,7 +131,7 @@ bool FILCON(double& D1, double& D2, common::VecRef<double> E, int ne, double& FA
     HOUS(n, nc, 0, flag);
 
     if (md.IMISSR == 1 && DIFFSPEC.ICDET == 1) {
-        if (!indicator_determinant(nc, D1, D2)) return false;
+        if (!missing_indicator_determinant(nc, D1, D2)) return false;
         const int d = DIFFSPEC.NDEG;
         int initial = 0;
         for (int i = 1; i <= std::min(d, kMaxObs); ++i) {

@@ -6,6 +6,25 @@
 
 namespace zevro {
 
+// The number of concentrated columns in front of the indicators of the
+// missing observations: 1 when the model has a mean, else 0. The columns
+// stand as the mean, the indicators (latest observation first), then the
+// other regressors; a search that concentrates the regression has set
+// MODELDIMS.IMEAN aside, and the count is then read from SERIESID.NREGSAVE.
+[[nodiscard]] int mean_columns_before_indicators();
+
+// Multiplies the determinant D1 * 2^D2 by |X'X|, X the standardised
+// indicator columns of the missing observations beyond the differencing
+// degree d among the nc concentrated columns, whose factor R HOUS has left
+// packed by diagonals in OUTLWORK.WORK. With the missing observations as
+// regressors |Sigma| |X' Sigma^-1 X| is the determinant of the covariance of
+// the observed values (those within the first d are parameters and add
+// nothing). X'X is the Gram matrix of the indicators' columns of R, which are
+// a leading block only without a mean; with the mean in front neither the
+// leading pivots nor those of the indicators with the mean projected out give
+// it. Returns false when UPDATE refuses a factor (zero or not finite).
+[[nodiscard]] bool missing_indicator_determinant(int nc, double& D1, double& D2);
+
 // FILCON: in a likelihood pass (INTERP 0, NPRED 0) with nc = ICONCE > 0,
 // the generalised least-squares regression of the standardised innovations
 // on those of the concentrated columns.

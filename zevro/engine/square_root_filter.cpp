@@ -83,10 +83,12 @@ bool FILRAC(common::VecRef<const double> psi, common::VecRef<double> E, common::
     if (interp && (r + 2 + nc > kMaxCols || w0 + md.NSKIP > kMaxRows)) return false;
 
     // Start: U with U'U the covariance of the state of the differenced
-    // process, then U := U Lambda, Lambda(q,j) = pi(j-q) the upper Toeplitz
+    // process (a factorisation that holds for a singular or nearly singular
+    // covariance: small moving averages give pivots of the order theta^(2k),
+    // which a plain Cholesky factorisation loses), then U := U Lambda, Lambda(q,j) = pi(j-q) the upper Toeplitz
     // matrix of 1/delta(B), so that U'U = L Sigma L'.
     double D1 = 1.0, D2 = 0.0;
-    const int chol = CHOLES(r);
+    const int chol = semidefinite_factor(r);
     if (chol == kCholesFailed || chol == kCholesTooLarge) return false;
     if (d > 0) {
         const auto& pi = DIFFSPEC.INV;

@@ -10,8 +10,9 @@ namespace zevro {
 // 2, 3 and 4). The same model and results as KALNOR without extra states:
 // state a of r = NRDIM elements in POLYWORK (predicted for observation d+1 on
 // entry, d = DIFFSPEC.NDEG), covariance U'U with U upper triangular in
-// ARMAPOLY.COV, from the Cholesky factor of MCOVIN's covariance times the
-// upper Toeplitz matrix of 1/delta(B). Each step drops the first row of U for
+// ARMAPOLY.COV, from the factor of MCOVIN's covariance (semidefinite_factor,
+// which holds where that covariance is singular or nearly so, as for small
+// moving-average coefficients) times the upper Toeplitz matrix of 1/delta(B). Each step drops the first row of U for
 // an observed value (measurement update) and triangularises the stack of the
 // noise loading psi over U T' by one banded Householder reduction (HOUS).
 //   psi    in   r entries: the psi-weights, psi(1) = 1
@@ -40,8 +41,8 @@ namespace zevro {
 // modelling path left in rows 1 .. nc, columns w0+1 .. w0+nc is kept in the
 // trailing nc x nc corner of WORKMAT while the loop runs and ends in rows and
 // columns 1 .. nc.
-// Returns false when the pass must be rejected: a covariance that CHOLES
-// cannot factorise, a zero or non-finite prediction variance, a determinant
+// Returns false when the pass must be rejected: a covariance that is not
+// semidefinite, a zero or non-finite prediction variance, a determinant
 // that cannot be formed, no observation used, extra aggregation states (which
 // this filter does not carry: the Kalman filter serves aggregated series), or
 // a model beyond the work areas (r above 64, w0 + nc above 64, records wider

@@ -1,6 +1,6 @@
 # Reference values of the quarterly USAccDeaths sums with 8 missing values
 # (trace-and-missing-values.SERIE, series USACCDEA), airline model in logs
-# with a mean at the MA estimates the program lists (-0.79067, -0.96605):
+# with a mean at the MA estimates the program lists (-0.83946, -0.95143):
 # generalised least squares on the differenced series with the missing
 # observations as additive-outlier regressors, the MA(5) covariance exact.
 # Prints the mean and each interpolation with its standard error and level.
@@ -16,7 +16,7 @@ X = [np.ones(len(w))]
 for i in miss:
     e = np.zeros(n); e[i] = 1.0; X.append(diff(e))
 X = np.array(X).T
-th, Th = -0.79067, -0.96605
+th, Th = -0.83946, -0.95143
 ma = np.zeros(6); ma[0]=1; ma[1]=th; ma[4]=Th; ma[5]=th*Th
 m = len(w)
 g = [sum(ma[k]*ma[k+h] for k in range(6-h)) for h in range(6)]

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
@@ -225,6 +227,110 @@ TEST_F(CholeskyTest, HtsighSumsTheLeadingBlock) {
     zevro::MODELDIMS.NXSTATE = 2;
     // 11+12+13 + 21+22+23 + 31+32+33
     EXPECT_EQ(zevro::HTSIGH(), 198.0);
+}
+
+// U'U = P to rounding for the factor that semidefinite_factor leaves: U upper
+// triangular with a non-negative diagonal, U' in the strict lower triangle.
+void expect_factor_of(const std::vector<std::vector<double>>& p, double tol) {
+    const int n = static_cast<int>(p.size());
+    const auto& U = ARMAPOLY.COV;
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_GE(U(i, i), 0.0) << i;
+        for (int j = 1; j < i; ++j) EXPECT_EQ(U(i, j), U(j, i)) << i << "," << j;
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            double s = 0.0;
+            for (int k = 1; k <= std::min(i, j); ++k) s += U(k, i) * U(k, j);
+            EXPECT_NEAR(s, p[i - 1][j - 1], tol) << i << "," << j;
+        }
+}
+
+// The state covariance of the differenced airline model, a pure moving
+// average theta(B) Theta(B^12) of degree 13 (r = 14 states): P(i,j) =
+// sum_k theta(i-1+k) theta(j-1+k), the Hankel matrix H(i,k) = theta(i-1+k)
+// times its transpose. For a small theta its Cholesky pivots are of the order
+// theta^(2k) and lost to rounding.
+std::vector<std::vector<double>> airline_state_covariance(double th, double bth) {
+    std::vector<double> c(14, 0.0);
+    c[0] = 1.0, c[1] = th, c[12] = bth, c[13] = th * bth;
+    std::vector<std::vector<double>> p(14, std::vector<double>(14, 0.0));
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j)
+            for (int k = 0; i + k < 14 && j + k < 14; ++k) p[i][j] += c[i + k] * c[j + k];
+    return p;
+}
+
+TEST_F(CholeskyTest, SemidefiniteFactorOfSmallMovingAverages) {
+    // The coefficient pairs under which CHOLES stops (the square-root
+    // filter then had no start): the factor holds to rounding of P's scale.
+    for (auto [th, bth] : {std::pair{-0.02, -0.3}, std::pair{0.02, 0.3}, std::pair{0.01, -0.6}}) {
+        SCOPED_TRACE(testing::Message() << th << ", " << bth);
+        const auto p = airline_state_covariance(th, bth);
+        load_upper(p);
+        EXPECT_EQ(zevro::CHOLES(14), zevro::kCholesFailed);
+        (void)cap_.listing();
+        load_upper(p);
+        EXPECT_NE(zevro::semidefinite_factor(14), zevro::kCholesFailed);
+        expect_factor_of(p, 8 * 14 * std::numeric_limits<double>::epsilon() * p[0][0]);
+        EXPECT_TRUE(cap_.listing().empty());
+    }
+}
+
+TEST_F(CholeskyTest, SemidefiniteFactorByCases) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<double>> p;
+        int result;
+        std::vector<std::vector<double>> u;  // the factor where it is unique
+    };
+    const double s2 = std::sqrt(2.0);
+    const Case cases[] = {
+        // Hand factors: [[4, 2], [2, 5]] = U'U, U = [[2, 1], [0, 2]] (the
+        // pivot order, 5 first, does not change the unique factor).
+        {"definite", {{4, 2}, {2, 5}}, zevro::kCholesOk, {{2, 1}, {0, 2}}},
+        // a a' + b b', a = (1, 1, 0), b = (1, -1, 0): 2 on the leading
+        // diagonal, the third state without variance: U = [[s2, 0, 0],
+        // [0, s2, 0], 0].
+        {"rank 2 of 3", {{2, 0, 0}, {0, 2, 0}, {0, 0, 0}}, zevro::kCholesSingular, {{s2, 0, 0}, {0, s2, 0}, {0, 0, 0}}},
+        // a a', a = (1, 2, 0, 1) plus b b', b = (0, 1, 1, -1): rank 2 of 4.
+        {"rank 2 of 4", {{1, 2, 0, 1}, {2, 5, 1, 1}, {0, 1, 1, -1}, {1, 1, -1, 2}}, zevro::kCholesSingular, {}},
+        {"zero", {{0, 0}, {0, 0}}, zevro::kCholesSingular, {{0, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zevro::reset_blocks();
+        load_upper(c.p);
+        const int n = static_cast<int>(c.p.size());
+        EXPECT_EQ(zevro::semidefinite_factor(n), c.result);
+        expect_factor_of(c.p, 1e-14);
+        for (std::size_t i = 0; i < c.u.size(); ++i)
+            for (std::size_t j = i; j < c.u.size(); ++j)
+                EXPECT_NEAR(ARMAPOLY.COV(static_cast<int>(i) + 1, static_cast<int>(j) + 1), c.u[i][j], 4e-15);
+        // The rows beyond the rank are zero: here the last one.
+        if (c.result == zevro::kCholesSingular) {
+            EXPECT_EQ(ARMAPOLY.COV(n, n), 0.0);
+        }
+    }
+    EXPECT_TRUE(cap_.listing().empty());
+}
+
+TEST_F(CholeskyTest, SemidefiniteFactorRefusesAnIndefiniteMatrix) {
+    // Eigenvalues 3 and -1 (an inadmissible model's "covariance"): the
+    // messages of CHOLES, and no factor. A negative diagonal alone too.
+    for (const auto& p : {std::vector<std::vector<double>>{{1, 2}, {2, 1}},
+                          std::vector<std::vector<double>>{{1, 0}, {0, -1e-6}}}) {
+        (void)cap_.listing();
+        zevro::reset_blocks();
+        load_upper(p);
+        EXPECT_EQ(zevro::semidefinite_factor(2), zevro::kCholesFailed);
+        EXPECT_EQ(cap_.listing(), (std::vector<std::string>{kNotPd, kProblems}));
+    }
+    (void)cap_.listing();
+    EXPECT_EQ(zevro::semidefinite_factor(65), zevro::kCholesTooLarge);
+    const auto lines = cap_.listing();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " N IN CHOLES= 65  GT  64");
 }
 
 }  // namespace

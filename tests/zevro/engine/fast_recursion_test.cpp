@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "tests/support/listing_capture.hpp"
@@ -265,8 +266,9 @@ TEST_F(FastRecursionTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheO
     const int N = 30, n = N - 1;  // levels, differences
     const std::vector<int> missing = {1, 10, 29};  // 1 lies within the first d, 29 near the end
     const Model m{"ARMA(1,1)", 4, 1, 0, 1, 0, {-0.5, 0.3}, n};
-    for (int imean : {1, 0}) {
-        SCOPED_TRACE(testing::Message() << "IMEAN " << imean);
+    // aside: the mean's column present while the search has set IMEAN aside.
+    for (auto [imean, aside] : {std::pair{1, false}, std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(testing::Message() << "IMEAN " << imean << (aside ? " set aside" : ""));
         Vector y = ref::test_series(N);
         for (int t : missing) y[t - 1] = 0.25;  // the filled value does not matter
         Vector w(n);
@@ -317,6 +319,13 @@ TEST_F(FastRecursionTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheO
 
         load(m, w, X, 2);
         MODELDIMS.IMEAN = imean;
+        if (imean == 1 && aside) {
+            // As the search leaves the counts: the mean and the indicators
+            // concentrated, IMEAN and NREGCOL set aside, NREGSAVE = 1 + IREG.
+            MODELDIMS.IMEAN = 0;
+            MODELDIMS.IREG = 3;
+            zevro::SERIESID.NREGSAVE = 4;
+        }
         MODELDIMS.IMISSR = 1;
         MODELDIMS.NMISSR = 3;
         zevro::DIFFSPEC.ICDET = 1;
@@ -328,7 +337,7 @@ TEST_F(FastRecursionTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheO
         EXPECT_NEAR(FACT_ * residual_ssq(n), fit.objective(), 1e-10 * fit.objective());
         EXPECT_EQ(fit.n, n - 2);
 
-        if (imean == 1) {
+        if (imean == 1 && !aside) {
             // The fixture tells the corrections apart. The likelihood needs
             // |X'X| of the two standardised indicators beyond d alone. With
             // the mean first, the squared pivots of the first two

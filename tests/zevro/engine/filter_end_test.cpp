@@ -15,6 +15,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/units.hpp"
@@ -199,11 +200,22 @@ TEST_F(FilterEndTest, MissingObservationsAsRegressorsGiveTheLikelihoodOfTheObser
         }
     const ref::Matrix C = ref::toeplitz(ref::autocovariances(m.theta(), m.phi(), n), n);
     const ref::Fit fit = ref::gls(ls::submatrix(C, at), yo, {one});
-    for (int ifilt : {3, 1}) {
-        SCOPED_TRACE(ifilt);
+    // aside: the counts as the search leaves them, IMEAN and NREGCOL set
+    // aside and NREGSAVE = 1 + IREG; the mean's column still comes first.
+    for (auto [ifilt, aside] : {std::pair{3, false}, std::pair{1, false}, std::pair{3, true}, std::pair{1, true}}) {
+        SCOPED_TRACE(testing::Message() << "IFILT " << ifilt << (aside ? ", mean set aside" : ""));
         zevro::reset_blocks();
         ls::load_levels(m, y, {Vector(n, 1.0), ind12, ind5}, ifilt);
         MODELDIMS.IMEAN = 1;
+        if (aside) {
+            // The filters read the concentrated columns after the NREGSAVE
+            // columns of the design.
+            MODELDIMS.IMEAN = MODELDIMS.NREGCOL = 0;
+            MODELDIMS.IREG = 2;
+            zevro::SERIESID.NREGSAVE = 3;
+            for (int t = 1; t <= n; ++t)
+                for (int j = 3; j >= 1; --j) zevro::REGMAT(t, 4 + j) = zevro::REGMAT(t, 1 + j);
+        }
         MODELDIMS.IMISSR = 1;
         MODELDIMS.NMISSR = 2;
         zevro::MISSREG.IMISSOBS(1) = 5;
