@@ -62,8 +62,19 @@ void table_heading() {
     listing(" PARAMETER           VALUE          ST. ERROR     T VALUE");
 }
 
+// A finite value in the field Fw.d of the table; a value too wide for it
+// (the standard error of a regressor in small units) takes the places it
+// needs instead of becoming a field of asterisks.
+void fitting_F(common::Record& r, int w, int d, double v) {
+    r.A(common::format_records("(" + common::fitting_fixed(v, w, d) + ")", {v}).front());
+}
+
 // The record pieces shared by the rows of the table.
-void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
+void value_fields(common::Record& r, double v, double se) {
+    r.G(11, 5, v).A("    (");
+    fitting_F(r, 12, 5, se);
+    r.A(")");
+}
 
 constexpr const char* kNotFullRank =
     "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED";
@@ -74,7 +85,7 @@ constexpr const char* kNotFullRank =
 bool t_defined(double se) { return se > 0.0 && std::isfinite(se); }
 double t_value(double v, double se) { return t_defined(se) ? v / se : 0.0; }
 void t_field(common::Record& r, double se, double t) {
-    if (t_defined(se)) r.F(8, 2, t);
+    if (t_defined(se)) fitting_F(r, 8, 2, t);
     else r.A("   UNDEF");
 }
 
@@ -141,24 +152,9 @@ void covariance(int nc, double s2) {
         for (int i = 1; i <= nc; ++i) W(i, c) = W(i, nc + c);
 }
 
-// A pivot of R that is negligible against the largest: its column lies in the
-// span of the columns before it (to rounding), and the design is not of full
-// column rank.
-bool negligible_pivot(double r, double largest) { return !(std::fabs(r) > 1e-10 * largest); }
-
-// The largest modulus among the pivots R(1 .. nc).
-double largest_pivot(int nc) {
-    const auto& R = OUTLWORK.WORK;
-    double largest = 0.0;
-    for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
-    return largest;
-}
-
 bool has_negligible_pivot(int nc) {
-    const auto& R = OUTLWORK.WORK;
-    const double largest = largest_pivot(nc);
     for (int i = 1; i <= nc; ++i)
-        if (negligible_pivot(R(i), largest)) return true;
+        if (negligible_pivot(i, nc)) return true;
     return false;
 }
 
@@ -179,20 +175,15 @@ void rank_deficient_estimates(common::VecRef<const double> Y, double SSQ, common
     const auto& R = OUTLWORK.WORK;
     const int nc = md.ICONCE;
     auto T = [&](int i, int j) { return i <= j ? R(packed(i, j, nc)) : 0.0; };
-    const double largest = largest_pivot(nc);
     common::Vec<int, kWorkColumns> left_out;
     auto& undetermined = undetermined_in_last_pass;
     for (int i = 1; i <= nc; ++i) {
-        left_out(i) = negligible_pivot(R(i), largest) ? 1 : 0;
+        left_out(i) = negligible_pivot(i, nc) ? 1 : 0;
         undetermined(i) = 2 * left_out(i);
         b(i) = 0.0;
         t(i) = 0.0;
     }
-    auto column_norm = [&](int j) {
-        double s = 0.0;
-        for (int k = 1; k <= j; ++k) s += T(k, j) * T(k, j);
-        return std::sqrt(s);
-    };
+    auto column_norm = [&](int j) { return factor_column_norm(j, nc); };
 
     // For each column j left out, the null vector v of R with v(j) = 1 and 0
     // at the other columns left out: column j = -sum v(i) column i. Column i
