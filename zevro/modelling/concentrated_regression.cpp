@@ -118,38 +118,33 @@ void outlier_row(int i, double v, double se, double t, bool short_form) {
     listing(r.str());
 }
 
-// C = s2 (R'R)^-1 into WORKMAT rows and columns 1 .. nc, with R unpacked
-// from the work vector. With two or more parameters R'R is factorised once
-// and solved for each unit vector; the rows of C are gathered in columns
-// nc+1 .. 2nc while the factor still occupies columns 1 .. nc.
+// C = s2 (R'R)^-1 = s2 R^-1 R^-T into WORKMAT rows and columns 1 .. nc, with
+// R unpacked from the work vector. R^-1 is formed by back substitution in
+// columns nc+1 .. 2nc. Working on R itself rather than on R'R keeps the
+// condition of the design, not its square: the columns of R^-1 rescale with
+// the regressors, so a regressor in units far from the others leaves the
+// covariance of the others as it is and its own rescaled, and the matrix
+// stays symmetric. The factor in the work vector is left as it is.
 void covariance(int nc, double s2) {
     auto& W = WORKMAT;
     const auto& R = OUTLWORK.WORK;
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= j; ++i) W(i, j) = R(packed(i, j, nc));
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= j; ++i) {
-            double s = 0.0;
-            for (int k = 1; k <= i; ++k) s += W(k, i) * W(k, j);
-            W(i, nc + j) = s;
-        }
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= nc; ++i) W(i, j) = i <= j ? W(i, nc + j) : W(j, nc + i);
-    if (nc == 1) {
-        W(1, 1) = s2 / W(1, 1);
-        return;
-    }
-    int band = nc;
-    HOUS(nc, nc, 1, band);
-    common::Vec<double, kWorkColumns> v;
+    auto T = [&](int i, int j) { return R(packed(i, j, nc)); };
     for (int j = 1; j <= nc; ++j) {
-        v.fill(0.0);
-        v(j) = 1.0;
-        SOLSAH(nc, nc, v);
-        for (int c = 1; c <= nc; ++c) W(j, nc + c) = s2 * v(c);
+        W(j, nc + j) = 1.0 / T(j, j);
+        for (int i = j - 1; i >= 1; --i) {
+            double s = 0.0;
+            for (int k = i + 1; k <= j; ++k) s += T(i, k) * W(k, nc + j);
+            W(i, nc + j) = -s / T(i, i);
+        }
+        for (int i = j + 1; i <= nc; ++i) W(i, nc + j) = 0.0;
     }
-    for (int c = 1; c <= nc; ++c)
-        for (int i = 1; i <= nc; ++i) W(i, c) = W(i, nc + c);
+    for (int i = 1; i <= nc; ++i)
+        for (int j = i; j <= nc; ++j) {
+            double s = 0.0;
+            for (int k = j; k <= nc; ++k) s += W(i, nc + k) * W(j, nc + k);
+            W(i, j) = s2 * s;
+            W(j, i) = W(i, j);
+        }
 }
 
 bool has_negligible_pivot(int nc) {
