@@ -108,7 +108,7 @@ void column_scale(const double* x, int n, double& amax, double& sigma2) {
     sigma2 = ss;
 }
 
-// Position of R(i, j), i < j, in the packed triangle of an n-column factor.
+// Position of R(i, j), i <= j, in the packed triangle of an n-column factor.
 inline int packed(int i, int j, int n) {
     const int d = j - i;
     return i + d * n - d * (d - 1) / 2;
@@ -140,7 +140,11 @@ void HOUS(int m, int n, int mode, int& band) {
             continue;
         }
         if (amax >= kHousScaleLimit) {
-            common::units().write_line(unit::listing, common::list_directed({"SCALE IN HOUSHOLDER: ", amax}));
+            // A column that has overflowed has no scale to print.
+            common::units().write_line(unit::listing,
+                                       std::isfinite(amax)
+                                           ? common::list_directed({"SCALE IN HOUSHOLDER: ", amax})
+                                           : common::list_directed({"SCALE IN HOUSHOLDER: ", "NOT FINITE"}));
             band = 1;
             return;
         }
@@ -197,6 +201,23 @@ void HOUS(int m, int n, int mode, int& band) {
         reflect_columns(k, k + 1, m, k + 1, n, b, [&](int c, double t) { W(k, c) = t * u1; });
         for (int i = k + 1; i <= m; ++i) W(i, k) = b * u1 * W(i, k);
     }
+}
+
+double factor_column_norm(int j, int n) {
+    const auto& R = OUTLWORK.WORK;
+    double amax = 0.0;
+    for (int k = 1; k <= j; ++k) amax = std::max(amax, std::fabs(R(packed(k, j, n))));
+    if (!(amax > 0.0) || !std::isfinite(amax)) return amax;
+    double s = 0.0;
+    for (int k = 1; k <= j; ++k) {
+        const double u = R(packed(k, j, n)) / amax;
+        s += u * u;
+    }
+    return amax * std::sqrt(s);
+}
+
+bool negligible_pivot(int j, int n) {
+    return !(std::fabs(OUTLWORK.WORK(j)) > kRankTolerance * factor_column_norm(j, n));
 }
 
 void SOLSAH(int m, int n, common::VecRef<double> b) {

@@ -28,8 +28,9 @@ namespace zevro {
 //                 j .. min(j+K, m). out: 0, or 1 when a column was negligible
 //                 (largest modulus <= 1e-30: R(j,j) = beta_j = 0, the column
 //                 is skipped), a column too large (>= 1e30: the listing record
-//                 "SCALE IN HOUSHOLDER: " with the value, and an immediate
-//                 return), or, in mode 1 with m = n, |R(n,n)| <= 1e-30 (R(n,n)
+//                 "SCALE IN HOUSHOLDER: " with the value, or with the words
+//                 "NOT FINITE" for a column that has overflowed, and an
+//                 immediate return), or, in mode 1 with m = n, |R(n,n)| <= 1e-30 (R(n,n)
 //                 then set to 0).
 // A square system reflects only its first n-1 columns. The columns are not
 // rescaled; the largest modulus serves only the two tests.
@@ -37,6 +38,27 @@ void HOUS(int m, int n, int mode, int& band);
 
 // The column scale from which HOUS gives up ("SCALE IN HOUSHOLDER: ").
 inline constexpr double kHousScaleLimit = 1e30;
+
+// The rank test of a least-squares design after HOUS on n columns, read from
+// the packed factor R in OUTLWORK.WORK. Pivot R(j,j) is the norm of what is
+// left of column j once its projection on columns 1 .. j-1 is taken away;
+// against the norm of column j itself (the norm of column j of R, which the
+// reflections preserve) it is the sine of the angle between the column and
+// their span. The pivot is negligible when that ratio is at most
+// kRankTolerance: column j lies in the span of the columns before it (to
+// rounding) and the design is not of full column rank. A ratio within one
+// column does not depend on the units of any column, so a regressor measured
+// in units far from the others is judged as in units of 1. A column that
+// vanishes (norm 0) and a pivot that is not a number are negligible.
+//   j  in  the column, 1 .. n
+//   n  in  the columns of the factor, 1 .. 64
+inline constexpr double kRankTolerance = 1e-10;
+bool negligible_pivot(int j, int n);
+
+// The norm of column j of the packed n-column factor R in OUTLWORK.WORK
+// (the norm of column j of the matrix that HOUS factorised), formed without
+// overflow for columns in large units.
+double factor_column_norm(int j, int n);
 
 // SOLSAH: after HOUS in mode 1 on n columns, replaces b(1 .. n) by the least-
 // squares solution of A x = b; b(n+1 .. m) are unchanged. m may be smaller

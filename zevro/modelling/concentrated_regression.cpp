@@ -62,8 +62,19 @@ void table_heading() {
     listing(" PARAMETER           VALUE          ST. ERROR     T VALUE");
 }
 
+// A finite value in the field Fw.d of the table; a value too wide for it
+// (the standard error of a regressor in small units) takes the places it
+// needs instead of becoming a field of asterisks.
+void fitting_F(common::Record& r, int w, int d, double v) {
+    r.A(common::format_records("(" + common::fitting_fixed(v, w, d) + ")", {v}).front());
+}
+
 // The record pieces shared by the rows of the table.
-void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").F(12, 5, se).A(")"); }
+void value_fields(common::Record& r, double v, double se) {
+    r.G(11, 5, v).A("    (");
+    fitting_F(r, 12, 5, se);
+    r.A(")");
+}
 
 constexpr const char* kNotFullRank =
     "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED";
@@ -74,7 +85,7 @@ constexpr const char* kNotFullRank =
 bool t_defined(double se) { return se > 0.0 && std::isfinite(se); }
 double t_value(double v, double se) { return t_defined(se) ? v / se : 0.0; }
 void t_field(common::Record& r, double se, double t) {
-    if (t_defined(se)) r.F(8, 2, t);
+    if (t_defined(se)) fitting_F(r, 8, 2, t);
     else r.A("   UNDEF");
 }
 
@@ -107,58 +118,38 @@ void outlier_row(int i, double v, double se, double t, bool short_form) {
     listing(r.str());
 }
 
-// C = s2 (R'R)^-1 into WORKMAT rows and columns 1 .. nc, with R unpacked
-// from the work vector. With two or more parameters R'R is factorised once
-// and solved for each unit vector; the rows of C are gathered in columns
-// nc+1 .. 2nc while the factor still occupies columns 1 .. nc.
+// C = s2 (R'R)^-1 = s2 R^-1 R^-T into WORKMAT rows and columns 1 .. nc, with
+// R unpacked from the work vector. R^-1 is formed by back substitution in
+// columns nc+1 .. 2nc. Working on R itself rather than on R'R keeps the
+// condition of the design, not its square: the columns of R^-1 rescale with
+// the regressors, so a regressor in units far from the others leaves the
+// covariance of the others as it is and its own rescaled, and the matrix
+// stays symmetric. The factor in the work vector is left as it is.
 void covariance(int nc, double s2) {
     auto& W = WORKMAT;
     const auto& R = OUTLWORK.WORK;
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= j; ++i) W(i, j) = R(packed(i, j, nc));
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= j; ++i) {
-            double s = 0.0;
-            for (int k = 1; k <= i; ++k) s += W(k, i) * W(k, j);
-            W(i, nc + j) = s;
-        }
-    for (int j = 1; j <= nc; ++j)
-        for (int i = 1; i <= nc; ++i) W(i, j) = i <= j ? W(i, nc + j) : W(j, nc + i);
-    if (nc == 1) {
-        W(1, 1) = s2 / W(1, 1);
-        return;
-    }
-    int band = nc;
-    HOUS(nc, nc, 1, band);
-    common::Vec<double, kWorkColumns> v;
+    auto T = [&](int i, int j) { return R(packed(i, j, nc)); };
     for (int j = 1; j <= nc; ++j) {
-        v.fill(0.0);
-        v(j) = 1.0;
-        SOLSAH(nc, nc, v);
-        for (int c = 1; c <= nc; ++c) W(j, nc + c) = s2 * v(c);
+        W(j, nc + j) = 1.0 / T(j, j);
+        for (int i = j - 1; i >= 1; --i) {
+            double s = 0.0;
+            for (int k = i + 1; k <= j; ++k) s += T(i, k) * W(k, nc + j);
+            W(i, nc + j) = -s / T(i, i);
+        }
+        for (int i = j + 1; i <= nc; ++i) W(i, nc + j) = 0.0;
     }
-    for (int c = 1; c <= nc; ++c)
-        for (int i = 1; i <= nc; ++i) W(i, c) = W(i, nc + c);
-}
-
-// A pivot of R that is negligible against the largest: its column lies in the
-// span of the columns before it (to rounding), and the design is not of full
-// column rank.
-bool negligible_pivot(double r, double largest) { return !(std::fabs(r) > 1e-10 * largest); }
-
-// The largest modulus among the pivots R(1 .. nc).
-double largest_pivot(int nc) {
-    const auto& R = OUTLWORK.WORK;
-    double largest = 0.0;
-    for (int i = 1; i <= nc; ++i) largest = std::max(largest, std::fabs(R(i)));
-    return largest;
+    for (int i = 1; i <= nc; ++i)
+        for (int j = i; j <= nc; ++j) {
+            double s = 0.0;
+            for (int k = j; k <= nc; ++k) s += W(i, nc + k) * W(j, nc + k);
+            W(i, j) = s2 * s;
+            W(j, i) = W(i, j);
+        }
 }
 
 bool has_negligible_pivot(int nc) {
-    const auto& R = OUTLWORK.WORK;
-    const double largest = largest_pivot(nc);
     for (int i = 1; i <= nc; ++i)
-        if (negligible_pivot(R(i), largest)) return true;
+        if (negligible_pivot(i, nc)) return true;
     return false;
 }
 
@@ -179,20 +170,15 @@ void rank_deficient_estimates(common::VecRef<const double> Y, double SSQ, common
     const auto& R = OUTLWORK.WORK;
     const int nc = md.ICONCE;
     auto T = [&](int i, int j) { return i <= j ? R(packed(i, j, nc)) : 0.0; };
-    const double largest = largest_pivot(nc);
     common::Vec<int, kWorkColumns> left_out;
     auto& undetermined = undetermined_in_last_pass;
     for (int i = 1; i <= nc; ++i) {
-        left_out(i) = negligible_pivot(R(i), largest) ? 1 : 0;
+        left_out(i) = negligible_pivot(i, nc) ? 1 : 0;
         undetermined(i) = 2 * left_out(i);
         b(i) = 0.0;
         t(i) = 0.0;
     }
-    auto column_norm = [&](int j) {
-        double s = 0.0;
-        for (int k = 1; k <= j; ++k) s += T(k, j) * T(k, j);
-        return std::sqrt(s);
-    };
+    auto column_norm = [&](int j) { return factor_column_norm(j, nc); };
 
     // For each column j left out, the null vector v of R with v(j) = 1 and 0
     // at the other columns left out: column j = -sum v(i) column i. Column i

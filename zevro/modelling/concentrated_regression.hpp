@@ -32,8 +32,12 @@ namespace zevro {
 // receives "CHECK MEMORY CONSTRAINTS" whatever the output switch, and X alone
 // is updated. Modes 1 and 2 set ERRTEST.TMU to the t-value of the mean (when
 // IMEAN is 1) and hand the groups of results to USRENTRY (codes 60 .. 81).
+// The covariance is formed from R^-1, so that it rescales with the units of
+// the regressors. The rank test judges each pivot against the norm of its own
+// column (negligible_pivot of the Householder routines), so that a regressor
+// in units far from the others is judged as in units of 1.
 // Modes 1 and 2 refuse the series when the design is not of full column rank
-// (a zero pivot, or a negative or non-finite variance). Mode 0, the quiet
+// (a negligible pivot, or a negative or non-finite variance). Mode 0, the quiet
 // pass of the pretests and of the automatic procedure, never refuses: a
 // parameter that the data do not determine (one that takes part in a linear
 // dependency of the columns) gets the t-value 0, the others their estimates

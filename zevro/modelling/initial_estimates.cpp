@@ -34,6 +34,14 @@ void failure_lines() {
     u.write_line(unit::listing, "");
 }
 
+// True when no pivot of the K-column factor that HOUS left is negligible
+// against its column.
+bool full_column_rank(int K) {
+    for (int j = 1; j <= K; ++j)
+        if (negligible_pivot(j, K)) return false;
+    return true;
+}
+
 // Number of coefficients of the expanded multiplicative model when every
 // product term has a free coefficient.
 int expanded_count(int p, int bp, int q, int bq) { return p + bp + p * bp + q + bq + q * bq; }
@@ -203,9 +211,13 @@ void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<do
         for (int k = c.KA + 1; k <= K; ++k) W(r, k) = e(t - c.lag(k));
         Y(r) = Y(t);
     }
+    // A column in the span of the others (the lagged values of a series that
+    // alternates or repeats exactly are proportional) leaves the coefficients
+    // undetermined: the solution would divide by a pivot of rounding size,
+    // and the correcting pass would filter with the coefficients that gives.
     int sing = rows;
     if (rows >= K) HOUS(rows, K, 1, sing);
-    if (rows < K || sing == 1) {
+    if (rows < K || sing == 1 || !full_column_rank(K)) {
         failure_lines();
         FLAG = 1;
         return;
@@ -257,7 +269,7 @@ void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<do
     }
     sing = N;
     if (N >= K) HOUS(N, K, 1, sing);
-    if (N < K || sing == 1) {
+    if (N < K || sing == 1 || !full_column_rank(K)) {
         if (md.IOUT == 1) failure_lines();
         FLAG = 1;
         return;

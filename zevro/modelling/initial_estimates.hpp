@@ -43,8 +43,11 @@ void ESTIN(double& C0, common::VecRef<double> X, common::VecRef<double> A, int N
 //   FLAG  in/out  set to 1 on failure, otherwise left alone
 // The joint regression of y(t) on -y(t-lag) and on the innovation estimates
 // e(t-lag) is refined, when NMADEG is above 0, by a correcting regression of
-// the residuals on the AR- and MA-filtered residuals. A first regression that
-// is singular (or has fewer rows than coefficients) prints the failure lines
+// the residuals on the AR- and MA-filtered residuals. A regression is singular
+// when HOUS flags it or a pivot is negligible against its own column (a
+// lagged value in the span of the others, as for a series that alternates
+// exactly). A first regression that is singular (or has fewer rows than
+// coefficients) prints the failure lines
 // whatever the output switch; a divergent or singular correcting regression
 // prints them only at full listing and keeps the first-regression values.
 void HANRIS(int L, double C0, int N, common::VecRef<double> X, common::VecRef<double> Y, int P, int BP,

@@ -321,6 +321,15 @@ TEST_F(HouseholderTest, TooLargeColumnStopsAtOnce) {
         for (int i = 2; i <= 4; ++i) EXPECT_EQ(WORKMAT(i, j), s.A(i, j));
     }
 
+    // A column that has overflowed is reported in words, not as Infinity.
+    System inf = s;
+    inf.A(2, 1) = -HUGE_VAL;
+    load(inf);
+    flag = 4;
+    zevro::HOUS(4, 3, 1, flag);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(cap.listing(), std::vector<std::string>{" SCALE IN HOUSHOLDER: NOT FINITE"});
+
     // Just below the bound the column is factorised and nothing is written.
     s.A(3, 2) = 9.9e29;
     load(s);
@@ -481,3 +490,111 @@ TEST_F(HouseholderTest, ComplementCoordinatesDoNotFollowTheSignOfAZeroPivot) {
 }
 
 }  // namespace
+
+// The rank test after a factorisation: pivot j against the norm of column j.
+// Column 3 of a 6 x 3 design is u (v + rho w), v a unit vector in the span of
+// columns 1 and 2, w a unit vector orthogonal to it (Gram-Schmidt on random
+// columns), so that the sine of its angle with that span is rho / sqrt(1 +
+// rho^2), rho to 1e-20: the pivot is negligible just below 1e-10 and not
+// just above, whatever the units u of column 3 and the scales of the others
+// (rounding moves the ratio by about 1e-16, a millionth of the margin).
+TEST_F(HouseholderTest, RankTestJudgesEachPivotAgainstItsOwnColumn) {
+    struct Case {
+        double scale1, scale2, unit, rho;
+        bool negligible;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1.001e-10, false},       {1, 1, 1, 0.999e-10, true},
+        {1, 1, 1e-12, 1.001e-10, false},   {1, 1, 1e-12, 0.999e-10, true},
+        {1, 1, 1e14, 1.001e-10, false},    {1, 1, 1e14, 0.999e-10, true},
+        {1e14, 1, 1e-12, 1.001e-10, false}, {1e14, 1, 1e-12, 0.999e-10, true},
+        {1e-12, 1e6, 1e14, 1.001e-10, false}, {1e-12, 1e6, 1e14, 0.999e-10, true},
+        {1e14, 1e-12, 1, 1e-3, false},     {1, 1, 1, 0.0, true},
+    };
+    const int m = 6;
+    System base = random_system(m, 3, 21);
+    auto dot = [&](const std::vector<double>& a, const std::vector<double>& b) {
+        double s = 0.0;
+        for (int i = 0; i < m; ++i) s += a[i] * b[i];
+        return s;
+    };
+    std::vector<double> c1(m), c2(m), w(m), v(m);
+    for (int i = 0; i < m; ++i) c1[i] = base.A(i + 1, 1), c2[i] = base.A(i + 1, 2), w[i] = base.A(i + 1, 3);
+    // An orthonormal basis q1, q2 of the span; w orthogonal to it, unit norm.
+    std::vector<double> q1 = c1, q2 = c2;
+    double n1 = std::sqrt(dot(q1, q1));
+    for (double& x : q1) x /= n1;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double p = dot(q2, q1);
+        for (int i = 0; i < m; ++i) q2[i] -= p * q1[i];
+    }
+    double n2 = std::sqrt(dot(q2, q2));
+    for (double& x : q2) x /= n2;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double p1 = dot(w, q1), p2 = dot(w, q2);
+        for (int i = 0; i < m; ++i) w[i] -= p1 * q1[i] + p2 * q2[i];
+    }
+    const double nw = std::sqrt(dot(w, w));
+    for (double& x : w) x /= nw;
+    for (int i = 0; i < m; ++i) v[i] = 0.6 * q1[i] - 0.8 * q2[i];
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale1 << " " << c.scale2 << " " << c.unit << " " << c.rho);
+        zevro::reset_blocks();
+        for (int i = 1; i <= m; ++i) {
+            WORKMAT(i, 1) = c.scale1 * c1[i - 1];
+            WORKMAT(i, 2) = c.scale2 * c2[i - 1];
+            WORKMAT(i, 3) = c.unit * (v[i - 1] + c.rho * w[i - 1]);
+        }
+        int flag = m;
+        zevro::HOUS(m, 3, 1, flag);
+        EXPECT_FALSE(zevro::negligible_pivot(1, 3));
+        EXPECT_FALSE(zevro::negligible_pivot(2, 3));
+        EXPECT_EQ(zevro::negligible_pivot(3, 3), c.negligible);
+        // The column norm read from R is that of the column given.
+        EXPECT_NEAR(zevro::factor_column_norm(3, 3), c.unit * std::sqrt(1.0 + c.rho * c.rho), 1e-14 * c.unit);
+        EXPECT_NEAR(zevro::factor_column_norm(1, 3), c.scale1 * n1, 1e-14 * c.scale1 * n1);
+    }
+}
+
+// Exact dependencies among columns of very different norms are found, and a
+// column that vanishes; a column in small units beside a large one is not
+// negligible (a test against the largest pivot called it so).
+TEST_F(HouseholderTest, RankTestFindsDependenciesWhateverTheNormsOfTheColumns) {
+    struct Case {
+        const char* name;
+        double s1, s2;      // scales of columns 1 and 2
+        double a1, a2;      // column 3 = a1 column 1 + a2 column 2, or
+        double own;         // plus `own` x a random column of its own
+        bool negligible;
+    };
+    const Case cases[] = {
+        {"2 x column 1 - 5 x column 2, columns at 1e-12 and 1e14", 1e-12, 1e14, 2.0, -5.0, 0.0, true},
+        {"column 1 at 1e14, column 3 = 3e-26 x column 1", 1e14, 1.0, 3e-26, 0.0, 0.0, true},
+        {"a zero column", 1.0, 1.0, 0.0, 0.0, 0.0, true},
+        {"an independent column at 1e-12 beside one at 1e14", 1e14, 1.0, 0.0, 0.0, 1e-12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zevro::reset_blocks();
+        System s = random_system(7, 3, 33);
+        for (int i = 1; i <= 7; ++i) {
+            const double x1 = c.s1 * s.A(i, 1), x2 = c.s2 * s.A(i, 2);
+            WORKMAT(i, 1) = x1;
+            WORKMAT(i, 2) = x2;
+            WORKMAT(i, 3) = c.a1 * x1 + c.a2 * x2 + c.own * s.A(i, 3);
+        }
+        int flag = 7;
+        zevro::HOUS(7, 3, 1, flag);
+        EXPECT_FALSE(zevro::negligible_pivot(1, 3));
+        EXPECT_FALSE(zevro::negligible_pivot(2, 3));
+        EXPECT_EQ(zevro::negligible_pivot(3, 3), c.negligible);
+    }
+    // The norm of a column in large units does not overflow: (3, 4) x 1e200.
+    zevro::reset_blocks();
+    OUTLWORK.WORK(1) = 1.0;
+    OUTLWORK.WORK(2) = 4e200;  // R(2,2)
+    OUTLWORK.WORK(3) = 3e200;  // R(1,2)
+    EXPECT_DOUBLE_EQ(zevro::factor_column_norm(2, 2), 5e200);
+    EXPECT_FALSE(zevro::negligible_pivot(2, 2));
+}

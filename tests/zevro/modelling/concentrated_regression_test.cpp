@@ -380,6 +380,56 @@ TEST_F(ConcenTest, QuietPassOnASingularDesignGivesUndeterminedCoefficientsTheTVa
     EXPECT_EQ(undetermined_regression_parameters(flags.ref()), 0);
 }
 
+// The fixture's design with its columns in other units: column j of R
+// multiplied by s_j. The estimates divide by s_j, the covariance by s_i s_j,
+// the t-values stay (the R values above, rescaled by hand); no column is
+// found undetermined and the printed model is not refused. A test against
+// the largest pivot called the columns at 1e-12 not determined. The
+// dependency "column 3 twice column 1" is still found in these units.
+TEST_F(ConcenTest, RegressorsInOtherUnitsRescaleTheirEstimatesAndKeepTheTValues) {
+    const double scales[][4] = {{1e-12, 1e14, 1.0, 1e6}, {1e14, 1.0, 1e-12, 1e-6}, {1e-12, 1e-12, 1e14, 1e14}};
+    for (const auto& sc : scales) {
+        SCOPED_TRACE(testing::Message() << sc[0] << " " << sc[1] << " " << sc[2] << " " << sc[3]);
+        double r[4][4];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) r[i][j] = kR[i][j] * sc[j];
+        for (const int mode : {0, 1}) {
+            SetUp();
+            four_regressors();
+            triangle(4, r, kY);
+            CONCEN(x, e, 12.5, mode);
+            for (int k = 1; k <= 4; ++k) EXPECT_NEAR(x(1 + k) * sc[k - 1], kB[k - 1], 1e-13 * std::fabs(kB[k - 1])) << k;
+            if (mode == 0) {
+                common::Vec<int, 64> flags;
+                EXPECT_EQ(undetermined_regression_parameters(flags.ref()), 0);
+                for (int k = 1; k <= 4; ++k) EXPECT_NEAR(TVALUES(k), kT[k - 1], 1e-12 * std::fabs(kT[k - 1])) << k;
+            } else {
+                for (int i = 1; i <= 4; ++i)
+                    for (int j = 1; j <= 4; ++j)
+                        EXPECT_NEAR(WORKMAT(i, j) * sc[i - 1] * sc[j - 1], kC[i - 1][j - 1],
+                                    1e-13 * std::fabs(kC[i - 1][j - 1]))
+                            << i << j;
+            }
+        }
+        // Column 3 = 2 x column 1 in the units of column 3.
+        double d[4][4] = {{2.0, 0.5, 4.0, 0.1}, {0, 1.5, 0.0, -0.4}, {0, 0, 0.0, 0.25}, {0, 0, 0, 1.2}};
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) d[i][j] *= sc[j];
+        SetUp();
+        four_regressors();
+        triangle(4, d, kY);
+        CONCEN(x, e, 12.5, 0);
+        common::Vec<int, 64> flags;
+        EXPECT_EQ(undetermined_regression_parameters(flags.ref()), 2);
+        const int expected[4] = {1, 0, 2, 0};
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(flags(k), expected[k - 1]) << k;
+        // numpy, concen_rank_deficient.py ("collinear"): the t-values of the
+        // columns outside the dependency.
+        EXPECT_NEAR(TVALUES(2), -1.0997916307719628, 1e-10);
+        EXPECT_NEAR(TVALUES(4), 7.84855996414726, 1e-10);
+    }
+}
+
 TEST_F(ConcenTest, QuietPassWithoutADegreeOfFreedomFindsNothingSignificant) {
     // NZEFF 5 against NPARM 1 + ICONCE 4 with IDENSC 1: no variance to form.
     four_regressors();

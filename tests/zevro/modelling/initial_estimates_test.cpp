@@ -211,6 +211,44 @@ TEST_F(EstinTest, DivergentCorrectionKeepsTheFirstRegression) {
     }
 }
 
+// y(t) = (-1)^t, t = 1 .. 155: the lagged values y(t-1) and y(t-2) of the
+// first regression of an ARMA(2,1) are exactly proportional (y(t-2) =
+// -y(t-1)), so the coefficients are not determined: the starting values are
+// not obtained, and no correcting pass filters with coefficients of rounding
+// size (which overflowed and printed a Householder scale of Infinity). The
+// AR(1) fit alone is determined: y(t) = b (-y(t-1)) with b = 1 exactly (by
+// hand), and so is an ARMA(1,1).
+TEST_F(EstinTest, ALaggedValueInTheSpanOfTheOthersLeavesTheStartingValuesUndetermined) {
+    std::vector<double> y(155);
+    for (int t = 1; t <= 155; ++t) y[t - 1] = t % 2 == 0 ? 1.0 : -1.0;
+    struct Case {
+        int p, q, flag;
+    };
+    for (const Case c : {Case{2, 1, 1}, Case{2, 0, 1}, Case{1, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.p << " " << c.q);
+        reset_blocks();
+        DIFFSPEC.MQ = 1;
+        orders(c.p, 0, c.q, 0, 1);
+        MODELDIMS.IOUT = 1;
+        series(y);
+        flag = -1;
+        estimate();
+        EXPECT_EQ(flag, c.flag);
+        const Lines lst = capture.listing();
+        for (const std::string& r : lst) EXPECT_EQ(r.find("HOUSHOLDER"), std::string::npos) << r;
+        if (c.flag == 1) {
+            // The AR coefficients keep their default 0 (a mixed model then
+            // takes its MA part from the series filtered by that AR).
+            ASSERT_GE(lst.size(), kFailureLines.size());
+            EXPECT_EQ(Lines(lst.begin(), lst.begin() + 5), kFailureLines);
+            for (int k = 1; k <= c.p; ++k) EXPECT_EQ(x(k), 0.0) << k;
+        } else {
+            EXPECT_TRUE(lst.empty());
+            EXPECT_NEAR(x(1), 1.0, 1e-12);
+        }
+    }
+}
+
 TEST_F(EstinTest, ModelTooLargeForTheWorkMatrixIsRefused) {
     // K = 7 + 7 + 49 = 63 columns, 66 with the three work columns.
     orders(0, 0, 7, 7, 12);
