@@ -1,6 +1,7 @@
 #include "nerfa/control/series_input.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -106,6 +107,17 @@ bool holds_a_number(const std::string& record) {
     return false;
 }
 
+// Whether a value text spells a value that is not finite (NaN, Inf,
+// Infinity in any case, signed or repeated): the message says so in words,
+// so that no listing shows such a text where a value belongs.
+bool spells_non_finite(std::string_view token) {
+    if (const auto star = token.find('*'); star != std::string_view::npos) token.remove_prefix(star + 1);
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) token.remove_prefix(1);
+    std::string t;
+    for (char c : token) t += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t == "NAN" || t == "INF" || t == "INFINITY";
+}
+
 enum class ListEnd {
     read,         // n items, left as they were where the value is not a number
     end_of_file,  // the records ended before the n-th item
@@ -116,7 +128,8 @@ enum class ListEnd {
 // One free-layout read of items[0 .. n-1] that goes on past values that are
 // not numbers: their items keep what they held, and the first of them is
 // described in fault, as "<name(i)> IS NOT A NUMBER: <token> (RECORD r OF THE
-// INPUT FILE)" with i the item counted from 1 (fault is left alone when
+// INPUT FILE)" with i the item counted from 1, or "<name(i)> IS NOT A FINITE
+// NUMBER (RECORD r ...)" for NaN and Inf (fault is left alone when
 // every value is a number). A record that opens the INPUT block is given
 // again to the block reader (block); with rows_only, a record that holds no
 // number (the records of the series after the rows) ends the read as well.
@@ -137,8 +150,9 @@ ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, std::s
         }
         if (rows_only && !holds_a_number(records.last())) return ListEnd::no_row;
         if (fault.empty())
-            fault = name(k + f.item + 1) + " IS NOT A NUMBER: " + f.token + " (RECORD " +
-                    std::to_string(records.number()) + " OF THE INPUT FILE)";
+            fault = name(k + f.item + 1) + (spells_non_finite(f.token) ? " IS NOT A FINITE NUMBER"
+                                                                        : " IS NOT A NUMBER: " + f.token) +
+                    " (RECORD " + std::to_string(records.number()) + " OF THE INPUT FILE)";
         k += f.item + f.items;
         if (k >= n) return ListEnd::read;
         records.give_rest_again(std::move(f.rest));

@@ -47,8 +47,9 @@ void GETSERIENAME(common::Text<kTitleLen>& title, int& NZ, int& year0, int& per0
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
 // The first value of the series that GETSERIE read last that is not a number
-// ("OBSERVATION 11 IS NOT A NUMBER: ABC (RECORD 22 OF THE INPUT FILE)"); empty
-// when every value is one, and from the next title line on.
+// ("OBSERVATION 11 IS NOT A NUMBER: ABC (RECORD 22 OF THE INPUT FILE)"; for
+// NaN, Inf or Infinity "OBSERVATION 11 IS NOT A FINITE NUMBER (RECORD 22 ...)");
+// empty when every value is one, and from the next title line on.
 const std::string& series_value_fault();
 
 // The first value of the effect rows that TAKEDETZEVRO read last that is not
