@@ -137,7 +137,10 @@ FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse, FreeFaul
         while (i < line.size()) {
             char c = line[i];
             if (is_blank(c)) { ++i; continue; }
-            if (c == '/') return FreeStatus::ok;
+            if (c == '/') {
+                if (fault) *fault = {k, 0, "/", line.substr(i + 1), true};
+                return FreeStatus::ok;
+            }
             if (c == ',') {
                 if (after_comma && ++k == n) return FreeStatus::ok;
                 after_comma = true;
@@ -155,7 +158,7 @@ FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse, FreeFaul
                     std::size_t r = j;
                     while (r < line.size() && is_blank(line[r])) ++r;
                     if (r < line.size() && line[r] == ',') ++r;
-                    *fault = {k, static_cast<int>(stood_for), std::string(token), line.substr(r)};
+                    *fault = {k, static_cast<int>(stood_for), std::string(token), line.substr(r), false};
                 }
                 return FreeStatus::bad_value;
             };

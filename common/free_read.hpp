@@ -35,12 +35,17 @@ struct FreeFault {
     // record is then read as an empty value, where after the value it would
     // only separate.
     std::string rest;
+    // Set, with status ok, where a slash ended the list before the n-th item:
+    // item is then the number of items done, token "/", rest the record after
+    // the slash (a caller that knows the list holds n items may read on).
+    bool slash = false;
 };
 
 // Reads n integers in free layout into items[0 .. n-1].
 // Items before a fault keep what was read into them; items after it, or left
 // empty, or after a slash, keep their values. n <= 0 reads no record.
-// fault, when given, receives on bad_value what stood at the fault.
+// fault, when given, receives on bad_value what stood at the fault, and is
+// marked slash where a slash ended the list early.
 FreeStatus read_free_ints(LineReader& in, int* items, int n, FreeFault* fault = nullptr);
 
 // Reads n reals in free layout into items[0 .. n-1]; as read_free_ints, with

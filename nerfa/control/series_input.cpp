@@ -131,10 +131,13 @@ enum class ListEnd {
 // INPUT FILE)" with i the item counted from 1, or "<name(i)> IS NOT A FINITE
 // NUMBER (RECORD r ...)" for NaN and Inf (fault is left alone when
 // every value is a number). A record that opens the INPUT block is given
-// again to the block reader (block); with rows_only, a record that holds no
-// number (the records of the series after the rows) ends the read as well.
+// again to the block reader (block); with rows_only (the effect rows, whose
+// count is fixed) a record that holds no number (the records of the series
+// after the rows) ends the read as well, and with slash_is_value a slash
+// does not end the list but stands for one value not given.
 template <class T, class Name>
-ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, std::string& fault) {
+ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, bool slash_is_value,
+                              std::string& fault) {
     int k = 0;
     for (;;) {
         common::FreeFault f;
@@ -142,6 +145,15 @@ ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, std::s
             if constexpr (std::is_same_v<T, int>) return common::read_free_ints(input(), items + k, n - k, &f);
             else return common::read_free_reals(input(), items + k, n - k, &f);
         }();
+        // Rows of a fixed count go on after a slash, which stands for one
+        // value that is not given (its cell is kept), as a value that is not
+        // a number does: the rows after it are read past.
+        if (st == common::FreeStatus::ok && slash_is_value && f.slash) {
+            k += f.item + 1;
+            if (k >= n) return ListEnd::read;
+            records.give_rest_again(std::move(f.rest));
+            continue;
+        }
         if (st == common::FreeStatus::ok) return ListEnd::read;
         if (st == common::FreeStatus::end_of_file) return ListEnd::end_of_file;
         if (last_record_opens_block()) {
@@ -210,7 +222,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
         return;
     }
     const auto name = [](int i) { return "OBSERVATION " + std::to_string(i); };
-    switch (read_past_non_numbers(x.data(), NZ, name, false, value_fault)) {
+    switch (read_past_non_numbers(x.data(), NZ, name, false, false, value_fault)) {
     case ListEnd::read: break;
     case ListEnd::end_of_file: status = 1; return;
     // The values ended before the count, and the block is read from this record.
@@ -263,7 +275,7 @@ void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, comm
             return std::string(what) + " ROW " + std::to_string((i - 1) / per_row + 1) + " VALUE " +
                    std::to_string((i - 1) % per_row + 1);
         };
-        switch (read_past_non_numbers(row_buffer, n, name, true, row_fault)) {
+        switch (read_past_non_numbers(row_buffer, n, name, true, true, row_fault)) {
         case ListEnd::read: return 0;
         case ListEnd::end_of_file: return 1;
         case ListEnd::block:
@@ -291,7 +303,7 @@ void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, comm
     if (NPAREG == 1) {
         int f[kNumRegCols] = {flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]};
         const auto name = [](int i) { return "REGRESSION FLAG " + std::to_string(i - 1); };
-        switch (read_past_non_numbers(f, kNumRegCols, name, true, row_fault)) {
+        switch (read_past_non_numbers(f, kNumRegCols, name, true, false, row_fault)) {
         case ListEnd::read: break;
         case ListEnd::end_of_file: status = 1; return;
         case ListEnd::block:

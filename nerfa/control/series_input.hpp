@@ -86,8 +86,9 @@ void skip_zevro_effects(int NPAREG, long long N, int& status);
 //   N       in   rows to read, NZ + max(2 MQ, 8); at most the arrays' length
 //   status  out  0; 1 at the end of the file in any of the reads, or for N beyond the arrays
 // A value that is not a number is read past, its cell left NaN (the flag as it
-// was), and described by effect_row_fault(): the rows have a fixed count, so
-// the next series is found after them. Only rows that end early, at a record
+// was), and described by effect_row_fault(); a slash in the rows stands for
+// one value not given (NaN) and does not end them: the rows have a fixed
+// count, so the next series is found after them. Only rows that end early, at a record
 // that holds no number or that opens the INPUT block (the records of the next
 // series), end the run: a console report with the title of RUNKEYS and the
 // stop "PROGRAM ABORTED".

@@ -167,6 +167,20 @@ TEST(FreeReadReals, FaultNamesTheValueAndLeavesTheRestOfItsRecord) {
     ASSERT_EQ(common::read_free_reals(rest, x + k, 5 - k), FreeStatus::ok);
     EXPECT_EQ(std::vector<double>(x, x + 5), (std::vector<double>{1, 7, 3, 7, 5}));
     EXPECT_EQ(next_record(rest), "NEXT");
+    // A slash that ends the list early is reported with the items done and
+    // the record after it; a list that ends without one is not marked.
+    {
+        LineBuffer in({"1 2 / 4 5"});
+        common::FreeFault slash;
+        ASSERT_EQ(common::read_free_reals(in, x, 5, &slash), FreeStatus::ok);
+        EXPECT_TRUE(slash.slash);
+        EXPECT_EQ(slash.item, 2);
+        EXPECT_EQ(slash.rest, " 4 5");
+        LineBuffer full({"1 2 3 4 5 / 6"});
+        common::FreeFault none;
+        ASSERT_EQ(common::read_free_reals(full, x, 5, &none), FreeStatus::ok);
+        EXPECT_FALSE(none.slash);
+    }
     // The integer reader reports the same way.
     LineBuffer ints({"1 1.5 3"});
     int n[3] = {7, 7, 7};

@@ -275,6 +275,9 @@ TEST(NerfaSeriesInput, EffectValuesThatAreNotNumbersAreReadPast) {
          "EFFECT ROW 2 VALUE 3 IS NOT A NUMBER: ABC (RECORD 2 OF THE INPUT FILE)"},
         {"two in the rows, the first named", " 10 1 1 1 NaN\n 11 1 1 1 Infinity\n 12 1 1 1 1\n", 0,
          "EFFECT ROW 1 VALUE 5 IS NOT A FINITE NUMBER (RECORD 1 OF THE INPUT FILE)"},
+        // A slash stands for one value not given (NaN, named by the check
+        // of the rows in the set-up) and does not end the rows.
+        {"a slash in the rows", " 10 1 1 1 1\n 11 1 / 1 1\n 12 1 1 1 1\n", 0, ""},
         {"in the flags", " 10 1 1 1 1\n 11 1 1 1 1\n 12 1 1 1 1\n 0 1 x 0 0 0\n 1 1 1 1 1 1\n 1 1 1 1 1 1\n"
                          " 1 1 1 1 1 1\n",
          1, "REGRESSION FLAG 2 IS NOT A NUMBER: x (RECORD 4 OF THE INPUT FILE)"},
@@ -298,7 +301,20 @@ TEST(NerfaSeriesInput, EffectValuesThatAreNotNumbersAreReadPast) {
         EXPECT_EQ(next, "TITLE");
         CLOSEINFILE();
     }
-    // The cell of the value is NaN, its neighbours are read.
+    // The cell of the value is NaN, its neighbours are read; so for a slash.
+    {
+        test_support::TempFolder dir;
+        nerfa_test::connect_input(dir, " 10 1 1 1 1\n 11 1.5 / 3.5 4.5\n");
+        reset_blocks();
+        ZevroEffects& e = ZEVROEFFECTS;
+        int status = -1;
+        TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 0, 2, 0, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(std::isnan(e.TOEFF(2)));
+        EXPECT_EQ(e.EASTEFF(2), 3.5);
+        EXPECT_EQ(e.TDEFF(2), 4.5);
+        CLOSEINFILE();
+    }
     test_support::TempFolder dir;
     nerfa_test::connect_input(dir, " 10 1 1 1 1\n 11 1.5 ABC 3.5 4.5\n");
     reset_blocks();
