@@ -247,14 +247,24 @@ void skip_series_values(long long n, int& status) {
 }
 
 void skip_zevro_effects(int NPAREG, long long N, int& status) {
-    status = skip_reals(5 * N);
+    // The rows are passed over as TAKEDETZEVRO reads them: past values that
+    // are not numbers and slashes, which the count of the rows allows.
+    std::string ignored;
+    const auto unnamed = [](int) { return std::string(); };
+    auto rows = [&](long long n) {
+        if (n > kMaxSkipped) return 2;
+        if (n < 1) return 0;
+        return read_past_non_numbers(skipped, static_cast<int>(n), unnamed, true, true, ignored) == ListEnd::read ? 0
+                                                                                                              : 1;
+    };
+    status = rows(5 * N);
     if (status != 0 || NPAREG != 1) return;
     int f[kNumRegCols] = {};
-    if (common::read_free_ints(input(), f, kNumRegCols) != common::FreeStatus::ok) {
+    if (read_past_non_numbers(f, kNumRegCols, unnamed, true, false, ignored) != ListEnd::read) {
         status = 1;
         return;
     }
-    status = skip_reals(kNumRegCols * N);
+    status = rows(kNumRegCols * N);
 }
 
 void TAKEDETZEVRO(common::VecRef<double> uncorr, common::VecRef<double> ls, common::VecRef<double> to,

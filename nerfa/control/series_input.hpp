@@ -64,8 +64,8 @@ void restart_input_records();
 // Passes over the records of a series that is not treated: n values in one
 // free-layout read (as GETSERIE reads them), or, with the effects of ZEVRO,
 // the rows that TAKEDETZEVRO would read for N rows (the flags and the
-// regression rows too with NPAREG 1), so that the next title is read where it
-// stands.
+// regression rows too with NPAREG 1), past values that are not numbers as it
+// reads them, so that the next title is read where it stands.
 //   status  out  0; 1 at the end of the file or for a value that cannot be
 //                read; 2 when the count exceeds what can be passed over
 //                (kMaxSkipped values in one read); 3 (skip_series_values) when

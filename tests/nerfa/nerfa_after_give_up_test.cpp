@@ -133,6 +133,8 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
     bad_effect.rows[10] = "104 1.0 ABC 1.0 1.0";  // row 11, third value, record 16
     SeriesText slash_effect = handed_over(short_series("BAD"));
     slash_effect.rows[10] = "104 1.0 / 1.0 1.0";
+    SeriesText year_bad_row = year_z;
+    year_bad_row.rows[10] = "104 1.0 ABC 1.0 1.0";
     SeriesText iter2 = short_series("BAD");
     iter2.keys = "ITER=2";
 
@@ -208,6 +210,10 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
          "EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 16 OF THE INPUT FILE)", Kind::zevro},
         {"effect row not a number, next read directly", ampersand(text(bad_effect)),
          "EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 16 OF THE INPUT FILE)"},
+        // Given up at the set-up before the rows are read: they are passed
+        // over past the value as well.
+        {"start year with an effect row not a number", text(year_bad_row),
+         "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", Kind::zevro},
         // A slash among the rows stands for the value it replaces.
         {"effect row with a slash", text(slash_effect), "EFFECT ROW 11 VALUE 3 IS NOT GIVEN IN THE LIST OF VALUES",
          Kind::zevro},

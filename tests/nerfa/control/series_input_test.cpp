@@ -302,30 +302,20 @@ TEST(NerfaSeriesInput, EffectValuesThatAreNotNumbersAreReadPast) {
         CLOSEINFILE();
     }
     // The cell of the value is NaN, its neighbours are read; so for a slash.
-    {
-        test_support::TempFolder dir;
-        nerfa_test::connect_input(dir, " 10 1 1 1 1\n 11 1.5 / 3.5 4.5\n");
+    test_support::TempFolder dir;
+    ZevroEffects& e = ZEVROEFFECTS;
+    int status = -1;
+    for (const char* row2 : {" 11 1.5 ABC 3.5 4.5\n", " 11 1.5 / 3.5 4.5\n"}) {
+        SCOPED_TRACE(row2);
+        nerfa_test::connect_input(dir, std::string(" 10 1 1 1 1\n") + row2);
         reset_blocks();
-        ZevroEffects& e = ZEVROEFFECTS;
-        int status = -1;
         TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 0, 2, 0, status);
         EXPECT_EQ(status, 0);
+        EXPECT_EQ(e.LSEFF(2), 1.5);
         EXPECT_TRUE(std::isnan(e.TOEFF(2)));
         EXPECT_EQ(e.EASTEFF(2), 3.5);
         EXPECT_EQ(e.TDEFF(2), 4.5);
-        CLOSEINFILE();
     }
-    test_support::TempFolder dir;
-    nerfa_test::connect_input(dir, " 10 1 1 1 1\n 11 1.5 ABC 3.5 4.5\n");
-    reset_blocks();
-    ZevroEffects& e = ZEVROEFFECTS;
-    int status = -1;
-    TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 0, 2, 0, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(e.LSEFF(2), 1.5);
-    EXPECT_TRUE(std::isnan(e.TOEFF(2)));
-    EXPECT_EQ(e.EASTEFF(2), 3.5);
-    EXPECT_EQ(e.TDEFF(2), 4.5);
     // Read again without a fault, the fault is forgotten.
     nerfa_test::connect_input(dir, " 10 1 1 1 1\n 11 1 1 1 1\n");
     TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, 0, 2, 0, status);
