@@ -118,6 +118,13 @@ bool spells_non_finite(std::string_view token) {
     return t == "NAN" || t == "INF" || t == "INFINITY";
 }
 
+// A value text as a message shows it: its first 20 characters, and "..."
+// where it is longer (a damaged record may hold one value of thousands).
+std::string shown(const std::string& token) {
+    constexpr std::size_t kShown = 20;
+    return token.size() <= kShown ? token : token.substr(0, kShown) + "...";
+}
+
 enum class ListEnd {
     read,         // n items, left as they were where the value is not a number
     end_of_file,  // the records ended before the n-th item
@@ -163,7 +170,7 @@ ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, bool s
         if (rows_only && !holds_a_number(records.last())) return ListEnd::no_row;
         if (fault.empty())
             fault = name(k + f.item + 1) + (spells_non_finite(f.token) ? " IS NOT A FINITE NUMBER"
-                                                                        : " IS NOT A NUMBER: " + f.token) +
+                                                                        : " IS NOT A NUMBER: " + shown(f.token)) +
                     " (RECORD " + std::to_string(records.number()) + " OF THE INPUT FILE)";
         k += f.item + f.items;
         if (k >= n) return ListEnd::read;

@@ -171,6 +171,8 @@ TEST(NerfaSeriesInput, ValuesThatAreNotNumbersAreReadPastToTheCount) {
          "OBSERVATION 3 IS NOT A NUMBER: NaNa (RECORD 3 OF THE INPUT FILE)", {1, 2, nan, 4, 5, 6}},
         {"a repetition of a word counts its items", " 1 2*x 4,5 6\n $INPUT MQ=4 $\n", 3,
          "OBSERVATION 2 IS NOT A NUMBER: 2*x (RECORD 3 OF THE INPUT FILE)", {1, nan, nan, 4, 5, 6}},
+        {"a long value is cut to 20 characters", " 1 2 3 4 5 ABCDEFGHIJKLMNOPQRSTUVWXYZ\n $INPUT MQ=4 $\n", 3,
+         "OBSERVATION 6 IS NOT A NUMBER: ABCDEFGHIJKLMNOPQRST... (RECORD 3 OF THE INPUT FILE)", {1, 2, 3, 4, 5, nan}},
         {"the last value", " 1 2 3 4 5\n six\n $INPUT MQ=4 $\n", 3,
          "OBSERVATION 6 IS NOT A NUMBER: six (RECORD 4 OF THE INPUT FILE)", {1, 2, 3, 4, 5, nan}},
         {"no block after the values", " 1 2 3 x 5 6\nNEXT\n", 1,
