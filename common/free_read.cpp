@@ -126,7 +126,7 @@ namespace {
 // list; a comma after a value only separates. "r*" is a value (r empty ones),
 // so the comma after it separates as after any value.
 template <class T, class Parse>
-FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse) {
+FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse, FreeFault* fault) {
     if (n <= 0) return FreeStatus::ok;
     int k = 0;                 // items done
     bool after_comma = true;   // the start of the list counts as just after a comma
@@ -137,7 +137,10 @@ FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse) {
         while (i < line.size()) {
             char c = line[i];
             if (is_blank(c)) { ++i; continue; }
-            if (c == '/') return FreeStatus::ok;
+            if (c == '/') {
+                if (fault) *fault = {k, 0, "/", line.substr(i + 1), true};
+                return FreeStatus::ok;
+            }
             if (c == ',') {
                 if (after_comma && ++k == n) return FreeStatus::ok;
                 after_comma = true;
@@ -149,13 +152,23 @@ FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse) {
             std::string_view token(line.data() + i, j - i);
             long long count = 0;
             std::string_view text;
-            if (!split_repeat(token, count, text)) return FreeStatus::bad_value;
+            // The value at a fault, and the record after it and its separator.
+            auto bad = [&](long long stood_for) {
+                if (fault) {
+                    std::size_t r = j;
+                    while (r < line.size() && is_blank(line[r])) ++r;
+                    if (r < line.size() && line[r] == ',') ++r;
+                    *fault = {k, static_cast<int>(stood_for), std::string(token), line.substr(r), false};
+                }
+                return FreeStatus::bad_value;
+            };
+            if (!split_repeat(token, count, text)) return bad(1);
             long long take = std::min<long long>(count, n - k);
             if (text.empty()) {
                 k += static_cast<int>(take);
             } else {
                 T x{};
-                if (!parse(text, x)) return FreeStatus::bad_value;
+                if (!parse(text, x)) return bad(take);
                 for (long long m = 0; m < take; ++m) items[k++] = x;
             }
             if (k == n) return FreeStatus::ok;
@@ -168,17 +181,20 @@ FreeStatus read_free_list(LineReader& in, T* items, int n, Parse parse) {
 
 }  // namespace
 
-FreeStatus read_free_ints(LineReader& in, int* items, int n) {
-    return read_free_list(in, items, n, [](std::string_view s, int& x) {
-        long long v = 0;
-        if (!parse_int(s, v) || v < INT_MIN || v > INT_MAX) return false;
-        x = static_cast<int>(v);
-        return true;
-    });
+FreeStatus read_free_ints(LineReader& in, int* items, int n, FreeFault* fault) {
+    return read_free_list(
+        in, items, n,
+        [](std::string_view s, int& x) {
+            long long v = 0;
+            if (!parse_int(s, v) || v < INT_MIN || v > INT_MAX) return false;
+            x = static_cast<int>(v);
+            return true;
+        },
+        fault);
 }
 
-FreeStatus read_free_reals(LineReader& in, double* items, int n) {
-    return read_free_list(in, items, n, [](std::string_view s, double& x) { return parse_real(s, x); });
+FreeStatus read_free_reals(LineReader& in, double* items, int n, FreeFault* fault) {
+    return read_free_list(in, items, n, [](std::string_view s, double& x) { return parse_real(s, x); }, fault);
 }
 
 }  // namespace common

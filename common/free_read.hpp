@@ -10,6 +10,7 @@
 // next record.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/lines.hpp"
@@ -22,14 +23,34 @@ enum class FreeStatus {
     bad_value,    // a value is not a number of the required kind (1.5 for an integer, say)
 };
 
+// Where a read ended at a value that is not a number of the required kind.
+// A caller that can tell how many items the list has may go on after it:
+// rest is what a read of the remaining items takes as its first record.
+struct FreeFault {
+    int item = 0;       // the first item the value stood for, counted from 0
+    int items = 1;      // the items it stood for: r of "r*v" (at most those left), else 1
+    std::string token;  // the value as it stands in the record, repetition included
+    // The record after the value and its separator (the blanks and a comma
+    // that follow it in the same record). Only a comma that opens a later
+    // record is then read as an empty value, where after the value it would
+    // only separate.
+    std::string rest;
+    // Set, with status ok, where a slash ended the list before the n-th item:
+    // item is then the number of items done, token "/", rest the record after
+    // the slash (a caller that knows the list holds n items may read on).
+    bool slash = false;
+};
+
 // Reads n integers in free layout into items[0 .. n-1].
 // Items before a fault keep what was read into them; items after it, or left
 // empty, or after a slash, keep their values. n <= 0 reads no record.
-FreeStatus read_free_ints(LineReader& in, int* items, int n);
+// fault, when given, receives on bad_value what stood at the fault, and is
+// marked slash where a slash ended the list early.
+FreeStatus read_free_ints(LineReader& in, int* items, int n, FreeFault* fault = nullptr);
 
 // Reads n reals in free layout into items[0 .. n-1]; as read_free_ints, with
 // the real number form of parse_real.
-FreeStatus read_free_reals(LineReader& in, double* items, int n);
+FreeStatus read_free_reals(LineReader& in, double* items, int n, FreeFault* fault = nullptr);
 
 // Integer form: an optional sign followed by one or more digits, nothing else.
 // False for any other text and for a value outside the range of long long.

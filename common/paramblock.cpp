@@ -218,38 +218,45 @@ std::size_t name_end(const std::string& s, std::size_t i, bool dollar) {
     return i;
 }
 
+// The end of the name of the first mark of one record followed by the block
+// name, or npos when the record holds none (the search rule of read_block).
+std::size_t block_mark_end(const std::string& s, std::string_view name) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == '$' || c == '&') {
+            std::size_t j = i + 1;
+            while (j < s.size() && is_blank(s[j])) ++j;
+            if (j < s.size() && is_letter(s[j])) {
+                // A block name ends before '$', so that "$INPUT$" is the empty block INPUT.
+                std::size_t e = name_end(s, j, false);
+                if (same_name(std::string_view(s).substr(j, e - j), name)) return e;
+                i = e;
+            } else {
+                i = i + 1;
+            }
+            continue;
+        }
+        if (is_letter(c)) {
+            i = name_end(s, i, false);  // digits within a name do not hide a later mark
+            continue;
+        }
+        if (c == '\'' || c == '"' || is_digit(c) || c == '+' || c == '-' || c == '.' || c == '(' || c == '/' ||
+            c == '%' || c == '!')
+            break;  // the rest of this record is passed over
+        ++i;
+    }
+    return std::string::npos;
+}
+
 // Searches the records for a mark followed by the block name. On success the
 // scan stands just after the name in the current record.
 bool find_block(Records& r, std::string_view name, PassedOver* passed) {
     while (r.next()) {
         const std::string& s = r.line;
-        std::size_t i = 0;
-        while (i < s.size()) {
-            char c = s[i];
-            if (c == '$' || c == '&') {
-                std::size_t j = i + 1;
-                while (j < s.size() && is_blank(s[j])) ++j;
-                if (j < s.size() && is_letter(s[j])) {
-                    // A block name ends before '$', so that "$INPUT$" is the empty block INPUT.
-                    std::size_t e = name_end(s, j, false);
-                    if (same_name(std::string_view(s).substr(j, e - j), name)) {
-                        r.pos = e;
-                        return true;
-                    }
-                    i = e;
-                } else {
-                    i = i + 1;
-                }
-                continue;
-            }
-            if (is_letter(c)) {
-                i = name_end(s, i, false);  // digits within a name do not hide a later mark
-                continue;
-            }
-            if (c == '\'' || c == '"' || is_digit(c) || c == '+' || c == '-' || c == '.' || c == '(' ||
-                c == '/' || c == '%' || c == '!')
-                break;  // the rest of this record is passed over
-            ++i;
+        if (const std::size_t e = block_mark_end(s, name); e != std::string::npos) {
+            r.pos = e;
+            return true;
         }
         // A record without the mark, counted when it holds anything but blanks.
         if (passed && s.find_first_not_of(" \t\r") != std::string::npos && passed->records++ == 0)
@@ -421,6 +428,10 @@ BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string&
 }
 
 }  // namespace
+
+bool record_opens_block(std::string_view record, std::string_view name) {
+    return block_mark_end(std::string(record), name) != std::string::npos;
+}
 
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table, bool all_or_nothing,
                        std::string* why, PassedOver* passed) {

@@ -96,6 +96,11 @@ struct PassedOver {
 BlockResult read_block(LineReader& in, std::string_view name, std::span<const KeyEntry> table,
                        bool all_or_nothing, std::string* why = nullptr, PassedOver* passed = nullptr);
 
+// Whether read_block, searching the block of the given name, would find its
+// mark in this record (a reader of values that met the record knows that the
+// block stands there).
+bool record_opens_block(std::string_view record, std::string_view name);
+
 // The key and the value at fault in a description that read_block left in
 // why for the block of the given name: "KEY X: FAULT "TEXT"" where the key
 // can be told (the key named by a fault found at a key, else the key before

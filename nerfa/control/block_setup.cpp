@@ -298,6 +298,7 @@ void check_keys_and_values() {
     // keep to the magnitudes of the series values.
     for (const auto& k : reals)
         if (!common::magnitude_allowed(k.value)) give_up_with_record(common::magnitude_refusal(k.key, k.value));
+    if (d.NOSERIE == 0 && !series_value_fault().empty()) give_up_with_record(series_value_fault());
     if (d.NOSERIE == 0)
         for (int i = 1; i <= SERIESINFO.NZ; ++i) {
             const std::string f = value_fault("OBSERVATION " + std::to_string(i), d.Z(i));
@@ -319,7 +320,7 @@ void read_zevro_effects() {
     TAKEDETZEVRO(e.UNCORR, e.LSEFF, e.TOEFF, e.EASTEFF, e.TDEFF, e.REGFLAG, e.REGEFF, s.NPAREG, N, LAM, status);
     if (status != 0) block_read_error();
     // Nothing is centred from values that are not given or out of range.
-    effect_fault = effect_rows_fault(N);
+    effect_fault = effect_row_fault().empty() ? effect_rows_fault(N) : effect_row_fault();
     if (!effect_fault.empty()) return;
 
     common::VecRef<double> centred[6];

@@ -62,8 +62,8 @@ Step read_block();
 
 // A count that the values do not bear out where the next series cannot be
 // found: the run ends with the series named.
-[[noreturn]] void end_at_wrong_count() {
-    report_series("UNCORRECT NUMBER OF OBSERVATIONS");
+[[noreturn]] void end_at_wrong_count(std::string_view what = "UNCORRECT NUMBER OF OBSERVATIONS") {
+    report_series(what);
     stop_run("PROCESSING COMPLETED", 1);
 }
 
@@ -137,6 +137,12 @@ Step read_series() {
     // A negative count cannot be a number of observations.
     if (SERIESINFO.NZ >= 0) GETSERIE(DRIVER.Z, SERIESINFO.NZ, status);
     if (SERIESINFO.NZ >= 0 && status == 2) return give_up_short_series();
+    // A value that is not a number before the block of the series: the block
+    // and the effect rows are read as for any series, and the set-up gives
+    // the series up with the value named. Where the series carries no block
+    // (the later series of an ITER 2 run) the next record cannot be told.
+    if (SERIESINFO.NZ >= 0 && status == 3 && !DRIVER.SAVEDBLOCK) return Step::read_block;
+    if (SERIESINFO.NZ >= 0 && status != 0 && !series_value_fault().empty()) end_at_wrong_count(series_value_fault());
     if (SERIESINFO.NZ < 0 || status != 0) {
         end_at_wrong_count();
     }
@@ -250,6 +256,7 @@ void NERFA(const Name& INFILE, const Name& ONEFILE) {
 
     int status = 0;
     OPENINFILE(INFILE, status);
+    restart_input_records();
     if (status != 0) {
         // Without this line a missing input file would end the run as if it
         // had been treated.

@@ -124,6 +124,72 @@ TEST(FreeReadReals, EmptySlashAndBadValues) {
     }
 }
 
+// What a read reports at a value that is not a number, and that a read of
+// the remaining items from its rest goes on as the list would (the items and
+// the rest worked out by hand from the records).
+TEST(FreeReadReals, FaultNamesTheValueAndLeavesTheRestOfItsRecord) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        int item, items;
+        const char* token;
+        const char* rest;
+    };
+    const std::vector<Case> cases = {
+        {"first value", {"ABC 2 3"}, 0, 1, "ABC", "2 3"},
+        {"on a later record", {"1 2", "  3 1.2.3  4,5"}, 3, 1, "1.2.3", "4,5"},
+        {"comma after it", {"1 NaN , 4"}, 1, 1, "NaN", " 4"},
+        {"empty value after it", {"1 Infinity,,4"}, 1, 1, "Infinity", ",4"},
+        {"repeated value", {"1 3*x 9"}, 1, 3, "3*x", "9"},
+        {"repetition beyond the items", {"1 2 5*x 9"}, 2, 2, "5*x", "9"},
+        {"repetition count unreadable", {"1 *2 9"}, 1, 1, "*2", "9"},
+        {"slash after it", {"1 x/ 9"}, 1, 1, "x", "/ 9"},
+        {"last on its record", {"1 2 x   "}, 2, 1, "x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineBuffer in(c.records);
+        double x[4] = {7, 7, 7, 7};
+        common::FreeFault f;
+        ASSERT_EQ(common::read_free_reals(in, x, 4, &f), FreeStatus::bad_value);
+        EXPECT_EQ(f.item, c.item);
+        EXPECT_EQ(f.items, c.items);
+        EXPECT_EQ(f.token, c.token);
+        EXPECT_EQ(f.rest, c.rest);
+    }
+    // Going on from the rest: "1 x , 3,,5" holds 1, x, 3, an empty value and 5.
+    LineBuffer in({"1 x , 3,,5", "NEXT"});
+    double x[5] = {7, 7, 7, 7, 7};
+    common::FreeFault f;
+    ASSERT_EQ(common::read_free_reals(in, x, 5, &f), FreeStatus::bad_value);
+    LineBuffer rest({f.rest, "NEXT"});
+    const int k = f.item + f.items;
+    ASSERT_EQ(common::read_free_reals(rest, x + k, 5 - k), FreeStatus::ok);
+    EXPECT_EQ(std::vector<double>(x, x + 5), (std::vector<double>{1, 7, 3, 7, 5}));
+    EXPECT_EQ(next_record(rest), "NEXT");
+    // A slash that ends the list early is reported with the items done and
+    // the record after it; a list that ends without one is not marked.
+    {
+        LineBuffer in({"1 2 / 4 5"});
+        common::FreeFault slash;
+        ASSERT_EQ(common::read_free_reals(in, x, 5, &slash), FreeStatus::ok);
+        EXPECT_TRUE(slash.slash);
+        EXPECT_EQ(slash.item, 2);
+        EXPECT_EQ(slash.rest, " 4 5");
+        LineBuffer full({"1 2 3 4 5 / 6"});
+        common::FreeFault none;
+        ASSERT_EQ(common::read_free_reals(full, x, 5, &none), FreeStatus::ok);
+        EXPECT_FALSE(none.slash);
+    }
+    // The integer reader reports the same way.
+    LineBuffer ints({"1 1.5 3"});
+    int n[3] = {7, 7, 7};
+    ASSERT_EQ(common::read_free_ints(ints, n, 3, &f), FreeStatus::bad_value);
+    EXPECT_EQ(f.item, 1);
+    EXPECT_EQ(f.token, "1.5");
+    EXPECT_EQ(f.rest, "3");
+}
+
 TEST(NumberForms, Reals) {
     // Expected values are C++ literals of the same decimals (correctly rounded
     // by the compiler), or the limits that the decimals name.

@@ -162,6 +162,34 @@ TEST(ParamBlockRead, MarkAfterAHidingCharacterIsNotSeen) {
     EXPECT_EQ(o.keys.LAM, 5);
 }
 
+// record_opens_block applies the search rule of read_block to one record:
+// each case below was checked by reading the record with read_block.
+TEST(ParamBlockRead, RecordOpensBlockAsTheSearchFindsIt) {
+    const struct {
+        const char* record;
+        bool opens;
+    } cases[] = {
+        {" $INPUT LAM=0 $", true},
+        {" &INPUT LAM=0 /", true},
+        {"&input", true},
+        {"$ INPUT LAM=0", true},
+        {"TITLE $INPUT", true},          // a name before the mark does not hide it
+        {"R&D SPENDING", false},         // '&' followed by another name
+        {" $REG LAM=0 $", false},        // a block of another name
+        {"1 2 $INPUT LAM=0 $", false},  // a digit passes over the rest of the record
+        {"ABC 2148 1752", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        EXPECT_EQ(common::record_opens_block(c.record, "INPUT"), c.opens);
+        Outcome o = read(std::string(c.record) + "\n$INPUT LAM=3 $");
+        EXPECT_EQ(o.result, BlockResult::read);
+        if (c.opens) EXPECT_NE(o.keys.LAM, 3);
+        else EXPECT_EQ(o.keys.LAM, 3);
+    }
+}
+
 TEST(ParamBlockRead, OtherBlockNamePassedOver) {
     // Seeking REG: the INPUT block before it is passed over, items and all.
     Outcome o = read("$INPUT LAM=5\n IMEAN=0 $\n$REG LAM=0 $", true, "reg");

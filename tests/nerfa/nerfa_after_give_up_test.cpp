@@ -110,6 +110,33 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
     huge.values = values(huge.values, 6, 1e300);
     SeriesText huge_iter2 = huge;
     huge_iter2.keys = "ITER=2";
+    // The 11th value (104) as a text that is not a number; the block in
+    // either notation. Records counted by hand: the title is record 1, the
+    // count line 2, the first twelve values 3; the effect rows start after
+    // the second record of values and the block, at record 6.
+    auto not_a_number = [](std::string t, const std::string& token) {
+        const auto at = t.find(" 119 104 118");
+        t.replace(at, 12, " 119 " + token + " 118");
+        return t;
+    };
+    auto ampersand = [](std::string t) {
+        t.replace(t.find(" $INPUT "), 8, " &INPUT ");
+        t.replace(t.find(" $\n"), 3, " /\n");
+        return t;
+    };
+    // NaN and Infinity are not echoed: no listing holds them.
+    auto nan_reason = [](const std::string& token) {
+        return "OBSERVATION 11 IS NOT A " + (token == "NaN" || token == "Infinity" ? "FINITE NUMBER" : "NUMBER: " + token) +
+               " (RECORD 3 OF THE INPUT FILE)";
+    };
+    SeriesText bad_effect = handed_over(short_series("BAD"));
+    bad_effect.rows[10] = "104 1.0 ABC 1.0 1.0";  // row 11, third value, record 16
+    SeriesText slash_effect = handed_over(short_series("BAD"));
+    slash_effect.rows[10] = "104 1.0 / 1.0 1.0";
+    SeriesText year_bad_row = year_z;
+    year_bad_row.rows[10] = "104 1.0 ABC 1.0 1.0";
+    SeriesText iter2 = short_series("BAD");
+    iter2.keys = "ITER=2";
 
     const std::vector<Kind> kinds = {
         {"key range", text(short_series("BAD", "LAM=2")), "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1"},
@@ -167,6 +194,29 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
          "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1", Kind::zevro},
         // ITER=2: the next series is read under the block of the damaged one.
         {"value under ITER 2", text(huge_iter2), "OBSERVATION 6 = 1E+300" + mag, Kind::iter2},
+        // Values that are not numbers before the block of the series.
+        {"value not a number", not_a_number(text(short_series("BAD")), "ABC"), nan_reason("ABC")},
+        {"value NaN", not_a_number(text(short_series("BAD")), "NaN"), nan_reason("NaN")},
+        {"value Infinity", not_a_number(text(short_series("BAD")), "Infinity"), nan_reason("Infinity")},
+        {"value 1.2.3, block with &", ampersand(not_a_number(text(short_series("BAD")), "1.2.3")),
+         nan_reason("1.2.3")},
+        {"count above the values, block with &", ampersand(text(short_count)),
+         "UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT"},
+        {"value not a number with effect rows", not_a_number(text(handed_over(short_series("BAD"))), "ABC"),
+         nan_reason("ABC"), Kind::zevro},
+        {"value not a number under ITER 2", not_a_number(text(iter2), "ABC"), nan_reason("ABC"), Kind::iter2},
+        // An effect row that is not a number: the rows are read past.
+        {"effect row not a number, next handed over", text(bad_effect),
+         "EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 16 OF THE INPUT FILE)", Kind::zevro},
+        {"effect row not a number, next read directly", ampersand(text(bad_effect)),
+         "EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 16 OF THE INPUT FILE)"},
+        // Given up at the set-up before the rows are read: they are passed
+        // over past the value as well.
+        {"start year with an effect row not a number", text(year_bad_row),
+         "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999", Kind::zevro},
+        // A slash among the rows stands for the value it replaces.
+        {"effect row with a slash", text(slash_effect), "EFFECT ROW 11 VALUE 3 IS NOT GIVEN IN THE LIST OF VALUES",
+         Kind::zevro},
     };
 
     SeriesText good = airline("GOOD");

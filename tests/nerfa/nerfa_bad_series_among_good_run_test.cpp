@@ -117,6 +117,17 @@ TEST(NerfaBadSeriesAmongGood, TheBadSeriesEndsAloneAndTheGoodOnesAreDecomposed) 
          "      UNCORRECT NUMBER OF OBSERVATIONS: THE VALUES END BEFORE THE COUNT - SERIES GIVEN UP : SHORT count "
          "above values",
          {}, false},
+        // NaN as the 11th of 144 values (record 25 by hand), the block in the
+        // & notation: given up with the record named, NaN not echoed.
+        {"value_not_a_number_between.SERIE", "OUTPUT/NOTNUM.NRF",
+         "      OBSERVATION 11 IS NOT A FINITE NUMBER (RECORD 25 OF THE INPUT FILE) - SERIES GIVEN UP : NOTNUM",
+         {"  OBSERVATION 11 IS NOT A FINITE NUMBER (RECORD 25 OF THE INPUT FILE)"}, false},
+        // ABC as the third value of the 11th of the 168 effect rows of a
+        // series handed over with ZEVRO=1 (record 53 by hand): its rows are
+        // read past.
+        {"effect_row_not_a_number_between.SERIE", "OUTPUT/EFFROW.NRF",
+         "      EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 53 OF THE INPUT FILE) - SERIES GIVEN UP : EFFROW",
+         {"  EFFECT ROW 11 VALUE 3 IS NOT A NUMBER: ABC (RECORD 53 OF THE INPUT FILE)"}, false},
         // The same beyond the 600 values a series may have: its values are
         // passed over up to the block.
         {"long_short_count.SERIE", nullptr,

@@ -187,9 +187,12 @@ TEST(NerfaRun, RefusedInputs) {
         {"too few values", series("SHORT ONE", 12, "").substr(0, 40),
          {"      UNCORRECT NUMBER OF OBSERVATIONS", "      FOR THE SERIES : SHORT ONE", "", "",
           "PROCESSING COMPLETED"}},
-        {"a value that is not a number", "BADVALUE\n 3 1990 1\n 1 2 x\n $INPUT $\n",
-         {"      UNCORRECT NUMBER OF OBSERVATIONS", "      FOR THE SERIES : BADVALUE", "", "",
-          "PROCESSING COMPLETED"}},
+        // Without the block of the series after its values the count cannot
+        // be trusted and the next series not found (with the block, the
+        // series alone is given up: see NerfaAfterGiveUp). Record 3 by hand.
+        {"a value that is not a number, no block after the values", "BADVALUE\n 3 1990 1\n 1 2 x\nNEXT\n 3 1990 1\n",
+         {"      OBSERVATION 3 IS NOT A NUMBER: x (RECORD 3 OF THE INPUT FILE)", "      FOR THE SERIES : BADVALUE",
+          "", "", "PROCESSING COMPLETED"}},
         {"a negative count", "NEGATIVE\n -3 1990 1\n $INPUT $\n",
          {"      UNCORRECT NUMBER OF OBSERVATIONS", "      FOR THE SERIES : NEGATIVE", "", "",
           "PROCESSING COMPLETED"}},
@@ -213,7 +216,10 @@ TEST(NerfaRun, RefusedInputs) {
         {"an unreadable count line", "COUNTS\n 12 1990.5 1\n",
          {"      READ ERROR IN THE NUMBER OF OBSERVATIONS OR THE STARTING DATE", "      FOR THE SERIES : COUNTS",
           "", "", "PROGRAM ABORTED"}},
-        {"an unreadable effect value", series("EFFECTS", 4, "ZEVRO=1,MQ=4") + " 1 1 1 1 1\n 2 1 1 1 one\n",
+        // Effect rows that end early at the records of the next series: a
+        // value that is not a number in a record without any number.
+        {"effect rows ending at the next series",
+         series("EFFECTS", 4, "ZEVRO=1,MQ=4") + " 1 1 1 1 1\n 2 1 1 1 1\nNEXT SERIES\n 4 1990 1\n",
          {"      READ ERROR IN THE EFFECTS OF ZEVRO", "      FOR THE SERIES : EFFECTS", "", "",
           "PROGRAM ABORTED"}},
     };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "nerfa/control/series_input.hpp"
 #include "nerfa/files/file_units.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -16,6 +17,7 @@ inline void connect_input(const test_support::TempFolder& dir, const std::string
     dir.write("serie", text);
     int status = -1;
     nerfa::OPENINFILE(nerfa::Name("serie"), status);
+    nerfa::restart_input_records();
     ASSERT_EQ(status, 0);
 }
 
