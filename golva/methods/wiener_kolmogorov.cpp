@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "golva/methods/series_extension.hpp"
+#include "golva/methods/wide_evaluation.hpp"
 #include "golva/numerics/householder.hpp"
 #include "golva/numerics/polynomials.hpp"
 
@@ -14,37 +15,50 @@ namespace {
 constexpr int kRows = 625;
 constexpr int kCols = 64;
 
-// Work storage of both methods, the same for every series.
-common::Mat<double, kRows, kCols> W;
-common::Mat<double, kMaxCoefs, kMaxCoefs> Pcov, V;
-common::Mat<double, 2 * kMaxCoefs, kMaxCoefs> B;
-common::Vec<double, kCols> e, dg;
-ExtendedSeries XE;
+// Work storage of both methods, the same for every series, one set for
+// each real type the methods run in.
+template <class T>
+struct Work {
+    common::Mat<T, kRows, kCols> W;
+    common::Mat<T, kMaxCoefs, kMaxCoefs> Pcov, V;
+    common::Mat<T, 2 * kMaxCoefs, kMaxCoefs> B;
+    common::Vec<T, kCols> e, dg;
+    ExtendedSeriesOf<T> XE;
+};
+template <class T>
+Work<T> work;
+
+Work<double>& dwork = work<double>;
+auto& W = dwork.W;
+auto& Pcov = dwork.Pcov;
+auto& V = dwork.V;
+auto& B = dwork.B;
+auto& XE = dwork.XE;
 
 // The m+n values U of the system
 //   rows r = 1..m:      sum_k THETA(k) U(r+k-1) = rhs(r)        (k = 1..n+1)
 //   rows r = m+1..m+n:  sum_j A(r-j+1) U(j) = 0                 (j = r-m..r)
 // by Householder; returns the flag of the triangularisation.
-template <class Rhs>
-int solve_system(VecRef<const double> THETA, int n, VecRef<const double> A, int m, Rhs rhs,
-                 common::Vec<double, kCols>& U) {
+template <class T, class Rhs>
+int solve_system(VecRef<const T> THETA, int n, VecRef<const T> A, int m, Rhs rhs, common::Vec<T, kCols>& U) {
+    Work<T>& w = work<T>;
     const int size = m + n;
     // No end values to find (a filter of degree 0 on a model without
     // autoregressive part or differences).
     if (size == 0) return 0;
     for (int r = 1; r <= size; ++r)
-        for (int c = 1; c <= size + 1; ++c) W(r, c) = 0.0;
+        for (int c = 1; c <= size + 1; ++c) w.W(r, c) = 0.0;
     for (int r = 1; r <= m; ++r) {
-        for (int k = 1; k <= n + 1; ++k) W(r, r + k - 1) = THETA(k);
-        W(r, size + 1) = rhs(r);
+        for (int k = 1; k <= n + 1; ++k) w.W(r, r + k - 1) = THETA(k);
+        w.W(r, size + 1) = rhs(r);
     }
     for (int r = m + 1; r <= size; ++r)
-        for (int j = r - m; j <= r; ++j) W(r, j) = A(r - j + 1);
+        for (int j = r - m; j <= r; ++j) w.W(r, j) = A(r - j + 1);
     int flag = 0;
-    HOUS(W, size, size, e, dg, flag);
+    HOUS<T>(w.W, size, size, w.e, w.dg, flag);
     if (flag == 1) return flag;
-    common::VecRef<double> b = W.col(size + 1);
-    SOLSAH(W, size, size, e, dg, b);
+    common::VecRef<T> b = w.W.col(size + 1);
+    SOLSAH<T>(w.W, size, size, w.e, w.dg, b);
     for (int j = 1; j <= size; ++j) U(j) = b(j);
     return flag;
 }
@@ -97,6 +111,94 @@ void unusable(VecRef<double> X, int NZ) {
     for (int t = 1; t <= NZ; ++t) X(t) = std::numeric_limits<double>::quiet_NaN();
 }
 
+// The filter of WKF in the real type T; X holds NZ + 2d places.
+template <class T>
+void wkf_in(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int ntheta, int d,
+            VecRef<T> X, int NZ, double G, int type, int& status) {
+    status = 0;
+    Work<T>& w = work<T>;
+    ExtendedSeriesOf<T>& XE = w.XE;
+    common::Vec<T, kMaxCoefs> aux, the, theta;
+    for (int i = 1; i <= d + 1; ++i) {
+        aux(i) = AUX(i);
+        the(i) = THE(i);
+        theta(i) = THETA(i);
+    }
+    const T g = G;
+    // The model the filter implies: AUX(B) x = THETA(B) a.
+    ExtensionModelOf<T> m;
+    m.phi(1) = 1.0;
+    for (int i = 1; i <= d + 1; ++i) m.delta(i) = aux(i);
+    for (int i = 1; i <= ntheta + 1; ++i) m.theta(i) = THETA(i);
+    m.d = d;
+    m.q = ntheta;
+    complete_model<T>(m);
+    if (type == 2) {
+        extend_series<T>(m, X, NZ, 2 * d, 2 * d, XE, w.W, w.Pcov, w.V, w.B);
+        for (int t = NZ + 1; t <= NZ + 2 * d; ++t) X(t) = XE(t);
+    } else {
+        extend_series<T>(m, X, NZ, 0, -1, XE, w.W, w.Pcov, w.V, w.B);
+    }
+    for (int t = 1; t <= NZ; ++t) XE(t) = X(t);
+
+    // z = THE(B) x, from the top down so that every right-hand side is still x.
+    if (type == 2)
+        for (int t = NZ + 2 * d; t >= 1 - d; --t)
+            for (int k = 1; k <= d; ++k) XE(t) += the(k + 1) * XE(t - k);
+
+    // Start values u(0), ..., u(1-2d): THETA(B) u = z/G for t = 0..1-d and
+    // AUX(F) u = 0 for t = -d..1-2d.
+    common::Vec<T, kCols> U;
+    if (solve_system<T>(theta, d, aux, d, [&](int r) { return XE(1 - r) / g; }, U) == 1) {
+        status = 1;
+        return;
+    }
+    for (int j = 1; j <= 2 * d; ++j) XE(1 - j) = U(j);
+    // u(t) = z(t)/G - sum_k THETA(k+1) u(t-k)
+    const int T1 = type == 2 ? NZ + 2 * d : NZ;
+    for (int t = 1; t <= T1; ++t) {
+        T s = XE(t) / g;
+        for (int k = 1; k <= d; ++k) s -= theta(k + 1) * XE(t - k);
+        XE(t) = s;
+    }
+    // v = THE(F) u, from the bottom up.
+    if (type == 2)
+        for (int t = 1; t <= NZ + d; ++t)
+            for (int k = 1; k <= d; ++k) XE(t) += the(k + 1) * XE(t + k);
+
+    // End values s(b+1..b+2d): THETA(F) s = v/G for t = b+1..b+d and
+    // AUX(B) s = 0 for t = b+d+1..b+2d.
+    const int b = type == 2 ? NZ : NZ - d;
+    if (solve_system<T>(theta, d, aux, d, [&](int r) { return XE(b + r) / g; }, U) == 1) {
+        status = 1;
+        return;
+    }
+    for (int j = 1; j <= 2 * d; ++j) X(b + j) = U(j);
+    // s(t) = v(t)/G - sum_k THETA(k+1) s(t+k)
+    for (int t = b; t >= 1; --t) {
+        T s = XE(t) / g;
+        for (int k = 1; k <= d; ++k) s -= theta(k + 1) * X(t + k);
+        X(t) = s;
+    }
+}
+
+// The departure of the filter's gain at frequency zero from 1, the value
+// that its design gives it: THE(1)/(G·THETA(1)), the sums of the
+// coefficients taken in 113 bits. Rounding the coefficients of a filter of
+// high order and low cut-off to double moves that gain, and the level of
+// the filtered series with it (twice, the filter being applied forwards and
+// backwards).
+double zero_gain_departure(VecRef<const double> THE, VecRef<const double> THETA, int d, double G, int type) {
+    quad num = 0, den = 0;
+    for (int k = 1; k <= d + 1; ++k) {
+        num += type == 2 ? static_cast<quad>(THE(k)) : static_cast<quad>(k == 1 ? 1.0 : 0.0);
+        den += static_cast<quad>(THETA(k));
+    }
+    den *= static_cast<quad>(G);
+    if (den == 0) return std::numeric_limits<double>::infinity();
+    return to_double(abs_of(abs_of(num / den) - 1));
+}
+
 }  // namespace
 
 bool wkf_fits(int ntheta, int d, int NZ, int type) {
@@ -107,62 +209,17 @@ bool wkf_fits(int ntheta, int d, int NZ, int type) {
 
 void WKF(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int ntheta, int d,
          VecRef<double> X, int NZ, double G, int type, int& status) {
-    status = 0;
-    // The model the filter implies: AUX(B) x = THETA(B) a.
-    ExtensionModel m;
-    m.phi(1) = 1.0;
-    for (int i = 1; i <= d + 1; ++i) m.delta(i) = AUX(i);
-    for (int i = 1; i <= ntheta + 1; ++i) m.theta(i) = THETA(i);
-    m.d = d;
-    m.q = ntheta;
-    complete_model(m);
-    if (type == 2) {
-        extend_series(m, X, NZ, 2 * d, 2 * d, XE, W, Pcov, V, B);
-        for (int t = NZ + 1; t <= NZ + 2 * d; ++t) X(t) = XE(t);
-    } else {
-        extend_series(m, X, NZ, 0, -1, XE, W, Pcov, V, B);
-    }
-    for (int t = 1; t <= NZ; ++t) XE(t) = X(t);
-
-    // z = THE(B) x, from the top down so that every right-hand side is still x.
-    if (type == 2)
-        for (int t = NZ + 2 * d; t >= 1 - d; --t)
-            for (int k = 1; k <= d; ++k) XE(t) += THE(k + 1) * XE(t - k);
-
-    // Start values u(0), ..., u(1-2d): THETA(B) u = z/G for t = 0..1-d and
-    // AUX(F) u = 0 for t = -d..1-2d.
-    common::Vec<double, kCols> U;
-    if (solve_system(THETA, d, AUX, d, [&](int r) { return XE(1 - r) / G; }, U) == 1) {
-        status = 1;
-        return;
-    }
-    for (int j = 1; j <= 2 * d; ++j) XE(1 - j) = U(j);
-    // u(t) = z(t)/G - sum_k THETA(k+1) u(t-k)
-    const int T1 = type == 2 ? NZ + 2 * d : NZ;
-    for (int t = 1; t <= T1; ++t) {
-        double s = XE(t) / G;
-        for (int k = 1; k <= d; ++k) s -= THETA(k + 1) * XE(t - k);
-        XE(t) = s;
-    }
-    // v = THE(F) u, from the bottom up.
-    if (type == 2)
-        for (int t = 1; t <= NZ + d; ++t)
-            for (int k = 1; k <= d; ++k) XE(t) += THE(k + 1) * XE(t + k);
-
-    // End values s(b+1..b+2d): THETA(F) s = v/G for t = b+1..b+d and
-    // AUX(B) s = 0 for t = b+d+1..b+2d.
-    const int b = type == 2 ? NZ : NZ - d;
-    if (solve_system(THETA, d, AUX, d, [&](int r) { return XE(b + r) / G; }, U) == 1) {
-        status = 1;
-        return;
-    }
-    for (int j = 1; j <= 2 * d; ++j) X(b + j) = U(j);
-    // s(t) = v(t)/G - sum_k THETA(k+1) s(t+k)
-    for (int t = b; t >= 1; --t) {
-        double s = XE(t) / G;
-        for (int k = 1; k <= d; ++k) s -= THETA(k + 1) * X(t + k);
-        X(t) = s;
-    }
+    double gap = 0.0;
+    const int n_out = NZ + (type == 2 ? 2 * d : d);
+    status = evaluate_precisely(
+        [&](auto x) {
+            int st = 0;
+            wkf_in(AUX, THE, THETA, ntheta, d, x, NZ, G, type, st);
+            return st;
+        },
+        X, NZ, n_out, NZ, gap);
+    if (status == 0 && 2.0 * zero_gain_departure(THE, THETA, d, G, type) > kCoefficientTolerance)
+        status = kBeyondPrecision;
 }
 
 bool wkfmod_fits(int nthe, int n, int NZ, int type, int D, int BD, int P, int BP, int Q, int BQ, int MQ) {
@@ -203,7 +260,7 @@ void WKFMOD(VecRef<const double> THE, VecRef<const double> THETA, int& nthe, int
     // Start values u(mp-q), ..., u(1-q-n) with A = phi·delta.
     int mp = m.p + m.d;
     common::Vec<double, kCols> U;
-    const int f1 = solve_system(THETA, n, m.phidelta, mp, [&](int r) { return XE(mp - q + 1 - r) / G; }, U);
+    const int f1 = solve_system<double>(THETA, n, m.phidelta, mp, [&](int r) { return XE(mp - q + 1 - r) / G; }, U);
     if (f1 != 0) flag = 1;
     if (f1 == 1) return unusable(X, NZ);
     for (int j = 1; j <= mp + n; ++j) XE(mp - q + 1 - j) = U(j);
@@ -238,7 +295,7 @@ void WKFMOD(VecRef<const double> THE, VecRef<const double> THETA, int& nthe, int
     }
     mp = na - 1;
     const int b = NZ + q + nthe - mp;
-    const int f2 = solve_system(THETA, n, A, mp, [&](int r) { return XE(b + r) / G; }, U);
+    const int f2 = solve_system<double>(THETA, n, A, mp, [&](int r) { return XE(b + r) / G; }, U);
     if (f2 != 0) flag = 1;
     if (f2 == 1) return unusable(X, NZ);
     for (int j = 1; j <= mp + n; ++j) X(b + j) = U(j);
