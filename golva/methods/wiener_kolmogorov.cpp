@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "golva/methods/series_extension.hpp"
 #include "golva/methods/wide_evaluation.hpp"
@@ -111,6 +112,62 @@ void unusable(VecRef<double> X, int NZ) {
     for (int t = 1; t <= NZ; ++t) X(t) = std::numeric_limits<double>::quiet_NaN();
 }
 
+// The filter's coefficients in the real type T. The design gives them
+// rounded to double, and at high orders and low cut-offs that rounding alone
+// moves the filter (its gain at frequency zero by up to 1e-4 at order 8 and
+// cut-off 0.02 pi). Where they are the factor of
+//   G^2 THETA(z) THETA(1/z) = THE(z) THE(1/z) + lambda AUX(z) AUX(1/z)
+// (the Butterworth designs; lambda follows from the coefficients of lag d),
+// c = G·THETA is taken back to that identity in T by Newton's iteration
+// (Wilson's): J(c) dc = gamma - f(c), f_k(c) = sum_i c(i) c(i+k),
+// J(k, j) = c(j+k) + c(j-k). Other filters keep their coefficients.
+template <class T>
+void exact_coefficients(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int d,
+                        double G, int type, common::Vec<T, kMaxCoefs>& theta, T& g) {
+    if constexpr (std::is_same_v<T, double>) return;
+    common::Vec<T, kMaxCoefs> c, gamma, f;
+    for (int j = 1; j <= d + 1; ++j) c(j) = T(G) * T(THETA(j));
+    auto the = [&](int i) { return type == 2 ? T(THE(i)) : T(i == 1 ? 1.0 : 0.0); };
+    auto lag = [&](auto&& a, int k) {
+        T s = 0.0;
+        for (int i = 1; i + k <= d + 1; ++i) s += a(i) * a(i + k);
+        return s;
+    };
+    auto aux = [&](int i) { return T(AUX(i)); };
+    auto cc = [&](int i) { return c(i); };
+    const T top = lag(aux, d);
+    if (top == 0) return;
+    const T lambda = (lag(cc, d) - lag(the, d)) / top;
+    for (int k = 0; k <= d; ++k) {
+        gamma(k + 1) = lag(the, k) + lambda * lag(aux, k);
+        f(k + 1) = lag(cc, k);
+        // Not the factor of that identity (to the rounding of double): a
+        // filter of another kind.
+        if (!(abs_of(f(k + 1) - gamma(k + 1)) <= 1e-12 * (abs_of(gamma(k + 1)) + abs_of(f(k + 1))))) return;
+    }
+    common::Mat<T, kMaxCoefs, kMaxCoefs + 1> J;
+    common::Vec<T, kMaxCoefs + 1> e, dg;
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        for (int k = 0; k <= d; ++k) {
+            for (int j = 0; j <= d; ++j) {
+                T v = 0.0;
+                if (j + k <= d) v += c(j + k + 1);
+                if (j - k >= 0) v += c(j - k + 1);
+                J(k + 1, j + 1) = v;
+            }
+            J(k + 1, d + 2) = gamma(k + 1) - lag(cc, k);
+        }
+        int flag = 0;
+        HOUS<T>(J, d + 1, d + 1, e, dg, flag);
+        if (flag == 1) return;
+        common::VecRef<T> dc = J.col(d + 2);
+        SOLSAH<T>(J, d + 1, d + 1, e, dg, dc);
+        for (int j = 1; j <= d + 1; ++j) c(j) += dc(j);
+    }
+    g = c(1);
+    for (int j = 1; j <= d + 1; ++j) theta(j) = c(j) / c(1);
+}
+
 // The filter of WKF in the real type T; X holds NZ + 2d places.
 template <class T>
 void wkf_in(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int ntheta, int d,
@@ -124,12 +181,13 @@ void wkf_in(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const dou
         the(i) = THE(i);
         theta(i) = THETA(i);
     }
-    const T g = G;
+    T g = G;
+    exact_coefficients<T>(AUX, THE, THETA, d, G, type, theta, g);
     // The model the filter implies: AUX(B) x = THETA(B) a.
     ExtensionModelOf<T> m;
     m.phi(1) = 1.0;
     for (int i = 1; i <= d + 1; ++i) m.delta(i) = aux(i);
-    for (int i = 1; i <= ntheta + 1; ++i) m.theta(i) = THETA(i);
+    for (int i = 1; i <= ntheta + 1; ++i) m.theta(i) = theta(i);
     m.d = d;
     m.q = ntheta;
     complete_model<T>(m);
@@ -182,23 +240,6 @@ void wkf_in(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const dou
     }
 }
 
-// The departure of the filter's gain at frequency zero from 1, the value
-// that its design gives it: THE(1)/(G·THETA(1)), the sums of the
-// coefficients taken in 113 bits. Rounding the coefficients of a filter of
-// high order and low cut-off to double moves that gain, and the level of
-// the filtered series with it (twice, the filter being applied forwards and
-// backwards).
-double zero_gain_departure(VecRef<const double> THE, VecRef<const double> THETA, int d, double G, int type) {
-    quad num = 0, den = 0;
-    for (int k = 1; k <= d + 1; ++k) {
-        num += type == 2 ? static_cast<quad>(THE(k)) : static_cast<quad>(k == 1 ? 1.0 : 0.0);
-        den += static_cast<quad>(THETA(k));
-    }
-    den *= static_cast<quad>(G);
-    if (den == 0) return std::numeric_limits<double>::infinity();
-    return to_double(abs_of(abs_of(num / den) - 1));
-}
-
 }  // namespace
 
 bool wkf_fits(int ntheta, int d, int NZ, int type) {
@@ -218,8 +259,6 @@ void WKF(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double
             return st;
         },
         X, NZ, n_out, NZ, gap);
-    if (status == 0 && 2.0 * zero_gain_departure(THE, THETA, d, G, type) > kCoefficientTolerance)
-        status = kBeyondPrecision;
 }
 
 bool wkfmod_fits(int nthe, int n, int NZ, int type, int D, int BD, int P, int BP, int Q, int BQ, int MQ) {

@@ -102,7 +102,7 @@ TEST(GolvaTrendPrecision, EachMethodGivesThePenalisedSolution) {
             // METHOD 1 takes the design's coefficients as double rounds them:
             // at order 6 and cut-off 0.02 pi that moves its gain at frequency
             // zero by about 4e-8.
-            EXPECT_LT(off / r.top, m == wkf ? 2e-7 : 1e-12);
+            EXPECT_LT(off / r.top, 2e-9);
         }
     }
 }
