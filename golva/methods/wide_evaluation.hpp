@@ -19,8 +19,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/fixed.hpp"
 #include "golva/numerics/wide_real.hpp"
@@ -31,9 +29,6 @@ inline constexpr int kBeyondPrecision = 9;
 inline constexpr double kDoubleAgreement = 1e-10;
 inline constexpr double kLongDoubleAgreement = 2e-6;
 inline constexpr double kWideAgreement = 1e-3;
-// The largest relative error of a result that a departure of its design
-// from its exact coefficients may cause.
-inline constexpr double kCoefficientTolerance = 1e-7;
 
 namespace detail {
 
@@ -102,7 +97,6 @@ int evaluate_precisely(Run&& run, common::VecRef<double> X, int n_in, int n_out,
         const int sr = run(load(xr));
         gap = sr == 0 ? detail::relative_gap<Real96, quad>(xr.ref(), xq.ref(), n_check) : detail::kNoAgreement;
     }
-    if (std::getenv("GAPDEBUG")) std::fprintf(stderr, "GAPDEBUG d-ld %g wide %g\n", gap_out, gap);
     gap_out = gap;
     if (!(gap <= kWideAgreement)) return kBeyondPrecision;
     for (int t = 1; t <= n_out; ++t) X(t) = to_double(xq(t));

@@ -83,7 +83,7 @@ def trend(y, design, xc, N):
 # examples' ordinary setting.
 CASES = [('sine', 0.1, 4, 144), ('sine', 0.02, 5, 144), ('sine', 0.02, 6, 144), ('sine', 0.1, 8, 144),
          ('sine', 0.3, 10, 144), ('tangent', 0.02, 5, 144), ('tangent', 0.1, 6, 144), ('tangent', 0.1, 7, 144),
-         ('tangent', 0.1, 7, 108), ('sine', 0.05, 8, 60)]
+         ('tangent', 0.1, 7, 108), ('sine', 0.05, 8, 60), ('sine', 0.02, 8, 144)]
 
 if __name__ == '__main__':
     for design, xc, N, n in CASES:

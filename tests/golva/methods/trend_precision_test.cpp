@@ -89,7 +89,7 @@ int filtered(Method m, const Design& d, int n, std::vector<double>& s) {
 
 TEST(GolvaTrendPrecision, EachMethodGivesThePenalisedSolution) {
     const auto refs = references();
-    ASSERT_EQ(refs.size(), 10u);
+    ASSERT_EQ(refs.size(), 11u);
     for (const Reference& r : refs) {
         const Design d(r.design, r.xc, r.di);
         for (Method m : {wkf, kfsm, opsm}) {
@@ -110,15 +110,15 @@ TEST(GolvaTrendPrecision, EachMethodGivesThePenalisedSolution) {
 TEST(GolvaTrendPrecision, WhatCannotBeComputedToThePrintedDigitsIsRefused) {
     // Order 12 at cut-off 0.02 pi: the 113-bit result and the same rounded
     // to 96 bits disagree (the differences of order 12 of the trend cancel
-    // about 1e31 of its size). Order 8 at 0.02 pi (sine): the design's
-    // coefficients in double move METHOD 1's gain at frequency zero by
-    // about 1e-4. Each leaves the series as it was.
+    // about 1e31 of its size). METHOD 1 of order 25 at cut-off 0.5 pi: its
+    // recursions lose every digit even in 113 bits (in double it was off by
+    // 1e15 of the values). Each leaves the series as it was.
     struct Case {
         const char* design;
         double xc;
         int di;
         Method m;
-    } cases[] = {{"sine", 0.02, 12, kfsm}, {"tangent", 0.02, 12, opsm}, {"sine", 0.02, 8, wkf}};
+    } cases[] = {{"sine", 0.02, 12, kfsm}, {"tangent", 0.02, 12, opsm}, {"sine", 0.5, 25, wkf}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.design) + " DI " + std::to_string(c.di) + " METHOD " + std::to_string(int(c.m)));
         const Design d(c.design, c.xc, c.di);
