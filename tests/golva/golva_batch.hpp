@@ -91,8 +91,8 @@ inline std::vector<BatchSeries> batch_classes() {
     // compute to its printed digits (order 12 by a low cut-off, measured;
     // order 25 from the tolerances, whose penalty system is singular in the
     // program's widest arithmetic).
-    v.push_back(passed_over("M4ORDER12",
-                            "M4ORDER12 PENALISED ORDER 12\n144 1949 1 1\n" + air_values(144) +
+    v.push_back(passed_over("M4ORD12",
+                            "M4ORD12 PENALISED ORDER 12\n144 1949 1 1\n" + air_values(144) +
                                 " $INPUT ITER=3, METHOD=4, FILTER=2, XC=0.02, DI=12, MFREC=12 $\n",
                             "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF ORDER 12 OVER 144 OBSERVATIONS ITS "
                             "RESULT WOULD NOT BE EXACT IN THE PRINTED DIGITS. A LOWER ORDER OR A HIGHER CUT-OFF CAN "
