@@ -41,8 +41,9 @@ def run(cases):
         got = {}
         for name, n, keys in cases:
             path = os.path.join(d, 'GNUPLOT', name + '.DAT')
-            if os.path.exists(path):
-                got[name] = [float(l.split()[1]) for l in open(path) if l.strip()]
+            values = [float(l.split()[1]) for l in open(path) if l.strip()] if os.path.exists(path) else []
+            if values:
+                got[name] = values
             else:
                 i = next((k for k, l in enumerate(out) if l.strip() == name), None)
                 got[name] = out[i + 1].strip() if i is not None and i + 1 < len(out) else 'NO OUTPUT'

@@ -4,17 +4,21 @@
 // A first-order rounding error is proportional to the unit roundoff, so two
 // runs of one computation in precisions of b1 < b2 bits differ by about the
 // error of the first, and the second is about 2^(b2 - b1) times closer.
-// The method runs in double and in long double (64 bits): where the two
-// agree to kDoubleAgreement of the largest filtered value the double result
-// stands; where they agree to kLongDoubleAgreement the long double one does
-// (off by about 1e-9 of the largest value at most). Otherwise it runs in
-// 113-bit arithmetic, measured by the long double run while their gap is
-// of first order (at most kWideAgreement), else by a run rounded to 96 bits
-// after every operation (error about 2^-17 of the gap, at most about 8e-9
-// of the largest value). A larger gap, or a failure of the measuring run
-// where the 113-bit one succeeded, means that the result cannot be trusted
-// to the digits the files print: status kBeyondPrecision. Only the hard
-// settings (high orders, low cut-offs) go past double.
+// The method runs in double and in float: where the two agree to
+// kFloatAgreement of the largest filtered value (so that the double result
+// is off by about 2^-29 of that, 2e-13) the double result stands. Otherwise
+// it runs in long double (64 bits): where double and long double agree to
+// kDoubleAgreement the double result stands; where they agree to
+// kLongDoubleAgreement the long double one does (off by about 1e-9 of the
+// largest value at most). Otherwise it runs in 113-bit arithmetic, measured
+// by the long double run while their gap is of first order (at most
+// kWideAgreement), else by a run rounded to 96 bits after every operation
+// (error about 2^-17 of the gap, at most about 8e-9 of the largest value). A
+// larger gap, or a failure of the measuring run where the 113-bit one
+// succeeded, means that the result cannot be trusted to the digits the files
+// print: status kBeyondPrecision. Ordinary settings stop at the first step,
+// with the double result as before; only the hard ones (high orders, low
+// cut-offs) go further.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 namespace golva {
 
 inline constexpr int kBeyondPrecision = 9;
+inline constexpr double kFloatAgreement = 1e-4;
 inline constexpr double kDoubleAgreement = 1e-10;
 inline constexpr double kLongDoubleAgreement = 2e-6;
 inline constexpr double kWideAgreement = 1e-3;
@@ -70,8 +75,18 @@ int evaluate_precisely(Run&& run, common::VecRef<double> X, int n_in, int n_out,
         return w.ref();
     };
     auto& xd = wide_series<double>;
-    auto& xl = wide_series<long double>;
     const int sd = run(load(xd));
+    if (sd == 0) {
+        auto& xf = wide_series<float>;
+        if (run(load(xf)) == 0) {
+            gap_out = detail::relative_gap<float, double>(xf.ref(), xd.ref(), n_check);
+            if (gap_out <= kFloatAgreement) {
+                for (int t = 1; t <= n_out; ++t) X(t) = xd(t);
+                return 0;
+            }
+        }
+    }
+    auto& xl = wide_series<long double>;
     const int sl = run(load(xl));
     gap_out = detail::kNoAgreement;
     if (sd == 0 && sl == 0) {

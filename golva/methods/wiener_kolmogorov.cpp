@@ -124,7 +124,7 @@ void unusable(VecRef<double> X, int NZ) {
 template <class T>
 void exact_coefficients(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int d,
                         double G, int type, common::Vec<T, kMaxCoefs>& theta, T& g) {
-    if constexpr (std::is_same_v<T, double>) return;
+    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) return;
     common::Vec<T, kMaxCoefs> c, gamma, f;
     for (int j = 1; j <= d + 1; ++j) c(j) = T(G) * T(THETA(j));
     auto the = [&](int i) { return type == 2 ? T(THE(i)) : T(i == 1 ? 1.0 : 0.0); };

@@ -1,5 +1,5 @@
-// Wider real types for the trend methods, and the few functions of them the
-// numerics take.
+// Wider real types for the trend methods, and the few functions of them (and
+// of float, the narrow run that measures a double result) the numerics take.
 //
 // The trend methods cancel heavily at high orders and low cut-offs: the
 // filters' coefficients grow like 2^N while the series' trend passes through
@@ -51,11 +51,13 @@ private:
     quad v_ = 0;
 };
 
+inline float abs_of(float x) { return std::fabs(x); }
 inline double abs_of(double x) { return std::fabs(x); }
 inline long double abs_of(long double x) { return std::fabs(x); }
 inline quad abs_of(quad x) { return x < 0 ? -x : x; }
 inline Real96 abs_of(Real96 x) { return x < Real96(0) ? -x : x; }
 
+inline float sqrt_of(float x) { return std::sqrt(x); }
 inline double sqrt_of(double x) { return std::sqrt(x); }
 inline long double sqrt_of(long double x) { return std::sqrt(x); }
 // Newton's iteration from the double root: each step doubles the 53 bits.
@@ -69,16 +71,19 @@ inline quad sqrt_of(quad x) {
 }
 inline Real96 sqrt_of(Real96 x) { return Real96(sqrt_of(x.value())); }
 
+inline bool finite_real(float x) { return std::isfinite(x); }
 inline bool finite_real(double x) { return std::isfinite(x); }
 inline bool finite_real(long double x) { return std::isfinite(x); }
 inline bool finite_real(quad x) { return x - x == 0; }
 inline bool finite_real(Real96 x) { return finite_real(x.value()); }
 
+inline double to_double(float x) { return x; }
 inline double to_double(double x) { return x; }
 inline double to_double(long double x) { return static_cast<double>(x); }
 inline double to_double(quad x) { return static_cast<double>(x); }
 inline double to_double(Real96 x) { return static_cast<double>(x); }
 
+inline quad to_quad(float x) { return x; }
 inline quad to_quad(double x) { return x; }
 inline quad to_quad(long double x) { return static_cast<quad>(x); }
 inline quad to_quad(quad x) { return x; }
