@@ -120,31 +120,43 @@ void unusable(VecRef<double> X, int NZ) {
 // (the Butterworth designs; lambda follows from the coefficients of lag d),
 // c = G·THETA is taken back to that identity in T by Newton's iteration
 // (Wilson's): J(c) dc = gamma - f(c), f_k(c) = sum_i c(i) c(i+k),
-// J(k, j) = c(j+k) + c(j-k). Other filters keep their coefficients.
-template <class T>
-void exact_coefficients(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int d,
-                        double G, int type, common::Vec<T, kMaxCoefs>& theta, T& g) {
-    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) return;
-    common::Vec<T, kMaxCoefs> c, gamma, f;
+// J(k, j) = c(j+k) + c(j-k). Other filters keep their coefficients. False
+// where the iteration does not settle: the filter cannot then be computed
+// beyond the rounding of its coefficients.
+bool exact_coefficients_quad(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int d,
+                             double G, int type, common::Vec<quad, kMaxCoefs>& theta, quad& g) {
+    using T = quad;
+    common::Vec<T, kMaxCoefs> c, gamma;
     for (int j = 1; j <= d + 1; ++j) c(j) = T(G) * T(THETA(j));
     auto the = [&](int i) { return type == 2 ? T(THE(i)) : T(i == 1 ? 1.0 : 0.0); };
+    auto aux = [&](int i) { return T(AUX(i)); };
+    auto cc = [&](int i) { return c(i); };
+    auto size = [&](int i) { return abs_of(c(i)); };
     auto lag = [&](auto&& a, int k) {
         T s = 0.0;
         for (int i = 1; i + k <= d + 1; ++i) s += a(i) * a(i + k);
         return s;
     };
-    auto aux = [&](int i) { return T(AUX(i)); };
-    auto cc = [&](int i) { return c(i); };
     const T top = lag(aux, d);
-    if (top == 0) return;
+    if (top == 0) return true;
     const T lambda = (lag(cc, d) - lag(the, d)) / top;
-    for (int k = 0; k <= d; ++k) {
-        gamma(k + 1) = lag(the, k) + lambda * lag(aux, k);
-        f(k + 1) = lag(cc, k);
-        // Not the factor of that identity (to the rounding of double): a
-        // filter of another kind.
-        if (!(abs_of(f(k + 1) - gamma(k + 1)) <= 1e-12 * (abs_of(gamma(k + 1)) + abs_of(f(k + 1))))) return;
-    }
+    // The residual of the identity, measured on the sizes of the products it
+    // sums.
+    auto residual = [&]() {
+        T worst = 0.0;
+        for (int k = 0; k <= d; ++k)
+            worst = std::max(worst, abs_of(lag(cc, k) - gamma(k + 1)) / (lag(size, k) + abs_of(gamma(k + 1))));
+        return worst;
+    };
+    for (int k = 0; k <= d; ++k) gamma(k + 1) = lag(the, k) + lambda * lag(aux, k);
+    const T start = residual();
+    // Far from the identity: a filter of another kind, which keeps its
+    // coefficients.
+    if (!(start <= 1e-10)) return true;
+    // Near it, but further than double's rounding of a factor that the
+    // iteration below can take back to it: the filter cannot be computed
+    // beyond the rounding of its coefficients.
+    if (!(start <= 1e-14)) return false;
     common::Mat<T, kMaxCoefs, kMaxCoefs + 1> J;
     common::Vec<T, kMaxCoefs + 1> e, dg;
     for (int iteration = 0; iteration < 3; ++iteration) {
@@ -159,13 +171,36 @@ void exact_coefficients(VecRef<const double> AUX, VecRef<const double> THE, VecR
         }
         int flag = 0;
         HOUS<T>(J, d + 1, d + 1, e, dg, flag);
-        if (flag == 1) return;
+        if (flag == 1) return false;
         common::VecRef<T> dc = J.col(d + 2);
         SOLSAH<T>(J, d + 1, d + 1, e, dg, dc);
         for (int j = 1; j <= d + 1; ++j) c(j) += dc(j);
     }
+    // The iteration must have settled near the rounding of 113 bits (it
+    // does not where the factor is too close to a unit root).
+    if (!(residual() <= 1e-22)) return false;
     g = c(1);
     for (int j = 1; j <= d + 1; ++j) theta(j) = c(j) / c(1);
+    return true;
+}
+
+// The coefficients of the filter in the real type T: those that the
+// iteration finds in 113 bits, rounded to T (so that a narrower run measures
+// their rounding as well); double and float keep the design's own.
+template <class T>
+bool exact_coefficients(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int d,
+                        double G, int type, common::Vec<T, kMaxCoefs>& theta, T& g) {
+    if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
+        return true;
+    } else {
+        common::Vec<quad, kMaxCoefs> tq;
+        quad gq = G;
+        for (int j = 1; j <= d + 1; ++j) tq(j) = THETA(j);
+        if (!exact_coefficients_quad(AUX, THE, THETA, d, G, type, tq, gq)) return false;
+        g = static_cast<T>(gq);
+        for (int j = 1; j <= d + 1; ++j) theta(j) = static_cast<T>(tq(j));
+        return true;
+    }
 }
 
 // The filter of WKF in the real type T; X holds NZ + 2d places.
@@ -182,7 +217,10 @@ void wkf_in(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const dou
         theta(i) = THETA(i);
     }
     T g = G;
-    exact_coefficients<T>(AUX, THE, THETA, d, G, type, theta, g);
+    if (!exact_coefficients<T>(AUX, THE, THETA, d, G, type, theta, g)) {
+        status = kBeyondPrecision;
+        return;
+    }
     // The model the filter implies: AUX(B) x = THETA(B) a.
     ExtensionModelOf<T> m;
     m.phi(1) = 1.0;
