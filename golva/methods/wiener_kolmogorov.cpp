@@ -112,13 +112,13 @@ void unusable(VecRef<double> X, int NZ) {
     for (int t = 1; t <= NZ; ++t) X(t) = std::numeric_limits<double>::quiet_NaN();
 }
 
-// The filter's coefficients in the real type T. The design gives them
+// The filter's coefficients in 113 bits. The design gives them
 // rounded to double, and at high orders and low cut-offs that rounding alone
 // moves the filter (its gain at frequency zero by up to 1e-4 at order 8 and
 // cut-off 0.02 pi). Where they are the factor of
 //   G^2 THETA(z) THETA(1/z) = THE(z) THE(1/z) + lambda AUX(z) AUX(1/z)
 // (the Butterworth designs; lambda follows from the coefficients of lag d),
-// c = G·THETA is taken back to that identity in T by Newton's iteration
+// c = G·THETA is taken back to that identity by Newton's iteration
 // (Wilson's): J(c) dc = gamma - f(c), f_k(c) = sum_i c(i) c(i+k),
 // J(k, j) = c(j+k) + c(j-k). Other filters keep their coefficients. False
 // where the iteration does not settle: the filter cannot then be computed
