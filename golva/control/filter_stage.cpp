@@ -14,6 +14,7 @@
 #include "golva/files/golva_units.hpp"
 #include "golva/methods/kalman_smoother.hpp"
 #include "golva/methods/penalised_smoother.hpp"
+#include "golva/methods/wide_evaluation.hpp"
 #include "golva/methods/wiener_kolmogorov.hpp"
 #include "golva/numerics/polynomials.hpp"
 
@@ -341,6 +342,15 @@ bool method_failed(const std::string& why) {
     return false;
 }
 
+// The reason for a series whose filtered values the method cannot compute
+// to the digits the files print, even in its widest arithmetic.
+std::string beyond_precision(int method, int order, int NZ) {
+    return "METHOD " + std::to_string(method) + " CANNOT FILTER THE SERIES: FOR A FILTER OF ORDER " +
+           std::to_string(order) + " OVER " + std::to_string(NZ) +
+           " OBSERVATIONS ITS RESULT WOULD NOT BE EXACT IN THE PRINTED DIGITS. A LOWER ORDER OR A HIGHER CUT-OFF "
+           "CAN BE USED.";
+}
+
 // The orders of the series model that METHOD 2 reads: each within its key's
 // 64 coefficients (the listing prints them before the method's own checks).
 bool model_keys_usable(const InputKeys& k) {
@@ -488,6 +498,7 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         int status = 0;
         WKF(f.AUX, f.THE, f.THETA, k.DI, k.DI, x, NZ, f.G, f.type, status);
         if (status == 0 && second) WKF(a.AUX1, a.THE1, a.THETA1, a.DI1, a.DI1, x, NZ, a.G1, a.type, status);
+        if (status == kBeyondPrecision) return method_failed(beyond_precision(1, k.DI, NZ));
         if (status != 0) return method_failed("METHOD 1 FAILED: A SYSTEM OF END VALUES IS SINGULAR.");
         break;
     }
@@ -516,6 +527,7 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         k.LAMBDA = st.lambda * st.lambda;
         int status = 0;
         KFSM(f.AUX, f.THE, f.NTHE, f.NAUX, k.LAMBDA, x, NZ, status);
+        if (status == kBeyondPrecision) return method_failed(beyond_precision(3, f.NAUX, NZ));
         if (status != 0) return method_failed("METHOD 3 FAILED: THE STARTING VALUES OF THE SIGNAL CANNOT BE ESTIMATED.");
         break;
     }
@@ -527,11 +539,12 @@ bool apply_filter(InputKeys& k, common::VecRef<double> x, int NZ) {
         for (int i = 1; i <= NZ; ++i) y(i) = x(i);
         int status = 0;
         OPSM(f.AUX, f.THE, f.NTHE, f.NAUX, st.lambda, scratch, y, NZ, f.type, status);
+        if (status == kBeyondPrecision) return method_failed(beyond_precision(4, f.NAUX, NZ));
         if (status == 2)
             return method_failed("METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE " +
                                  std::to_string(f.NTHE) + " OVER " + std::to_string(NZ) +
-                                 " OBSERVATIONS ITS PENALTY SYSTEM CANNOT BE SOLVED IN DOUBLE PRECISION. A LOWER "
-                                 "ORDER OR METHOD 3 CAN BE USED.");
+                                 " OBSERVATIONS ITS PENALTY SYSTEM CANNOT BE SOLVED IN THE PRECISION OF THE PROGRAM. "
+                                 "A LOWER ORDER CAN BE USED.");
         if (status != 0)
             return method_failed("METHOD 4 FAILED: THE PENALISED LEAST-SQUARES SYSTEM CANNOT BE TRIANGULARISED.");
         for (int i = 1; i <= NZ; ++i) x(i) = y(i);

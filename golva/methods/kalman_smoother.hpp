@@ -19,10 +19,13 @@ bool kfsm_fits(int nthe, int nd, int n);
 //   theta, nthe  in  the filter numerator and its degree
 //   lambda       in  noise-to-signal variance ratio
 //   status       out 0; 1 when the least-squares problem of the nd starting
-//                    values is singular (y then left as it was)
+//                    values is singular; kBeyondPrecision (wide_evaluation.hpp)
+//                    when the result cannot be computed to the printed
+//                    digits. y is left as it was unless 0.
 // The nd starting values of the signal are fixed unknowns, estimated by
 // generalised least squares on the standardised innovations of the nd
-// augmented columns.
+// augmented columns. Where double precision does not carry the filter the
+// smoother runs in wider arithmetic (evaluate_precisely).
 void KFSM(common::VecRef<const double> delta, common::VecRef<const double> theta, int nthe, int nd, double lambda,
           common::VecRef<double> y, int n, int& status);
 

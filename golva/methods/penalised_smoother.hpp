@@ -28,8 +28,14 @@ bool opsm_fits(int nthe, int d, int NZ);
 //   status    out 0 Y holds s; 1 the triangularisation failed (flag 1 of
 //                 HOUS); 2 the whitening lost its precision: an innovation
 //                 variance of the moving average fell below THE(1)^2, because
-//                 the covariance of the NZ-d differences is singular in double
-//                 precision. Y is unchanged unless the status is 0.
+//                 the covariance of the NZ-d differences is singular even in
+//                 the widest arithmetic; kBeyondPrecision (wide_evaluation.hpp)
+//                 the result cannot be computed to the printed digits. Y is
+//                 unchanged unless the status is 0.
+// Where double precision does not carry the whitening (the covariance of the
+// tangent design's numerator is near singular) the solution runs in wider
+// arithmetic (evaluate_precisely). scratch is not used: each arithmetic has
+// its own work storage.
 void OPSM(common::VecRef<const double> AUX, common::VecRef<const double> THE, int nthe, int d, double q,
           common::VecRef<double> scratch, common::VecRef<double> Y, int NZ, int type, int& status);
 

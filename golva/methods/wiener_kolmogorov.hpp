@@ -24,7 +24,12 @@ bool wkf_fits(int ntheta, int d, int NZ, int type);
 //                    end values X(NZ+1..NZ+2d) (type 2) or X(NZ+1..NZ+d) (type 1)
 //   G           in   gain divisor, K = 1/G
 //   type        in   1 numerator 1 (sine), 2 numerator THE
-//   status      out  0; 1 when a system is singular (X is then left as it was)
+//   status      out  0; 1 when a system is singular; kBeyondPrecision
+//                    (wide_evaluation.hpp) when the result cannot be computed
+//                    to the printed digits. X is left as it was unless 0.
+// Where double precision does not carry the recursions (high orders, low
+// cut-offs) the filter runs in wider arithmetic, its Butterworth coefficients
+// taken back to their exact spectral identity (evaluate_precisely).
 void WKF(VecRef<const double> AUX, VecRef<const double> THE, VecRef<const double> THETA, int ntheta, int d,
          VecRef<double> X, int NZ, double G, int type, int& status);
 

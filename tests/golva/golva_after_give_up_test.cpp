@@ -118,7 +118,8 @@ std::vector<Kind> kinds() {
         keys("the work area of METHOD 1", "WORK AREA OF METHOD 1", m12 + "METHOD=1, FILTER=1, XC=0.5, DI=26"),
         keys("the work area of METHOD 3", "WORK AREA OF METHOD 3", m12 + "METHOD=3, FILTER=2, XC=0.5, DI=32"),
         keys("METHOD 3 fails", "METHOD 3 FAILED", m12 + "METHOD=3, FILTER=2, XC=0.5, DI=31"),
-        keys("METHOD 4 beyond double precision", "METHOD 4 CANNOT FILTER", m12 + "METHOD=4, FILTER=2, XC=0.1, DI=7"),
+        keys("METHOD 4 beyond the precision of the program", "METHOD 4 CANNOT FILTER",
+             m12 + "METHOD=4, FILTER=2, XC=0.1, DI=25"),
         keys("METHOD 2 gives values that are not finite", "THE FILTERED SERIES HAS VALUES THAT ARE NOT FINITE",
              m12 + "METHOD=2, FILTER=3, XC=0.5, DI=2, XP=0, XP2=0.4"),
     };

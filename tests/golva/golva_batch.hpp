@@ -87,19 +87,21 @@ inline std::vector<std::string> length_warning(const std::string& title, int nz)
 // and followed by a good one.
 inline std::vector<BatchSeries> batch_classes() {
     std::vector<BatchSeries> v;
-    // METHOD 4 with Butterworth orders whose penalty system double precision
-    // cannot solve (order 7 by its cut-off; order 11 from the tolerances).
-    v.push_back(passed_over("M4ORDER7",
-                            "M4ORDER7 PENALISED ORDER 7\n144 1949 1 1\n" + air_values(144) +
-                                " $INPUT ITER=3, METHOD=4, FILTER=2, XC=0.1, DI=7, MFREC=12 $\n",
-                            "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE 7 OVER 144 OBSERVATIONS ITS "
-                            "PENALTY SYSTEM CANNOT BE SOLVED IN DOUBLE PRECISION. A LOWER ORDER OR METHOD 3 CAN BE "
-                            "USED."));
-    v.push_back(passed_over("M4TOL11",
-                            "M4TOL11\n144 1949 1 1\n" + air_values(144) +
-                                " $INPUT ITER=3, METHOD=4, FILTER=2, DD=0.01,0.01, XP=0.1, XS=0.15, MFREC=12 $\n",
-                            "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE 11 OVER 144 OBSERVATIONS ITS "
-                            "PENALTY SYSTEM CANNOT BE SOLVED IN DOUBLE PRECISION. A LOWER ORDER OR METHOD 3 CAN BE "
+    // METHOD 4 with Butterworth orders whose result the program cannot
+    // compute to its printed digits (order 12 by a low cut-off, measured;
+    // order 25 from the tolerances, whose penalty system is singular in the
+    // program's widest arithmetic).
+    v.push_back(passed_over("M4ORD12",
+                            "M4ORD12 PENALISED ORDER 12\n144 1949 1 1\n" + air_values(144) +
+                                " $INPUT ITER=3, METHOD=4, FILTER=2, XC=0.02, DI=12, MFREC=12 $\n",
+                            "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF ORDER 12 OVER 144 OBSERVATIONS ITS "
+                            "RESULT WOULD NOT BE EXACT IN THE PRINTED DIGITS. A LOWER ORDER OR A HIGHER CUT-OFF CAN "
+                            "BE USED."));
+    v.push_back(passed_over("M4TOL25",
+                            "M4TOL25\n144 1949 1 1\n" + air_values(144) +
+                                " $INPUT ITER=3, METHOD=4, FILTER=2, DD=0.01,0.01, XP=0.1, XS=0.12, MFREC=12 $\n",
+                            "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE 25 OVER 144 OBSERVATIONS ITS "
+                            "PENALTY SYSTEM CANNOT BE SOLVED IN THE PRECISION OF THE PROGRAM. A LOWER ORDER CAN BE "
                             "USED."));
     // Lengths outside 12 to 625: the values are read past.
     v.push_back(passed_over("SHORT", "SHORT eight values\n8 1949 1 1\n" + air_values(8) + " $INPUT " +

@@ -385,7 +385,12 @@ TEST(GolvaRefusalBounds, ModelOrdersAndTheMethodsWorkAreas) {
             {"MQ1", 24, m2 + "MQ=1", Outcome::handed_on},
             // METHOD 1: order at most 25; NZ + DI + 1 (sine) or NZ + 2 DI
             // (tangent) at most 625.
-            {"W1D25", 60, lvl + "METHOD=1, FILTER=1, XC=0.5, DI=25", Outcome::handed_on},
+            // At order 25 the series fits the work area, but the filter's
+            // recursions cannot carry it to the printed digits (in double it
+            // was off by 1e15 of its values).
+            {"W1D25", 60, lvl + "METHOD=1, FILTER=1, XC=0.5, DI=25", Outcome::refused,
+             "METHOD 1 CANNOT FILTER THE SERIES: FOR A FILTER OF ORDER 25 OVER 60 OBSERVATIONS ITS RESULT WOULD NOT "
+             "BE EXACT IN THE PRINTED DIGITS. A LOWER ORDER OR A HIGHER CUT-OFF CAN BE USED."},
             {"W1D26", 60, lvl + "METHOD=1, FILTER=1, XC=0.5, DI=26", Outcome::refused, w1},
             {"W1S620", 620, "LAM=1, MFREC=0, METHOD=1, FILTER=1, XC=0.1, DI=4", Outcome::no_kuv, no_mfrec},
             {"W1S621", 621, "LAM=1, MFREC=0, METHOD=1, FILTER=1, XC=0.1, DI=4", Outcome::refused, w1},
@@ -405,13 +410,14 @@ TEST(GolvaRefusalBounds, ModelOrdersAndTheMethodsWorkAreas) {
             {"W3N621", 621, "LAM=1, MFREC=0, METHOD=3, FILTER=2, XC=0.1, DI=4", Outcome::refused,
              "THE SERIES AND THE FILTER DO NOT FIT THE WORK AREA OF METHOD 3 (NZ + 5 AT MOST 625)."},
             // METHOD 4: at most 298 observations; the tangent filter of order
-            // 6 is solved, that of order 7 is beyond double precision.
+            // 7 is solved, that of order 25 has a penalty system that is
+            // singular in the program's widest arithmetic.
             {"W4N298", 298, "LAM=1, MFREC=0, METHOD=4, FILTER=1, LAMBDA=1600, DI=2", Outcome::no_kuv, no_mfrec},
             {"W4N299", 299, "LAM=1, MFREC=0, METHOD=4, FILTER=1, LAMBDA=1600, DI=2", Outcome::refused, w4},
-            {"W4D6", 144, "LAM=1, MFREC=12, METHOD=4, FILTER=2, XC=0.1, DI=6", Outcome::handed_on},
-            {"W4D7", 144, "LAM=1, MFREC=12, METHOD=4, FILTER=2, XC=0.1, DI=7", Outcome::refused,
-             "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE 7 OVER 144 OBSERVATIONS ITS PENALTY SYSTEM "
-             "CANNOT BE SOLVED IN DOUBLE PRECISION. A LOWER ORDER OR METHOD 3 CAN BE USED."},
+            {"W4D7", 144, "LAM=1, MFREC=12, METHOD=4, FILTER=2, XC=0.1, DI=7", Outcome::handed_on},
+            {"W4D25", 144, "LAM=1, MFREC=12, METHOD=4, FILTER=2, XC=0.1, DI=25", Outcome::refused,
+             "METHOD 4 CANNOT FILTER THE SERIES: FOR A FILTER OF DEGREE 25 OVER 144 OBSERVATIONS ITS PENALTY SYSTEM "
+             "CANNOT BE SOLVED IN THE PRECISION OF THE PROGRAM. A LOWER ORDER CAN BE USED."},
         },
         g);
 }

@@ -201,31 +201,43 @@ struct Order7 {
     }
 };
 
-TEST(GolvaSmoothers, PenaltySystemBeyondDoublePrecisionIsReported) {
-    // Over 40 observations the order-7 system is solved: mpmath at 60 digits
-    // of (I + q^2 D' Sigma^-1 D) s = y, D of (1-B)^7, Sigma the Toeplitz
-    // covariance of (1+B)^7, q = tan(0.05 pi)^-7 (399956.16912867591). Sigma
-    // is ill-conditioned already here (about 1e14), so the whitened system
-    // gives the solution to 1e-4 only.
+TEST(GolvaSmoothers, HighOrderPenaltySystemIsSolvedOrReported) {
+    // References: mpmath at 80 digits (tests/data/golva/trend_reference.py,
+    // its trend() on the logarithms) of (I + q^2 D' Sigma^-1 D) s = y, D of
+    // (1-B)^7, Sigma the Toeplitz covariance of (1+B)^7, q = tan(0.05 pi)^-7
+    // (399956.16912867591); over 40 values the same as mpmath at 60 digits
+    // of the dense system. Sigma is ill-conditioned (about 1e14 over 40
+    // values; over 144 its smallest eigenvalue is about 1e-19 of the
+    // largest, below the rounding of its entries in double), so double
+    // precision alone gives these to 1e-4 and then not at all; the wider
+    // arithmetic gives them exactly.
     Order7 short_one(40);
     EXPECT_NEAR(short_one.tan.q, 399956.16912867591, 1e-6);
     const auto s = short_one.tan.opsm(short_one.y);
     const int at[] = {1, 2, 20, 39, 40};
     const double want[] = {4.6918182109596565, 4.8060008289721886, 4.9526092228225264, 5.1782868668031269,
                            5.2462817225539127};
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(s[at[i] - 1], want[i], 1e-4) << at[i];
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(s[at[i] - 1], want[i], 1e-12) << at[i];
 
-    // Over all 144 the covariance of the 137 differences is singular in
-    // double precision (its smallest eigenvalue, about 1e-19 of the largest,
-    // is below the rounding of its entries: numpy's Cholesky factorisation
-    // fails on it and a dense LU solve is off by 86 in the logs), so the
-    // innovation variances of the whitening fall below 1: status 2, the
-    // series unchanged.
     Order7 whole(144);
+    const auto w = whole.tan.opsm(whole.y);
+    const int at144[] = {1, 2, 72, 143, 144};
+    const double want144[] = {4.6939279601903799, 4.8016951769886731, 5.539804179054286, 6.1333467029480679,
+                              5.9454607936034011};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(w[at144[i] - 1], want144[i], 1e-12) << at144[i];
+
+    // Order 25 over 144: the covariance of the 119 differences is singular
+    // even in 113 bits, and the innovation variances of the whitening fall
+    // below 1: status 2, the series unchanged.
+    common::Vec<double, 2> dd;
+    double xp = 0, xs = 3.12, xc = 0.1, g = 0, q = 0;
+    int di = 25;
+    Poly theta, the, aux;
+    golva::DESBFTAN(2, dd, xp, xs, xc, di, q, the, theta, g, aux);
     Vec<double, 300> x, scratch;
     for (int i = 0; i < 144; ++i) x(i + 1) = whole.y[i];
     int status = -1;
-    golva::OPSM(whole.tan.aux, whole.tan.the, 7, 7, whole.tan.q, scratch, x, 144, 2, status);
+    golva::OPSM(aux, the, 25, 25, q, scratch, x, 144, 2, status);
     EXPECT_EQ(status, 2);
     for (int i = 0; i < 144; ++i) EXPECT_EQ(x(i + 1), whole.y[i]);
 }
