@@ -148,11 +148,13 @@ TEST(NerfaSmallArRootSplit, AModelWithoutAdmissibleDecompositionIsRefusedForItsN
             reset_blocks();
             nerfa_test::Capture cap;
             Decomposition m = model_of(k, o.noadmiss);
+            m.out = 0;  // the reduced listing: the banners of the refusal and of the approximation
             EXPECT_EQ(m.run(), o.result);
             EXPECT_EQ(m.noadmiss, o.noadmiss_after);
             const auto lines = cap.listing();
             auto has = [&](const char* text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
             EXPECT_TRUE(has(" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"));
+            EXPECT_EQ(has("            THE MODEL IS APPROXIMATED"), o.noadmiss == 1);
             EXPECT_FALSE(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"));
             EXPECT_NEAR(ESTSPECTRA.VIRR, k.irregular, 1e-4);
         }
