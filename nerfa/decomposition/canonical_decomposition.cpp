@@ -97,6 +97,13 @@ bool split_holds(VecRef<const double> xnum, int nxnum, std::initializer_list<Pro
     return err <= kDivisionTolerance * big;
 }
 
+// C / (A B) = X1 / A + X2 / B, shown on the harmonic listing under `picture`.
+void split_pair(const char* picture, bool harmonic, VecRef<const double> C, int NC, VecRef<const double> A, int NA,
+                VecRef<const double> B, int NB, VecRef<double> X1, int& NX1, VecRef<double> X2, int& NX2) {
+    PARFRA(C, NC, A, NA, B, NB, X1, NX1, X2, NX2);
+    if (harmonic) list_split(picture, C, A, NA, B, NB, X1, NX1, X2, NX2);
+}
+
 // The split of XNUM / (TDEN SDEN CDEN) for a model with an AR in the
 // transitory whose MA is longer than its AR (the polynomial part goes to the
 // transitory): TNUM / TDEN + SNUM / SDEN + CNUM / CDEN, CNUM holding the
@@ -123,15 +130,12 @@ bool split_around_transitory(bool trend, bool seasonal, bool harmonic) {
     DIV(c.XNUM, c.NXNUM, o, no, p, np, r, nr);
     if (harmonic) list_division(p, np, r, nr);
     pad(r, nr, no + c.NCDEN - 2);
-    PARFRA(r, nr, o, no, c.CDEN, c.NCDEN, u, nu, v, nv);
-    if (harmonic) list_split("R/(O C) = U/O + V/C, O = T S", r, o, no, c.CDEN, c.NCDEN, u, nu, v, nv);
+    split_pair("R/(O C) = U/O + V/C, O = T S", harmonic, r, nr, o, no, c.CDEN, c.NCDEN, u, nu, v, nv);
     copy(p, np, c.CNUM, c.NCNUM);
     add_scaled(c.CNUM, c.NCNUM, 1.0, v, nv);
     if (trend && seasonal) {
-        PARFRA(u, nu, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
-        if (harmonic)
-            list_split("U/(T S) = TNUM/T + SNUM/S", u, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM,
-                       c.NSNUM);
+        split_pair("U/(T S) = TNUM/T + SNUM/S", harmonic, u, nu, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN,
+                   c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
     } else if (trend) {
         copy(u, nu, c.TNUM, c.NTNUM);
     } else {
@@ -159,28 +163,19 @@ void split_remainder(VecRef<double> r, int nr, VecRef<const double> nden, int nn
     static Series u;
     int nu;
     if (trend && trans_ar && seasonal) {
-        PARFRA(r, nr, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
-        if (harmonic) list_split("R/(N S) = U/N + SNUM/S", r, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
+        split_pair("R/(N S) = U/N + SNUM/S", harmonic, r, nr, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
         pad(u, nu, c.NTDEN + c.NCDEN - 1);
-        PARFRA(u, nu, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM, c.NTNUM);
-        if (harmonic)
-            list_split("U/(C T) = CNUM/C + TNUM/T", u, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM,
-                       c.NTNUM);
+        split_pair("U/(C T) = CNUM/C + TNUM/T", harmonic, u, nu, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN,
+                   c.CNUM, c.NCNUM, c.TNUM, c.NTNUM);
     } else if (trend && trans_ar) {
-        PARFRA(r, nr, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM, c.NCNUM);
-        if (harmonic)
-            list_split("R/(T C) = TNUM/T + CNUM/C", r, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM,
-                       c.NCNUM);
+        split_pair("R/(T C) = TNUM/T + CNUM/C", harmonic, r, nr, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN,
+                   c.TNUM, c.NTNUM, c.CNUM, c.NCNUM);
     } else if (trend && seasonal) {
-        PARFRA(r, nr, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
-        if (harmonic)
-            list_split("R/(T S) = TNUM/T + SNUM/S", r, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM,
-                       c.NSNUM);
+        split_pair("R/(T S) = TNUM/T + SNUM/S", harmonic, r, nr, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN,
+                   c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
     } else if (trans_ar && seasonal) {
-        PARFRA(r, nr, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM, c.NSNUM);
-        if (harmonic)
-            list_split("R/(C S) = CNUM/C + SNUM/S", r, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM,
-                       c.NSNUM);
+        split_pair("R/(C S) = CNUM/C + SNUM/S", harmonic, r, nr, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN,
+                   c.CNUM, c.NCNUM, c.SNUM, c.NSNUM);
     } else if (trend) {
         copy(r, nr, c.TNUM, c.NTNUM);
     } else if (trans_ar) {

@@ -135,7 +135,8 @@ TEST(NerfaSmallArRootSplit, AModelWithoutAdmissibleDecompositionIsRefusedForItsN
     Poly sar_rest(12);
     for (int k = 0; k < 12; ++k) sar_rest[static_cast<std::size_t>(k)] = std::pow(r, k);
     const Case cases[] = {
-        {"(1,1,0)(0,0,1) a=0.0102", seasonal_ma(0.609), {1.0, -1.0}, {1.0}, {1.0, 0.0102}, 1, 0, -85.2744333347, 0, 0, 0},
+        {"(1,1,0)(0,0,1) a=0.0102", seasonal_ma(0.609), {1.0, -1.0}, {1.0}, {1.0, 0.0102}, 1, 0,  //
+         -85.2744333347, 0, 0, 0},
         {"(1,1,1)(1,0,1) a=0.03", times({1.0, -0.4}, seasonal_ma(-0.6)), {1.0, -1.0 - r, r}, sar_rest,
          {1.0, 0.03}, 1, 0, -0.3315700233, 0, 0, 0},
     };
@@ -155,7 +156,8 @@ TEST(NerfaSmallArRootSplit, AModelWithoutAdmissibleDecompositionIsRefusedForItsN
             auto has = [&](const char* text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
             EXPECT_TRUE(has(" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"));
             EXPECT_EQ(has("            THE MODEL IS APPROXIMATED"), o.noadmiss == 1);
-            EXPECT_FALSE(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"));
+            EXPECT_FALSE(
+                has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"));
             EXPECT_NEAR(ESTSPECTRA.VIRR, k.irregular, 1e-4);
         }
     }
