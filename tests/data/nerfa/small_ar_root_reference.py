@@ -1,5 +1,6 @@
-# Reference of tests/nerfa/decomposition/small_ar_root_split_test.cpp and of
-# tests/nerfa/nerfa_small_ar_root_run_test.cpp: the canonical decomposition of
+# Reference of tests/nerfa/decomposition/small_ar_root_split_test.cpp, of the
+# small-AR-root tests of tests/nerfa/nerfa_n18_numerics_test.cpp and of the
+# ARNEAR0 case of tests/nerfa/nerfa_bad_input_test.cpp: the canonical decomposition of
 # ARIMA models with a small AR root, in 60-digit arithmetic (mpmath), nothing
 # of the program.
 # Run: /usr/bin/python3 tests/data/nerfa/small_ar_root_reference.py
@@ -205,6 +206,11 @@ CASES = [
     # other eleven to the seasonal.
     ("(1,1,1)(1,0,1) a=0.03 BPHI=-0.5 BTH=-0.2", [(1, -0.4), (1,) + (0,) * 11 + (-0.2,)],
      [(1, -1), (1, -mpf(0.5) ** (mpf(1) / 12))], [None], [(1, 0.03)]),
+    # Models without admissible decomposition: the estimated model of the
+    # last 96 values of AirPassengers (parameters as the listing prints them)
+    # and the changed model of the bad-input series ARNEAR0.
+    ("(1,1,1)(0,0,1) 96 values", [(1, 0.0877), (1,) + (0,) * 11 + (0.99,)], D1, [], [(1, -0.0814)]),
+    ("(1,1,0)(0,0,1) ARNEAR0", [(1,) + (0,) * 11 + (0.609,)], D1, [], [(1, 0.010170448657592684)]),
     ("(1,1,1)(1,0,1) a=0.03 BPHI=-0.5", MA_AIR, [(1, -1), (1, -mpf(0.5) ** (mpf(1) / 12))],
      [None], [(1, 0.03)]),
 ]

@@ -165,3 +165,40 @@ TEST(NerfaSmallArRootSplit, AModelWithoutAdmissibleDecompositionIsRefusedForItsN
 
 }  // namespace
 }  // namespace nerfa
+
+namespace nerfa {
+namespace {
+
+TEST(NerfaSmallArRootSplit, TheHarmonicListingShowsTheSplitAroundTheTransitory) {
+    // (1 + 0.01B)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) a on the full listing
+    // with HAR 1: the division by the trend-cycle denominator alone and the
+    // partial fractions over it and the transitory's. The first numerator is
+    // the trend-cycle's: the spectrum's value at frequency 0 over that of
+    // |1 + 0.01B|^2, theta(1)^2 / (1 + a)^2 = 0.0576 / 1.0201 = 0.05646 (by
+    // hand), F11.4.
+    reset_blocks();
+    nerfa_test::Capture cap;
+    Decomposition m;
+    m.thtot = {1.0, -0.4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -0.6, 0.24};
+    m.phit = {1.0, -1.0};
+    m.phis = {1.0};
+    m.phic = {1.0, 0.01};
+    m.phisa = {1.0, -0.99, -0.01};
+    m.nphtot = 3;
+    m.mq = 12;
+    m.bd = 0;
+    m.d = 1;
+    m.out = 1;
+    m.har = 1;
+    ASSERT_EQ(m.run(), 0);
+    const auto lines = cap.listing();
+    const auto at = std::find(lines.begin(), lines.end(), " PARTIAL FRACTIONS: R/(O C) = U/O + V/C, O = T S");
+    ASSERT_NE(at, lines.end());
+    ASSERT_LT(at + 2, lines.end());
+    EXPECT_EQ(*(at + 1), " FIRST NUMERATOR");
+    EXPECT_EQ(*(at + 2), "     0.0565");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " QT(X) QUOTIENT"), lines.end());
+}
+
+}  // namespace
+}  // namespace nerfa
