@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "nerfa/decomposition/estimator_densities.hpp"
@@ -53,33 +54,135 @@ bool fits(int NTHTOT, int NPHIT, int NPHIC, int NPHIS, int NPHISA, int NPHTOT, i
            (!seasonal || MQ / 2 <= kMaxSeasonalStarts);
 }
 
-// XNUM = Q XDEN + R to within 1e-5 of XNUM's largest lag. The division is
-// exact in exact arithmetic, but where the highest lag of XDEN is small (an
-// AR root of the model near 0: for (1 - B)(1 + 0.0102 B) it is -0.0204) the
-// quotient and the remainder grow far beyond the spectrum (1e21 for a
-// seasonal MA of twelve lags) and cancel, and the partial fractions and
-// minima that follow are rounding noise.
+// The split of the spectrum is accepted when its parts, multiplied back,
+// give XNUM to within 1e-5 of XNUM's largest lag. A quotient by XDEN where the
+// highest lag of XDEN is small (an AR root of the model near 0: for
+// (1 - B)(1 + 0.0102 B) it is -0.0204) grows far beyond the spectrum (1e21 for
+// a seasonal MA of twelve lags) and cancels, and the partial fractions and
+// minima that follow are rounding noise; where such a root lies in the
+// transitory, the split below avoids that quotient, and the test guards what
+// is left.
 // The bound comes from measurements on (1 + aB)(1 - B) x = (1 - 0.4B)
-// (1 - 0.6B^12) e against the canonical irregular variance computed on 2e6
-// frequencies (numpy), which the listing prints with five decimals:
+// (1 - 0.6B^12) e divided by XDEN, against the canonical irregular variance
+// computed on 2e6 frequencies (numpy), which the listing prints with five
+// decimals:
 //   a                0.2      0.15     0.12     0.1      0.09     0.08
 //   division error   1.5e-9   1.1e-7   6.5e-6   1.5e-5   6.9e-5   3.3e-4
 //   variance error   7.6e-8   2.4e-7   5.4e-7   5.0e-6   6.8e-5   5.3e-4
 // Up to 1e-5 the variance stays well within half a unit of its last printed
 // decimal; beyond, it soon is not.
 constexpr double kDivisionTolerance = 1e-5;
-bool division_holds(VecRef<const double> xnum, int nxnum, VecRef<const double> xden, int nxden,
-                    VecRef<const double> q, int nq, VecRef<const double> r, int nr) {
-    static Series back;
+
+// |sum of the products a_i b_i - XNUM| <= kDivisionTolerance max |XNUM|, the
+// products formed by MULT (an empty factor, n = 0, adds nothing).
+struct Product {
+    VecRef<const double> a;
+    int na;
+    VecRef<const double> b;
     int nb;
-    MULT(q, nq, xden, nxden, back, nb);
+};
+bool split_holds(VecRef<const double> xnum, int nxnum, std::initializer_list<Product> parts) {
+    static Series back, p;
+    int nback = 0;
+    for (const Product& t : parts) {
+        if (t.na <= 0 || t.nb <= 0) continue;
+        int np;
+        MULT(t.a, t.na, t.b, t.nb, p, np);
+        add_scaled(back, nback, 1.0, p, np);
+    }
     double big = 0.0, err = 0.0;
     for (int k = 1; k <= nxnum; ++k) big = std::max(big, std::abs(xnum(k)));
-    for (int k = 1; k <= std::max({nb, nr, nxnum}); ++k) {
-        const double v = (k <= nb ? back(k) : 0.0) + (k <= nr ? r(k) : 0.0);
-        err = std::max(err, std::abs(v - at(xnum, nxnum, k)));
-    }
+    for (int k = 1; k <= std::max(nback, nxnum); ++k)
+        err = std::max(err, std::abs(at(back, nback, k) - at(xnum, nxnum, k)));
     return err <= kDivisionTolerance * big;
+}
+
+// C / (A B) = X1 / A + X2 / B, shown on the harmonic listing under `picture`.
+void split_pair(const char* picture, bool harmonic, VecRef<const double> C, int NC, VecRef<const double> A, int NA,
+                VecRef<const double> B, int NB, VecRef<double> X1, int& NX1, VecRef<double> X2, int& NX2) {
+    PARFRA(C, NC, A, NA, B, NB, X1, NX1, X2, NX2);
+    if (harmonic) list_split(picture, C, A, NA, B, NB, X1, NX1, X2, NX2);
+}
+
+// The split of XNUM / (TDEN SDEN CDEN) for a model with an AR in the
+// transitory whose MA is longer than its AR (the polynomial part goes to the
+// transitory): TNUM / TDEN + SNUM / SDEN + CNUM / CDEN, CNUM holding the
+// polynomial part times CDEN. The roots of TDEN and SDEN (as polynomials in
+// cos w) lie at or near [-1, 1], those of CDEN may lie far outside: a root
+// 1 + aB of the transitory gives 1 + a^2 + 2a cos w, zero at
+// cos w = -(1 + a^2)/(2a). No quotient by CDEN is therefore formed:
+//   XNUM = P O + R                 O = TDEN SDEN, a division by O
+//   R / (O CDEN) = U / O + V / CDEN  partial fractions
+//   U / O = TNUM / TDEN + SNUM / SDEN
+//   CNUM = P + V,  so that XNUM = U CDEN + CNUM O.
+// In exact arithmetic this is the division by XDEN and its partial fractions;
+// the two differ by the rounding of each. Returns whether the split holds.
+bool split_around_transitory(bool trend, bool seasonal, bool harmonic) {
+    CompSpectra& c = COMPSPECTRA;
+    static Series o, p, r, u, v;
+    int no, np, nr, nu, nv;
+    MULT(c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, o, no);
+    if (no == 1) {
+        // The transitory is the only component: its spectrum is the model's.
+        copy(c.XNUM, c.NXNUM, c.CNUM, c.NCNUM);
+        return true;
+    }
+    DIV(c.XNUM, c.NXNUM, o, no, p, np, r, nr);
+    if (harmonic) list_division(p, np, r, nr);
+    pad(r, nr, no + c.NCDEN - 2);
+    split_pair("R/(O C) = U/O + V/C, O = T S", harmonic, r, nr, o, no, c.CDEN, c.NCDEN, u, nu, v, nv);
+    copy(p, np, c.CNUM, c.NCNUM);
+    add_scaled(c.CNUM, c.NCNUM, 1.0, v, nv);
+    if (trend && seasonal) {
+        split_pair("U/(T S) = TNUM/T + SNUM/S", harmonic, u, nu, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN,
+                   c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
+    } else if (trend) {
+        copy(u, nu, c.TNUM, c.NTNUM);
+    } else {
+        copy(u, nu, c.SNUM, c.NSNUM);
+    }
+    return split_holds(c.XNUM, c.NXNUM, {{u, nu, c.CDEN, c.NCDEN}, {c.CNUM, c.NCNUM, o, no}});
+}
+
+// The cosine series 1.
+VecRef<const double> one() {
+    static const Series unit = [] {
+        Series s;
+        s.fill(0.0);
+        s(1) = 1.0;
+        return s;
+    }();
+    return unit.ref();
+}
+
+// Partial fractions of the remainder R of XNUM / XDEN over the components
+// present (NDEN = TDEN CDEN).
+void split_remainder(VecRef<double> r, int nr, VecRef<const double> nden, int nnd, bool trend, bool trans_ar,
+                     bool seasonal, bool harmonic) {
+    CompSpectra& c = COMPSPECTRA;
+    static Series u;
+    int nu;
+    if (trend && trans_ar && seasonal) {
+        split_pair("R/(N S) = U/N + SNUM/S", harmonic, r, nr, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
+        pad(u, nu, c.NTDEN + c.NCDEN - 1);
+        split_pair("U/(C T) = CNUM/C + TNUM/T", harmonic, u, nu, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN,
+                   c.CNUM, c.NCNUM, c.TNUM, c.NTNUM);
+    } else if (trend && trans_ar) {
+        split_pair("R/(T C) = TNUM/T + CNUM/C", harmonic, r, nr, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN,
+                   c.TNUM, c.NTNUM, c.CNUM, c.NCNUM);
+    } else if (trend && seasonal) {
+        split_pair("R/(T S) = TNUM/T + SNUM/S", harmonic, r, nr, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN,
+                   c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
+    } else if (trans_ar && seasonal) {
+        split_pair("R/(C S) = CNUM/C + SNUM/S", harmonic, r, nr, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN,
+                   c.CNUM, c.NCNUM, c.SNUM, c.NSNUM);
+    } else if (trend) {
+        copy(r, nr, c.TNUM, c.NTNUM);
+    } else if (trans_ar) {
+        copy(r, nr, c.CNUM, c.NCNUM);
+    } else if (seasonal) {
+        copy(r, nr, c.SNUM, c.NSNUM);
+    }
 }
 
 // The minimum of the spectrum KSPEC that local searches found (fmin, at
@@ -167,6 +270,20 @@ void list_approximated_box() {
                   {"*****************************", "THE MODEL IS APPROXIMATED", "*****************************"});
 }
 
+// The split failed its test: the model is treated as one without admissible
+// decomposition, approximated where NOADMISS allows it (result 0, NOADMISS
+// 3), else refused (result 2).
+int refuse_inaccurate_division(int& NOADMISS, ListingWord OUT, EstSpectra& EST) {
+    EST.VIRR = 0.0;
+    write_listing("(/A)", {" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"});
+    if (NOADMISS == 1 || NOADMISS == 2) {
+        NOADMISS = 3;
+        if (!OUT.no_banners()) list_approximated_box();
+        return 0;
+    }
+    return 2;
+}
+
 void list_block(const char* num_head, VecRef<const double> th, int nth, const char* den_head,
                 VecRef<const double> phi, int nphi, double var) {
     write_listing("(//)", {});
@@ -187,8 +304,8 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
              VecRef<double> THS, int& NTHS, VecRef<double> THC, int& NTHC, VecRef<double> THSA, int& NTHSA,
              double& VART, double& VARS, double& VARC, double& VARSA, common::Text<80>& DMSG, int SMTR, int HAR) {
     CompSpectra& c = COMPSPECTRA;
-    static Series nden, q, r, u, wt, ws, wc, t1, pt, ps, pc, psa, sa_den, tmp, tmp2;
-    int nnd, nq, nr, nu, npt, nps, npc, npsa, nsad, ntmp, ntmp2;
+    static Series nden, q, r, wt, ws, wc, t1, pt, ps, pc, psa, sa_den, tmp, tmp2;
+    int nnd, nq, nr, npt, nps, npc, npsa, nsad, ntmp, ntmp2;
     static MinimumRun seas_runs[kMaxSeasonalStarts], trans_runs[2], trend_runs[2];
     const PlotSettings plots{PG, OUT, SQG, MQ, D, BD, HS};
     const bool harmonic = OUT.word() == (HAR == 1 ? 1 : 999);
@@ -221,67 +338,32 @@ int SPECTRUM(int& NOADMISS, VecRef<const double> THTOT, int NTHTOT, VecRef<const
     if (harmonic) list_harmonic_series();
     plot_model_spectrum(plots);
 
-    // 4. Polynomial part Q and remainder R of XNUM / XDEN.
-    if (NTHTOT >= NPHTOT) {
-        DIV(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr);
-    } else {
-        q(1) = 0.0;
-        nq = 1;
-        copy(c.XNUM, c.NXNUM, r, nr);
-        pad(r, nr, NPHTOT);
-    }
-    if (harmonic) list_division(q, nq, r, nr);
-    if (NTHTOT >= NPHTOT && !division_holds(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr)) {
-        EST.VIRR = 0.0;
-        write_listing("(/A)", {" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"});
-        // A model without accurate decomposition is treated as one without
-        // admissible decomposition: approximated where NOADMISS allows it.
-        if (NOADMISS == 1 || NOADMISS == 2) {
-            NOADMISS = 3;
-            if (!OUT.no_banners()) list_approximated_box();
-            return 0;
-        }
-        return 2;
-    }
-
-    // 5. Partial fractions of R over the components present.
+    // 4 - 6. Polynomial part Q and remainder R of XNUM / XDEN, the partial
+    // fractions of R over the components present; a polynomial part of more
+    // than a constant goes to the transitory. With an AR in the transitory
+    // and such a polynomial part, the split avoids the quotient by XDEN.
     const bool trans_ar = NPHIC > 1;
-    if (trend && trans_ar && seasonal) {
-        PARFRA(r, nr, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
-        if (harmonic) list_split("R/(N S) = U/N + SNUM/S", r, nden, nnd, c.SDEN, c.NSDEN, u, nu, c.SNUM, c.NSNUM);
-        pad(u, nu, NPHIT + NPHIC - 1);
-        PARFRA(u, nu, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM, c.NTNUM);
-        if (harmonic)
-            list_split("U/(C T) = CNUM/C + TNUM/T", u, c.CDEN, c.NCDEN, c.TDEN, c.NTDEN, c.CNUM, c.NCNUM, c.TNUM,
-                       c.NTNUM);
-    } else if (trend && trans_ar) {
-        PARFRA(r, nr, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM, c.NCNUM);
-        if (harmonic)
-            list_split("R/(T C) = TNUM/T + CNUM/C", r, c.TDEN, c.NTDEN, c.CDEN, c.NCDEN, c.TNUM, c.NTNUM, c.CNUM,
-                       c.NCNUM);
-    } else if (trend && seasonal) {
-        PARFRA(r, nr, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM, c.NSNUM);
-        if (harmonic)
-            list_split("R/(T S) = TNUM/T + SNUM/S", r, c.TDEN, c.NTDEN, c.SDEN, c.NSDEN, c.TNUM, c.NTNUM, c.SNUM,
-                       c.NSNUM);
-    } else if (trans_ar && seasonal) {
-        PARFRA(r, nr, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM, c.NSNUM);
-        if (harmonic)
-            list_split("R/(C S) = CNUM/C + SNUM/S", r, c.CDEN, c.NCDEN, c.SDEN, c.NSDEN, c.CNUM, c.NCNUM, c.SNUM,
-                       c.NSNUM);
-    } else if (trend) {
-        copy(r, nr, c.TNUM, c.NTNUM);
-    } else if (trans_ar) {
-        copy(r, nr, c.CNUM, c.NCNUM);
-    } else if (seasonal) {
-        copy(r, nr, c.SNUM, c.NSNUM);
-    }
-
-    // 6. A polynomial part of more than a constant goes to the transitory.
-    if (NTHTOT > NPHTOT) {
-        MULT(q, nq, c.CDEN, c.NCDEN, tmp, ntmp);
-        add_scaled(c.CNUM, c.NCNUM, 1.0, tmp, ntmp);
+    q(1) = 0.0;
+    nq = 1;
+    if (trans_ar && NTHTOT > NPHTOT) {
+        if (!split_around_transitory(trend, seasonal, harmonic)) return refuse_inaccurate_division(NOADMISS, OUT, EST);
         IQUOT = 1;
+    } else {
+        if (NTHTOT >= NPHTOT) {
+            DIV(c.XNUM, c.NXNUM, c.XDEN, c.NXDEN, q, nq, r, nr);
+        } else {
+            copy(c.XNUM, c.NXNUM, r, nr);
+            pad(r, nr, NPHTOT);
+        }
+        if (harmonic) list_division(q, nq, r, nr);
+        if (NTHTOT >= NPHTOT && !split_holds(c.XNUM, c.NXNUM, {{q, nq, c.XDEN, c.NXDEN}, {r, nr, one(), 1}}))
+            return refuse_inaccurate_division(NOADMISS, OUT, EST);
+        split_remainder(r, nr, nden, nnd, trend, trans_ar, seasonal, harmonic);
+        if (NTHTOT > NPHTOT) {
+            MULT(q, nq, c.CDEN, c.NCDEN, tmp, ntmp);
+            add_scaled(c.CNUM, c.NCNUM, 1.0, tmp, ntmp);
+            IQUOT = 1;
+        }
     }
     const bool transitory = trans_ar || IQUOT == 1;
 

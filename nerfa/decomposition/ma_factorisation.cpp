@@ -289,9 +289,13 @@ void MAK1(VecRef<const double> A, int N, VecRef<double> THETA, int& NQ, double& 
                                                "     ARGUMENT", "    PERIOD", " (DEG.) "});
         for (int i = 1; i <= n; ++i) {
             const ZRoot& s = sel(i);
-            if (s.arg < -0.0001 && n != 1) continue;  // one line for each conjugate pair
+            // One line for each conjugate pair. A real root is its own pair:
+            // a root -1 whose imaginary part is a rounding -1e-9 has the
+            // argument -180 degrees and is listed all the same, as 180.
+            if (s.arg < -0.0001 && n != 1 && !is_real(s)) continue;
             if (is_real(s))
-                write_listing("(2X,F11.3,4X,F11.3,5X,F11.3,4X,F11.3,5X,A4)", {s.re, s.im, s.mod, s.arg, s.tag});
+                write_listing("(2X,F11.3,4X,F11.3,5X,F11.3,4X,F11.3,5X,A4)",
+                              {s.re, std::abs(s.im), s.mod, std::abs(s.arg), s.tag});
             else
                 write_listing("(2X,F11.3,4X,F11.3,5X,F11.3,4X,F11.3,1X,F11.3)", {s.re, s.im, s.mod, s.arg, s.per});
         }

@@ -1,6 +1,7 @@
 #include "nerfa/extraction/estimator_weights.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "nerfa/files/file_units.hpp"
 #include "nerfa/numeric/arma_series.hpp"
@@ -15,6 +16,38 @@ using Series = Vec0<double, kMaxWeightTerms + 60>;
 
 // Coefficient k of a 0-based polynomial of degree deg, 0 outside 0 .. deg.
 double coef(const Series& c, int deg, int k) { return k < 0 || k > deg ? 0.0 : c(k); }
+
+// h(0..mh) = ths(B) / phis(B) where that series decays below 1e-17 of its
+// largest term within 60 lags beyond M and stays there: the sum of |phis(k)|,
+// k >= 1, is below 1 (each term past lag M is then at most that sum times
+// the largest of the R before it), and R terms in a row are that small.
+// Beyond lag mh the series is rounding. Returns false where it does not
+// decay so; h is then work storage only.
+bool fast_decaying_ratio(const Series& phis, int R, const Series& ths, int M, int L, Series& h, int& mh) {
+    constexpr int kExtraLags = 60;
+    double sum = 0.0;
+    for (int k = 1; k <= R; ++k) sum += std::abs(phis(k));
+    if (!(sum < 1.0) || L + M + kExtraLags + 50 >= kMaxWeightTerms) return false;
+    static Series inv;
+    const int n = M + kExtraLags;
+    INPOL(phis, R, n, inv);
+    double big = 0.0;
+    for (int k = 0; k <= n; ++k) {
+        double v = 0.0;
+        for (int i = 0; i <= M && i <= k; ++i) v += ths(i) * inv(k - i);
+        h(k) = v;
+        big = std::max(big, std::abs(v));
+    }
+    int small = 0;
+    for (int k = M + 1; k <= n; ++k) {
+        small = std::abs(h(k)) <= 1e-17 * big ? small + 1 : 0;
+        if (small == R) {
+            mh = k - R;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -64,6 +97,25 @@ void DECFB(common::VecRef<const double> PHIS, common::VecRef<const double> TH, i
             double v = 0.0;
             for (int k = 0; k <= u; ++k)
                 if (j + k >= 0 && j + k <= MB + 50) v += c(k) * g(j + k);
+            PSI(L + j) = v;
+        }
+        return;
+    }
+
+    // 4. A component AR with small roots (the transitory's 1 + 0.05 B): the
+    // partial fractions below would find beta through a recursion that
+    // divides by the highest coefficient of phis (0.05: growth like 20^k over
+    // the 2M + N equations, cancelling), so the weights would not add up to
+    // the series. Here 1/phis(B) decays at once, and
+    //   xi(B, F) = [ths(B) / phis(B)] [d ths(F) phin(F) / theta(F)]
+    // is taken as the product of the two series, the first one ended where it
+    // has decayed below rounding.
+    int mh = 0;
+    if (fast_decaying_ratio(phis, R, ths, M, L, back, mh)) {
+        DPSI(TH, prod_bj, S, u, L + mh, fwd, D);
+        for (int j = -L; j <= mh && j <= MB; ++j) {
+            double v = 0.0;
+            for (int i = std::max(j, 0); i <= mh; ++i) v += back(i) * fwd(i - j);
             PSI(L + j) = v;
         }
         return;

@@ -330,9 +330,13 @@ TEST(NerfaBadInput, LargeResidualTValueFitsItsField) {
 //            spectrum is now also read on a grid: no admissible
 //            decomposition, and with NOADMISS 0 the series is given up.
 //   ARNEAR0  AR(2) starts that leave, after the change of model, the AR
-//            (1 - B)(1 + 0.0102 B) under a seasonal MA: the division of the
-//            spectrum cancelled quotients of 1e21 and the irregular variance
-//            overflowed F12.5. The series is given up with its record.
+//            (1 - B)(1 + 0.01017 B) under the seasonal MA 1 + 0.609 B^12: a
+//            division of the spectrum by the whole AR cancelled quotients of
+//            1e21 and the irregular variance overflowed F12.5. The spectrum
+//            is now split without that quotient: the model has no admissible
+//            decomposition (irregular variance -85.2795 by
+//            tests/data/nerfa/small_ar_root_reference.py, mpmath), and the
+//            series is given up for that reason.
 //   LEVELOVF (1,2,1)(0,0,1) in logs on 37 values, given with an AR of
 //            0.999: in effect three differences, log forecasts that reach
 //            709 within two years, and level forecasts that overflow. The
@@ -408,7 +412,7 @@ TEST(NerfaBadInput, ValuesBeyondTheirColumnsAreWrittenReadably) {
          {"      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE MODEL - SERIES GIVEN UP : CONFOUND",
           "      BPHI IS POSITIVE, NO DECOMPOSITION IS PERFORMED - SERIES GIVEN UP : ARCUBIC",
           "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : PIDIP",
-          "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : ARNEAR0",
+          "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : ARNEAR0",
           "      THE COMPONENT ESTIMATES ARE DEGENERATE: THEY EXCEED THE SERIES A HUNDREDFOLD - SERIES GIVEN UP : "
           "MANEAR1"})
         EXPECT_NE(std::find_if(out.begin(), out.end(), [&](const std::string& l) { return rtrim(l) == given_up; }),

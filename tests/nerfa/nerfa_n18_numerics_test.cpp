@@ -244,9 +244,80 @@ TEST(NerfaNumerics, SmallTransitoryArRootsAreDecomposed) {
     }
 }
 
-TEST(NerfaNumerics, AModelWhoseSpectrumCannotBeDividedIsApproximatedWithNoadmiss) {
-    // The last 96 values: the estimated AR is small enough that the division
-    // fails. NOADMISS 1 approximates the model; NOADMISS 0 gives it up.
+// The value of the first record " INNOV. VAR. (*)" after the record `head`
+// (the numerator heading of a component block), or "" when there is none.
+std::string innovation_variance_after(const std::vector<std::string>& listing, const std::string& head) {
+    auto it = std::find(listing.begin(), listing.end(), head);
+    for (; it != listing.end(); ++it)
+        if (it->rfind(" INNOV. VAR. (*)", 0) == 0) return it->substr(16);
+    return "";
+}
+
+TEST(NerfaNumerics, ModelsWithASmallArRootAreDecomposedToTheReferenceNotApproximated) {
+    // Log AirPassengers with the parameters fixed (INIT 2, no mean): the
+    // irregular variance and the innovation variances of the trend-cycle and
+    // the transitory, from tests/data/nerfa/small_ar_root_reference.py
+    // (mpmath, 60 digits), rounded to the five decimals of F12.5 (the
+    // unrounded values: 0.0708522613 0.0121201919 0.6907744522;
+    // 0.0733797500 0.0128159487 0.6743909258; 0.0647933884 0.0177777778
+    // 0.6694294338; 0.1670032942 0.0293877551 0.4868595603; 0.0429437618
+    // 0.0362811791 0.6267449173; 0.0522448980 - 0.8698291808; 0.0778654629
+    // 0.0144722709 0.6130100024; 0.0658931862 0.0108884688 0.7153397349).
+    // All but the last were refused before, as a spectrum that cannot be
+    // divided accurately; with NOADMISS 1 none is approximated. The model
+    // without trend-cycle is decomposed, and its estimates are then given up
+    // by the bound on estimates that exceed the series a hundredfold (the
+    // level of the log series lands in the transitory): that bound, not the
+    // decomposition, ends it.
+    struct Case {
+        const char* keys;
+        const char* irregular;
+        const char* trend;  // "" when the model has no trend-cycle
+        const char* transitory;
+        bool estimated = true;  // false: given up after the decomposition by the bound above
+    };
+    const Case cases[] = {
+        {"P=1,D=1,Q=1,PHI=0.09,TH=-0.4,BTH=-0.6", "     0.07085", "     0.01212", "     0.69077"},
+        {"P=1,D=1,Q=1,PHI=0.06,TH=-0.4,BTH=-0.6", "     0.07338", "     0.01282", "     0.67439"},
+        {"P=1,D=1,Q=1,PHI=-0.10,TH=-0.4,BTH=-0.6", "     0.06479", "     0.01778", "     0.66943"},
+        {"P=1,D=1,Q=1,PHI=0.05,TH=-0.4,BTH=-0.4", "     0.16700", "     0.02939", "     0.48686"},
+        {"P=1,D=1,Q=0,PHI=0.05,BTH=-0.6", "     0.04294", "     0.03628", "     0.62674"},
+        {"P=1,D=0,Q=1,PHI=0.05,TH=-0.4,BTH=-0.6", "     0.05224", "", "     0.86983", false},
+        {"P=2,D=1,Q=1,PHI=0,-0.0025,TH=-0.4,BTH=-0.6", "     0.07787", "     0.01447", "     0.61301"},
+        {"P=1,D=1,Q=1,PHI=0.15,TH=-0.4,BTH=-0.6", "     0.06589", "     0.01089", "     0.71534"},
+    };
+    for (const Case& c : cases) {
+        for (const char* noadmiss : {"0", "1"}) {
+            SCOPED_TRACE(testing::Message() << c.keys << " NOADMISS " << noadmiss);
+            TempFolder dir;
+            run_airline(dir, "SMALLAR",
+                        std::string("INIT=2,IMEAN=0,BD=0,BQ=1,LAM=0,") + c.keys + ",NOADMISS=" + noadmiss);
+            const auto r = nerfa_test::run_nerfa({});
+            EXPECT_EQ(r.status, 0);
+            if (c.estimated) {
+                EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+            } else {
+                EXPECT_NE(r.output.find("THE COMPONENT ESTIMATES ARE DEGENERATE"), std::string::npos) << r.output;
+            }
+            const auto listing = file_lines(dir, "OUTPUT/SMALLAR.NRF");
+            EXPECT_FALSE(contains(listing, "APPROXIMATED"));
+            EXPECT_FALSE(contains(listing, "DIVIDED ACCURATELY"));
+            EXPECT_TRUE(contains(listing, std::string(" VAR.") + c.irregular));
+            EXPECT_EQ(innovation_variance_after(listing, " TREND-CYCLE NUMERATOR"), c.trend);
+            EXPECT_EQ(innovation_variance_after(listing, " TRANSITORY NUMERATOR"), c.transitory);
+            EXPECT_EQ(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"), c.estimated);
+        }
+    }
+}
+
+TEST(NerfaNumerics, AModelWithASmallArRootAndNoAdmissibleDecompositionIsApproximatedWithNoadmiss) {
+    // The last 96 values: the estimated model (1 - 0.0814 B)(1 - B) x =
+    // (1 + 0.0877 B)(1 + 0.99 B^12) a has a small AR root, and was refused as
+    // a spectrum that cannot be divided accurately. Split without a quotient
+    // by the whole AR, it has no admissible decomposition: its irregular
+    // variance is -199.436 (tests/data/nerfa/small_ar_root_reference.py,
+    // mpmath, with the parameters as the listing prints them). NOADMISS 1
+    // approximates the model; NOADMISS 0 gives it up, for that reason.
     for (const int noadmiss : {1, 0}) {
         SCOPED_TRACE(noadmiss);
         TempFolder dir;
@@ -254,14 +325,15 @@ TEST(NerfaNumerics, AModelWhoseSpectrumCannotBeDividedIsApproximatedWithNoadmiss
         const auto r = nerfa_test::run_nerfa({});
         EXPECT_EQ(r.status, 0);
         const auto listing = file_lines(dir, "OUTPUT/CUT96.NRF");
-        EXPECT_TRUE(contains(listing, "THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY"));
+        EXPECT_TRUE(contains(listing, "DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"));
+        EXPECT_FALSE(contains(listing, "THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY"));
         if (noadmiss == 1) {
             EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
             EXPECT_TRUE(contains(listing, "THE MODEL IS APPROXIMATED"));
             EXPECT_TRUE(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"));
         } else {
             EXPECT_TRUE(contains(test_support::lines_of(r.output),
-                                 "      THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY - SERIES GIVEN UP : CUT96"))
+                                 "      DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE - SERIES GIVEN UP : CUT96"))
                 << r.output;
         }
     }

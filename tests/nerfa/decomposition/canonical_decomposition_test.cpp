@@ -394,27 +394,26 @@ TEST(NerfaModelSpectrum, TrendUnitRootAtFrequencyZero) {
 TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefusedOrApproximated) {
     // (1 - B)(1 + a B) x = (1 + 0.609 B^12) e, the model a key set left after
     // its estimate a = 0.0102. As polynomials in c = cos w the denominator is
-    // (2 - 2c)(1 + a^2 + 2ac), whose root c = -(1 + a^2)/(2a) = -49 makes the
-    // quotient of the degree-12 numerator grow like 49^k (by hand): the
+    // (2 - 2c)(1 + a^2 + 2ac), whose root c = -(1 + a^2)/(2a) = -49 makes a
+    // quotient of the degree-12 numerator by it grow like 49^k (by hand): the
     // program's quotient reached -5e21, the irregular variance overflowed
-    // its field and the estimator weights failed. The division does not
-    // hold to 1e-5; with NOADMISS 0 the model is refused with a record, with
-    // NOADMISS 1 it goes to the approximation (NOADMISS 3, result 0) as a
-    // model without admissible decomposition does. With a = 0.5 the division
-    // holds; the model has no admissible decomposition (irregular variance
-    // below 0) and is refused or approximated on that ground.
+    // its field and the estimator weights failed. The spectrum is split
+    // without that quotient; the model has no admissible decomposition (its
+    // irregular variance is -85.274433 by
+    // tests/data/nerfa/small_ar_root_reference.py, mpmath), and with
+    // NOADMISS 0 it is refused for that reason, with NOADMISS 1 it goes to
+    // the approximation (NOADMISS 3, result 0). With a = 0.5 the same holds
+    // (irregular variance below 0).
     struct Case {
         double a;
         int noadmiss;
         int result, noadmiss_after;
-        bool record;
     };
     const Case cases[] = {
-        {0.0102, 0, 2, 0, true},
-        {0.0102, 1, 0, 3, true},
-        // Divided; its decomposition is not admissible, which NOADMISS decides.
-        {0.5, 0, 1, 0, false},
-        {0.5, 1, 0, 3, false},
+        {0.0102, 0, 1, 0},
+        {0.0102, 1, 0, 3},
+        {0.5, 0, 1, 0},
+        {0.5, 1, 0, 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.a << " NOADMISS " << k.noadmiss);
@@ -439,27 +438,30 @@ TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefusedOrApproximated) 
         auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
         EXPECT_EQ(result, k.result);
         EXPECT_EQ(m.noadmiss, k.noadmiss_after);
-        EXPECT_EQ(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"),
-                  k.record);
+        EXPECT_FALSE(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"));
+        // The listing without banners (OUT 2) says why only where the model is refused.
+        EXPECT_EQ(has(" DECOMPOSITION INVALID,IRREGULAR SPECTRUM NEGATIVE"), k.noadmiss == 0);
     }
 }
 
 TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) {
     // (1 + aB)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) e, the model of log
-    // AirPassengers with a small AR estimate: the quotient of the degree-13
-    // numerator grows like (2a)^-k and its rounding reaches 1e-7 (a = 0.15)
-    // and 6.5e-6 (a = 0.12) of the numerator, where the division was refused
-    // at 1e-8; at a = 0.1 it is 1.5e-5 and the model is refused (NOADMISS 0).
-    // The canonical irregular variance, from the pseudo-spectrum on 2e6
-    // frequencies (tests/data/nerfa/n18_numerics/division_reference.py,
-    // numpy): the trend-cycle minimum theta(1)^2 / (4 (1 + a)^2) at pi plus
-    // the minimum of the transitory part. The listing prints it with five
-    // decimals; the program's search for the minima leaves up to 6e-7.
+    // AirPassengers with a small AR estimate: a quotient of the degree-13
+    // numerator by the whole AR grows like (2a)^-k, its rounding reached
+    // 1e-7 (a = 0.15), 6.5e-6 (a = 0.12) and 1.5e-5 (a = 0.1) of the
+    // numerator, and the model was refused from a = 0.1 on. The canonical
+    // irregular variance, from the pseudo-spectrum on 2e6 frequencies
+    // (tests/data/nerfa/n18_numerics/division_reference.py, numpy): the
+    // trend-cycle minimum theta(1)^2 / (4 (1 + a)^2) at pi plus the minimum of
+    // the transitory part; at a = 0.1 and 0.01 from
+    // tests/data/nerfa/small_ar_root_reference.py (mpmath, 60 digits), the
+    // grid's values agree to 1e-9. The listing prints it with five decimals;
+    // the program's search for the minima leaves up to 6e-7.
     struct Case {
         double a, virr;
         int result;
     };
-    const Case cases[] = {{0.2, 0.061932554, 0}, {0.15, 0.065893186, 0}, {0.12, 0.068350403, 0}, {0.1, 0.0, 2}};
+    const Case cases[] = {{0.2, 0.061932554, 0}, {0.15, 0.065893186, 0}, {0.12, 0.068350403, 0}, {0.1, 0.070014399, 0}, {0.01, 0.077575422, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.a);
         reset_blocks();

@@ -238,6 +238,30 @@ TEST(NerfaSpectralFactorisation, ZeroOnTheCircleWhoseTwoRootsAreApartInTheList) 
     EXPECT_LT(e, 1e-12);
 }
 
+TEST(NerfaSpectralFactorisation, ARootAtMinusOneIsListedWhateverTheSignOfItsRounding) {
+    // sigma2 |theta|^2 with theta = (1 + B)(1 - cB)(1 - 1.2B + 0.5B^2)
+    // (1 + 0.8B^2): a doubled spectral zero at pi, as the canonical
+    // transitory has it. The root -1 comes out of the zero finder with an
+    // imaginary part of rounding, of either sign; with a negative one its
+    // argument is -180 degrees, and the table took it for the second of a
+    // conjugate pair and left it out. By construction the table has four
+    // lines: the roots -1 and c, and the pairs 0.6 +- 0.374i and
+    // +-0.894i.
+    for (const double c : {0.4, -0.3, 0.25, 0.7, -0.6, 0.1, 0.55, -0.15, 0.35, 0.85}) {
+        SCOPED_TRACE(c);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        const std::vector<double> theta = times(times(times({1.0, 1.0}, {1.0, -c}), {1.0, -1.2, 0.5}), {1.0, 0.0, 0.8});
+        factorise(series_of(theta, 0.7), 0);
+        const auto lines = cap.listing();
+        ASSERT_EQ(lines.size(), 6u);
+        int minus_one = 0;
+        for (const std::string& l : lines)
+            if (l == "       -1.000          0.000           1.000        180.000     2.0 ") ++minus_one;
+        EXPECT_EQ(minus_one, 1);
+    }
+}
+
 TEST(NerfaSpectralFactorisation, RootTableRecords) {
     reset_blocks();
     nerfa_test::Capture cap;

@@ -140,6 +140,48 @@ TEST(NerfaEstimatorWeights, EveryBranchAgreesWithTheProductOfThePowerSeries) {
     }
 }
 
+TEST(NerfaEstimatorWeights, AComponentArWithSmallRootsAgreesWithTheProductOfThePowerSeries) {
+    // The transitory of (1 + aB)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) a with a
+    // small a: an MA of twelve lags (the canonical numerator of a = 0.09 to
+    // four digits) over 1 + aB, the rest of the series 1 - B. The partial
+    // fractions of the general case found these weights through a recursion
+    // that divides by a, and lost them for a below 0.1 (the weights of the
+    // components no longer added up to the series). Also two small roots,
+    // 0.08 and 0.02. The reference: the product of the power series, as above.
+    const std::vector<double> theta = times({1.0, -0.4}, {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -0.6});
+    const std::vector<double> ths = {1.0,    0.5326, 0.5514, 0.5542, 0.5568, 0.5596, 0.5623,
+                                     0.5642, 0.5646, 0.5623, 0.5519, 0.4977, -0.3474};
+    struct Case {
+        const char* what;
+        std::vector<double> phis;
+        double d;
+    };
+    const Case cases[] = {
+        {"a = 0.09", {1.0, 0.09}, 0.69077},
+        {"a = 0.01", {1.0, 0.01}, 0.63007},
+        {"a = -0.05", {1.0, -0.05}, 0.6},
+        {"roots 0.08 and 0.02", {1.0, -0.1, 0.0016}, 0.65641},
+    };
+    constexpr int n = 3000, lags = 60;
+    for (const Case& c : cases) {
+        Poly phis, th, ms, phin;
+        const int r = backshift(phis, c.phis), s = backshift(th, theta);
+        const int m = backshift(ms, ths), nn = backshift(phin, {1.0, -1.0});
+        Weights psi;
+        psi.fill(-99.0);
+        DECFB(phis, th, r, s, ms, phin, m, nn, kL, kL, c.d, psi, kL);
+        const std::vector<double> back = power_series(ths, c.phis, n);
+        const std::vector<double> fwd = power_series(times(ths, {1.0, -1.0}), theta, n);
+        for (int j = -lags; j <= lags; ++j) {
+            double want = 0.0;
+            for (int k = std::max(0, -j); k + std::max(j, 0) < n - 5; ++k)
+                want += back[static_cast<std::size_t>(j + k)] * fwd[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(lag(psi, j), c.d * want, 1e-10) << c.what << " lag " << j;
+        }
+        for (int j = -kL; j <= kL; ++j) EXPECT_TRUE(std::isfinite(lag(psi, j))) << c.what << " lag " << j;
+    }
+}
+
 TEST(NerfaEstimatorWeights, ATrendHasLinearlyGrowingWeightsAndNoARPartStopsAtLagM) {
     reset_blocks();
     const AirlineWeights w = airline_weights("monthly", 12);
