@@ -76,6 +76,35 @@ struct BadSeries {
     const char* reason;  // the reason on the console
 };
 
+// Runs the input (the bad series c and the good series GOODA and GOODB):
+// the run ends normally, with no word that no series could be read, the bad
+// series is named on the console with its reason, both good series are
+// modelled and handed over (the bad one is not), and no file holds NaN or
+// Infinity.
+void expect_only_the_bad_series_refused(const BadSeries& c, const std::string& input) {
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", input);
+    const auto r = test_support::run_program(ZEVRO_EXE, {"-t"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto out = lines_of(r.output);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+    EXPECT_FALSE(has_line(out, "NO SERIES COULD BE READ")) << r.output;
+    EXPECT_TRUE(has_line(out, "      " + std::string(c.reason))) << r.output;
+    EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : " + std::string(c.title))) << r.output;
+    for (const char* good : {"GOODA", "GOODB"}) {
+        const auto lst = lines_of(dir.read(std::string("OUTPUT/") + good + ".ZVR"));
+        EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD")) << good;
+    }
+    const auto handover = lines_of(dir.read("NERFA.ITR"));
+    int titles = 0;
+    for (const auto& l : handover) titles += l.rfind("GOODA", 0) == 0 || l.rfind("GOODB", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(titles, 2);
+    EXPECT_FALSE(has_line(handover, "LAM=-1"));
+    EXPECT_EQ(files_with_nonfinite(dir.path()), std::vector<std::string>{});
+}
+
 TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
     const char* kAustresMemory =
         "CHECK MEMORY CONSTRAINTS: 32 REGRESSION VARIABLES (IMRTE, 29 OF THEM FOR MISSING OBSERVATIONS) NEED "
@@ -128,28 +157,8 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
     };
     for (const BadSeries& c : cases) {
         SCOPED_TRACE(c.fixture);
-        test_support::TempFolder dir;
-        dir.create_zevro_folders();
-        dir.write("SERIE", good_series("GOODA first") + file_text(data_dir() + c.fixture + ".SERIE") +
-                               good_series("GOODB last"));
-        const auto r = test_support::run_program(ZEVRO_EXE, {"-t"});
-        EXPECT_EQ(r.status, 0) << r.output;
-        const auto out = lines_of(r.output);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
-        EXPECT_TRUE(has_line(out, "      " + std::string(c.reason))) << r.output;
-        EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : " + std::string(c.title))) << r.output;
-        // Both good series are modelled and handed over, the bad one is not.
-        for (const char* good : {"GOODA", "GOODB"}) {
-            const auto lst = lines_of(dir.read(std::string("OUTPUT/") + good + ".ZVR"));
-            EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD")) << good;
-        }
-        const auto handover = lines_of(dir.read("NERFA.ITR"));
-        int titles = 0;
-        for (const auto& l : handover) titles += l.rfind("GOODA", 0) == 0 || l.rfind("GOODB", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(titles, 2);
-        EXPECT_FALSE(has_line(handover, "LAM=-1"));
-        EXPECT_EQ(files_with_nonfinite(dir.path()), std::vector<std::string>{});
+        expect_only_the_bad_series_refused(
+            c, good_series("GOODA first") + file_text(data_dir() + c.fixture + ".SERIE") + good_series("GOODB last"));
     }
 }
 
@@ -166,26 +175,8 @@ TEST(ZevroBatch, ABadFirstSeriesEndsOnlyItself) {
     };
     for (const BadSeries& c : cases) {
         SCOPED_TRACE(c.fixture);
-        test_support::TempFolder dir;
-        dir.create_zevro_folders();
-        dir.write("SERIE", file_text(data_dir() + c.fixture + ".SERIE") + good_series("GOODA second") +
-                               good_series("GOODB last"));
-        const auto r = test_support::run_program(ZEVRO_EXE, {"-t"});
-        EXPECT_EQ(r.status, 0) << r.output;
-        const auto out = lines_of(r.output);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
-        EXPECT_FALSE(has_line(out, "NO SERIES COULD BE READ")) << r.output;
-        EXPECT_TRUE(has_line(out, "      " + std::string(c.reason))) << r.output;
-        EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : " + std::string(c.title))) << r.output;
-        for (const char* good : {"GOODA", "GOODB"}) {
-            const auto lst = lines_of(dir.read(std::string("OUTPUT/") + good + ".ZVR"));
-            EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD")) << good;
-        }
-        const auto handover = lines_of(dir.read("NERFA.ITR"));
-        int titles = 0;
-        for (const auto& l : handover) titles += l.rfind("GOODA", 0) == 0 || l.rfind("GOODB", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(titles, 2);
+        expect_only_the_bad_series_refused(
+            c, file_text(data_dir() + c.fixture + ".SERIE") + good_series("GOODA second") + good_series("GOODB last"));
     }
 }
 
