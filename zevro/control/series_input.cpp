@@ -186,7 +186,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
         status = 1;
         const std::string bad = reader.last;
         if (values_end_at_own_block(NZ, bad)) {
-            value_fault = "THE VALUE \"" + first_bad_item(bad) + "\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD " +
+            value_fault = "THE VALUE " + shown(first_bad_item(bad)) + " OF THE SERIES IS NOT A NUMBER, IN THE RECORD " +
                           shown(bad);
             status = 3;
         }
