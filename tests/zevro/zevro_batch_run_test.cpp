@@ -150,6 +150,9 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         // variable), the second block is the one missing.
         {"reg-block-missing", "REGMISS", "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
         {"reg-block-second-missing", "REGMISS", "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
+        // Refused before its REG blocks are read; the one announced is
+        // missing where they are read past.
+        {"short-without-reg-block", "SHORT", "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS"},
         // "12S" among the 36 values, which the series' INPUT block closes.
         {"value-not-a-number", "BADVALUE",
          "THE VALUE \"12S\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD "
