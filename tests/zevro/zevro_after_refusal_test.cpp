@@ -84,6 +84,16 @@ const std::vector<Kind>& kinds() {
         // a good series of its own (fixed model, nothing handed over) leads.
         {"MostlyZero", record("LEAD", first(48), 1, kFixed) + record("BAD", leading_zeros(25), 1, "LAM=1, NPRED=24, NERFA=1"),
          "25 OF THE 48 VALUES LIE BETWEEN -1E-9 AND 1E-8"},
+        // The same series first in the file: refused as a later one is.
+        {"MostlyZeroFirst", record("BAD", leading_zeros(25), 1, "LAM=1, NPRED=24, NERFA=1"),
+         "25 OF THE 48 VALUES LIE BETWEEN -1E-9 AND 1E-8"},
+        // A letter O keyed for a zero: the series' own INPUT block closes its
+        // 48 values, and the next series is read after that block.
+        {"ValueNotANumber", record("BAD", with_value(first(48), 7, "1O8"), 1, fixed("NPRED=24, NERFA=1")),
+         "THE VALUE \"1O8\" OF THE SERIES IS NOT A NUMBER"},
+        // IREG 1 without a REG block: the next series is read from its title.
+        {"RegBlockMissing", record("BAD", first(48), 1, fixed("IREG=1, NPRED=24, NERFA=1")),
+         "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
         {"LengthWithForecasts", record("BAD", first(48), 1, fixed("NPRED=642, NERFA=1")),
          "SERIES LENGTH 48 PLUS NPRED 642"},
         {"TradingDayInterval", record("BAD", first(48), 1, fixed("ITRAD=1, INTD1=49, NPRED=24, NERFA=1")),

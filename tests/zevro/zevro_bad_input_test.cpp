@@ -199,7 +199,9 @@ const std::vector<Case>& cases() {
           "NOT TREATED : CONSTANT20", "PROCESSING COMPLETED"}},
         // Input files from which no series can be read: the console says so, with
         // the record that could not be read, and the run ends with status 1. A
-        // first title "***" is the end mark of an empty input.
+        // first title "***" is the end mark of an empty input. A first series
+        // that is mostly zero, or holds a value that is not a number while its
+        // INPUT block shows where its 12 values end, is refused like any other.
         {"E01-binary-junk.SERIE", 1,
          {" INPUT ERROR: THE COUNT LINE OF A SERIES CANNOT BE READ", " RECORD: \"",
           " NO SERIES COULD BE READ FROM THE INPUT FILE SERIE"}},
@@ -207,12 +209,17 @@ const std::vector<Case>& cases() {
         {"E03-title-only.SERIE", 1,
          {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
           " THE FILE ENDS WITHIN THE FIRST SERIES RECORD, AFTER \"AIRLINE\""}},
-        {"E04-first-value-not-number.SERIE", 1,
+        {"E04-first-value-not-number.SERIE", 0,
+         {"      THE VALUE \"X36\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD \" 148 148 X36 119 104 118\"",
+          "      THE SERIES IS NOT TREATED : AIRLINE", "PROCESSING COMPLETED"}},
+        // 13 values announced, 12 before the block: where the series ends is not known.
+        {"E04b-first-value-not-number-count-off.SERIE", 1,
          {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
           " FIRST RECORD THAT COULD NOT BE READ: \" 148 148 X36 119 104 118\""}},
-        {"E05-mostly-zero.SERIE", 1,
-         {" NO SERIES COULD BE READ FROM THE INPUT FILE SERIE",
-          " MORE THAN HALF OF THE VALUES OF THE FIRST SERIES LIE BETWEEN -1E-9 AND 1E-8"}},
+        // 3 of the 5 values lie in [-1e-9, 1e-8]
+        {"E05-mostly-zero.SERIE", 0,
+         {"      3 OF THE 5 VALUES LIE BETWEEN -1E-9 AND 1E-8: MORE THAN HALF OF THE SERIES IS ZERO",
+          "      THE SERIES IS NOT TREATED : ZEROS", "PROCESSING COMPLETED"}},
         {"E06-end-mark-first.SERIE", 0,
          {" THE INPUT FILE SERIE HOLDS NO SERIES: ITS FIRST TITLE \"***\" MARKS THE END OF THE INPUT",
           "PROCESSING COMPLETED"}},

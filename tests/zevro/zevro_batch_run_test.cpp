@@ -76,6 +76,35 @@ struct BadSeries {
     const char* reason;  // the reason on the console
 };
 
+// Runs the input (the bad series c and the good series GOODA and GOODB):
+// the run ends normally, with no word that no series could be read, the bad
+// series is named on the console with its reason, both good series are
+// modelled and handed over (the bad one is not), and no file holds NaN or
+// Infinity.
+void expect_only_the_bad_series_refused(const BadSeries& c, const std::string& input) {
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    dir.write("SERIE", input);
+    const auto r = test_support::run_program(ZEVRO_EXE, {"-t"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    const auto out = lines_of(r.output);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
+    EXPECT_FALSE(has_line(out, "NO SERIES COULD BE READ")) << r.output;
+    EXPECT_TRUE(has_line(out, "      " + std::string(c.reason))) << r.output;
+    EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : " + std::string(c.title))) << r.output;
+    for (const char* good : {"GOODA", "GOODB"}) {
+        const auto lst = lines_of(dir.read(std::string("OUTPUT/") + good + ".ZVR"));
+        EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD")) << good;
+    }
+    const auto handover = lines_of(dir.read("NERFA.ITR"));
+    int titles = 0;
+    for (const auto& l : handover) titles += l.rfind("GOODA", 0) == 0 || l.rfind("GOODB", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(titles, 2);
+    EXPECT_FALSE(has_line(handover, "LAM=-1"));
+    EXPECT_EQ(files_with_nonfinite(dir.path()), std::vector<std::string>{});
+}
+
 TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
     const char* kAustresMemory =
         "CHECK MEMORY CONSTRAINTS: 32 REGRESSION VARIABLES (IMRTE, 29 OF THEM FOR MISSING OBSERVATIONS) NEED "
@@ -115,32 +144,61 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         // that the Householder step takes (the MA derivatives of the first
         // step are of the order of the differenced values, 6e30 and more).
         {"scaled-1e30-levels", "SCALED", "THE SERIES IS TOO LARGE FOR THE ESTIMATION: THE DERIVATIVES OF ITS RESIDUALS REACH "},
+        // IREG 1 and no REG block: the search for it meets the next series'
+        // INPUT block, and the next series is read from its title. With IREG
+        // 2 and one block (a user outlier, which does not count as a
+        // variable), the second block is the one missing.
+        {"reg-block-missing", "REGMISS", "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
+        {"reg-block-second-missing", "REGMISS", "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
+        // Refused before its REG blocks are read; the one announced is
+        // missing where they are read past.
+        {"short-without-reg-block", "SHORT", "TOO FEW OBSERVATIONS FOR ZEVRO: 2 OBSERVATIONS"},
+        // "12S" among the 36 values, which the series' INPUT block closes.
+        {"value-not-a-number", "BADVALUE",
+         "THE VALUE \"12S\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD "
+         "\"115 126 141 135 12S 149 170 170 158 133 114 140\""},
     };
     for (const BadSeries& c : cases) {
         SCOPED_TRACE(c.fixture);
-        test_support::TempFolder dir;
-        dir.create_zevro_folders();
-        dir.write("SERIE", good_series("GOODA first") + file_text(data_dir() + c.fixture + ".SERIE") +
-                               good_series("GOODB last"));
-        const auto r = test_support::run_program(ZEVRO_EXE, {"-t"});
-        EXPECT_EQ(r.status, 0) << r.output;
-        const auto out = lines_of(r.output);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
-        EXPECT_TRUE(has_line(out, "      " + std::string(c.reason))) << r.output;
-        EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : " + std::string(c.title))) << r.output;
-        // Both good series are modelled and handed over, the bad one is not.
-        for (const char* good : {"GOODA", "GOODB"}) {
-            const auto lst = lines_of(dir.read(std::string("OUTPUT/") + good + ".ZVR"));
-            EXPECT_TRUE(has_line(lst, " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD")) << good;
-        }
-        const auto handover = lines_of(dir.read("NERFA.ITR"));
-        int titles = 0;
-        for (const auto& l : handover) titles += l.rfind("GOODA", 0) == 0 || l.rfind("GOODB", 0) == 0 ? 1 : 0;
-        EXPECT_EQ(titles, 2);
-        EXPECT_FALSE(has_line(handover, "LAM=-1"));
-        EXPECT_EQ(files_with_nonfinite(dir.path()), std::vector<std::string>{});
+        expect_only_the_bad_series_refused(
+            c, good_series("GOODA first") + file_text(data_dir() + c.fixture + ".SERIE") + good_series("GOODB last"));
     }
+}
+
+// The same where the bad series is the first of the file: it is refused as
+// a later one is, and the two good series after it are treated.
+TEST(ZevroBatch, ABadFirstSeriesEndsOnlyItself) {
+    const BadSeries cases[] = {
+        {"mostly-zero", "ZEROS",
+         "30 OF THE 48 VALUES LIE BETWEEN -1E-9 AND 1E-8: MORE THAN HALF OF THE SERIES IS ZERO"},
+        {"value-not-a-number", "BADVALUE",
+         "THE VALUE \"12S\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD "
+         "\"115 126 141 135 12S 149 170 170 158 133 114 140\""},
+        {"reg-block-missing", "REGMISS", "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST"},
+    };
+    for (const BadSeries& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        expect_only_the_bad_series_refused(
+            c, file_text(data_dir() + c.fixture + ".SERIE") + good_series("GOODA second") + good_series("GOODB last"));
+    }
+}
+
+// ITER 1: a model whose REG block is missing (the next model's block follows
+// at once) is refused, and the next model of the series is estimated.
+TEST(ZevroBatch, AModelWithoutItsRegBlockLeavesTheNextModel) {
+    test_support::TempFolder dir;
+    dir.create_zevro_folders();
+    std::string s = "ONE airline\n36 1949 1\n";
+    for (int t = 0; t < 36; ++t)
+        s += std::to_string(static_cast<int>(estimation_test::kAirline[t])) + (t % 12 == 11 ? "\n" : " ");
+    dir.write("SERIE", s + " $INPUT ITER=1, IREG=1 $\n $INPUT IREG=0 $\n");
+    const auto r = test_support::run_program(ZEVRO_EXE, {});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto out = lines_of(r.output);
+    EXPECT_TRUE(has_line(out, "      A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST")) << r.output;
+    EXPECT_TRUE(has_line(out, "      THE SERIES IS NOT TREATED : MODEL1")) << r.output;
+    EXPECT_TRUE(has_line(lines_of(dir.read("OUTPUT/MODEL2.ZVR")), " METHOD OF ESTIMATION: EXACT MAXIMUM LIKELIHOOD"));
+    EXPECT_EQ(out.back(), "PROCESSING COMPLETED");
 }
 
 // A series of 1E9 and more (AirPassengers counted in units): its values do

@@ -148,10 +148,11 @@ TEST_F(ZevroRun, ARecordThatEndsTheInputIsReported) {
 }
 
 TEST_F(ZevroRun, AValueThatIsNotANumberInALaterSeriesStopsTheRunWithItsRecord) {
-    // The records after "1 2 X 4 5" cannot be told apart (values, block or
-    // the next title): the run stops with status 1 and names the record and
-    // the series; the series before it is treated.
-    const std::string bad = "BADVAL\n10 1990 1\n1 2 X 4 5\n6 7 8 9 10\n $INPUT $\n";
+    // Ten values announced and nine before the block: the records after
+    // "1 2 X 4 5" cannot be told apart (values, block or the next title), so
+    // the run stops with status 1 and names the record and the series; the
+    // series before it is treated.
+    const std::string bad = "BADVAL\n10 1990 1\n1 2 X 4 5\n6 7 8 9\n $INPUT $\n";
     for (const std::string& first : {record("FIRST", 36, " $INPUT ITER=3 $"), std::string()}) {
         SCOPED_TRACE(first.empty() ? "first series" : "second series");
         auto r = run(first.empty() ? bad + record("NEXT", 36, " $INPUT $")

@@ -52,6 +52,7 @@ void reset_blocks() {
     clear(RUNSTAMP);
     clear(COMLINE);
     clear(DRIVER);
+    INPUT_GIVEN_BACK.clear();
 }
 
 }  // namespace zevro

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "common/fixed.hpp"
@@ -102,5 +103,10 @@ struct DriverState {
     std::string read_fault;
 };
 inline DriverState DRIVER;
+
+// Records of the series input file that a search read past where it had to
+// stop (the mark of the next INPUT block): the readers of the input take
+// them again, in order, before the file's next record.
+inline std::deque<std::string> INPUT_GIVEN_BACK;
 
 }  // namespace zevro

@@ -129,10 +129,15 @@ State read_series() {
     }
     md.NZEFF = md.NZ;
     GETSERIE(SERIESBLK.XLEV, md.NZ, status);
-    if (status == 2 && DRIVER.series_read > 0) {
+    if (status == 2) {
         // Mostly zero values: this series is refused once its block has
         // been read; the series after it are read as usual.
         DRIVER.read_fault = near_zero_reason(md.NZ);
+        status = 0;
+    } else if (status == 3) {
+        // A value that is not a number, in a series whose INPUT block shows
+        // where its values end: refused alone, like the mostly zero one.
+        DRIVER.read_fault = value_fault_reason();
         status = 0;
     }
     if (status != 0) return values_not_read(id.STITLE);

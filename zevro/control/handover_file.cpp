@@ -58,10 +58,6 @@ void write_pending_records() {
 // real in free layout, which reads back to the same double), so that NERFA
 // reads back every value ZEVRO accepts and judges it with its own checks: a
 // field of asterisks would make NERFA stop the whole run at that series.
-std::string field_I(int w, long long v) {
-    const std::string s = common::fmt_I(w, v);
-    return s.front() == '*' ? std::to_string(v) : s;
-}
 std::string field_F(int w, int d, double v) {
     const std::string s = common::fmt_F(w, d, v);
     return s.front() == '*' ? common::list_directed({v}).substr(1) : s;
@@ -91,16 +87,16 @@ void write_model_records(common::VecRef<double> X, int NX, int nerfa) {
     const ModelDims& md = MODELDIMS;
     const SeriesId& id = SERIESID;
     common::Record r;
-    r.A(" $INPUT D=").A(field_I(1, DIFFSPEC.D)).A(",BD=").A(field_I(1, DIFFSPEC.BD));
-    r.A(",P=").A(field_I(1, md.P)).A(",BP=").A(field_I(1, md.BP));
-    r.A(",Q=").A(field_I(1, md.Q)).A(",BQ=").A(field_I(1, md.BQ)).A(",");
+    r.A(" $INPUT D=").A(wide_I(1, DIFFSPEC.D)).A(",BD=").A(wide_I(1, DIFFSPEC.BD));
+    r.A(",P=").A(wide_I(1, md.P)).A(",BP=").A(wide_I(1, md.BP));
+    r.A(",Q=").A(wide_I(1, md.Q)).A(",BQ=").A(wide_I(1, md.BQ)).A(",");
     handover(r.str());
 
     r.clear();
-    r.X(2).A("LAM=").A(field_I(1, ESTSWITCH.LAM)).A(",IMEAN=").A(field_I(1, md.IMEAN));
-    r.A(",PG=").A(field_I(1, std::abs(md.IGRAPH - 1)));
-    if (md.IGRAPH != 1) r.A(",ITER=").A(field_I(1, id.ITER == 2 ? 3 : id.ITER));
-    r.A(",MQ=").A(field_I(2, DIFFSPEC.MQ)).A(",");
+    r.X(2).A("LAM=").A(wide_I(1, ESTSWITCH.LAM)).A(",IMEAN=").A(wide_I(1, md.IMEAN));
+    r.A(",PG=").A(wide_I(1, std::abs(md.IGRAPH - 1)));
+    if (md.IGRAPH != 1) r.A(",ITER=").A(wide_I(1, id.ITER == 2 ? 3 : id.ITER));
+    r.A(",MQ=").A(wide_I(2, DIFFSPEC.MQ)).A(",");
     handover(r.str());
     handover("  MODEL=0,");
 
@@ -119,7 +115,7 @@ void write_model_records(common::VecRef<double> X, int NX, int nerfa) {
         TRANSC(X, NX, w.ref(), b.before, b.before + b.order);
         for (int i = 1; i <= b.order; ++i) {
             r.clear();
-            r.X(1).A(b.name).A("(").A(field_I(1, i)).A(")=").A(field_F(12, 6, X(b.before + i))).A(",");
+            r.X(1).A(b.name).A("(").A(wide_I(1, i)).A(")=").A(field_F(12, 6, X(b.before + i))).A(",");
             handover(r.str());
         }
     }
@@ -138,7 +134,7 @@ void write_key_records() {
         handover("  TMU=" + field_F(11, 6, ERRTEST.TMU) + ",");
         ERRTEST.TMU = 0.0;
     }
-    r.X(2).A("HS=").A(field_F(11, 6, pk.HS)).A(",CRMEAN=").A(field_I(2, pk.CRMEAN));
+    r.X(2).A("HS=").A(field_F(11, 6, pk.HS)).A(",CRMEAN=").A(wide_I(2, pk.CRMEAN));
     r.A(",EPSPHI=").A(field_F(11, 6, pk.EPSPHI)).A(",");
     handover(r.str());
 
@@ -147,15 +143,15 @@ void write_key_records() {
     int rsa = pk.RSA > 2 ? 0 : pk.RSA;
     if (pk.INICNEG == 1) rsa = 1;
     r.clear();
-    r.X(2).A("OUT=").A(field_I(1, pk.IOUTSAVE)).A(",RSA=").A(field_I(1, rsa));
-    r.A(",QMAX=").A(field_I(2, pk.QMAX)).A(",NOADMISS=").A(field_I(2, pk.NOADMISS));
-    r.A(",BIAS=").A(field_I(2, pk.BIAS)).A(",");
+    r.X(2).A("OUT=").A(wide_I(1, pk.IOUTSAVE)).A(",RSA=").A(wide_I(1, rsa));
+    r.A(",QMAX=").A(wide_I(2, pk.QMAX)).A(",NOADMISS=").A(wide_I(2, pk.NOADMISS));
+    r.A(",BIAS=").A(wide_I(2, pk.BIAS)).A(",");
     handover(r.str());
 
     r.clear();
-    r.X(2).A("SMTR=").A(field_I(1, pk.SMTR)).A(",THTR=").A(field_F(11, 6, pk.THTR));
+    r.X(2).A("SMTR=").A(wide_I(1, pk.SMTR)).A(",THTR=").A(field_F(11, 6, pk.THTR));
     r.A(",RMOD=").A(field_F(11, 6, pk.RMOD)).A(",MAXBIAS=").A(field_F(11, 6, pk.MAXBIAS));
-    r.A(",IQM=").A(field_I(4, AUTOSET.IQM)).A(",$");
+    r.A(",IQM=").A(wide_I(4, AUTOSET.IQM)).A(",$");
     handover(r.str());
 }
 
@@ -306,8 +302,8 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
     if (nerfa > 0 && !(id.ITER == 1 && id.ISERIE > 1)) {
         handover(id.SNAME.view());
         common::Record r;
-        r.X(2).A(field_I(3, nz)).X(2).A(field_I(4, id.NYEAR)).X(2).A(field_I(2, id.NPER));
-        r.X(2).A(field_I(2, DIFFSPEC.MQ));
+        r.X(2).A(wide_I(3, nz)).X(2).A(wide_I(4, id.NYEAR)).X(2).A(wide_I(2, id.NPER));
+        r.X(2).A(wide_I(2, DIFFSPEC.MQ));
         handover(r.str());
         for (int t = 1; t <= nz; ++t) handover(common::list_directed({W.series(t)}));
     }
@@ -349,16 +345,16 @@ void ESFICH3(common::VecRef<double> X, int NX, const common::Text<80>& handover_
 
         write_model_records(X, NX, nerfa);
         if (effects) {
-            handover("  ZEVRO=" + field_I(1, 1) + ",");
+            handover("  ZEVRO=" + wide_I(1, 1) + ",");
             const int interp = (md.INTERP == 1 || (md.INTERP == 2 && L.nmiss > 0)) ? 1 : 0;
-            handover("  INTERP=" + field_I(1, interp) + ",");
+            handover("  INTERP=" + wide_I(1, interp) + ",");
             common::Record r;
-            r.X(2).A("NOUTR=").A(field_I(1, noutr)).A(",NOUIR=").A(field_I(1, nouir));
-            r.A(",NEAST=").A(field_I(1, neast)).A(",NPATD=").A(field_I(1, npatd));
-            r.A(",NPAREG=").A(field_I(1, npareg)).A(",");
+            r.X(2).A("NOUTR=").A(wide_I(1, noutr)).A(",NOUIR=").A(wide_I(1, nouir));
+            r.A(",NEAST=").A(wide_I(1, neast)).A(",NPATD=").A(wide_I(1, npatd));
+            r.A(",NPAREG=").A(wide_I(1, npareg)).A(",");
             handover(r.str());
         } else {
-            handover("  ZEVRO=" + field_I(2, -1) + ",");
+            handover("  ZEVRO=" + wide_I(2, -1) + ",");
         }
         write_key_records();
 

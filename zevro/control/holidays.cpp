@@ -108,7 +108,7 @@ void GENHLVAR(int& start_year, int start_period, int first_col, int NSER, int IL
         }
     };
 
-    auto& in = common::units().unit(unit::input);
+    auto& in = input_records();
     int n[4] = {0, 0, 0, 0};
     if (common::read_free_ints(in, n, 4) != common::FreeStatus::ok) { status = 1; return; }
     for (int c : n)

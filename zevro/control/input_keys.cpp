@@ -183,7 +183,7 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
         // The block is taken only when it was read completely.
         std::string why;
         const bool iter1 = SERIESID.ITER == 1;
-        auto r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why);
+        auto r = common::read_block(input_records(), "INPUT", table, true, &why);
         if (r == common::BlockResult::read) return;
         last_block_fault = why;
         if (!iter1) { status = 2; return; }

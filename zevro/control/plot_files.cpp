@@ -13,6 +13,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 
 namespace zevro {
 
@@ -36,7 +37,7 @@ constexpr int kTradEastNames = 8;
 // sums shares: NZ (I4), LAM (I2), 0.0 (G16.4).
 void write_effect_header(int unit, std::string_view plot_title) {
     const std::string nz = common::fmt_I(4, MODELDIMS.NZ);
-    const std::string lam = common::fmt_I(2, ESTSWITCH.LAM);
+    const std::string lam = wide_I(2, ESTSWITCH.LAM);
     const std::string zero = common::fmt_G(16, 4, 0.0);
     write_plot_header(unit, {nz, lam, zero}, plot_title);
 }
@@ -126,7 +127,7 @@ void write_effect_plot_files(common::VecRef<const double> X) {
         // XLIN.T: seven header records, the third empty.
         open_plot_file(kXlin, kLinearUnit);
         write_plot_header(kLinearUnit,
-                          {common::fmt_I(4, nz), common::fmt_I(2, ESTSWITCH.LAM), "", common::fmt_G(16, 4, 0.0)},
+                          {common::fmt_I(4, nz), wide_I(2, ESTSWITCH.LAM), "", common::fmt_G(16, 4, 0.0)},
                           "LINEARIZED SERIES");
         for (int t = 1; t <= nz; ++t) u.write_line(kLinearUnit, common::list_directed({in_levels(linearised(X, t))}));
         CLOSEDEV(kLinearUnit);

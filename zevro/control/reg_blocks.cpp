@@ -217,14 +217,57 @@ namespace {
 std::string reg_block_fault;
 }  // namespace
 
+namespace {
+// The records as the search for a REG block takes them. Under ITER 1 and 3
+// (and 0) every INPUT block starts a model or a series of its own and the
+// REG blocks of a block follow it before the next, so a record with the mark
+// of an INPUT block met before any REG mark shows that the REG block sought
+// is missing: the search ends there as at the end of the file, and keeps
+// every record it read so that they can be given back.
+class RegBlockSearch : public common::LineReader {
+public:
+    explicit RegBlockSearch(bool stop_at_input) : stop_at_input_(stop_at_input) {}
+    bool next_line(std::string& line) override {
+        if (met_input || !input_records().next_line(line)) return false;
+        read.push_back(line);
+        if (stop_at_input_ && !reg_seen_) {
+            if (holds_block_mark(line, "REG")) {
+                reg_seen_ = true;
+            } else if (holds_block_mark(line, "INPUT")) {
+                met_input = true;
+                return false;
+            }
+        }
+        return true;
+    }
+    std::vector<std::string> read;
+    bool met_input = false;
+
+private:
+    bool stop_at_input_;
+    bool reg_seen_ = false;
+};
+}  // namespace
+
 void NMLSTR(RegKeys& k, int mode, int& status) {
     status = 0;
     if (mode != 1) return;
     auto table = reg_key_table(k);
     std::string why;
-    auto r = common::read_block(common::units().unit(unit::input), "REG", table, true, &why);
+    // Under ITER 2 the later series carry no INPUT block of their own: there
+    // an INPUT mark tells nothing and the search goes on as it always has.
+    RegBlockSearch search(SERIESID.ITER != 2);
+    auto r = common::read_block(search, "REG", table, true, &why);
     if (r == common::BlockResult::read) return;
     status = 1;
+    if (search.met_input) {
+        // The records up to and with the mark are read again by the next
+        // series (or model), as if the search had never passed over them.
+        give_back_input(search.read);
+        status = 2;
+        reg_block_fault = "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST";
+        return;
+    }
     // A block announced by IREG that the file does not hold says so.
     reg_block_fault = why.rfind("END OF FILE BEFORE", 0) == 0 ? "A REG BLOCK IS MISSING: THE INPUT ENDS BEFORE IT" : why;
 }
@@ -238,7 +281,7 @@ void GETPAIR(common::VecRef<int> first, common::VecRef<int> length, int capacity
         v[2 * i - 2] = first(i);
         v[2 * i - 1] = length(i);
     }
-    auto r = common::read_free_ints(common::units().unit(unit::input), v, 2 * n);
+    auto r = common::read_free_ints(input_records(), v, 2 * n);
     for (int i = 1; i <= n; ++i) {
         first(i) = v[2 * i - 2];
         length(i) = v[2 * i - 1];
@@ -257,7 +300,7 @@ void skip_inline_values(int n, int& status) {
     if (n <= 0) return;
     if (n > kMaxSkippedValues) { status = 1; return; }
     std::vector<double> values(static_cast<std::size_t>(n));
-    if (common::read_free_reals(common::units().unit(unit::input), values.data(), n) != common::FreeStatus::ok)
+    if (common::read_free_reals(input_records(), values.data(), n) != common::FreeStatus::ok)
         status = 1;
 }
 }  // namespace
@@ -266,7 +309,7 @@ void GETMSER(int column, int n, int& status) {
     status = 0;
     if (n <= 0) return;
     if (n > kMaxRows) { status = 1; return; }
-    auto r = common::read_free_reals(common::units().unit(unit::input), REGMAT.col(column).data(), n);
+    auto r = common::read_free_reals(input_records(), REGMAT.col(column).data(), n);
     if (r != common::FreeStatus::ok) status = 1;
 }
 
@@ -282,7 +325,7 @@ void GETMFILE(int c, int m, int n, int& status, std::string* why) {
         return;
     }
     std::string line;
-    if (!u.read_line(unit::input, line)) {
+    if (!input_records().next_line(line)) {
         fail("THE INPUT FILE ENDS BEFORE THE NAME OF THE REGRESSION DATA FILE", 1);
         return;
     }
@@ -309,7 +352,7 @@ void GETMFILE(int c, int m, int n, int& status, std::string* why) {
 void REAMFILE(int& status) {
     status = 0;
     std::string line;
-    if (!common::units().read_line(unit::input, line)) {
+    if (!input_records().next_line(line)) {
         status = 1;
         return;
     }
@@ -322,7 +365,7 @@ void GETMOUT(common::VecRef<int> obs, common::VecRef<common::Text<2>> type, int 
     status = 0;
     if (n <= 0) return;
     if (n > capacity) { status = 1; return; }
-    FreeValues values(common::units().unit(unit::input));
+    FreeValues values(input_records());
     std::string text;
     for (int i = 1; i <= n && status == 0; ++i) {
         for (int part = 0; part < 2; ++part) {
@@ -439,6 +482,12 @@ Preparation read_reg_blocks() {
         INITVALR(k);
         int status = 0;
         NMLSTR(k, 1, status);
+        if (status == 2) {
+            // The REG blocks still announced are missing too: none is read past.
+            DRIVER.reg_announced = 0;
+            DRIVER.reg_blocks_read = 0;
+            refuse_series(reg_block_fault);
+        }
         if (status != 0) reg_block_error(reg_block_fault);
 
         int placed = 0;     // user variables of this block, for the component list

@@ -42,7 +42,10 @@ void INITVALR(RegKeys& k);
 // NMLSTR: mode 1 reads the next REG block from the input file (unit 5); the
 // keys change only when the block was read completely, status 0; status 1 for
 // the end of the file before a complete block or an unreadable block (keys
-// untouched). Other modes do nothing, status 0.
+// untouched); status 2 when, except under ITER 2, the search meets the mark of
+// an INPUT block before any REG mark: the block is missing, and the records
+// the search read are given back to the input (give_back_input), so that the
+// next read starts where this search started. Other modes do nothing, status 0.
 void NMLSTR(RegKeys& k, int mode, int& status);
 
 // GETPAIR: reads n pairs (first observation, number of observations) of

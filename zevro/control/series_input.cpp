@@ -22,19 +22,107 @@ namespace {
 class RecordingReader : public common::LineReader {
 public:
     bool next_line(std::string& line) override {
-        if (!common::units().read_line(unit::input, line)) return false;
+        if (!input_records().next_line(line)) return false;
         last = line;
         ++records;
+        if (keep_taken) taken.push_back(line);
         return true;
     }
     std::string last;
     long records = 0;
+    // The records of the values being read, kept while keep_taken is set.
+    bool keep_taken = false;
+    std::vector<std::string> taken;
     SeriesReadEnd end = SeriesReadEnd::none;
 };
 RecordingReader reader;
 
 // Values of the last series read that lie in [-1e-9, 1e-8].
 int near_zero_count = 0;
+
+// Why the values of the last series read cannot be kept, when GETSERIE gave
+// status 3.
+std::string value_fault;
+
+// The items that a free-layout list takes from a record (as read_free_reals
+// counts them: blanks, commas and the record end separate, r*v and r* stand
+// for r items, a comma after a comma or at the start of the list for an empty
+// one), added to count. A slash, which ends a list wherever it stands, makes
+// the count unknown: false.
+bool count_list_items(const std::string& line, bool& after_comma, long long& count) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t') { ++i; continue; }
+        if (c == '/') return false;
+        if (c == ',') {
+            if (after_comma) ++count;
+            after_comma = true;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',' && line[j] != '/') ++j;
+        long long r = 1;
+        std::string_view text;
+        if (!common::split_repeat(std::string_view(line).substr(i, j - i), r, text)) r = 1;
+        count += r;
+        after_comma = false;
+        i = j;
+    }
+    return true;
+}
+
+// The first item of a record that is not a number: the value at fault.
+std::string first_bad_item(const std::string& line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == ',') { ++i; continue; }
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',' && line[j] != '/') ++j;
+        const std::string_view token = std::string_view(line).substr(i, j - i);
+        long long r = 0;
+        std::string_view text;
+        double x = 0;
+        if (!common::split_repeat(token, r, text) || (!text.empty() && !common::parse_real(text, x)))
+            return std::string(token);
+        i = j;
+    }
+    return {};
+}
+
+// After a value that is not a number: whether the series' own INPUT block
+// shows where its values end. The records from the one after the count line
+// up to the first record with an INPUT mark must hold exactly NZ items; then
+// the mark's record is given back to the input, for the block reader, and
+// true. Otherwise every record read ahead is given back and the last record
+// read stays the one at fault (false). The look-ahead ends as soon as the
+// records hold more than NZ items, so it never reads far past the series.
+bool values_end_at_own_block(int NZ, const std::string& bad) {
+    // A record that holds the mark is the block itself, met before the NZ
+    // values: the series is too short, and its end cannot be told.
+    if (holds_block_mark(bad, "INPUT")) return false;
+    long long items = 0;
+    bool after_comma = true;
+    bool counted = true;
+    for (const std::string& r : reader.taken) counted = counted && count_list_items(r, after_comma, items);
+    std::vector<std::string> ahead;
+    std::string line;
+    bool met_mark = false;
+    while (counted && items <= NZ && input_records().next_line(line)) {
+        met_mark = holds_block_mark(line, "INPUT");
+        ahead.push_back(line);
+        if (met_mark) break;
+        counted = count_list_items(line, after_comma, items);
+    }
+    if (met_mark && counted && items == NZ) {
+        give_back_input({ahead.back()});
+        return true;
+    }
+    give_back_input(ahead);
+    reader.last = bad;
+    return false;
+}
 
 std::string input_file_name() { return std::string(ERRTEST.INFILE.trimmed()); }
 
@@ -82,26 +170,35 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     reader.end = SeriesReadEnd::none;
     if (NZ <= 0) return;
     if (NZ > x.size()) { status = 1; return; }  // the caller rejects such a count before
-    switch (common::read_free_reals(reader, x.data(), NZ)) {
+    reader.taken.clear();
+    reader.keep_taken = true;
+    const common::FreeStatus read = common::read_free_reals(reader, x.data(), NZ);
+    reader.keep_taken = false;
+    switch (read) {
     case common::FreeStatus::ok:
         break;
     case common::FreeStatus::end_of_file:
         reader.end = SeriesReadEnd::end_of_file;
         status = 1;
         return;
-    case common::FreeStatus::bad_value:
+    case common::FreeStatus::bad_value: {
         reader.end = SeriesReadEnd::bad_value;
         status = 1;
+        const std::string bad = reader.last;
+        if (values_end_at_own_block(NZ, bad)) {
+            value_fault = "THE VALUE " + shown(first_bad_item(bad)) + " OF THE SERIES IS NOT A NUMBER, IN THE RECORD " +
+                          shown(bad);
+            status = 3;
+        }
+        reader.taken.clear();
         return;
+    }
     }
     int near_zero = 0;
     for (int t = 1; t <= NZ; ++t)
         if (x(t) >= -1e-9 && x(t) <= 1e-8) ++near_zero;
     near_zero_count = near_zero;
-    if (near_zero > NZ / 2) {
-        reader.end = SeriesReadEnd::near_zero;
-        status = 2;
-    }
+    if (near_zero > NZ / 2) status = 2;
 }
 
 void stop_no_series() {
@@ -118,9 +215,6 @@ void stop_no_series() {
         break;
     case SeriesReadEnd::bad_value:
         u.write_line(6, " FIRST RECORD THAT COULD NOT BE READ: " + shown(reader.last));
-        break;
-    case SeriesReadEnd::near_zero:
-        u.write_line(6, " MORE THAN HALF OF THE VALUES OF THE FIRST SERIES LIE BETWEEN -1E-9 AND 1E-8");
         break;
     }
     stop_run("", 1);
@@ -173,6 +267,8 @@ void skip_series_values(int NZ, int& status) {
 std::string series_too_long_reason(int NZ) {
     return "SERIES LENGTH " + std::to_string(NZ) + " SHOULD NOT BE GREATER THAN " + std::to_string(kMaxObs);
 }
+
+std::string value_fault_reason() { return value_fault; }
 
 std::string near_zero_reason(int NZ) {
     return std::to_string(near_zero_count) + " OF THE " + std::to_string(NZ) +

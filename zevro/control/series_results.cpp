@@ -33,7 +33,7 @@ void listing(std::string_view line) { common::units().write_line(unit::listing, 
 void write_series_file(int code, std::string_view plot_title, common::VecRef<const double> values) {
     open_plot_file(code, kPlotUnit);
     write_plot_header(kPlotUnit,
-                      {common::fmt_I(4, MODELDIMS.NZ), common::fmt_I(2, ESTSWITCH.LAM), common::fmt_G(16, 4, 0.0)},
+                      {common::fmt_I(4, MODELDIMS.NZ), wide_I(2, ESTSWITCH.LAM), common::fmt_G(16, 4, 0.0)},
                       plot_title);
     auto& u = common::units();
     for (int t = 1; t <= MODELDIMS.NZ; ++t) u.write_line(kPlotUnit, wide_F(18, 8, values(t)));

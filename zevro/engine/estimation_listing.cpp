@@ -12,6 +12,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/root_tables.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 
 namespace zevro {
 
@@ -24,12 +25,14 @@ void write(const std::string& record) { common::units().write_line(unit::listing
 // A free-layout record of texts: one blank, then the texts as they stand.
 void write_text(std::string_view text) { write(" " + std::string(text)); }
 
-// The t-ratio in F9.2; an infinite or undefined one does not fit the field.
+// The t-ratio in F9.2, with the digits it needs when it is wider. A standard
+// error of 0 leaves no ratio (an infinite or undefined one): the field says
+// so in a word.
 void t_field(common::Record& r, double t) {
     if (std::isfinite(t))
-        r.F(9, 2, t);
+        r.A(wide_F(9, 2, t));
     else
-        r.A(std::string(9, '*'));
+        r.A("    UNDEF");
 }
 
 // The correlation of estimates f and g from their covariance matrix. A

@@ -17,6 +17,7 @@
 #include "zevro/engine/differencing.hpp"
 #include "zevro/engine/likelihood_driver.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 
 namespace zevro {
 
@@ -108,7 +109,7 @@ void write_forecast_file(int unit, const ForecastFile& file) {
     common::write_format(out, "(I4)", {file.rows});
     common::write_format(out, "(I4)", {md.NZ - std::abs(sb.NBACK)});
     common::write_format(out, "(I2)", {DIFFSPEC.MQ});
-    common::write_format(out, "(I2)", {file.logs ? 1 : ESTSWITCH.LAM});
+    u.write_line(unit, wide_I(2, file.logs ? 1 : ESTSWITCH.LAM));
     u.write_line(unit, SERIESID.STITLE.view());
     u.write_line(unit, file.logs ? "FORECASTS TRANSFORMED SERIES" : "FORECASTS ");
     for (const auto& l : file.observations.lines()) u.write_line(unit, l);

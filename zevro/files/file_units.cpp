@@ -6,6 +6,7 @@
 
 #include "common/clock.hpp"
 #include "common/cmdline.hpp"
+#include "common/paramblock.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 
@@ -108,11 +109,44 @@ void OPENDEVS(int unit) { common::units().open_scratch(unit); }
 
 void OPENDSC(int unit) { OPENDEVS(unit); }
 
-void OPENINF(const common::Text<80>& name, int& status) { OPENDEV(name, unit::input, 1, status); }
+void OPENINF(const common::Text<80>& name, int& status) {
+    INPUT_GIVEN_BACK.clear();
+    OPENDEV(name, unit::input, 1, status);
+}
 
 void CLOSEDEV(int unit) { common::units().close(unit); }
 
 void CLOSEINF() { CLOSEDEV(unit::input); }
+
+namespace {
+class InputRecords : public common::LineReader {
+public:
+    bool next_line(std::string& line) override {
+        if (!INPUT_GIVEN_BACK.empty()) {
+            line = std::move(INPUT_GIVEN_BACK.front());
+            INPUT_GIVEN_BACK.pop_front();
+            return true;
+        }
+        return common::units().read_line(unit::input, line);
+    }
+};
+InputRecords input_reader;
+}  // namespace
+
+common::LineReader& input_records() { return input_reader; }
+
+void give_back_input(const std::vector<std::string>& records) {
+    INPUT_GIVEN_BACK.insert(INPUT_GIVEN_BACK.begin(), records.begin(), records.end());
+}
+
+bool holds_block_mark(std::string_view record, std::string_view name) {
+    // The block reader itself decides: after a mark in the record, a block
+    // without keys is either closed (by the record itself or by the "/"
+    // record that follows) or refused for its first key; without a mark the
+    // search reaches the end of the two records.
+    common::LineBuffer two({std::string(record), "/"});
+    return common::read_block(two, name, {}, true) != common::BlockResult::end_of_file;
+}
 
 void OPCLO(int iof, int ioutsave) {
     if (iof == 0) {

@@ -14,6 +14,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/lines.hpp"
 
 #include "common/text.hpp"
 #include "zevro/blocks/run_state.hpp"
@@ -100,6 +103,20 @@ void CLOSEDEV(int unit);
 
 // CLOSEINF: closes the input file, unit 5.
 void CLOSEINF();
+
+// The records of the input file as every reader of ZEVRO takes them: first
+// those given back by give_back_input (INPUT_GIVEN_BACK), then the records of
+// unit 5.
+common::LineReader& input_records();
+
+// Gives records read from the input back, so that the next reads take them
+// again in their order, before any record given back earlier.
+void give_back_input(const std::vector<std::string>& records);
+
+// True when a search for the block `name` (INPUT or REG) would find its mark
+// in this one record: the mark as the block reader sees it, not hidden after
+// a number or a quote.
+bool holds_block_mark(std::string_view record, std::string_view name);
 
 // OPCLO: the closing of the listing between two series or models.
 //   iof       in  IOF, 1 when the run writes one listing (-OF).

@@ -34,4 +34,9 @@ std::string wide_F(int w, int d, double v) {
     return s;
 }
 
+std::string wide_I(int w, long long v) {
+    const std::string s = common::fmt_I(w, v);
+    return s.front() == '*' ? std::to_string(v) : s;
+}
+
 }  // namespace zevro

@@ -31,4 +31,8 @@ void write_plot_header(int unit, std::initializer_list<std::string_view> leading
 // no record is a field of asterisks.
 std::string wide_F(int w, int d, double v);
 
+// An integer in the field Iw of such a record; one too wide for the field is
+// written with all its digits.
+std::string wide_I(int w, long long v);
+
 }  // namespace zevro

@@ -22,6 +22,7 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/files/series_fault.hpp"
 #include "zevro/modelling/automatic_path_state.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
@@ -39,10 +40,13 @@ constexpr int kWorkColumns = 64;
 
 // E(first .. last) in (8F12.4), eight to a record.
 void write_residuals(VecRef<const double> E, int first, int last) {
-    std::vector<common::FmtArg> items;
-    for (int i = first; i <= last; ++i) items.emplace_back(E(i));
+    // Eight to a record in F12.4, a residual too wide for the field with the
+    // digits it needs.
+    std::vector<std::string> fields;
+    for (int i = first; i <= last; ++i) fields.push_back(wide_F(12, 4, E(i)));
+    std::vector<common::FmtArg> items(fields.begin(), fields.end());
     if (items.empty()) return;
-    common::write_format(common::units().unit(unit::listing), "(8F12.4)",
+    common::write_format(common::units().unit(unit::listing), "(8A)",
                          std::span<const common::FmtArg>(items.data(), items.size()));
 }
 

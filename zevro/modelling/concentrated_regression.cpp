@@ -13,6 +13,7 @@
 #include "zevro/engine/estimate_covariance.hpp"
 #include "zevro/engine/householder.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/files/result_hook.hpp"
 #include "zevro/files/series_fault.hpp"
 
@@ -62,19 +63,8 @@ void table_heading() {
     listing(" PARAMETER           VALUE          ST. ERROR     T VALUE");
 }
 
-// A finite value in the field Fw.d of the table; a value too wide for it
-// (the standard error of a regressor in small units) takes the places it
-// needs instead of becoming a field of asterisks.
-void fitting_F(common::Record& r, int w, int d, double v) {
-    r.A(common::format_records("(" + common::fitting_fixed(v, w, d) + ")", {v}).front());
-}
-
 // The record pieces shared by the rows of the table.
-void value_fields(common::Record& r, double v, double se) {
-    r.G(11, 5, v).A("    (");
-    fitting_F(r, 12, 5, se);
-    r.A(")");
-}
+void value_fields(common::Record& r, double v, double se) { r.G(11, 5, v).A("    (").A(wide_F(12, 5, se)).A(")"); }
 
 constexpr const char* kNotFullRank =
     "DESIGN MATRIX NOT OF FULL COLUMN RANK: THE REGRESSION PARAMETERS CANNOT BE ESTIMATED";
@@ -85,7 +75,7 @@ constexpr const char* kNotFullRank =
 bool t_defined(double se) { return se > 0.0 && std::isfinite(se); }
 double t_value(double v, double se) { return t_defined(se) ? v / se : 0.0; }
 void t_field(common::Record& r, double se, double t) {
-    if (t_defined(se)) fitting_F(r, 8, 2, t);
+    if (t_defined(se)) r.A(wide_F(8, 2, t));
     else r.A("   UNDEF");
 }
 

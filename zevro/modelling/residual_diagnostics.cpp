@@ -123,20 +123,21 @@ void CHERES(common::VecRef<double> E, int NYEAR, int CAPACITY, double& VA, doubl
 
     if (md.IOUT == 0) {
         format("(/,/,/,2X,'RESIDUALS STATISTICS',/,2X,'--------------------',/,/,/,"
-               "2X,'               MEAN=',D12.4,10X,'( SE =',F8.4,' )',/,"
+               "2X,'               MEAN=',D12.4,10X,'( SE =',A,' )',/,"
                "2X,'           SKEWNESS=',D12.4,10X,'( SE =',F8.4,' )',/,"
                "2X,'           KURTOSIS=',D12.4,10X,'( SE =',F8.4,' )',/,"
                "2X,'     STANDARD ERROR=',D12.4)",
-               {mean, se_mean, skew, se_skew, kurt, se_kurt, SIGMA});
+               {mean, wide_F(8, 4, se_mean), skew, se_skew, kurt, se_kurt, SIGMA});
     } else if (full) {
         format("(/,/,' TEST-STATISTICS ON RESIDUALS',/,' ----------------------------',/,/,/,"
-               "'           MEAN=',F12.7,/,'        ST.DEV.=',F12.7,/,'        OF MEAN',/,"
-               "'        T-VALUE=',F8.4,/,/,' NORMALITY TEST=',G12.4,4X,'( CHI-SQUARED(2) )',/,/,"
+               "'           MEAN=',A,/,'        ST.DEV.=',A,/,'        OF MEAN',/,"
+               "'        T-VALUE=',A,/,/,' NORMALITY TEST=',G12.4,4X,'( CHI-SQUARED(2) )',/,/,"
                "'       SKEWNESS=',F8.4,10X,'( SE =',F8.4,' )',/,"
                "'       KURTOSIS=',F8.4,10X,'( SE =',F8.4,' )',/,/,"
-               "' SUM OF SQUARES=',G16.7,/,/,'  DURBIN-WATSON=',F8.4,/,/,"
+               "' SUM OF SQUARES=',G16.7,/,/,'  DURBIN-WATSON=',A,/,/,"
                "' STANDARD ERROR=',G16.7,/,' OF RESID.',/,'  MSE OF RESID.=',G16.7)",
-               {mean, se_mean, tmean, snorm, skew, se_skew, kurt, se_kurt, SSR, dw, SIGMA, XMSE});
+               {wide_F(12, 7, mean), wide_F(12, 7, se_mean), wide_F(8, 4, tmean), snorm, skew, se_skew, kurt,
+                se_kurt, SSR, wide_F(8, 4, dw), SIGMA, XMSE});
         hand_over(mean, 40);
         hand_over(se_mean, 41);
         hand_over(tmean, 42);
@@ -276,7 +277,8 @@ void STURES(common::VecRef<const double> E, int NYEAR, int CAPACITY, double& THR
             period = mq;
             --year;
         }
-        format("(/,/,'STUDENTIZED RESIDUAL OF',F8.4,'  AT T=',I3,4X,'(',I2,1X,I4,')')", {v, t, period, year});
+        format("(/,/,'STUDENTIZED RESIDUAL OF',A,'  AT T=',I3,4X,'(',I2,1X,I4,')')",
+               {wide_F(8, 4, v), t, period, year});
     }
 }
 

@@ -41,7 +41,7 @@ void ESFICH1(common::VecRef<double> x, int capacity) {
         // Rounding can leave the difference a little below zero for a constant series.
         const double sd = n > 0 ? std::sqrt(std::max(sum2 / n - mean * mean, 0.0)) : 0.0;
         open_plot_file(kFresid, kResidualUnit);
-        write_plot_header(kResidualUnit, {common::fmt_I(4, n), common::fmt_I(4, 0), common::fmt_F(12, 7, sd)},
+        write_plot_header(kResidualUnit, {common::fmt_I(4, n), common::fmt_I(4, 0), wide_F(12, 7, sd)},
                           "FULL RESIDUALS ");
         for (int i = 1; i <= n; ++i) u.write_line(kResidualUnit, common::list_directed({x(i)}));
         CLOSEDEV(kResidualUnit);

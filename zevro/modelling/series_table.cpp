@@ -1,39 +1,17 @@
 #include "zevro/modelling/series_table.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <span>
 #include <cmath>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/record.hpp"
-#include "common/text.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 
 namespace zevro {
-
-namespace {
-
-// Row layout, filled for each row: the blanks after the year (N2, columns
-// 9-12), the values to a record (N1, 17-20) and the decimals (ND, 25-28).
-// "(1X ,I4,nnnnX,  nnnn(F10.d  ))"
-common::Text<30> row_format("(1X ,I4,    X,      (F10    ))");
-
-void put_field(int first, std::string_view s) {
-    for (int i = 0; i < 4; ++i)
-        row_format(first + i) = i < static_cast<int>(s.size()) ? s[i] : ' ';
-}
-
-void put_number(int first, int v) {
-    char buf[8] = {};
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    put_field(first, std::string_view(buf, res.ptr - buf));
-}
-
-}  // namespace
 
 void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int MODE) {
     const ModelDims& md = MODELDIMS;
@@ -68,9 +46,10 @@ void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int M
             common::write_format(out, "(4X,'X  10.0D',I2,/)", {-k});
             up = std::pow(10.0, k);
         } else if (max_u > 4.0) {
-            // A diverged fit can reach 1e308: the exponent stays an int (its I1 field shows '*').
+            // The exponent in I1, with the digits it needs from 1e12 on (a
+            // diverged fit can reach 1e308).
             const int e = static_cast<int>(std::min(max_u, 400.0)) - 2;
-            common::write_format(out, "(4X,'X  10.0D',I1,/)", {e});
+            common::write_format(out, "(4X,'X  10.0D',A,/)", {std::to_string(e)});
             down = std::pow(10.0, e);
         }
     }
@@ -91,24 +70,29 @@ void TABLA(common::VecRef<const double> X, int NDEC, int YEAR, int PERIOD, int M
     if (m - ppy * q != 0) ++q;
     const int nrows = 1 + q;
 
-    const char nd[2] = {'.', static_cast<char>('0' + std::min(NDEC, 6))};
-    put_field(25, std::string_view(nd, 2));
-    std::vector<common::FmtArg> items;
-    items.reserve(static_cast<std::size_t>(ppy) + 1);
+    // Each row: 1X, the year in I4, the blanks before its first period, then
+    // the values in F10.d (d = NDEC, at most 6), `per` to a record: the first
+    // row's periods, later rows 12 (monthly) or 4, the rest of a longer row
+    // continuing on records of their own. A value too wide for F10.d (a large
+    // series that holds missing values, and so is not scaled) takes the
+    // digits it needs.
+    const int nd = std::min(NDEC, 6);
+    common::Record row;
     for (int r = 1; r <= nrows; ++r) {
         const int j0 = r == 1 ? 1 : (r - 1) * ppy - PERIOD + 2;
         const int j1 = std::min(n, r * ppy - PERIOD + 1);
-        if (r == 1) {
-            put_number(9, 6 + 10 * (PERIOD - 1));
-            put_number(17, ppy - PERIOD + 1);
-        } else {
-            put_number(9, 6);
-            put_number(17, ppy == 12 ? 12 : 4);
+        const int per = std::max(r == 1 ? ppy - PERIOD + 1 : (ppy == 12 ? 12 : 4), 1);
+        row.clear();
+        row.X(1).I(4, YEAR + r - 1).X(r == 1 ? 6 + 10 * (PERIOD - 1) : 6);
+        for (int j = j0, in_record = 0; j <= j1; ++j, ++in_record) {
+            if (in_record == per) {
+                out.write_line(row.str());
+                row.clear();
+                in_record = 0;
+            }
+            row.A(wide_F(10, nd, value(j) * up / down));
         }
-        items.clear();
-        items.emplace_back(YEAR + r - 1);
-        for (int j = j0; j <= j1; ++j) items.emplace_back(value(j) * up / down);
-        common::write_format(out, row_format.view(), std::span<const common::FmtArg>(items));
+        out.write_line(row.str());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "zevro/engine/polynomial_algebra.hpp"
 #include "zevro/engine/starting_values.hpp"
 #include "zevro/files/file_units.hpp"
+#include "zevro/files/plot_data_files.hpp"
 #include "zevro/modelling/autocorrelations.hpp"
 #include "zevro/modelling/character_plot.hpp"
 #include "zevro/modelling/concentrated_regression.hpp"
@@ -420,7 +421,7 @@ void MISS(VecRef<double> X, int& M, double& V0, VecRef<double> E, VecRef<double>
                 listing(" ");
                 for (int i = 1; i <= nw; i += 8) {
                     common::Record rec;
-                    for (int l = i; l <= std::min(nw, i + 7); ++l) rec.F(12, 4, E(k + l));
+                    for (int l = i; l <= std::min(nw, i + 7); ++l) rec.A(wide_F(12, 4, E(k + l)));
                     listing(rec.str());
                 }
             }

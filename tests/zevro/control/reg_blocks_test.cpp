@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/units.hpp"
 #include "tests/support/input_file.hpp"
@@ -20,6 +21,7 @@
 #include "zevro/blocks/run_state.hpp"
 #include "zevro/blocks/series.hpp"
 #include "zevro/engine/differencing.hpp"
+#include "zevro/files/file_units.hpp"
 #include "zevro/files/series_fault.hpp"
 
 namespace zevro {
@@ -438,6 +440,54 @@ TEST_F(RegBlocks, ContentsThatCannotBeUsedRefuseTheSeries) {
     }
     // The mistyped data-file name was not created.
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "NOFILE.DAT"));
+}
+
+TEST_F(RegBlocks, AMissingBlockBeforeTheNextInputBlockRefusesOnlyItsSeries) {
+    // Under ITER 3 (and 1) the mark of an INPUT block met while a REG block
+    // is sought shows that the block is missing: the series is refused, none
+    // of its REG blocks is left to read past, and the records the search read
+    // are read again from the one after the last block or data read. (No
+    // differencing: the short inline variables are not tested for it.)
+    DIFFSPEC.D = 0;
+    DIFFSPEC.BD = 0;
+    struct Case {
+        int ireg;
+        int iter;
+        const char* text;
+        std::vector<std::string> next;  // the records read next, in order
+    };
+    const Case cases[] = {
+        {1, 3, "NEXT SERIES\n3 1990 1\n1 2 3\n $INPUT ITER=3 $\nAFTER\n",
+         {"NEXT SERIES", "3 1990 1", "1 2 3", " $INPUT ITER=3 $", "AFTER"}},
+        // the first of two blocks is read with its data; the second is missing
+        {2, 3, "$REG IUSER=1 ILONG=3 $\n1 2 3\nNEXT\n3 1990 1\n&input $end\n", {"NEXT", "3 1990 1", "&input $end"}},
+        // ITER 1: the next model's block at once
+        {1, 1, " $INPUT IREG=0 $\n", {" $INPUT IREG=0 $"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MODELDIMS.IREG = c.ireg;
+        SERIESID.ITER = c.iter;
+        input(c.text);
+        EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), "A REG BLOCK IS MISSING: THE NEXT INPUT BLOCK COMES FIRST");
+        EXPECT_EQ(DRIVER.reg_announced, 0);
+        std::vector<std::string> next;
+        std::string line;
+        while (input_records().next_line(line)) next.push_back(line);
+        EXPECT_EQ(next, c.next);
+    }
+    // A mark that the block reader does not see (after a number) and, under
+    // ITER 2, where later series carry no INPUT block, a mark that is seen:
+    // the search goes on to the REG block, as it always has.
+    for (int iter : {3, 2}) {
+        SCOPED_TRACE(iter);
+        MODELDIMS.IREG = 1;
+        SERIESID.ITER = iter;
+        input(iter == 3 ? "NEXT\n3 1990 1\n1 2 3 $INPUT $\n$REG IUSER=1 ILONG=3 $\n4 5 6\n"
+                        : "NEXT\n $INPUT $\n$REG IUSER=1 ILONG=3 $\n4 5 6\n");
+        EXPECT_EQ(refusal_reason([] { read_reg_blocks(); }), "");
+        EXPECT_EQ(column(3, 3), "4 5 6 ");
+    }
 }
 
 TEST_F(RegBlocks, BlocksAndDataThatCannotBeUsedStopTheRun) {

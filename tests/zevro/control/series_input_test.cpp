@@ -12,6 +12,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "zevro/blocks/reset_blocks.hpp"
 #include "zevro/blocks/series.hpp"
+#include "zevro/files/file_units.hpp"
 
 namespace zevro {
 namespace {
@@ -126,6 +127,49 @@ TEST_F(SeriesInput, FailuresOfTheValues) {
         EXPECT_EQ(status, c.status);
         common::units().close_all();
     }
+}
+
+TEST_F(SeriesInput, AValueThatIsNotANumberIsRefusedAloneWhereTheSeriesOwnBlockShowsItsEnd) {
+    // From the record after the count line to the first record with an INPUT
+    // mark the records must hold exactly NZ items (counted as the list reader
+    // counts them: r*v as r, an empty value between two commas as one); then
+    // status 3, the reason names the value and its record, and the next read
+    // is the block's record. Otherwise status 1, and the record at fault stays
+    // the last one read.
+    struct Case {
+        const char* text;
+        int nz;
+        int status;
+        const char* next;  // the record read next (status 3)
+    };
+    const Case cases[] = {
+        {"1 2 X 4\n $INPUT ITER=3 $\nNEXT\n", 4, 3, " $INPUT ITER=3 $"},
+        {"1 2\nX 4 5\n6\n&INPUT $\n", 6, 3, "&INPUT $"},
+        {"2*7 X\n $INPUT $\n", 3, 3, " $INPUT $"},
+        {"1,,X 4\n $INPUT $\n", 4, 3, " $INPUT $"},
+        {"1 2 X 4 5\n $INPUT $\n", 4, 1, nullptr},   // one item too many
+        {"1 2 X\n $INPUT $\n", 4, 1, nullptr},       // one too few
+        {"1 2 X 4 /\n $INPUT $\n", 4, 1, nullptr},   // a slash: the count is not known
+        {"1 2 X 4\nNEXT\n3 1990 1\n", 4, 1, nullptr},  // no block: the next series' records follow
+        {"1 2 3\n $INPUT $\n", 5, 1, nullptr},       // the block itself where a value should stand
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        reset_blocks();
+        input(c.text);
+        GETSERIE(x, c.nz, status);
+        EXPECT_EQ(status, c.status);
+        if (c.next) {
+            std::string line;
+            ASSERT_TRUE(input_records().next_line(line));
+            EXPECT_EQ(line, c.next);
+        }
+        common::units().close_all();
+    }
+    input("1687 1508 16O4\n $INPUT $\n");
+    GETSERIE(x, 3, status);
+    ASSERT_EQ(status, 3);
+    EXPECT_EQ(value_fault_reason(), "THE VALUE \"16O4\" OF THE SERIES IS NOT A NUMBER, IN THE RECORD \"1687 1508 16O4\"");
 }
 
 TEST_F(SeriesInput, NothingIsReadForACountOfZero) {

@@ -285,10 +285,10 @@ TEST_F(EstimateCovarianceTest, SingularCrossProduct) {
     EXPECT_EQ(zevro::WORKMAT(2, 3), 8.0);
 }
 
-TEST_F(EstimateCovarianceTest, ZeroStandardErrorPrintsAsterisks) {
+TEST_F(EstimateCovarianceTest, ZeroStandardErrorLeavesTheTRatioUndefined) {
     model(1, 0, 1, 0, 1, kJ2, {-0.5, 0.3});
     finish(0.0, 1.5);
-    EXPECT_EQ(row(" AR1"), " AR1  1         -.50000           0.0000       *********      1");
+    EXPECT_EQ(row(" AR1"), " AR1  1         -.50000           0.0000           UNDEF      1");
 }
 
 // The groups of a search with the regression estimated jointly (ICONCE 0):

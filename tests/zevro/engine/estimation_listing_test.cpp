@@ -168,11 +168,24 @@ TEST_F(EstimationListingTest, MoreThanTenCoefficients) {
 }
 
 TEST_F(EstimationListingTest, ZeroStandardError) {
+    // No t-ratio can be formed: the field says so.
     orders(1, 0, 0, 0, 1);
     A_(1) = -0.3;
     C_(1, 1) = 0.04;
     impres(0.0, 0.0, 1.0);
-    EXPECT_EQ(row(" AR1"), " AR1  1         -.30000           0.0000       *********      1");
+    EXPECT_EQ(row(" AR1"), " AR1  1         -.30000           0.0000           UNDEF      1");
+}
+
+TEST_F(EstimationListingTest, ATRatioTooWideForItsFieldTakesTheDigitsItNeeds) {
+    // se = sqrt(2^-40) = 2^-20 (G11.5: 0.95367E-06), t = -0.3 * 2^20, which
+    // F9.2 cannot hold ("-314572.80" is 10 characters): it is written in free
+    // layout, 17 significant digits (Python: '%.11f' % (-0.3 * 2**20) gives
+    // -314572.79999999999).
+    orders(1, 0, 0, 0, 1);
+    A_(1) = -0.3;
+    C_(1, 1) = std::ldexp(1.0, -40);
+    impres(0.0, 1.0, 1.0);
+    EXPECT_EQ(row(" AR1"), " AR1  1         -.30000          0.95367E-06    -314572.79999999999      1");
 }
 
 // A parameter without variance (a zero row and column of the covariance)

@@ -17,6 +17,7 @@
 
 #include "common/cmdline.hpp"
 #include "common/units.hpp"
+#include "zevro/blocks/reset_blocks.hpp"
 
 namespace {
 
@@ -375,6 +376,48 @@ TEST(TitleFileNames, AreMadeHarmless) {
         EXPECT_EQ(name.trimmed(), c.name) << c.title;
     }
     set_args({});
+}
+
+// The block marks that a search for an INPUT block finds in one record, as
+// the block reader's search rules give them: '$' or '&', blanks, the name in
+// any case and then no further letter or digit; a number or a quote earlier
+// in the record hides the rest of it; a name or a comma does not.
+TEST(InputRecords, BlockMarksAreThoseTheBlockReaderFinds) {
+    struct Case { const char* record; bool input; };
+    const Case cases[] = {
+        {" $INPUT ITER=3 $", true},
+        {"&input lam=0 /", true},
+        {"$ INPUT", true},           // the block continues on later records
+        {"TITLE $INPUT $", true},    // a name does not hide the mark
+        {"$INPUTS X=1 $", false},    // another name
+        {"$REG IUSER=1 $", false},
+        {"1 2 3 $INPUT $", false},   // after a number
+        {"'A' $INPUT $", false},     // after a quote
+        {"AIRLINE PASSENGERS", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zevro::holds_block_mark(c.record, "INPUT"), c.input) << c.record;
+    EXPECT_TRUE(zevro::holds_block_mark(" $REG IUSER=1 $", "REG"));
+}
+
+// Records given back are read before the file's next record, in their order,
+// and before those given back earlier.
+TEST(InputRecords, RecordsGivenBackComeFirst) {
+    zevro::reset_blocks();
+    test_support::TempFolder dir;
+    std::ofstream(dir.path() / "SERIE") << "F1\nF2\n";
+    int status = -1;
+    zevro::OPENINF(Text<80>((dir.path() / "SERIE").string()), status);
+    ASSERT_EQ(status, 0);
+    std::string line;
+    ASSERT_TRUE(zevro::input_records().next_line(line));
+    EXPECT_EQ(line, "F1");
+    zevro::give_back_input({"B2", "B3"});
+    zevro::give_back_input({"B1"});
+    std::vector<std::string> rest;
+    while (zevro::input_records().next_line(line)) rest.push_back(line);
+    EXPECT_EQ(rest, (std::vector<std::string>{"B1", "B2", "B3", "F2"}));
+    units().close_all();
 }
 
 }  // namespace

@@ -171,6 +171,34 @@ TEST_F(ConcenTest, TableOfRegressionParameters) {
     EXPECT_NEAR(x(5), 2.0, 1e-14);
 }
 
+// The system of the fixture with y and the residual sum of squares scaled
+// by 2^30 and 2^60: the estimates and standard errors scale by 2^30 exactly,
+// the t-values stay. A standard error too wide for F12.5 (0.19130 x 2^30 =
+// 2.05e8) is written in free layout with the digits it needs and reads back
+// to R's value times 2^30; the value keeps its columns 21 to 31.
+TEST_F(ConcenTest, StandardErrorsTooWideForTheirFieldTakeTheDigitsTheyNeed) {
+    const double scale = std::ldexp(1.0, 30);
+    four_regressors();
+    for (int i = 1; i <= 4; ++i) e(i) *= scale;
+    CONCEN(x, e, 12.5 * scale * scale, 1);
+    const Lines listing = capture.listing();
+    ASSERT_GE(listing.size(), 9u);
+    const char* names[4] = {" MU ", " REG ", " EAST ", " OUT 1 "};
+    const char* t_values[4] = {"    8.15", "   -1.41", "    1.21", "    7.44"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const std::string& row = listing[5 + k];
+        EXPECT_EQ(row.rfind(names[k], 0), 0u) << row;
+        EXPECT_EQ(row.find('*'), std::string::npos) << row;
+        const auto open = row.find("    (", 20) + 4, close = row.find(')', open);
+        ASSERT_NE(close, std::string::npos);
+        const double se = std::stod(row.substr(open + 1, close - open - 1));
+        EXPECT_NEAR(se / (std::sqrt(kC[k][k]) * scale), 1.0, 1e-12) << row;
+        EXPECT_EQ(row.substr(close + 1, 8), t_values[k]) << row;
+    }
+    EXPECT_NEAR(std::stod(listing[5].substr(20, 11)) / (kB[0] * scale), 1.0, 1e-4);
+}
+
 TEST_F(ConcenTest, FixedCoefficientsDropStandardErrorsExceptFromFreeOutliers) {
     four_regressors();
     AUTOSET.NRGFIX = 1;

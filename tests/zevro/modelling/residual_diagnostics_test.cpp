@@ -176,6 +176,40 @@ TEST_F(ResidualDiagnosticsTest, ReducedListingPrintsOnlyTheShortBlock) {
     EXPECT_NEAR(ERRTEST.BLQT, 16.9067608577218, 1e-9);
 }
 
+// The residuals times 2^20: the mean and its standard error are too wide for
+// F12.7 (and the standard error for the F8.4 of the short block) and are
+// written in free layout, 17 significant digits. Python, summing in the same
+// order: s1 / 40 = -36700.160000000047, sqrt((s2 / 40 - mean^2) / 40) =
+// 209667.68101638023; the t-value is that of the unscaled residuals. With
+// the residual standard error left at 1.25, each residual is studentized to
+// 2^20 times its value: 2.0 x 2^20 / 1.25 = 1677721.6 for the first, too wide
+// for F8.4 ('%.10f' % (2.0 * 2**20 / 1.25) = 1677721.6000000001).
+TEST_F(ResidualDiagnosticsTest, StatisticsTooWideForTheirFieldsTakeTheDigitsTheyNeed) {
+    std::vector<double> scaled = kResiduals;
+    for (double& v : scaled) v *= 1048576.0;
+    for (int iout : {1, 0}) {
+        SCOPED_TRACE(iout);
+        test_support::ListingCapture cap;
+        load(scaled);
+        MODELDIMS.IOUT = iout;
+        AUTOSET.M = 16;
+        AUTOSET.IQM = 16;
+        CHERES(e_.ref(), 1990, kMaxObs, va_, 1.25, 1.6, kSsr * 1048576.0 * 1048576.0, AUTOSET.M, MODELDIMS.NZEFF, 0,
+               0);
+        const Lines lines = cap.listing();
+        if (iout == 1) {
+            EXPECT_TRUE(contains(lines, "  DURBIN-WATSON=  1.9980"));
+            EXPECT_TRUE(contains(lines, "           MEAN= -36700.160000000047"));
+            EXPECT_TRUE(contains(lines, "        ST.DEV.= 209667.68101638023"));
+            EXPECT_TRUE(contains(lines, "        T-VALUE= -0.1750"));
+            EXPECT_TRUE(contains(lines, "STUDENTIZED RESIDUAL OF 1677721.6000000001  AT T=  1    ( 1 1990)"));
+        } else {
+            EXPECT_TRUE(contains(lines, "                 MEAN= -0.3670D+05          ( SE = 209667.68101638023 )"));
+        }
+        for (const auto& l : lines) EXPECT_EQ(l.find("****"), std::string::npos) << l;
+    }
+}
+
 class ResidualPlotFilesTest : public ResidualDiagnosticsTest {
 protected:
     void SetUp() override {

@@ -93,6 +93,18 @@ TEST_F(ResidualFiles, ResidualsAndTheAutocorrelationsOfTheirSquares) {
     EXPECT_NE(std::find(sq, lst.end(), " AUTOCORRELATIONS"), lst.end());
 }
 
+TEST_F(ResidualFiles, AStandardDeviationTooWideForItsFieldTakesTheDigitsItNeeds) {
+    // Mean 0, mean square 1e16: the standard deviation 1e8 does not fit
+    // F12.7 ("100000000.0000000" is 17 characters) and is written in free
+    // layout, 17 significant digits: 100000000.00000000.
+    set_residuals({2e8, 0, 0, -2e8, 0, 0, 0, 0});
+    AUTOSET.M = 3;
+    ESFICH1(x.ref(), 625);
+    const Lines fresid = file("GRAPH/SERIES/FRESID.T");
+    ASSERT_GE(fresid.size(), 3u);
+    EXPECT_EQ(fresid[2], " 100000000.00000000");
+}
+
 TEST_F(ResidualFiles, LoweredNumberOfLagsIsTheCountOfTheFile) {
     // 6 residuals with M 8: the autocorrelations are cut to 5 lags, and the
     // file carries 5 and five values (numpy).

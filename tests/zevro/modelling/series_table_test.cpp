@@ -140,6 +140,22 @@ TEST_F(SeriesTableTest, NoScaleWhenObservationsMayBeMissing) {
     }
 }
 
+TEST_F(SeriesTableTest, ValuesTooWideForTheirFieldTakeTheDigitsTheyNeed) {
+    // Without the scale (a missing observation may stand in the series),
+    // 1.44e10 does not fit F10.3 and is written in free layout, 17
+    // significant digits (14400000000.000000); the others keep F10.3.
+    MODELDIMS.IMISSR = 1;
+    const std::vector<std::string> missing = {
+        kQuarters, "", " 1990       14400000000.000000-99999.000     0.002123456.500"};
+    EXPECT_EQ(table(4, {1.44e10, -99999, 0.002, 123456.5}, 3, 1), missing);
+
+    // With the scale, 1.5e13 gives the exponent 13 - 2 = 11, two digits.
+    MODELDIMS.IMISSR = 0;
+    const std::vector<std::string> scaled = {"    X  10.0D11", "", kQuarters, "",
+                                             " 1990      " + cells({150, 1e-11, 2e-11, 3e-11}, 3)};
+    EXPECT_EQ(table(4, {1.5e13, 1, 2, 3}, 3, 1), scaled);
+}
+
 TEST_F(SeriesTableTest, RowsLongerOrShorterThanARecord) {
     // PPY 6 (MQ 6): no heading; the first row's 6 values fit one record, a
     // later row puts 4 values to a record and continues with 2.
