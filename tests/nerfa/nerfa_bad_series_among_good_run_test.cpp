@@ -39,14 +39,14 @@ test_support::RunResult run_fixture(const TempFolder& dir, const std::string& na
 }
 
 // The files of the run folder with a record that holds NaN or Infinity (in
-// any case); the growth-rate files of a log decomposition may hold them.
+// any case), the growth-rate files of a log decomposition included.
 std::vector<std::string> files_with_undefined_values(const TempFolder& dir) {
     static const std::regex undefined(R"((^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$))", std::regex::icase);
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
         if (!e.is_regular_file()) continue;
         const std::string name = e.path().filename().string();
-        if (name == "SERIE" || name == "trate.t" || name == "sarate.t") continue;
+        if (name == "SERIE") continue;
         std::ifstream in(e.path());
         std::string line;
         while (std::getline(in, line))
@@ -223,6 +223,31 @@ TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles)
         for (const char* f : c.present) EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
         EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
     }
+}
+
+// 18 quarterly values that alternate near 1 and rising integers, with five
+// values near 1.2e7 (a case of the mutation campaign): the trend-cycle and
+// the SA series in levels turn negative, where a rate of growth in logs,
+// 100 (log v(t) - log v(t - 1)), does not exist. Their files are left out
+// with a note (a file of that name from before goes too); every other file
+// of the series is written, and none holds NaN.
+TEST(NerfaBadSeriesAmongGood, GrowthRatesThatCannotBeFormedAreLeftOutWithANote) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("GRAPH/SERIES/trate.t", "from an earlier run\n");
+    const auto r = run_fixture(dir, "growth_not_positive.SERIE");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+    const auto listing = nerfa_test::file_lines(dir, "OUTPUT/GROWTH.NRF");
+    EXPECT_TRUE(holds(listing, " THE RATES OF GROWTH OF THE TREND-CYCLE CANNOT BE FORMED: IT IS NOT POSITIVE IN "
+                               "EVERY PERIOD; TRATE.T IS LEFT OUT"));
+    EXPECT_TRUE(holds(listing, " THE RATES OF GROWTH OF THE SA SERIES CANNOT BE FORMED: IT IS NOT POSITIVE IN "
+                               "EVERY PERIOD; SARATE.T IS LEFT OUT"));
+    for (const char* f : {"GRAPH/SERIES/trate.t", "GRAPH/SERIES/sarate.t"})
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
+    for (const char* f : {"GRAPH/SERIES/trfin.t", "GRAPH/SERIES/safin.t", "GRAPH/SERIES/rserie.t"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+    EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
 }
 
 }  // namespace
