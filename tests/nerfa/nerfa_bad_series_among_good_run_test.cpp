@@ -345,12 +345,15 @@ TEST(NerfaBadSeriesAmongGood, TheStandardErrorOfTheResidualMeanKeepsItsDigits) {
 // large, under (0,0,1)(0,0,1) between the two good series: 13 residuals of
 // the MA model precede the series, and the large ones among them are dated
 // by their own periods (T = -11 is January 1968, T = 0 December 1968, by
-// hand), where the month was a field of asterisks.
+// hand), where the month was a field of asterisks. A pure MA model has no
+// decomposition: the series is then given up, the good one after it is not.
 TEST(NerfaBadSeriesAmongGood, PresampleResidualsAreDatedBeforeTheSeries) {
     TempFolder dir;
     const auto r = run_fixture(dir, "presample_residual_between.SERIE");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+    EXPECT_TRUE(holds(lines_of(r.output), "      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE "
+                                          "MODEL - SERIES GIVEN UP : PRESAMPL"))
+        << r.output;
     for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
         EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
     std::vector<std::string> dates;
