@@ -240,4 +240,21 @@ TEST(NerfaAfterGiveUp, AModelCheckInTheTrialOfAZevroModelSaysWhyInTheListing) {
     }
 }
 
+// The series file <name>.SER of a run over several series replaces one of
+// that name (ZEVRO's, say) by a new file, not by cutting the old one: a
+// second name of the old file keeps the old records.
+TEST(NerfaAfterGiveUp, TheSeriesFileReplacesAnOldOneByANewFile) {
+    test_support::TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("GRAPH/SERIES/good.ser", "ZEVRO's records\n");
+    fs::create_hard_link(dir.path() / "GRAPH/SERIES/good.ser", dir.path() / "GRAPH/SERIES/zevro.lnk");
+    dir.write("serie", nerfa_test::series_text(airline("GOOD")));
+    const auto r = nerfa_test::run_nerfa({});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(dir.read("GRAPH/SERIES/zevro.lnk"), "ZEVRO's records\n");
+    const auto ser = lines_of(dir.read("GRAPH/SERIES/good.ser"));
+    ASSERT_GT(ser.size(), 6u);
+    EXPECT_EQ(ser[0], "144");  // the count of the series' values
+}
+
 }  // namespace
