@@ -175,8 +175,9 @@ void statistics_records(const Moments& mo) {
         // The t-value of the mean of a model without mean correction can be
         // far beyond F8.4: it keeps its eight places with fewer decimals.
         const Field t = ok ? Field{common::fitting_fixed(mo.TMEANR, 8, 4), mo.TMEANR} : field("", 0.0, false);
-        const Field nt = field("G14.4", mo.NORMT, ok), sk = field(common::fitting_fixed(mo.SKEW, 8, 4).c_str(), mo.SKEW, ok),
-                    ku = field(common::fitting_fixed(mo.KURT, 8, 4).c_str(), mo.KURT, ok);
+        const Field nt = field("G14.4", mo.NORMT, ok);
+        const Field sk = field(common::fitting_fixed(mo.SKEW, 8, 4).c_str(), mo.SKEW, ok);
+        const Field ku = field(common::fitting_fixed(mo.KURT, 8, 4).c_str(), mo.KURT, ok);
         const Field dw = field("F8.4", d.DW, d.SSQ > 0.0);
         write_listing("(/,/,/,' ',' TEST-STATISTICS ON RESIDUALS',/,'  ----------------------------',/,/,/,"
                       "'           MEAN=',D12.4,/,'        ST.DEV.=',D12.4,/,'        OF MEAN',/,'        T-VALUE=',"

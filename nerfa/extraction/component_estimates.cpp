@@ -98,7 +98,7 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
         // In logs every component is a factor of the levels, and any one of
         // them may hold the level of the series: a model without mean whose
         // only stochastic component is the transitory (or the seasonal) puts
-        // the level of the log series there, a transitory factor of 1e4 on a
+        // the level of the log series there, a transitory factor of 145 on a
         // series near 600, and a model whose MA cancels its differences
         // (XL = 1) puts the whole series in its irregular beside a
         // trend-cycle of 0. What no sound decomposition holds is a component
