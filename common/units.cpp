@@ -134,7 +134,7 @@ Unit& UnitTable::slot(int n) {
 
 const Unit& UnitTable::slot(int n) const { return const_cast<UnitTable*>(this)->slot(n); }
 
-int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
+int UnitTable::open_file(int n, std::string_view name, bool must_exist, bool replace) {
     Unit& u = slot(n);
     const std::string path = resolve_path(name);
     if (path.empty()) {
@@ -148,6 +148,16 @@ int UnitTable::open_file(int n, std::string_view name, bool must_exist) {
         u.dev_ == static_cast<unsigned long long>(st.st_dev) &&
         u.ino_ == static_cast<unsigned long long>(st.st_ino))
         return 0;
+
+    struct stat lst {};
+    if (replace && !must_exist && ::lstat(path.c_str(), &lst) == 0 && S_ISREG(lst.st_mode)) {
+        bool connected = false;
+        for (const Unit& other : units_)
+            connected = connected || (other.kind_ == Unit::Kind::file &&
+                                      other.dev_ == static_cast<unsigned long long>(lst.st_dev) &&
+                                      other.ino_ == static_cast<unsigned long long>(lst.st_ino));
+        if (!connected) ::unlink(path.c_str());
+    }
 
     // The file is opened before n is closed, so that a file that must exist
     // and does not leaves n as it was.

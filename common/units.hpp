@@ -94,7 +94,13 @@ public:
     // not); 0 when the file is open, 1 when it could not be opened (n is then
     // not connected). A file that may be read but not written is opened for
     // reading; records written to it are discarded.
-    int open_file(int n, std::string_view name, bool must_exist);
+    //
+    // With replace (and not must_exist), an existing regular file that no
+    // unit is connected to is removed first and the file created anew,
+    // rather than opened and cut at its first write: a cut of a file that
+    // another program has just written makes the writer wait until that
+    // program's data are on the disk. A symbolic link is left as it is.
+    int open_file(int n, std::string_view name, bool must_exist, bool replace = false);
     // Connects n to a new anonymous file, removed when it is closed or when
     // the program ends. When the host cannot create one, n stays unconnected.
     void open_scratch(int n);

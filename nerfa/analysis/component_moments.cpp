@@ -266,7 +266,8 @@ std::array<double, 6> cells(Component left, Component right, int lag) {
 
 constexpr const char* kNote = "(/,/,' ',' (*) IN UNITS OF VAR(A)')";
 
-// The six cells 2(3(2X,F11.3),4X); an estimator without finite moments shows
+// The six cells 2(3(2X,F11.3),4X), a value too wide for F11.3 in the places
+// it needs; an estimator without finite moments shows
 // UNDEFINED in its field, an estimate variance that VAR(A) = 0 leaves
 // without a unit NOT COMPUTED in its thirteen places.
 void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Component left, Component right,
@@ -283,7 +284,9 @@ void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Co
             fmt += "A13,";
             items.emplace_back(" NOT COMPUTED");
         } else {
-            fmt += "2X,F11.3,";
+            // A variance beyond the field (an estimate of a series with
+            // explosive forecasts) keeps its digits in the places it needs.
+            fmt += "2X," + common::fitting_fixed(v[i], 11, 3) + ",";
             items.emplace_back(v[i]);
         }
         if (i % 3 == 2) fmt += i == 2 ? "4X," : "4X)";

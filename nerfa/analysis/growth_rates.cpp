@@ -43,7 +43,13 @@ void RATES(VecRef<const double> X, VecRef<const double> TREND, VecRef<const doub
             else
                 Y(t) = tb.logs ? std::exp(tb.v(t)) : tb.v(t);
         }
-        for (int t = first; t <= last; ++t) r(t - first + 1) = 100.0 * (Y(t) - Y(t - 1)) / Y(t - 1);
+        // A rate over a base of 0 (or over a value that is not finite) is
+        // not formed; the table then says so in place of its rows.
+        bool formed = true;
+        for (int t = first; t <= last; ++t) {
+            r(t - first + 1) = 100.0 * (Y(t) - Y(t - 1)) / Y(t - 1);
+            formed = formed && std::isfinite(r(t - first + 1));
+        }
         if (!dated) {
             // The date of the first rate, folded by the periods of a row.
             dated = true;
@@ -54,8 +60,12 @@ void RATES(VecRef<const double> X, VecRef<const double> TREND, VecRef<const doub
                 ++si.YEAR0;
             }
         }
-        si.NZ = m;
         write_listing("(/,/,6X,A)", {tb.title});
+        if (!formed) {
+            write_listing("(6X,A)", {"THE RATES CANNOT BE FORMED: THE SERIES IS 0 OR NOT FINITE IN A PERIOD"});
+            continue;
+        }
+        si.NZ = m;
         TABLE(r, 2);
         si.NZ = n;
     }

@@ -106,15 +106,24 @@ void write_listing_head() {
     if (d.NOSERIE == 0 && s.ZEVRO == 1 && r.OUT != 2) {
         write_listing("(/,/,' ORIGINAL UNCORRECTED SERIES (from ZEVRO)')", {});
         TABLE(e.UNCORR, d.NDEC1);
-        for (int i = 1; i <= s.NZ; ++i)
+        // A factor over a corrected value of 0 (or -0) does not exist; the
+        // series is then taken in levels by the transformation, and the table
+        // of factors gives way to a note.
+        bool formed = true;
+        for (int i = 1; i <= s.NZ; ++i) {
             d.ZREV(i) = r.LAM == 0 ? 100.0 * e.UNCORR(i) / d.Z(i) : e.UNCORR(i) - d.Z(i);
+            formed = formed && std::isfinite(d.ZREV(i));
+        }
         if (r.LAM == 0)
             write_listing("(/,' PREADJUSTMENT FACTORS',/,' Outliers and Other Deterministic Effects',/,/,"
                           "' (from ZEVRO)')", {});
         else
             write_listing("(/,' PREADJUSTMENT COMPONENT',/,' Outliers and Other Deterministic Effects',/,/,"
                           "' (from ZEVRO)')", {});
-        TABLE(d.ZREV, d.NDEC1);
+        if (formed)
+            TABLE(d.ZREV, d.NDEC1);
+        else
+            write_listing("(/,A)", {" NOT FORMED: THE CORRECTED SERIES IS 0 IN A PERIOD"});
     }
     if (d.NOSERIE == 0 && r.OUT != 2) {
         if (s.ZEVRO == 0) write_listing("(/,/,' ORIGINAL SERIES')", {});
@@ -427,7 +436,11 @@ void block_setup(Name& ONEFILE) {
                          unit::cmpfile);
 
     if (r.OUT == 1) write_listing("(' FIRST PART:',/,' ARIMA ESTIMATION',/)", {});
-    if (r.ITER != 0 && CMDLINE.SILENT == 0) write_console("(4X,'ITERATION : ',I3)", {d.BLOCKNO});
+    // The count of a run over more than 999 series widens its field.
+    if (r.ITER != 0 && CMDLINE.SILENT == 0) {
+        const std::size_t digits = std::max<std::size_t>(3, std::to_string(d.BLOCKNO).size());
+        write_console("(4X,'ITERATION : ',I" + std::to_string(digits) + ")", {d.BLOCKNO});
+    }
     if (r.OUT == 0) write_listing("(/,/,30X,'REDUCED OUTPUT',/,30X,'--------------')", {});
     PROUT1(s.MQ, r.LAM, m.TYPE, CMDLINE.ONELIST, s.NZ, r.TITLE, s.ZEVRO, d.INTERP, m.INIT, m.P, m.D, m.Q, m.BD, m.BP,
            m.BQ, r.OUT, s.PER0, s.YEAR0, d.ZVFLAG);

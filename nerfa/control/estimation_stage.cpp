@@ -89,7 +89,10 @@ void list_parameters() {
             if (!given) block_errors(b);
             hook_errors(b, given);
         }
-        write_listing("(6X,'MEAN OF DIFFERENCED SERIES :',2X,F11.6)", {DRIVER.DIFMEAN});
+        // A mean beyond F11.6 (a series with a value of -99999) keeps its
+        // digits in the places it needs.
+        write_listing("(6X,'MEAN OF DIFFERENCED SERIES :',2X," + common::fitting_fixed(DRIVER.DIFMEAN, 11, 6) + ")",
+                      {DRIVER.DIFMEAN});
         return;
     }
     if (given) write_given_mean();

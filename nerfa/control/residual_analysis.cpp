@@ -163,16 +163,21 @@ void statistics_records(const Moments& mo) {
     const bool ok = mo.VARIES;
     if (r.OUT == 0) {
         const Field sk = field("D12.4", mo.SKEW, ok), ku = field("D12.4", mo.KURT, ok);
+        // The standard error of the mean of residuals of 1e60 keeps its
+        // digits in the places it needs.
         const std::string fmt =
             "(/,/,/,2X,'RESIDUALS STATISTICS',/,2X,'--------------------',/,/,/,2X,'               MEAN=',"
-            "D12.4,10X,'( SE =',F8.4,' )',/,2X,'           SKEWNESS='," + sk.desc + ",10X,'( SE =',F8.4,' )',/,2X,"
+            "D12.4,10X,'( SE ='," + common::fitting_fixed(mo.SDMEAN, 8, 4) + ",' )',/,2X,'           SKEWNESS='," +
+            sk.desc + ",10X,'( SE =',F8.4,' )',/,2X,"
             "'           KURTOSIS='," + ku.desc + ",10X,'( SE =',F8.4,' )',/,2X,' STANDARD DEVIATION=',D12.4)";
         write_listing(fmt, {mo.RMEAN, mo.SDMEAN, sk.item, mo.SESKEW, ku.item, mo.SEKURT, r.RSE});
     } else if (r.OUT == 1) {
         // The t-value of the mean of a model without mean correction can be
         // far beyond F8.4: it keeps its eight places with fewer decimals.
         const Field t = ok ? Field{common::fitting_fixed(mo.TMEANR, 8, 4), mo.TMEANR} : field("", 0.0, false);
-        const Field nt = field("G14.4", mo.NORMT, ok), sk = field("F8.4", mo.SKEW, ok), ku = field("F8.4", mo.KURT, ok);
+        const Field nt = field("G14.4", mo.NORMT, ok);
+        const Field sk = field(common::fitting_fixed(mo.SKEW, 8, 4).c_str(), mo.SKEW, ok);
+        const Field ku = field(common::fitting_fixed(mo.KURT, 8, 4).c_str(), mo.KURT, ok);
         const Field dw = field("F8.4", d.DW, d.SSQ > 0.0);
         write_listing("(/,/,/,' ',' TEST-STATISTICS ON RESIDUALS',/,'  ----------------------------',/,/,/,"
                       "'           MEAN=',D12.4,/,'        ST.DEV.=',D12.4,/,'        OF MEAN',/,'        T-VALUE=',"
@@ -278,13 +283,14 @@ void list_large_residuals() {
     bool first = true;
     for (int i = 1; i <= r.NRES; ++i) {
         const double t = DRIVER.A(i) / r.RSE;
+        // The residual's observation o, which is 0 or negative for the
+        // presample residuals of an MA model: those are dated by their own
+        // period before the start of the series (floored division).
         const int o = i + s.ARDEG - s.MADEG + m.D + m.BD * s.MQ;
-        const int k = o + s.PER0 - 1;
-        int period = k % s.NPERROW, year = k / s.NPERROW + s.YEAR0;
-        if (period == 0) {
-            period = s.NPERROW;
-            --year;
-        }
+        const int np = std::max(s.NPERROW, 1);
+        const int k = o + s.PER0 - 2;  // periods after the first of the start year
+        const int q = k >= 0 ? k / np : -((-k + np - 1) / np);
+        const int period = k - q * np + 1, year = s.YEAR0 + q;
         if (!(std::fabs(t) > r.SEK)) continue;
         if (r.OUT == 2) {
             if (first) {

@@ -45,36 +45,32 @@ bool refuse(std::string_view reason) {
     return false;
 }
 
+// The same with the record of the listing that says why. A model taken from
+// ZEVRO with its parameters is tried with the listing diverted to a scratch
+// unit that vanishes; the trial ends with the series, so the diversion ends
+// first and the record reaches the listing.
+bool refuse_listed(std::string_view fmt, std::initializer_list<common::FmtArg> items, std::string_view reason,
+                   bool listed = true) {
+    if (OUTCTL.LISTUNIT == unit::trial_scratch) end_diversion(unit::trial_scratch, unit::listing);
+    if (listed) write_listing(fmt, items);
+    return refuse(reason);
+}
+
 // The orders and the sizes that the arrays of the model hold. Returns false
 // when the series ends.
 bool orders_within_limits() {
     const ModelSpec& m = MODELSPEC;
     const int OUT = RUNKEYS.OUT;
-    if (m.P > 3) {
-        write_listing("(/,2X,' P GREATER THAN ',I2)", {3});
-        return refuse("P GREATER THAN  3");
-    }
-    if (m.Q > 3) {
-        write_listing("(/,2X,' Q GREATER THAN ',I2)", {3});
-        return refuse("Q GREATER THAN  3");
-    }
-    if (m.INIT != 0 && m.Q != 0 && m.P == m.Q && same_values(m.TH, m.PHI, m.Q)) {
-        if (OUT != 2)
-            write_listing("(/,'  THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')", {});
-        return refuse("THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE");
-    }
-    if (m.BP > 2) {
-        write_listing("(/,2X,' BP GREATER THAN ',I1)", {2});
-        return refuse("BP GREATER THAN 2");
-    }
-    if (m.BQ > 2) {
-        write_listing("(/,2X,' BQ GREATER THAN ',I1)", {2});
-        return refuse("BQ GREATER THAN 2");
-    }
-    if (m.INIT != 0 && m.BQ != 0 && m.BP == m.BQ && same_values(m.BTH, m.BPHI, m.BQ)) {
-        write_listing("(/,'  THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')", {});
-        return refuse("THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE");
-    }
+    if (m.P > 3) return refuse_listed("(/,2X,' P GREATER THAN ',I2)", {3}, "P GREATER THAN  3");
+    if (m.Q > 3) return refuse_listed("(/,2X,' Q GREATER THAN ',I2)", {3}, "Q GREATER THAN  3");
+    if (m.INIT != 0 && m.Q != 0 && m.P == m.Q && same_values(m.TH, m.PHI, m.Q))
+        return refuse_listed("(/,'  THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')", {},
+                             "THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE", OUT != 2);
+    if (m.BP > 2) return refuse_listed("(/,2X,' BP GREATER THAN ',I1)", {2}, "BP GREATER THAN 2");
+    if (m.BQ > 2) return refuse_listed("(/,2X,' BQ GREATER THAN ',I1)", {2}, "BQ GREATER THAN 2");
+    if (m.INIT != 0 && m.BQ != 0 && m.BP == m.BQ && same_values(m.BTH, m.BPHI, m.BQ))
+        return refuse_listed("(/,'  THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ;',' THE MODEL IS DEGENERATE')",
+                             {}, "THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE");
     // A period above 12 is let through with a warning, but the full
     // polynomials hold 27 lags, the forecast recursion an AR side with its
     // differences of 53, and the autocorrelations that the starting values
@@ -85,10 +81,10 @@ bool orders_within_limits() {
     const long long ardeg = m.P + static_cast<long long>(m.BP) * MQ;
     if (ardeg > kMaxFullPoly || m.Q + static_cast<long long>(m.BQ) * MQ > kMaxFullPoly ||
         ardeg + m.D + static_cast<long long>(m.BD) * MQ > 53 || MQ > 22) {
-        write_listing("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,/,2X,' AR AND MA DEGREES UP TO ',I2,"
-                      "', AR WITH DIFFERENCES UP TO ',I2,', MQ UP TO ',I2)",
-                      {MQ, kMaxFullPoly, 53, 22});
-        return refuse(common::format_records("(A,I3)", {"MODEL TOO LARGE FOR MQ=", MQ})[0]);
+        return refuse_listed("(/,2X,' MODEL TOO LARGE FOR MQ=',I3,/,2X,' AR AND MA DEGREES UP TO ',I2,"
+                             "', AR WITH DIFFERENCES UP TO ',I2,', MQ UP TO ',I2)",
+                             {MQ, kMaxFullPoly, 53, 22},
+                             common::format_records("(A,I3)", {"MODEL TOO LARGE FOR MQ=", MQ})[0]);
     }
     return true;
 }

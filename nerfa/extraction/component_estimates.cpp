@@ -95,23 +95,24 @@ bool component_estimates_bounded(common::VecRef<const double> X, int LAM) {
     const SigexResults& s = SIGEXRESULTS;
     const int NZ = SERIESINFO.NZ;
     if (LAM == 0) {
-        // In logs the bound applies to the return to levels: the trend-cycle
-        // exp(T) at most a hundred times the largest value of the series, the
-        // seasonal and transitory factors exp(S), exp(C) between 1/100 and
-        // 100. In the log scale a trend-cycle of 60 on a series near 8 (a
-        // factor of 1e23) or factors of 4e-39 and 2e45 that cancel stay far
-        // within 100 times the log series. A trend-cycle far below the series
-        // is not bounded: a model whose MA cancels its differences (XL = 1)
-        // has components of variance 0, a trend-cycle of 0 and the series in
-        // its irregular, which is its decomposition.
-        const double hundredfold = std::log(100.0);
-        double hi = X(1);
-        for (int t = 1; t <= NZ; ++t) hi = std::max(hi, X(t));
-        for (int t = 1; t <= NZ; ++t) {
-            if (!(s.TREND(t) <= hi + hundredfold)) return false;
-            for (const double v : {s.SEASONAL(t), s.TRANS(t)})
-                if (!(std::abs(v) <= hundredfold)) return false;
-        }
+        // In logs every component is a factor of the levels, and any one of
+        // them may hold the level of the series: a model without mean whose
+        // only stochastic component is the transitory (or the seasonal) puts
+        // the level of the log series there, a transitory factor of 145 on a
+        // series near 600, and a model whose MA cancels its differences
+        // (XL = 1) puts the whole series in its irregular beside a
+        // trend-cycle of 0. What no sound decomposition holds is a component
+        // beyond that level: a factor more than a hundred times the series'
+        // largest magnitude in levels, or less than a hundredth of its
+        // inverse, can only stand beside another that cancels it (a
+        // trend-cycle of exp(648) beside an irregular of exp(-737) on a
+        // series near exp(11)).
+        double big = 0.0;
+        for (int t = 1; t <= NZ; ++t) big = std::max(big, std::abs(X(t)));
+        const double bound = big + std::log(100.0);
+        for (int t = 1; t <= NZ; ++t)
+            for (const double v : {s.TREND(t), s.SEASONAL(t), s.TRANS(t), s.IRREG(t)})
+                if (!(std::abs(v) <= bound)) return false;
         return true;
     }
     const double bound = hundredfold_bound(X, NZ);

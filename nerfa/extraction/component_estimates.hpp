@@ -36,9 +36,11 @@ void write_component_files(int LAM, ListingWord out);
 // beside a difference) leaves transients in the recursions of the estimation
 // that do not die out within the extended series, and estimates of -3,600
 // and +3,600 for a series in logs near 7. For a decomposition in logs (LAM 0)
-// the bound is that of the return to levels: the trend-cycle at most 100
-// times the series' largest value, the seasonal and transitory factors
-// within a hundredfold of 1; non-finite estimates are never bounded.
+// the bound is that of the return to levels: every component, the
+// irregular included, is a factor that may hold the level of the series but
+// no more than a hundredfold of it, |v| <= max |X| + log 100 (a component
+// beyond it stands only beside another that cancels it); non-finite
+// estimates are never bounded.
 bool component_estimates_bounded(common::VecRef<const double> X, int LAM);
 
 // The same bound for the estimates in levels that the error analysis leaves

@@ -81,12 +81,31 @@ VecRef<const double> run_table_irregular(int LAM, int NZ, int FH) {
 
 void se_heading(const char* text) { write_listing("(/1X,A/)", {text}); }
 
-// Period-to-period growth of v into XEXT(1 .. NZ - 1) and its file.
-void growth_file(VecRef<double> XEXT, VecRef<const double> v, int LAM, const char* name, const char* title) {
+// Period-to-period growth of v into XEXT(1 .. NZ - 1) and its file. In logs
+// the rate is the difference of the logs, which a component in levels that
+// is 0 or negative somewhere (the final SA series of a series with large
+// effects, say) does not have: the file is then left out, with a note in
+// the listing, rather than written with rates that are not numbers; a file
+// of that name from an earlier series goes too. `what` names the component
+// in the note.
+void growth_file(VecRef<double> XEXT, VecRef<const double> v, int LAM, const char* name, const char* title,
+                 const char* what) {
     const int NZ = SERIESINFO.NZ;
-    for (int t = 2; t <= NZ; ++t)
+    bool formed = true;
+    for (int t = 2; t <= NZ; ++t) {
         XEXT(t - 1) = LAM == 0 ? 100.0 * (std::log(v(t)) - std::log(v(t - 1))) : v(t) - v(t - 1);
-    plot_series(name, title, XEXT, NZ - 1, 0.0);
+        formed = formed && std::isfinite(XEXT(t - 1));
+    }
+    if (formed) {
+        plot_series(name, title, XEXT, NZ - 1, 0.0);
+        return;
+    }
+    PlotName file = name;
+    remove_plot_file(file, "\\series\\");
+    write_listing("(/1X,A,A,A,A,A)", {"THE RATES OF GROWTH OF THE ", what,
+                                      LAM == 0 ? " CANNOT BE FORMED: IT IS NOT POSITIVE IN EVERY PERIOD; "
+                                               : " CANNOT BE FORMED: IT IS NOT FINITE IN EVERY PERIOD; ",
+                                      name, " IS LEFT OUT"});
 }
 
 const char* trend_growth_title(int MQ) {
@@ -205,7 +224,7 @@ void component_sections(VecRef<double> XEXT, int LAM, int MQ, ListingWord out, c
         plot_series(files.name("TRENDO.T", "TRFIN.T"), "TREND-CYCLE", s.TREND, NZ, 0.0);
         if (listed)
             growth_file(XEXT, s.TREND, LAM, logs ? "TRATE.T" : "GROWT.T",
-                        logs ? trend_growth_title(MQ) : "PERIOD-TO-PERIOD TREND-CYCLE GROWTH");
+                        logs ? trend_growth_title(MQ) : "PERIOD-TO-PERIOD TREND-CYCLE GROWTH", "TREND-CYCLE");
     }
 
     if (c.NPHIS > 1) {
@@ -220,7 +239,7 @@ void component_sections(VecRef<double> XEXT, int LAM, int MQ, ListingWord out, c
             plot_series(files.name("SEASADJO.T", "SAFIN.T"), "SA SERIES", s.SA, NZ, 0.0);
             if (listed)
                 growth_file(XEXT, s.SA, LAM, logs ? "SARATE.T" : "GROWSA.T",
-                            logs ? sa_growth_title(MQ) : "PERIOD-TO-PERIOD SA SERIES GROWTH");
+                            logs ? sa_growth_title(MQ) : "PERIOD-TO-PERIOD SA SERIES GROWTH", "SA SERIES");
         }
     }
 

@@ -6,7 +6,8 @@
 namespace nerfa {
 
 void OPENDEVICE(const Name& name, int unit, int mode, int& status) {
-    status = common::units().open_file(unit, name.trimmed(), mode == 1);
+    // An output file replaces one of that name by a new file.
+    status = common::units().open_file(unit, name.trimmed(), mode == 1, mode != 1);
 }
 
 void open_output_file(const Name& name, int unit) {

@@ -48,9 +48,11 @@ using Name = common::Text<kNameLen>;
 //   status  out  0 opened; 1 the file could not be opened (the unit is then not
 //                connected and discards what is written to it); 2 (mode 1) no
 //                file of that name, nothing opened
-// A missing file is created (never its folder); an existing one is written
-// from its start, so what is written replaces it. A unit already connected to
-// the same file stays where it is. OPENDEVICE reports nothing: what a failed
+// A missing file is created (never its folder); an existing one (mode other
+// than 1) that no unit is connected to is removed and created anew, so that
+// what is written replaces it without waiting for the data of the program
+// that wrote it last. A unit already connected to the same file stays where
+// it is. OPENDEVICE reports nothing: what a failed
 // open means is its caller's decision.
 void OPENDEVICE(const Name& name, int unit, int mode, int& status);
 

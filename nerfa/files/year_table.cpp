@@ -35,12 +35,16 @@ void TABLE(common::VecRef<const double> x, int NDEC) {
     common::Unit& out = listing();
 
     // Decimals: as many as the widest value leaves room for in 10 columns.
+    // A negative value needs the place of its sign as well: one of the
+    // magnitude that the bound lets through for a positive one (-150.123456
+    // with six decimals) fills eleven places, and one a tenth of it the ten
+    // places of the field with no blank before it.
     int d = std::clamp(NDEC, 0, 6);
     const double fill = common::f32(0.00999999);
     while (d > 0) {
         const double bound = power_of_ten(10 - d) * fill;
         bool wide = false;
-        for (int i = 1; i <= nz && !wide; ++i) wide = x(i) >= bound;
+        for (int i = 1; i <= nz && !wide; ++i) wide = x(i) >= bound || -x(i) >= bound / 10.0;
         if (!wide) break;
         --d;
     }

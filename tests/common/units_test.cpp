@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.hpp"
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -108,6 +109,55 @@ TEST_F(UnitsTest, FilesThatStartEmptyAreCutAfterTheirOwnRecords) {
     units().write_line(11, "3");
     units().rewind(11);
     EXPECT_EQ(read_all(11), (Records{"3"}));
+}
+
+// An output file opened to replace an existing one is a new file (another
+// inode) rather than the old one cut at its first write; a file that a unit
+// is connected to, the unit's own one included, and a symbolic link are left
+// in place, and written as without replace.
+TEST_F(UnitsTest, ReplacingAFileCreatesItAnew) {
+    auto inode = [](const char* path) -> long long {
+        struct stat st {};
+        return ::stat(path, &st) == 0 ? static_cast<long long>(st.st_ino) : -1;
+    };
+    // A second name of the old file keeps it (and its number) alive: the
+    // old file is left whole, the name OLD.T is a new file.
+    put("OLD.T", "1\n2\n3\n");
+    fs::create_hard_link("OLD.T", "OLD.LNK");
+    ASSERT_EQ(units().open_file(10, "OLD.T", false, true), 0);
+    EXPECT_NE(inode("OLD.T"), inode("OLD.LNK"));
+    units().write_line(10, "X");
+    // The same unit on the same file: it stays where it is.
+    ASSERT_EQ(units().open_file(10, "OLD.T", false, true), 0);
+    units().write_line(10, "Y");
+    // Another unit on a file that unit 10 holds: not removed, so that unit
+    // 10 keeps writing to the file that has the name.
+    const long long held = inode("OLD.T");
+    ASSERT_EQ(units().open_file(11, "OLD.T", false, true), 0);
+    EXPECT_EQ(inode("OLD.T"), held);
+    units().close(11);
+    units().close(10);
+    EXPECT_EQ(get("OLD.T"), "X\nY\n");
+    EXPECT_EQ(get("OLD.LNK"), "1\n2\n3\n");
+
+    // A symbolic link stays a link; its target takes the records.
+    put("TARGET.T", "a\nb\n");
+    fs::create_symlink("TARGET.T", "LINK.T");
+    ASSERT_EQ(units().open_file(10, "LINK.T", false, true), 0);
+    units().write_line(10, "Z");
+    units().close(10);
+    EXPECT_TRUE(fs::is_symlink("LINK.T"));
+    EXPECT_EQ(get("TARGET.T"), "Z\n");
+
+    // Without replace the file is the old one, cut at its first write
+    // (ZEVRO and GOLVA open so): its second name sees the new records.
+    put("KEEP.T", "spare\n");
+    fs::create_hard_link("KEEP.T", "KEEP.LNK");
+    ASSERT_EQ(units().open_file(10, "KEEP.T", false), 0);
+    units().write_line(10, "k");
+    units().close(10);
+    EXPECT_EQ(inode("KEEP.T"), inode("KEEP.LNK"));
+    EXPECT_EQ(get("KEEP.LNK"), "k\n");
 }
 
 TEST_F(UnitsTest, ExistingFileIsReadFromItsBeginningWithoutChange) {

@@ -258,4 +258,53 @@ TEST(NerfaAfterGiveUp, TheNextSeriesIsTreatedAsIfItStoodAlone) {
     }
 }
 
+// A model handed over by ZEVRO with its parameters (INIT=2) is tried with the
+// listing diverted to a scratch file. A check of the model that gives the
+// series up in that trial says why in the series' own listing, as it does on
+// the console, and the next series is decomposed.
+TEST(NerfaAfterGiveUp, AModelCheckInTheTrialOfAZevroModelSaysWhyInTheListing) {
+    struct Case {
+        const char* keys;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"INIT=2, BP=1, BQ=1, BPHI=-0.5, BTH=-0.5",
+         "  THE INITIAL VALUES OF BTHETA AND BPHI ARE EQUAL ; THE MODEL IS DEGENERATE"},
+        {"INIT=2, P=1, Q=1, PHI=0.3, TH=0.3", "  THE INITIAL VALUES OF THETA AND PHI ARE EQUAL ; THE MODEL IS DEGENERATE"},
+        {"INIT=2, P=4", "   P GREATER THAN  3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        test_support::TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        dir.write("serie", nerfa_test::series_text(handed_over(airline("BAD", c.keys))) +
+                               nerfa_test::series_text(handed_over(airline("GOOD"))));
+        const auto r = nerfa_test::run_nerfa({});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("SERIES GIVEN UP : BAD"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("SERIES GIVEN UP : GOOD"), std::string::npos) << r.output;
+        const auto bad = lines_of(dir.read("OUTPUT/BAD.NRF"));
+        EXPECT_NE(std::find(bad.begin(), bad.end(), c.record), bad.end()) << r.output;
+        const auto good = lines_of(dir.read("OUTPUT/GOOD.NRF"));
+        EXPECT_NE(std::find(good.begin(), good.end(), " THIRD PART:"), good.end());
+    }
+}
+
+// The series file <name>.SER of a run over several series replaces one of
+// that name (ZEVRO's, say) by a new file, not by cutting the old one: a
+// second name of the old file keeps the old records.
+TEST(NerfaAfterGiveUp, TheSeriesFileReplacesAnOldOneByANewFile) {
+    test_support::TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("GRAPH/SERIES/good.ser", "ZEVRO's records\n");
+    fs::create_hard_link(dir.path() / "GRAPH/SERIES/good.ser", dir.path() / "GRAPH/SERIES/zevro.lnk");
+    dir.write("serie", nerfa_test::series_text(airline("GOOD")));
+    const auto r = nerfa_test::run_nerfa({});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(dir.read("GRAPH/SERIES/zevro.lnk"), "ZEVRO's records\n");
+    const auto ser = lines_of(dir.read("GRAPH/SERIES/good.ser"));
+    ASSERT_GT(ser.size(), 6u);
+    EXPECT_EQ(ser[0], "144");  // the count of the series' values
+}
+
 }  // namespace

@@ -467,4 +467,40 @@ TEST(NerfaBadInput, SeasonalArOfCoefficientZeroIsTheFactorOne) {
     for (const auto& l : zero) EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
 }
 
+// The examples' hand-over file with AIRLINE's 38th corrected value 0 (and
+// the same with -0): the series in logs holds a value of which no factor
+// 100 x uncorrected / corrected exists, and the transformation takes the
+// series in levels. The table of preadjustment factors of the listing's
+// head gives way to a note in place of Infinity (-Infinity for -0); both
+// series are decomposed.
+TEST(NerfaBadInput, PreadjustmentFactorsOverAZeroValueAreNotFormed) {
+    const std::string text = nerfa_test::fixture("bad_input/preadjustment_zero_value.ITR");
+    const std::size_t zero = text.find("\n 0\n");
+    ASSERT_NE(zero, std::string::npos);
+    for (const char* value : {" 0", " -0"}) {
+        SCOPED_TRACE(value);
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        dir.write("NERFA.ITR", text.substr(0, zero + 1) + value + text.substr(zero + 3));
+        const auto r = nerfa_test::run_nerfa({"-i", "NERFA.ITR"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+        const auto listing = nerfa_test::file_lines(dir, "OUTPUT/AIRLINE.NRF");
+        bool note = false;
+        for (const auto& l : listing) {
+            note = note || rtrim(l) == " NOT FORMED: THE CORRECTED SERIES IS 0 IN A PERIOD";
+            EXPECT_EQ(l.find("Inf"), std::string::npos) << l;
+            EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
+        }
+        EXPECT_TRUE(note);
+        for (const char* l : {"OUTPUT/AIRLINE.NRF", "OUTPUT/UKDRIVER.NRF"}) {
+            const auto lines = nerfa_test::file_lines(dir, l);
+            EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& x) { return rtrim(x) == " THIRD PART:"; }),
+                      lines.end())
+                << l;
+        }
+    }
+}
+
 }  // namespace

@@ -7,9 +7,11 @@
 // run of several series does not write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,14 +41,14 @@ test_support::RunResult run_fixture(const TempFolder& dir, const std::string& na
 }
 
 // The files of the run folder with a record that holds NaN or Infinity (in
-// any case); the growth-rate files of a log decomposition may hold them.
+// any case), the growth-rate files of a log decomposition included.
 std::vector<std::string> files_with_undefined_values(const TempFolder& dir) {
     static const std::regex undefined(R"((^|[^A-Za-z])(nan|inf|infinity)([^A-Za-z]|$))", std::regex::icase);
     std::vector<std::string> found;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
         if (!e.is_regular_file()) continue;
         const std::string name = e.path().filename().string();
-        if (name == "SERIE" || name == "trate.t" || name == "sarate.t") continue;
+        if (name == "SERIE") continue;
         std::ifstream in(e.path());
         std::string line;
         while (std::getline(in, line))
@@ -234,6 +236,144 @@ TEST(NerfaBadSeriesAmongGood, AutocorrelationsNotFormedAreLeftOutOfThePlotFiles)
         for (const char* f : c.present) EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
         EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
     }
+}
+
+// 18 quarterly values that alternate near 1 and rising integers, with five
+// values near 1.2e7 (a case of the mutation campaign): the trend-cycle and
+// the SA series in levels turn negative, where a rate of growth in logs,
+// 100 (log v(t) - log v(t - 1)), does not exist. Their files are left out
+// with a note (a file of that name from before goes too); every other file
+// of the series is written, and none holds NaN.
+TEST(NerfaBadSeriesAmongGood, GrowthRatesThatCannotBeFormedAreLeftOutWithANote) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    dir.write("GRAPH/SERIES/trate.t", "from an earlier run\n");
+    const auto r = run_fixture(dir, "growth_not_positive.SERIE");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+    const auto listing = nerfa_test::file_lines(dir, "OUTPUT/GROWTH.NRF");
+    EXPECT_TRUE(holds(listing, " THE RATES OF GROWTH OF THE TREND-CYCLE CANNOT BE FORMED: IT IS NOT POSITIVE IN "
+                               "EVERY PERIOD; TRATE.T IS LEFT OUT"));
+    EXPECT_TRUE(holds(listing, " THE RATES OF GROWTH OF THE SA SERIES CANNOT BE FORMED: IT IS NOT POSITIVE IN "
+                               "EVERY PERIOD; SARATE.T IS LEFT OUT"));
+    for (const char* f : {"GRAPH/SERIES/trate.t", "GRAPH/SERIES/sarate.t"})
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / f)) << f;
+    for (const char* f : {"GRAPH/SERIES/trfin.t", "GRAPH/SERIES/safin.t", "GRAPH/SERIES/rserie.t"})
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / f)) << f;
+    EXPECT_EQ(files_with_undefined_values(dir), std::vector<std::string>{});
+}
+
+// Values too wide for their fixed fields keep their digits in the places they
+// need, in place of a field of asterisks:
+//   - JohnsonJohnson with its first four values -99999 between the two good
+//     series: the estimate variances of the SA series and the seasonal are
+//     beyond F11.3 (an estimate that holds the four bad values);
+//   - BJsales cut to 24 values, the last -99999, OUT=2: the mean of the
+//     first differences is (-99999 - 257.2534) / 23 = -4358.967539 (by
+//     hand), beyond F11.6; it keeps the eleven places with five decimals.
+TEST(NerfaBadSeriesAmongGood, ValuesTooWideForTheirFieldsKeepTheirDigits) {
+    {
+        TempFolder dir;
+        const auto r = run_fixture(dir, "estimate_variance_wide_between.SERIE");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output.find("SERIES GIVEN UP"), std::string::npos) << r.output;
+        for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
+            EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
+        int rows = 0;
+        double widest = 0.0;
+        for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/JOHNSONJ.NRF")) {
+            if (l.rfind(" VAR.(*)", 0) != 0) continue;
+            ++rows;
+            EXPECT_EQ(l.find('*', 8), std::string::npos) << l;
+            std::istringstream in(l.substr(8));
+            double v;
+            while (in >> v) widest = std::max(widest, v);
+        }
+        EXPECT_GE(rows, 2);
+        EXPECT_GT(widest, 9999999.999);  // what F11.3 holds
+    }
+    {
+        TempFolder dir;
+        const auto r = run_fixture(dir, "mean_differenced_wide.SERIE");
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(holds(nerfa_test::file_lines(dir, "OUTPUT/BJSALES.NRF"),
+                          "      MEAN OF DIFFERENCED SERIES :  -4358.96754"));
+    }
+}
+
+// A run over more than 999 series: the count of the console keeps its
+// digits from the 1,000th series on (I3 until then). 1,001 short series,
+// each given up at the check of its orders (P=4), so that the run is quick.
+TEST(NerfaBadSeriesAmongGood, TheCountOfSeriesBeyond999KeepsItsDigits) {
+    TempFolder dir;
+    nerfa_test::create_nerfa_folders(dir);
+    std::string values;
+    for (int i = 0; i < 24; ++i) values += " " + std::to_string(100 + i);
+    std::string text;
+    for (int k = 0; k < 1001; ++k) text += "BAD\n 24 1990 1\n" + values + "\n $INPUT ITER=3, P=4 $\n";
+    dir.write("SERIE", text);
+    const auto r = nerfa_test::run_nerfa({"-t"});
+    EXPECT_EQ(r.status, 0);
+    const auto out = lines_of(r.output);
+    for (const char* count : {"    ITERATION :   1", "    ITERATION : 999", "    ITERATION : 1000", "    ITERATION : 1001"})
+        EXPECT_TRUE(holds(out, count)) << count;
+    EXPECT_EQ(r.output.find("ITERATION : ***"), std::string::npos);
+}
+
+// The standard error of the residual mean in the residual statistics of the
+// reduced listing (OUT=1) is F8.4; AirPassengers in levels times 1e58 has
+// one of 1e58, which keeps its digits in the places it needs. The model is
+// the same in any scale, so the value is 1e58 times that of the plain series
+// (a relation of the two runs, not a stored figure).
+TEST(NerfaBadSeriesAmongGood, TheStandardErrorOfTheResidualMeanKeepsItsDigits) {
+    auto standard_error = [](double scale, const char* title) {
+        TempFolder dir;
+        nerfa_test::create_nerfa_folders(dir);
+        std::ostringstream text;
+        text.precision(17);
+        text << title << "\n  144 1949 1\n";
+        for (double v : nerfa_test::airline_values()) text << " " << v * scale << "\n";
+        text << " $INPUT LAM=1, OUT=1 $\n";
+        dir.write("SERIE", text.str());
+        const auto r = nerfa_test::run_nerfa({"-t"});
+        EXPECT_EQ(r.status, 0) << r.output;
+        for (const auto& l : nerfa_test::file_lines(dir, std::string("OUTPUT/") + title + ".NRF")) {
+            const std::size_t at = l.find("( SE =");
+            if (l.find("MEAN=") == std::string::npos || at == std::string::npos) continue;
+            EXPECT_EQ(l.find('*'), std::string::npos) << l;
+            return std::stod(l.substr(at + 6));
+        }
+        ADD_FAILURE() << "no standard error of the mean in " << title;
+        return 0.0;
+    };
+    const double plain = standard_error(1.0, "PLAIN");
+    const double huge = standard_error(1e58, "HUGE");
+    EXPECT_GT(plain, 0.0);
+    EXPECT_NEAR(huge / 1e58, plain, 1e-4 * plain);
+}
+
+// UKDriverDeaths from January 1969 with its first value keyed ten times too
+// large, under (0,0,1)(0,0,1) between the two good series: 13 residuals of
+// the MA model precede the series, and the large ones among them are dated
+// by their own periods (T = -11 is January 1968, T = 0 December 1968, by
+// hand), where the month was a field of asterisks. A pure MA model has no
+// decomposition: the series is then given up, the good one after it is not.
+TEST(NerfaBadSeriesAmongGood, PresampleResidualsAreDatedBeforeTheSeries) {
+    TempFolder dir;
+    const auto r = run_fixture(dir, "presample_residual_between.SERIE");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(holds(lines_of(r.output), "      NO DECOMPOSITION IS PERFORMED FOR A NOISE OR PURELY MOVING AVERAGE "
+                                          "MODEL - SERIES GIVEN UP : PRESAMPL"))
+        << r.output;
+    for (const char* good : {"OUTPUT/AIRPASS.NRF", "OUTPUT/UKDRIVER.NRF"})
+        EXPECT_TRUE(holds(nerfa_test::file_lines(dir, good), " THIRD PART:")) << good;
+    std::vector<std::string> dates;
+    for (const auto& l : nerfa_test::file_lines(dir, "OUTPUT/PRESAMPL.NRF"))
+        if (l.rfind(" STUDENTIZED RESIDUAL OF", 0) == 0) dates.push_back(rtrim(l.substr(l.find("AT T="))));
+    ASSERT_GE(dates.size(), 3u);
+    EXPECT_EQ(dates[0], "AT T=-11    ( 1 1968)");
+    EXPECT_EQ(dates[1], "AT T=  0    (12 1968)");
+    EXPECT_EQ(dates[2], "AT T=  1    ( 1 1969)");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 //     divided accurately, is decomposed; its irregular variance is that of
 //     tests/data/nerfa/n18_numerics/division_reference.py (numpy, 2e6
 //     frequencies): 0.0658932 and 0.0683504.
+//   - Log AirPassengers under stationary models without mean, whose
+//     transitory or seasonal estimate holds the level of the log series, is
+//     decomposed and not taken for degenerate estimates.
 //   - AirPassengers' last 96 values in logs with the estimated (1,1,1)(0,0,1)
 //     model and NOADMISS 1 go to the approximation and are decomposed.
 #include <gtest/gtest.h>
@@ -185,9 +188,7 @@ TEST(NerfaNumerics, KeyLMinusTwoDecomposesAsLMinusOne) {
         const auto r = nerfa_test::run_nerfa({});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
-        const auto bad = nonfinite_records(dir, [](const std::string& file, const std::string&) {
-            return file == "trate.t" || file == "sarate.t";
-        });
+        const auto bad = nonfinite_records(dir, [](const std::string&, const std::string&) { return false; });
         EXPECT_TRUE(bad.empty()) << bad.front();
         for (const char* f : files) {
             const std::string name = std::string("GRAPH/SERIES/") + f;
@@ -264,17 +265,14 @@ TEST(NerfaNumerics, ModelsWithASmallArRootAreDecomposedToTheReferenceNotApproxim
     // 0.0362811791 0.6267449173; 0.0522448980 - 0.8698291808; 0.0778654629
     // 0.0144722709 0.6130100024; 0.0658931862 0.0108884688 0.7153397349).
     // All but the last were refused before, as a spectrum that cannot be
-    // divided accurately; with NOADMISS 1 none is approximated. The model
-    // without trend-cycle is decomposed, and its estimates are then given up
-    // by the bound on estimates that exceed the series a hundredfold (the
-    // level of the log series lands in the transitory): that bound, not the
-    // decomposition, ends it.
+    // divided accurately; with NOADMISS 1 none is approximated. Each is
+    // carried through to its component estimates (the model without
+    // trend-cycle keeps the level of the log series in its transitory).
     struct Case {
         const char* keys;
         const char* irregular;
         const char* trend;  // "" when the model has no trend-cycle
         const char* transitory;
-        bool estimated = true;  // false: given up after the decomposition by the bound above
     };
     const Case cases[] = {
         {"P=1,D=1,Q=1,PHI=0.09,TH=-0.4,BTH=-0.6", "     0.07085", "     0.01212", "     0.69077"},
@@ -282,7 +280,7 @@ TEST(NerfaNumerics, ModelsWithASmallArRootAreDecomposedToTheReferenceNotApproxim
         {"P=1,D=1,Q=1,PHI=-0.10,TH=-0.4,BTH=-0.6", "     0.06479", "     0.01778", "     0.66943"},
         {"P=1,D=1,Q=1,PHI=0.05,TH=-0.4,BTH=-0.4", "     0.16700", "     0.02939", "     0.48686"},
         {"P=1,D=1,Q=0,PHI=0.05,BTH=-0.6", "     0.04294", "     0.03628", "     0.62674"},
-        {"P=1,D=0,Q=1,PHI=0.05,TH=-0.4,BTH=-0.6", "     0.05224", "", "     0.86983", false},
+        {"P=1,D=0,Q=1,PHI=0.05,TH=-0.4,BTH=-0.6", "     0.05224", "", "     0.86983"},
         {"P=2,D=1,Q=1,PHI=0,-0.0025,TH=-0.4,BTH=-0.6", "     0.07787", "     0.01447", "     0.61301"},
         {"P=1,D=1,Q=1,PHI=0.15,TH=-0.4,BTH=-0.6", "     0.06589", "     0.01089", "     0.71534"},
     };
@@ -294,19 +292,72 @@ TEST(NerfaNumerics, ModelsWithASmallArRootAreDecomposedToTheReferenceNotApproxim
                         std::string("INIT=2,IMEAN=0,BD=0,BQ=1,LAM=0,") + c.keys + ",NOADMISS=" + noadmiss);
             const auto r = nerfa_test::run_nerfa({});
             EXPECT_EQ(r.status, 0);
-            if (c.estimated) {
-                EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
-            } else {
-                EXPECT_NE(r.output.find("THE COMPONENT ESTIMATES ARE DEGENERATE"), std::string::npos) << r.output;
-            }
+            EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
             const auto listing = file_lines(dir, "OUTPUT/SMALLAR.NRF");
             EXPECT_FALSE(contains(listing, "APPROXIMATED"));
             EXPECT_FALSE(contains(listing, "DIVIDED ACCURATELY"));
             EXPECT_TRUE(contains(listing, std::string(" VAR.") + c.irregular));
             EXPECT_EQ(innovation_variance_after(listing, " TREND-CYCLE NUMERATOR"), c.trend);
             EXPECT_EQ(innovation_variance_after(listing, " TRANSITORY NUMERATOR"), c.transitory);
-            EXPECT_EQ(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"), c.estimated);
+            EXPECT_TRUE(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"));
         }
+    }
+}
+
+// The value of the first record of the listing that starts with the text
+// (blanks before it ignored), read as a number; NaN when there is none.
+double listed_value(const std::vector<std::string>& listing, const std::string& text) {
+    for (const auto& l : listing) {
+        const std::size_t at = l.find_first_not_of(' ');
+        if (at != std::string::npos && l.compare(at, text.size(), text) == 0)
+            return std::stod(l.substr(at + text.size()));
+    }
+    return std::nan("");
+}
+
+TEST(NerfaNumerics, ModelsWithoutTrendCycleOrMeanKeepTheLevelInAComponentAndAreDecomposed) {
+    // Log AirPassengers under stationary models without mean (D = BD = 0,
+    // IMEAN 0): no trend-cycle takes the level of the log series, about 5.5,
+    // and it lands in the transitory or the seasonal estimate, a factor of
+    // e^5 = 145 (x 100 in the listing). That is the decomposition of these
+    // models, not a degenerate one, and the series is decomposed. The same
+    // models with PHI -0.15 were decomposed before.
+    struct Case {
+        const char* keys;
+        double irregular, transitory;  // references, or NaN where not checked
+    };
+    const double none = std::nan("");
+    const Case cases[] = {
+        // (1 + 0.15B) x = (1 - 0.4B)(1 - 0.6B^12) a: the irregular is the
+        // minimum of the spectrum, at frequency 0: (0.4 * 0.6)^2 / 1.15^2 =
+        // 0.043553875 (hand calculation; numpy on 2e6 frequencies agrees);
+        // the transitory innovation variance 0.87910494 comes from an
+        // independent 60-digit canonical decomposition. The listing rounds
+        // to 5 decimals.
+        {"P=1,Q=1,BQ=1,PHI=0.15,TH=-0.4,BTH=-0.6", 0.043553875, 0.87910494},
+        {"P=1,Q=1,BQ=1,PHI=0.13,TH=-0.4,BTH=-0.6", none, none},
+        {"P=1,Q=1,BQ=1,PHI=0.3,TH=-0.4,BTH=-0.6", none, none},
+        {"P=1,Q=2,BQ=1,PHI=0.15,TH=-0.4,0.04,BTH=-0.6", none, none},
+        {"P=1,Q=2,BQ=1,PHI=0.3,TH=-0.4,0.04,BTH=-0.6", none, none},
+        // A complex AR pair at 92 degrees, which goes to the seasonal.
+        {"P=2,Q=2,BQ=0,PHI=0.02,0.08,TH=0.85,0.85", none, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TempFolder dir;
+        run_airline(dir, "NOTREND", std::string("INIT=2,IMEAN=0,D=0,BD=0,BP=0,LAM=0,NOADMISS=0,") + c.keys);
+        const auto r = nerfa_test::run_nerfa({});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.output.find("GIVEN UP"), std::string::npos) << r.output;
+        const auto listing = file_lines(dir, "OUTPUT/NOTREND.NRF");
+        EXPECT_FALSE(contains(listing, "DEGENERATE"));
+        EXPECT_TRUE(contains(listing, "DECOMPOSITION OF THE SERIES: RECENT ESTIMATES"));
+        if (!std::isnan(c.irregular)) {
+            EXPECT_NEAR(listed_value(listing, "VAR. "), c.irregular, 1e-5);
+            EXPECT_NEAR(listed_value(listing, "INNOV. VAR. (*)"), c.transitory, 1e-5);
+        }
+        const auto bad = nonfinite_records(dir, [](const std::string&, const std::string&) { return false; });
+        EXPECT_TRUE(bad.empty()) << bad.front();
     }
 }
 

@@ -234,6 +234,47 @@ TEST(NerfaSeriesStages, LargeResidualsBeyondSekOnly) {
     }
 }
 
+TEST(NerfaSeriesStages, PresampleResidualsAreDatedBeforeTheStart) {
+    // An MA model has MADEG residuals before the first observation: residual
+    // i falls on observation i - MADEG, 0 or negative for the first ones.
+    // Dates by hand: observation 0 is the period before the start, -11 a
+    // year before observation 1, -12 the period before that.
+    struct Case {
+        int MQ, YEAR0, PER0, MADEG, i;
+        const char* record;
+    };
+    const Case cases[] = {
+        // UKDriverDeaths from January 1969 under (0,0,1)(0,0,1): MADEG 13.
+        {12, 1969, 1, 13, 2, " STUDENTIZED RESIDUAL OF  4.0000  AT T=-11    ( 1 1968)"},
+        {12, 1969, 1, 13, 13, " STUDENTIZED RESIDUAL OF  4.0000  AT T=  0    (12 1968)"},
+        {12, 1969, 1, 13, 14, " STUDENTIZED RESIDUAL OF  4.0000  AT T=  1    ( 1 1969)"},
+        // AirPassengers from January 1949 the same way: T = -12 is December 1947.
+        {12, 1949, 1, 13, 1, " STUDENTIZED RESIDUAL OF  4.0000  AT T=-12    (12 1947)"},
+        // A quarterly series from the third quarter of 2000, MADEG 5: T = -4
+        // is four quarters before T = 0, the second quarter of 2000.
+        {4, 2000, 3, 5, 1, " STUDENTIZED RESIDUAL OF  4.0000  AT T= -4    ( 2 1999)"},
+        {4, 2000, 3, 5, 3, " STUDENTIZED RESIDUAL OF  4.0000  AT T= -2    ( 4 1999)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        reset_blocks();
+        nerfa_test::Capture capture;
+        SeriesInfo& s = SERIESINFO;
+        s.MQ = s.NPERROW = c.MQ;
+        s.YEAR0 = c.YEAR0;
+        s.PER0 = c.PER0;
+        s.MADEG = c.MADEG;
+        RUNKEYS.NRES = 20;
+        RUNKEYS.RSE = 1.0;
+        RUNKEYS.SEK = 3.0;
+        RUNKEYS.OUT = 1;
+        for (int i = 1; i <= 20; ++i) DRIVER.A(i) = 0.1;
+        DRIVER.A(c.i) = 4.0;
+        list_large_residuals();
+        EXPECT_EQ(capture.listing(), (std::vector<std::string>{"", c.record}));
+    }
+}
+
 // The Pierce statistic of the squared residuals that the last AUTO call of
 // the residual analysis leaves: with MQ 1 the table rows hold 4 periods, so
 // it is taken at lags 4 and 8. Expected value by the test's own loop over the

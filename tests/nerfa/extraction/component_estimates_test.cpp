@@ -45,14 +45,15 @@ TEST(NerfaComponentEstimates, ComponentsThatAddUpToZeroAreLeftAsTheyAre) {
 TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) {
     // A series of 10 values between log 2000 and log 3000 (7.6 .. 8.0), or
     // the same values in levels; one period of one component set as the row
-    // says, every other estimate sound (trend-cycle the series, factors 0).
-    // Bounds by hand: in logs the trend-cycle at most log 100 = 4.605 above
-    // the series' largest value, factors within 4.605 of 0; in levels 100
-    // times the largest value.
+    // says, every other estimate sound (trend-cycle the series, factors 0,
+    // so that the irregular is minus what the row sets in a factor). Bounds
+    // by hand: in logs every component within log 3000 + log 100 = 12.61 of
+    // 0 (a factor at most 100 times the series' largest value in levels); in
+    // levels 100 times the largest value.
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         int lam;
-        int component;  // 1 trend-cycle, 2 seasonal, 3 transitory
+        int component;  // 1 trend-cycle, 2 seasonal, 3 transitory, 4 irregular
         double value;
         bool bounded;
     };
@@ -62,10 +63,14 @@ TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) 
         {0, 1, hi + l100 - 1e-9, true},  // just within a hundredfold
         {0, 1, hi + l100 + 1e-6, false},
         {0, 1, 0.0, true},               // the series all in the irregular (XL = 1)
-        {0, 1, -88.0, true},             // 4e-39: the factor it cancels is found
+        {0, 1, -88.0, false},            // 4e-39: only a factor of 1e38 would cancel it
         {0, 3, 104.0, false},            // a factor of 2e45
-        {0, 2, -l100 - 1e-6, false},
+        {0, 3, 4.98, true},              // the level of a log series near 600 in the transitory
+        {0, 2, -l100 - 1e-6, true},      // a factor just below 1/100: within the level
+        {0, 2, -hi - l100 - 1e-6, false},
         {0, 2, 4.6, true},               // a factor of 99.5
+        {0, 4, hi + l100 + 1e-6, false},
+        {0, 4, -hi - l100 + 1e-6, true},
         {0, 2, std::numeric_limits<double>::quiet_NaN(), false},
         {0, 3, -inf, false},
         {1, 1, 60.0 * 3000.0, true},     // levels: 100 times the largest value
@@ -82,9 +87,11 @@ TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) 
             const double level = 2000.0 + 1000.0 * (t - 1) / 9.0;
             x(t) = c.lam == 0 ? std::log(level) : level;
             s.TREND(t) = x(t);
-            s.SEASONAL(t) = s.TRANS(t) = 0.0;
+            s.SEASONAL(t) = s.TRANS(t) = s.IRREG(t) = 0.0;
         }
-        (c.component == 1 ? s.TREND : c.component == 2 ? s.SEASONAL : s.TRANS)(5) = c.value;
+        auto& set = c.component == 1 ? s.TREND : c.component == 2 ? s.SEASONAL : c.component == 3 ? s.TRANS : s.IRREG;
+        set(5) = c.value;
+        if (c.component != 4) s.IRREG(5) = x(5) - s.TREND(5) - s.SEASONAL(5) - s.TRANS(5);
         EXPECT_EQ(component_estimates_bounded(x, c.lam), c.bounded);
     }
 }

@@ -134,5 +134,20 @@ TEST(NerfaYearTable, SixPeriodsHaveTheirHeading) {
     EXPECT_EQ(l.back(), " 2001        7.00");
 }
 
+TEST(NerfaYearTable, NegativeValuesKeepTheirSignAndABlankBeforeThem) {
+    // Six decimals asked (a key of 9 is taken as 6): a positive value below
+    // 100 leaves a blank before its digits in F10.6, a negative one needs one
+    // place more. Decimals by hand: -150.123456 fills 11 places with six and
+    // 10 with five (no blank), so four; -15.123456 fills 10 with six, so
+    // five. Records checked with gfortran: write(*,'(1X,I4,2X,4F10.4)') and
+    // '(1X,I4,2X,4F10.5)' of the same values.
+    const std::string head = " 1990  ";
+    EXPECT_EQ(table({5.0, -150.123456, -12.5, 3.0}, 1990, 1, 4, 9).back(),
+              head + "    5.0000 -150.1235  -12.5000    3.0000");
+    EXPECT_EQ(table({5.0, -15.123456, -1.5, 3.0}, 1990, 1, 4, 6).back(), head + "   5.00000 -15.12346  -1.50000   3.00000");
+    // A value of -9.5 keeps the six decimals: "-9.500000" leaves its blank.
+    EXPECT_EQ(table({5.0, -9.5, -1.5, 3.0}, 1990, 1, 4, 6).back(), head + "  5.000000 -9.500000 -1.500000  3.000000");
+}
+
 }  // namespace
 }  // namespace nerfa
