@@ -99,6 +99,15 @@ protected:
     static inline std::vector<double> regressor, series;
 };
 
+// The last field of a table row: the t-value, wherever a wide standard error
+// before it has moved it.
+std::string last_field(const std::string& row) {
+    const std::size_t end = row.find_last_not_of(' ');
+    if (end == std::string::npos) return "";
+    const std::size_t begin = row.find_last_of(' ', end);
+    return row.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+}
+
 struct Unit {
     const char* name;
     int exponent;
@@ -125,7 +134,7 @@ TEST_F(RegressorUnits, EveryUnitGivesTheSameModelAndTheCoefficientInTheRatioOfTh
         }
         const std::string reg = row(lst, " REG      1");
         ASSERT_GE(reg.size(), 56u) << reg;
-        EXPECT_EQ(reg.substr(48), row(ref, " REG      1").substr(48));
+        EXPECT_EQ(last_field(reg), last_field(row(ref, " REG      1"))) << reg;
 
         // Coefficient x unit, against units of 1 (1e-6 relative) and against
         // numpy at the printed MA estimates (five digits: 1e-4).
@@ -147,9 +156,9 @@ TEST_F(RegressorUnits, EveryUnitGivesTheSameModelAndTheCoefficientInTheRatioOfTh
     }
 }
 
-// In small units the standard error takes the places it needs in its field
-// (F12.5 would be asterisks), which gives it with ten or eleven digits: x
-// unit it is the same in both units to 1e-6 and agrees with numpy; the
+// In small units the standard error is too wide for F12.5 and is written in
+// full (17 significant digits) instead of asterisks: x unit it is the same
+// in both units to 1e-6 and agrees with numpy; the
 // t-value b / se from the hand-over coefficient is numpy's.
 TEST_F(RegressorUnits, StandardErrorAndTValueOfTheRegressorDoNotDependOnItsUnits) {
     double se_unit[2] = {0, 0};
@@ -160,7 +169,6 @@ TEST_F(RegressorUnits, StandardErrorAndTValueOfTheRegressorDoNotDependOnItsUnits
         const auto open = reg.find('('), close = reg.find(')');
         ASSERT_NE(close, std::string::npos) << reg;
         const std::string field = reg.substr(open + 1, close - open - 1);
-        EXPECT_EQ(field.size(), 12u) << reg;
         EXPECT_FALSE(holds(field, "*")) << reg;
         se_unit[k] = std::stod(field) * std::pow(10.0, u.exponent);
         EXPECT_NEAR(se_unit[k], kSe, 1e-4 * kSe);
@@ -197,7 +205,7 @@ TEST_F(RegressorUnits, TheAutomaticProcedureChoosesTheModelOfUnitsOne) {
         EXPECT_EQ(row(lst, " TRAD     1"), row(ref, " TRAD     1"));
         for (const char* head : {" MA1  1 ", " MA2  1 ", " REG      1"})
             if (row(ref, head).size() > 48) {
-                EXPECT_EQ(row(lst, head).substr(48), row(ref, head).substr(48)) << head;
+                EXPECT_EQ(last_field(row(lst, head)), last_field(row(ref, head))) << head;
             }
         const double b = std::stod(row(lst, " REG      1").substr(19, 12)) * std::pow(10.0, u.exponent);
         const double b1 = std::stod(row(ref, " REG      1").substr(19, 12));
