@@ -22,7 +22,8 @@ under GOOD<n> titles with a hand-over to NERFA, ITER 3; a bad series that
 sets a mode of the whole run, KLUDAR 1, is left out): each class of bad
 series that once ended a whole run (too short, constant, mostly zero, longer
 than the arrays, keys or REG contents that cannot be mended, a title that
-cannot name a file, trading days on too short an interval), every record of
+cannot name a file, trading days on too short an interval, values that are
+not numbers: a letter, inf, nan), every record of
 the inputs of ../shared/bad-inputs/zevro, and series of 1E9 and more; after
 such a run every good series must have its listing and its hand-over record.
 Each case runs in a fresh folder (with OUTPUT
@@ -465,7 +466,7 @@ def bad_series(rnd, srcs):
     """One series that ZEVRO cannot treat (or once could not), as (record, class)."""
     global BAD_INPUT_RECORDS
     vals = airline_values()
-    kind = rnd.randrange(12)
+    kind = rnd.randrange(13)
     if kind == 0:
         n = rnd.choice([1, 2, 3, 5])
         return synthetic(n, 12, 1990, 1, " $INPUT RSA=4, NERFA=1 $"), "short n=%d" % n
@@ -519,6 +520,8 @@ def bad_series(rnd, srcs):
         if BAD_INPUT_RECORDS:
             name, rec = rnd.choice(BAD_INPUT_RECORDS)
             return rec, "bad-inputs " + name
+    if kind == 11:
+        return mutate_value_not_number(rnd)
     # values or keys without room for the computation (the inputs from which
     # no series can be read are left out: among good series they end the
     # input, as a record that cannot be read does)
@@ -529,12 +532,34 @@ def bad_series(rnd, srcs):
     return out, "nonfinite class: " + name + desc
 
 
+NOT_NUMBERS = ["O", "X", "inf", "-inf", "Infinity", "nan", "NaN", "1..2", "--3", "1E", "1.5.", "12O", "*"]
+
+
+def mutate_value_not_number(rnd):
+    """AirPassengers with values that are not numbers: one or two tokens in
+    place of values (the count still borne out up to the INPUT mark), or one
+    more token than the count (the count not borne out)."""
+    vals = airline_values()
+    n = rnd.choice([48, 72, 144])
+    v = list(vals[len(vals) - n:])
+    how = rnd.randrange(3)
+    for _ in range(1 if how == 0 else 2 if how == 1 else 1):
+        token = rnd.choice(NOT_NUMBERS)
+        i = rnd.randrange(n)
+        if how == 2:
+            v.insert(i, token)
+        else:
+            v[i] = token
+    body = "\n".join(" ".join(v[k:k + 12]) for k in range(0, len(v), 12))
+    block = rnd.choice([" $INPUT RSA=4 $", " $INPUT LAM=0, NERFA=1 $", " $INPUT $"])
+    desc = "values not numbers (%s)" % ("one in place", "two in place", "one more than the count")[how]
+    return "NOTNUM\n%d %d 1\n%s\n%s\n" % (n, 1961 - n // 12, body, block), desc
+
+
 def whole_file_mode(rec):
     """A record that sets a mode of the whole run (KLUDAR 1 treats the rest of
-    the file under its one saved block, as ITER 2 does), or whose values hold a
-    text that is not a number (the input cannot be read beyond it)."""
-    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I) or \
-        re.search(r"(?<![A-Za-z])(inf|nan)(?![A-Za-z])", rec.split("$")[0], re.I)
+    the file under its one saved block, as ITER 2 does)."""
+    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I)
 
 
 def mutate_batch(rnd, srcs):
