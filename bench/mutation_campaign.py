@@ -558,16 +558,24 @@ def mutate_value_not_number(rnd):
 
 def whole_file_mode(rec):
     """A record that sets a mode of the whole run (KLUDAR 1 treats the rest of
-    the file under its one saved block, as ITER 2 does)."""
-    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I)
+    the file under its one saved block, as ITER 2 does), or one whose first
+    INPUT block, as the program delimits it (up to the first $, & or /), does
+    not hold the ITER=3 that mutate_batch puts in: a block left open by its
+    damage ends at the $ of the block appended after it, and the run then
+    treats one series only, as ITER 0 asks."""
+    if re.search(r"KLUDAR\s*=\s*1\b", rec, re.I):
+        return True
+    m = re.search(r"[$&]INPUT(.*?)[$&/]", rec, re.I | re.S)
+    return not (m and re.search(r"\bITER\s*=\s*3\b", m.group(1), re.I))
 
 
 def mutate_batch(rnd, srcs):
     """A file of several good series with one bad series among them."""
-    bad, desc = bad_series(rnd, srcs)
-    while whole_file_mode(bad):
+    while True:
         bad, desc = bad_series(rnd, srcs)
-    bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
+        bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
+        if not whole_file_mode(bad):
+            break
     before, after = rnd.choice([(1, 1), (1, 2), (2, 1), (0, 2)])
     parts = [good_series(rnd, i + 1) for i in range(before)] + [bad] + \
         [good_series(rnd, before + i + 1) for i in range(after)]
@@ -579,6 +587,9 @@ LOST_LOCK = threading.Lock()
 # went on to its end and in a run that stopped (a record that cannot be read,
 # or a stop of a series), and those without a hand-over record.
 LOST = {"cases": 0, "good": 0, "no_listing": 0, "no_listing_stopped": 0, "no_handover": 0}
+# The good series without a listing or hand-over record, by what the console
+# said last (the kind of stop): signature -> [cases, good series lost].
+LOST_BY_STOP = {}
 
 
 def classify(rc, out, timed_out):
@@ -593,9 +604,20 @@ def classify(rc, out, timed_out):
             LOST["no_listing_stopped" if cls == "stopped" else "no_listing"] += no_listing
             LOST["no_handover"] += no_handover
         if cls in ("completed", "refused", "stopped") and (no_listing or no_handover):
-            # what the console said last, without the numbers
-            said = [l.strip() for l in out.split("\n") if l.strip() and l.strip() != "PROCESSING COMPLETED"]
-            return "lost", re.sub(r"[0-9]+", "#", "good series lost (%s): %s" % (cls, said[-1] if said else ""))[:200]
+            # what the console said last, without the numbers: the reason of
+            # the stop or refusal, not the closing words, the titles or the
+            # campaign's own marks
+            said = [l.strip() for l in out.split("\n")
+                    if l.strip() and l.strip() not in ("PROCESSING COMPLETED", "PROGRAM ABORTED", NO_LISTING_MARK)
+                    and not (len(l) == 73 and l[0] == " ") and not l.strip().startswith("FOR THE SERIES")
+                    and not l.strip().startswith("THE SERIES IS NOT TREATED")]
+            last = re.sub(r'"[^"]*"', '"..."', said[-1]) if said else ""  # the record quoted, not its text
+            sig = re.sub(r"[0-9]+", "#", "good series lost (%s): %s" % (cls, last))[:200]
+            with LOST_LOCK:
+                entry = LOST_BY_STOP.setdefault(sig, [0, 0])
+                entry[0] += 1
+                entry[1] += max(no_listing, no_handover)
+            return "lost", sig
         return cls, sig
     return classify_run(rc, out, timed_out)
 
@@ -680,6 +702,8 @@ def main():
     print("batch cases: %d, good series %d; without listing: %d in runs that ended normally, %d in runs that "
           "stopped; without hand-over: %d" % (LOST["cases"], LOST["good"], LOST["no_listing"],
                                               LOST["no_listing_stopped"], LOST["no_handover"]))
+    for sig, (n, lost) in sorted(LOST_BY_STOP.items(), key=lambda kv: -kv[1][1]):
+        print("  %5d good series in %4d cases: %s" % (lost, n, sig))
     return status
 
 
