@@ -31,9 +31,14 @@ namespace {
 class RegBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_blocks();
+        reset_series();
         open_console("CONSOLE");
         ASSERT_EQ(common::units().open_file(7, "LIST", false), 0);
+    }
+    // Fresh blocks for a monthly series of 20 values with 4 forecasts, D 1,
+    // BD 1 and a mean.
+    static void reset_series() {
+        reset_blocks();
         MODELDIMS.NZ = 20;
         SERIESBLK.NPRED = 4;  // N = 24 rows
         MODELDIMS.IMEAN = 1;
@@ -303,16 +308,10 @@ TEST_F(RegBlocks, VariableZeroAfterDifferencingIsJudgedAgainstItsOwnSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_blocks();
-        MODELDIMS.NZ = 20;
-        SERIESBLK.NPRED = 4;
+        reset_series();
         MODELDIMS.IMEAN = 0;
         MODELDIMS.IREG = 1;
         MODELDIMS.IOUT = 0;
-        DIFFSPEC.MQ = 12;
-        DIFFSPEC.D = 1;
-        DIFFSPEC.BD = 1;
-        DRIVER.keys.MQ = 12;
         PASSONKEYS.RSA = 1;
         input("$REG IUSER=1 ILONG=24 $\n" + c.values + "\n");
         EXPECT_EQ(read_reg_blocks(), Preparation::ready);
