@@ -22,7 +22,8 @@ under GOOD<n> titles with a hand-over to NERFA, ITER 3; a bad series that
 sets a mode of the whole run, KLUDAR 1, is left out): each class of bad
 series that once ended a whole run (too short, constant, mostly zero, longer
 than the arrays, keys or REG contents that cannot be mended, a title that
-cannot name a file, trading days on too short an interval), every record of
+cannot name a file, trading days on too short an interval, values that are
+not numbers: a letter, inf, nan), every record of
 the inputs of ../shared/bad-inputs/zevro, and series of 1E9 and more; after
 such a run every good series must have its listing and its hand-over record.
 Each case runs in a fresh folder (with OUTPUT
@@ -465,7 +466,7 @@ def bad_series(rnd, srcs):
     """One series that ZEVRO cannot treat (or once could not), as (record, class)."""
     global BAD_INPUT_RECORDS
     vals = airline_values()
-    kind = rnd.randrange(12)
+    kind = rnd.randrange(13)
     if kind == 0:
         n = rnd.choice([1, 2, 3, 5])
         return synthetic(n, 12, 1990, 1, " $INPUT RSA=4, NERFA=1 $"), "short n=%d" % n
@@ -519,6 +520,8 @@ def bad_series(rnd, srcs):
         if BAD_INPUT_RECORDS:
             name, rec = rnd.choice(BAD_INPUT_RECORDS)
             return rec, "bad-inputs " + name
+    if kind == 11:
+        return mutate_value_not_number(rnd)
     # values or keys without room for the computation (the inputs from which
     # no series can be read are left out: among good series they end the
     # input, as a record that cannot be read does)
@@ -529,20 +532,50 @@ def bad_series(rnd, srcs):
     return out, "nonfinite class: " + name + desc
 
 
+NOT_NUMBERS = ["O", "X", "inf", "-inf", "Infinity", "nan", "NaN", "1..2", "--3", "1E", "1.5.", "12O", "*"]
+
+
+def mutate_value_not_number(rnd):
+    """AirPassengers with values that are not numbers: one or two tokens in
+    place of values (the count still borne out up to the INPUT mark), or one
+    more token than the count (the count not borne out)."""
+    vals = airline_values()
+    n = rnd.choice([48, 72, 144])
+    v = list(vals[len(vals) - n:])
+    how = rnd.randrange(3)
+    for _ in range(1 if how == 0 else 2 if how == 1 else 1):
+        token = rnd.choice(NOT_NUMBERS)
+        i = rnd.randrange(n)
+        if how == 2:
+            v.insert(i, token)
+        else:
+            v[i] = token
+    body = "\n".join(" ".join(v[k:k + 12]) for k in range(0, len(v), 12))
+    block = rnd.choice([" $INPUT RSA=4 $", " $INPUT LAM=0, NERFA=1 $", " $INPUT $"])
+    desc = "values not numbers (%s)" % ("one in place", "two in place", "one more than the count")[how]
+    return "NOTNUM\n%d %d 1\n%s\n%s\n" % (n, 1961 - n // 12, body, block), desc
+
+
 def whole_file_mode(rec):
     """A record that sets a mode of the whole run (KLUDAR 1 treats the rest of
-    the file under its one saved block, as ITER 2 does), or whose values hold a
-    text that is not a number (the input cannot be read beyond it)."""
-    return re.search(r"KLUDAR\s*=\s*1\b", rec, re.I) or \
-        re.search(r"(?<![A-Za-z])(inf|nan)(?![A-Za-z])", rec.split("$")[0], re.I)
+    the file under its one saved block, as ITER 2 does), or one whose first
+    INPUT block, as the program delimits it (up to the first $, & or /), does
+    not hold the ITER=3 that mutate_batch puts in: a block left open by its
+    damage ends at the $ of the block appended after it, and the run then
+    treats one series only, as ITER 0 asks."""
+    if re.search(r"KLUDAR\s*=\s*1\b", rec, re.I):
+        return True
+    m = re.search(r"[$&]INPUT(.*?)[$&/]", rec, re.I | re.S)
+    return not (m and re.search(r"\bITER\s*=\s*3\b", m.group(1), re.I))
 
 
 def mutate_batch(rnd, srcs):
     """A file of several good series with one bad series among them."""
-    bad, desc = bad_series(rnd, srcs)
-    while whole_file_mode(bad):
+    while True:
         bad, desc = bad_series(rnd, srcs)
-    bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
+        bad = set_key(normal(bad).rstrip("\n") + "\n", "ITER", "3")
+        if not whole_file_mode(bad):
+            break
     before, after = rnd.choice([(1, 1), (1, 2), (2, 1), (0, 2)])
     parts = [good_series(rnd, i + 1) for i in range(before)] + [bad] + \
         [good_series(rnd, before + i + 1) for i in range(after)]
@@ -554,6 +587,9 @@ LOST_LOCK = threading.Lock()
 # went on to its end and in a run that stopped (a record that cannot be read,
 # or a stop of a series), and those without a hand-over record.
 LOST = {"cases": 0, "good": 0, "no_listing": 0, "no_listing_stopped": 0, "no_handover": 0}
+# The good series without a listing or hand-over record, by what the console
+# said last (the kind of stop): signature -> [cases, good series lost].
+LOST_BY_STOP = {}
 
 
 def classify(rc, out, timed_out):
@@ -568,9 +604,20 @@ def classify(rc, out, timed_out):
             LOST["no_listing_stopped" if cls == "stopped" else "no_listing"] += no_listing
             LOST["no_handover"] += no_handover
         if cls in ("completed", "refused", "stopped") and (no_listing or no_handover):
-            # what the console said last, without the numbers
-            said = [l.strip() for l in out.split("\n") if l.strip() and l.strip() != "PROCESSING COMPLETED"]
-            return "lost", re.sub(r"[0-9]+", "#", "good series lost (%s): %s" % (cls, said[-1] if said else ""))[:200]
+            # what the console said last, without the numbers: the reason of
+            # the stop or refusal, not the closing words, the titles or the
+            # campaign's own marks
+            said = [l.strip() for l in out.split("\n")
+                    if l.strip() and l.strip() not in ("PROCESSING COMPLETED", "PROGRAM ABORTED", NO_LISTING_MARK)
+                    and not (len(l) == 73 and l[0] == " ") and not l.strip().startswith("FOR THE SERIES")
+                    and not l.strip().startswith("THE SERIES IS NOT TREATED")]
+            last = re.sub(r'"[^"]*"', '"..."', said[-1]) if said else ""  # the record quoted, not its text
+            sig = re.sub(r"[0-9]+", "#", "good series lost (%s): %s" % (cls, last))[:200]
+            with LOST_LOCK:
+                entry = LOST_BY_STOP.setdefault(sig, [0, 0])
+                entry[0] += 1
+                entry[1] += max(no_listing, no_handover)
+            return "lost", sig
         return cls, sig
     return classify_run(rc, out, timed_out)
 
@@ -655,6 +702,8 @@ def main():
     print("batch cases: %d, good series %d; without listing: %d in runs that ended normally, %d in runs that "
           "stopped; without hand-over: %d" % (LOST["cases"], LOST["good"], LOST["no_listing"],
                                               LOST["no_listing_stopped"], LOST["no_handover"]))
+    for sig, (n, lost) in sorted(LOST_BY_STOP.items(), key=lambda kv: -kv[1][1]):
+        print("  %5d good series in %4d cases: %s" % (lost, n, sig))
     return status
 
 

@@ -1,10 +1,12 @@
 // End to end: a user regressor in units far from those of the series. Log
-// AirPassengers with one regressor in units 1e-12 ... 1e14
+// AirPassengers with one regressor in units 1e-20 ... 1e14
 // (tests/data/zevro_numerics/regressor-units.SERIE, written by
 // regressor_units.py beside it): the least-squares estimate rescales with its
 // column and nothing else changes, so every series is modelled with the
 // same ARMA estimates, the same t-values and coefficient x unit the same,
-// and the automatic procedure chooses the same model in every unit.
+// and the automatic procedure chooses the same model in every unit. In units
+// 1e-20 the differenced regressor sums to some 1e-21 in absolute value: it
+// is not taken for a variable that differencing makes zero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -112,8 +114,8 @@ struct Unit {
     const char* name;
     int exponent;
 };
-const Unit kUnits[] = {{"UNITM12", -12}, {"UNITM06", -6}, {"UNIT000", 0},
-                       {"UNITP06", 6},   {"UNITP12", 12}, {"UNITP14", 14}};
+const Unit kUnits[] = {{"UNITM20", -20}, {"UNITM12", -12}, {"UNITM06", -6}, {"UNIT000", 0},
+                       {"UNITP06", 6},   {"UNITP12", 12},   {"UNITP14", 14}};
 
 TEST_F(RegressorUnits, EveryUnitGivesTheSameModelAndTheCoefficientInTheRatioOfTheUnits) {
     EXPECT_EQ(result->status, 0) << result->output;
@@ -161,9 +163,9 @@ TEST_F(RegressorUnits, EveryUnitGivesTheSameModelAndTheCoefficientInTheRatioOfTh
 // in both units to 1e-6 and agrees with numpy; the
 // t-value b / se from the hand-over coefficient is numpy's.
 TEST_F(RegressorUnits, StandardErrorAndTValueOfTheRegressorDoNotDependOnItsUnits) {
-    double se_unit[2] = {0, 0};
+    double se_unit[3] = {0, 0, 0};
     int k = 0;
-    for (const Unit& u : {kUnits[0], kUnits[1]}) {
+    for (const Unit& u : {kUnits[0], kUnits[1], kUnits[2]}) {
         SCOPED_TRACE(u.name);
         const std::string reg = row(listing(u.name), " REG      1");
         const auto open = reg.find('('), close = reg.find(')');
@@ -176,7 +178,8 @@ TEST_F(RegressorUnits, StandardErrorAndTValueOfTheRegressorDoNotDependOnItsUnits
         EXPECT_NEAR(b / se_unit[k], kT, 1e-4 * std::fabs(kT));
         ++k;
     }
-    EXPECT_NEAR(se_unit[0], se_unit[1], 1e-6 * kSe);
+    EXPECT_NEAR(se_unit[0], se_unit[2], 1e-6 * kSe);
+    EXPECT_NEAR(se_unit[1], se_unit[2], 1e-6 * kSe);
     // In units of 1 the field holds five decimals.
     const std::string reg1 = row(listing("UNIT000"), " REG      1");
     EXPECT_EQ(reg1.substr(reg1.find('('), 14), "(     0.03582)");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@
 namespace zevro {
 
 namespace {
+
+// The share of its own magnitude below which a differenced variable counts
+// as zero: 32 units of rounding, room for the sums of up to 27 terms of the
+// differencing operators and the rounding of the decimal input.
+constexpr double kDifferencedZero = 32.0 * std::numeric_limits<double>::epsilon();
 
 void listing(std::string_view text) { common::units().write_line(unit::listing, text); }
 
@@ -139,9 +145,14 @@ void write_reg_block_error(std::string_view reason) {
 [[noreturn]] void data_read_error() { reg_block_error("THE DATA AFTER A REG BLOCK CANNOT BE READ"); }
 
 // Differencing test of one variable: true when the variable, differenced as
-// the model differences the series, sums to at most 1e-15 in absolute value
-// over rows t0 .. ilong, that is, when it is zero (or, with a mean, constant)
-// after differencing and would make the regression singular. Differencing
+// the model differences the series, is zero (or, with a mean, constant) over
+// rows t0 .. ilong and would make the regression singular. "Zero" is judged
+// against the variable's own magnitude: the sum of the absolute differenced
+// values may not exceed kDifferencedZero times the sum of the absolute terms
+// that enter them, the rounding that differencing leaves of a variable in
+// the span of the operator's null space. An absolute bound would call every
+// variable in small units zero, and would miss the rounding of one in large
+// units. A variable that is 0 over the rows passes as zero. Differencing
 // orders that the test does not cover count as a pass (false).
 bool zero_after_differencing(int col, int ilong) {
     const int mq = DIFFSPEC.MQ;
@@ -170,13 +181,17 @@ bool zero_after_differencing(int col, int ilong) {
     if (regular + seasonal * mq > static_cast<int>(op.size()) - 1) return false;
     for (int i = 0; i < regular; ++i) times(1);
     for (int i = 0; i < seasonal; ++i) times(mq);
-    double s = 0.0;
+    double s = 0.0, size = 0.0;
     for (int t = t0; t <= ilong; ++t) {
         double x = 0.0;
-        for (int j = 0; j <= degree; ++j) x += op[j] * REGMAT(t - j, col);
+        for (int j = 0; j <= degree; ++j) {
+            const double term = op[j] * REGMAT(t - j, col);
+            x += term;
+            size += std::fabs(term);
+        }
         s += std::fabs(x);
     }
-    return s <= 1e-15;
+    return s <= kDifferencedZero * size;
 }
 
 // The filters of a kind-0 variable in column c over rows 1 .. n, each only

@@ -1,6 +1,6 @@
 # Writes regressor-units.SERIE: log AirPassengers (R's datasets) with one user
 # regressor (156 values: the 144 of the span and 12 for the forecasts), the
-# same regressor in units 1e-12, 1e-6, 1, 1e6, 1e12 and 1e14 (the decimal
+# same regressor in units 1e-20, 1e-12, 1e-6, 1, 1e6, 1e12 and 1e14 (the decimal
 # mantissas of reg_values.txt with the exponent shifted, so that every file
 # holds the same decimal digits), each with the default model (ITER=3) and
 # the hand-over file; then units 1e-12, 1 and 1e14 again under the automatic
@@ -33,7 +33,7 @@ def tag(e):
     return ("M%02d" if e < 0 else "P%02d") % abs(e) if e else "000"
 
 lines = []
-for e in (-12, -6, 0, 6, 12, 14):
+for e in (-20, -12, -6, 0, 6, 12, 14):
     lines += series("UNIT" + tag(e), e, ", NERFA=1")
 for e in (-12, 0, 14):
     lines += series("AUTO" + tag(e), e, ", RSA=4")

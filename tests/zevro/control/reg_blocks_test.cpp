@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,9 +31,14 @@ namespace {
 class RegBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_blocks();
+        reset_series();
         open_console("CONSOLE");
         ASSERT_EQ(common::units().open_file(7, "LIST", false), 0);
+    }
+    // Fresh blocks for a monthly series of 20 values with 4 forecasts, D 1,
+    // BD 1 and a mean.
+    static void reset_series() {
+        reset_blocks();
         MODELDIMS.NZ = 20;
         SERIESBLK.NPRED = 4;  // N = 24 rows
         MODELDIMS.IMEAN = 1;
@@ -261,6 +267,56 @@ TEST_F(RegBlocks, VariableZeroAfterDifferencingIsEliminatedOrRefusesTheSeries) {
     common::units().close(7);
     EXPECT_EQ(dir.read("LIST2"), values + "\n SOME DIFFERENCING ORDER  OF THE \n PREVIOUS VARIABLE IS ZERO OR CONSTANT.\n"
                                           "\n TRY IDIF=2 (D,BD AND IMEAN FIXED\n BY THE USER)\n");
+}
+
+// Whether a variable is zero after differencing is judged against its own
+// magnitude, not against a fixed bound: D 1, BD 1, MQ 12, no mean, rows 14 ..
+// 24. Hand calculations: (1 - B)(1 - B^12) takes a constant and a straight
+// line to 0 exactly, so what is left of them is the rounding of the decimal
+// values (relative 6e-17 for the line t/3 in units 1e20: Python, sum of the
+// absolute differenced values over the sum of the absolute terms); 5 3 8 1 ...
+// differences to values of 1 to 10 units, and 1 + 1e-10 (5 3 8 ...) to
+// 1.1e-10 of its size. A fixed bound of 1e-15 on the sum called the small
+// units zero and the line in large units not.
+TEST_F(RegBlocks, VariableZeroAfterDifferencingIsJudgedAgainstItsOwnSize) {
+    const int pattern[24] = {5, 3, 8, 1, 9, 2, 7, 4, 6, 0, 5, 3, 8, 1, 9, 2, 7, 4, 6, 10, 1, 2, 3, 4};
+    // The 24 values a + b x(t), written with 17 significant digits.
+    auto values = [](auto x, double a, double b) {
+        std::string out;
+        char text[40];
+        for (int t = 1; t <= 24; ++t) {
+            std::snprintf(text, sizeof text, "%.17g ", a + b * x(t));
+            out += text;
+        }
+        return out;
+    };
+    auto varying = [&](int t) { return static_cast<double>(pattern[t - 1]); };
+    auto line = [](int t) { return t / 3.0; };
+    struct Case {
+        const char* what;
+        std::string values;
+        bool zero;
+    };
+    const Case cases[] = {
+        {"constant in units 1e-25", "24*1E-25", true},
+        {"varying in units 1e-25", values(varying, 0.0, 1e-25), false},
+        {"varying in units 1e-300", values(varying, 0.0, 1e-300), false},
+        {"straight line in units 1e20", values(line, 0.0, 1e20), true},
+        {"straight line in units 1e-20", values(line, 0.0, 1e-20), true},
+        {"one plus 1e-10 of a varying pattern", values(varying, 1.0, 1e-10), false},
+        {"zero", "24*0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_series();
+        MODELDIMS.IMEAN = 0;
+        MODELDIMS.IREG = 1;
+        MODELDIMS.IOUT = 0;
+        PASSONKEYS.RSA = 1;
+        input("$REG IUSER=1 ILONG=24 $\n" + c.values + "\n");
+        EXPECT_EQ(read_reg_blocks(), Preparation::ready);
+        EXPECT_EQ(MODELDIMS.IREG, c.zero ? 0 : 1) << c.values;
+    }
 }
 
 TEST_F(RegBlocks, EliminatedFileColumnGivesWayToTheLaterColumnsOfItsBlock) {
