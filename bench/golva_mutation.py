@@ -317,7 +317,7 @@ ECHOES = (" OR THE SERIES CANNOT BE READ FROM ", " THE MODEL CANNOT BE IMPORTED 
 # A field of asterisks where a number belongs; the program's own texts marked
 # by asterisks ("********** ERROR IN THE TITLE **********") are left out.
 STAR_FIELD = re.compile(r"\*\*")
-OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$")
+OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$|\"[^\"]*\"")  # and texts of the input in quotes
 
 
 def scan(work, before, pattern=None):

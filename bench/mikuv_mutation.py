@@ -65,7 +65,7 @@ NONFINITE = re.compile(r"(^|[\s=])[-+]?(nan|inf|infinity)(\s|$)", re.I)
 # A field of asterisks where a number belongs; the program's own texts marked
 # by asterisks ("********* ERROR INPUT TURNING POINTS ... ********") are left out.
 STARS = re.compile(r"\*\*")
-OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$")
+OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$|\"[^\"]*\"")  # and texts of the input in quotes
 
 
 def blocks_of(text):
