@@ -221,8 +221,41 @@ def run_case(build, case, workroot, time_limit):
                 problems.append("good series %s not treated (%s)" % (t, missing))
         if badname and badname not in console:
             problems.append("bad series %s not named on the console" % badname)
+    if name == "scaled-values" and expect and not same_dates(after, expect[0]):
+        problems.append("the scaled copies are not dated with the same turning points")
     return {"build": build, "program": prog, "name": name, "status": statuses, "console": console,
-            "problems": problems, "bad": bad, "work": work, "files": after}
+            "problems": problems, "bad": bad, "work": work, "figures": figures(name, after)}
+
+
+# The figures a folder is about, as (file pattern, line pattern): printed
+# beside the check so that they can be compared with the expected ones.
+FIGURES = {
+    "missing-values-with-mean": (r"OUTPUT/NILEMV\d\.ZVR", r"^ (AR1|MA1) +1 |^ +0\.\d+E[-+]\d+$"),
+    "sqrt-filter-small-ma": (r"OUTPUT/AIRSQ\d\.ZVR", r"SUM OF SQUARES="),
+    "regressor-units": (r"OUTPUT/AIRU.*\.ZVR", r"^ REG +1 "),
+    "inf-householder-scale-alternating": (r"OUTPUT/ALTSQ\.ZVR", r"^ AR1 +1 |SCALE IN HOUS"),
+    "ast-studentized-residual-presample": (r"OUTPUT/.*\.NRF", r"STUDENTIZED RESIDUAL OF .* AT T=-"),
+    "nan-growth-rates": (r"OUTPUT/.*\.NRF", r"RATES OF GROWTH .* CANNOT BE FORMED"),
+    "inf-preadjustment-zero-value-logs": (r"OUTPUT/AIRLINE\.NRF", r"NOT FORMED"),
+}
+
+
+def figures(name, files):
+    """The lines of the figures of a folder, with their file."""
+    pat = FIGURES.get(name.split("/")[0])
+    if not pat:
+        return []
+    out = []
+    for rel in sorted(files):
+        if re.fullmatch(pat[0], rel):
+            out += ["%s: %s" % (rel, l.strip()) for l in files[rel].split("\n") if re.search(pat[1], l)]
+    return out
+
+
+def same_dates(files, titles):
+    """For the scaled copies of one series: whether their dated turning points agree."""
+    feks = [files.get("FDESC/%s.FEK" % t) for t in titles]
+    return all(f is not None and f == feks[0] for f in feks)
 
 
 def treated(steps, work, title, files, handed_over):
@@ -279,6 +312,8 @@ def main():
                                                  r["status"]))
         for p in r["problems"]:
             print("       - " + p)
+        for f in r["figures"]:
+            print("       = " + f[:150])
         for b in r["bad"][:8]:
             print("       * " + b)
         if len(r["bad"]) > 8:
