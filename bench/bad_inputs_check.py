@@ -277,15 +277,22 @@ def treated(steps, work, title, files, handed_over):
             return "no listing"
         if " THIRD PART:" not in lst:
             return "listing without its third part"
+        if not any(k.lower().startswith("graph/series/%s." % title.lower()) for k in files):
+            return "no component files"
         return ""
     if prog == "golva":
         kuv = files.get("SERIE.KUV", "")
         if not re.search(r"^%s\b" % re.escape(title), kuv, re.M):
             return "no SERIE.KUV block"
+        if "OUTPUT/%s.GLV" % title not in files:
+            return "no listing"
         return ""
     if prog == "mikuv":
+        # a series with too few turns has empty dating files, alone as well
         if "FDESC/%s.FEK" % title not in files or "OUTKUV/%s.DAT" % title not in files:
             return "no .FEK/.DAT"
+        if "OUTKUV/%s.TXT" % title not in files:
+            return "no listing"
         return ""
     return "?"
 
