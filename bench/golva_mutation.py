@@ -26,6 +26,8 @@ as `make test` builds it). A run ends as one of:
                 lines (a transitory component that cannot be filtered)
     silent      any other end without a message
     nonfinite   a NaN or an infinity in a file that GOLVA wrote
+    asterisks   a field of asterisks in a file that GOLVA wrote (its own texts
+                marked by asterisks aside)
     sanitizer   a sanitizer report (undefined behaviour, address error)
     crash       a failed index check, any other signal
     hang        the time limit was reached
@@ -312,8 +314,15 @@ ECHOES = (" OR THE SERIES CANNOT BE READ FROM ", " THE MODEL CANNOT BE IMPORTED 
           " THE SERIES OF THE IMPORTED MODEL CANNOT BE READ", " THE INPUT FILE SERIE ")
 
 
-def scan(work, before):
-    """The first record with a NaN or infinity in a file that GOLVA wrote."""
+# A field of asterisks where a number belongs; the program's own texts marked
+# by asterisks ("********** ERROR IN THE TITLE **********") are left out.
+STAR_FIELD = re.compile(r"\*\*")
+OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$|\"[^\"]*\"")  # and texts of the input in quotes
+
+
+def scan(work, before, pattern=None):
+    """The first record with a NaN or infinity in a file that GOLVA wrote
+    (with pattern: the first record with a field of asterisks)."""
     for r, _, fs in os.walk(work):
         for f in fs:
             p = os.path.join(r, f)
@@ -324,7 +333,8 @@ def scan(work, before):
                     continue
                 if f == "SERIE.KUV" and not re.match(r" [ 0-9]{4} ", line):
                     continue  # the option card and the title record hold the title
-                if NONFINITE.search(line):
+                if pattern is None and NONFINITE.search(line) or \
+                        pattern is not None and pattern.search(OWN_STARS.sub("", line)):
                     return "%s:%d: %s" % (os.path.relpath(p, work), n + 1, line[:100])
     return ""
 
@@ -357,11 +367,13 @@ def run_case(exe, case, workroot):
             f.write(text.encode("latin-1", "replace"))
         rc, out, timed_out = run_limited([exe], d, TIME_LIMIT)
         bad = "" if timed_out else scan(d, before)
+        asterisks = "" if timed_out else scan(d, before, STAR_FIELD)
         listings = " ".join(read(g) for g in glob.glob(os.path.join(d, "OUTPUT", "*.GLV")))
         ended = "THERE IS NO TRANSITORY COMPONENT" in listings or "THERE IS A NON-STATIONARY AUTOREGRESSIVE" in listings
         lost = lost_good(d) if GOOD_NAMES[0] in text[:len(GOOD_NAMES[0])] else None
         # what the files showed, behind the console output for the classification
-        out += extra + ("\n@@NONFINITE " + bad if bad else "") + ("\n@@ENDED" if ended else "")
+        out += extra + ("\n@@NONFINITE " + bad if bad else "") + ("\n@@ENDED" if ended else "") + \
+            ("\n@@ASTERISKS " + asterisks if asterisks else "")
         if lost is not None:
             out += "\n@@LOST " + " ".join(lost)
             if re.search(r"^\*\*\*", text, re.M):
@@ -403,6 +415,8 @@ def lost_cause(rc, out, stars):
 def classify(rc, out, timed_out):
     m = re.search(r"\n@@NONFINITE (.*)", out)
     bad = m.group(1) if m else ""
+    m = re.search(r"\n@@ASTERISKS (.*)", out)
+    asterisks = m.group(1) if m else ""
     ended = "\n@@ENDED" in out
     m = re.search(r"\n@@LOST ?(.*)", out)
     lost = m.group(1).split() if m else None
@@ -422,6 +436,8 @@ def classify(rc, out, timed_out):
         return fault
     if bad:
         return "nonfinite", re.sub(r"[-+]?\d+(\.\d+)?([eEdD][-+]?\d+)?", "N", bad)[:160]
+    if asterisks:
+        return "asterisks", re.sub(r"[-+]?\d+(\.\d+)?([eEdD][-+]?\d+)?", "N", asterisks)[:160]
     lines = [l.strip() for l in out.split("\n") if l.strip()]
     if rc == 0 and "PROCESSING COMPLETED" in out:
         return "completed", ""
@@ -469,7 +485,7 @@ def main():
     print("%d sources (%d chains)" % (len(srcs), len(chain_sources())))
     status = campaign(texts, one, classify,
                       good=("completed", "stopped", "ended"),
-                      bad=("silent", "nonfinite", "sanitizer", "crash", "hang", "lost"),
+                      bad=("silent", "nonfinite", "asterisks", "sanitizer", "crash", "hang", "lost"),
                       out_dir=args.out, suffix=".SERIE", jobs=min(args.jobs, 3), progress_every=250,
                       keep_output=4000, title="seed %d" % args.seed)
     if BATCH["cases"]:

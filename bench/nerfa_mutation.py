@@ -38,8 +38,8 @@ on the series of the hand-over file it writes, as they stand. After every
 run the listing and every file it wrote are read:
 
     badfield    a NaN or Infinity, or a field of asterisks, that no record of
-                the program calls for (the growth-rate files TRATE.T and
-                SARATE.T of a log decomposition may hold them)
+                the program calls for
+    badgrowth   the same in the growth-rate files TRATE.T and SARATE.T only
 
 is a fault as well, except where every such field is a key of the table of
 input parameters given beyond the width of its field (the value as read):
@@ -54,7 +54,8 @@ correction under a given AR factor 1 - B, TYPE outside 0 and 1, MQ out of
 range on a series read directly, a count line that promises more values than
 stand before the block, a last value keyed ten or a hundred times too large
 under P=3 and a long forecast, keys inside their values but wider than their
-field, and M below MQ. Most of them, and a share of the key mutations, stand
+field, M below MQ, and a value or an effect row that is not a number in a
+series whose own block follows its values. Most of them, and a share of the key mutations, stand
 between two sound series (the airline values in logs and in levels, each
 with ITER=3) in one file:
 
@@ -91,6 +92,9 @@ REAL_VALUES = ["0", "-1", "1", "1e-300", "1e300", "-1e300", "0.999999", "1.0", "
                "NaN", "Inf", "1D2", "X", "-0.0"]
 
 TIME_LIMIT = 20.0
+
+# Tokens that are not numbers, as a keying slip or another program leaves them
+NON_NUMBERS = ["ABC", "NaN", "Infinity", "1.2.3", "16O4", "X", "1..2", "--3", "1E", "nan", "-Inf", "0x10"]
 
 
 def sources():
@@ -139,8 +143,28 @@ def reproducer(rnd, series):
     """A series of one of the classes of the docstring's fourth kind; returns
     (text, description)."""
     kind = rnd.choice(["zerores", "zerores", "sqconst", "meanunit", "meanunit", "type", "mqdirect", "shortcount",
-                       "fcover", "fcover", "widekey", "widekey", "msmall"])
+                       "fcover", "fcover", "widekey", "widekey", "msmall", "nonnum", "nonnum", "effnonnum",
+                       "effnonnum"])
     title, count_extra = kind.upper()[:8], 0
+    if kind in ("nonnum", "effnonnum"):
+        # a value or an effect row that is not a number, in a series whose
+        # own block follows its values and whose effect rows have a fixed count
+        v, mq, desc = noisy_cut(rnd, series, [1000])
+        junk = rnd.choice(NON_NUMBERS)
+        block = "MQ=%d" % mq + (", ZEVRO=1" if kind == "effnonnum" else "") + rnd.choice(["", ", LAM=0", ", LAM=1"])
+        cells = ["%.6g" % x for x in v]
+        where = rnd.randrange(len(cells))
+        if kind == "nonnum":
+            cells[where] = junk
+        body = "\n".join(" ".join(cells[i:i + 8]) for i in range(0, len(cells), 8))
+        text = "%s %s\n %d 1990 1\n%s\n $INPUT %s $\n" % (title, kind, len(v), body, block)
+        if kind == "effnonnum":
+            # the observations and the max(2 MQ, 8) forecast rows ZEVRO hands over
+            rows = [[c, "1.0", "1.0", "1.0", "1.0"] for c in cells]
+            rows += [[cells[-1], "1.0", "1.0", "1.0", "1.0"] for _ in range(max(2 * mq, 8))]
+            rows[rnd.randrange(len(rows))][rnd.randrange(5)] = junk
+            text += "".join(" " + " ".join(r) + "\n" for r in rows)
+        return text, "n18 %s n=%d %r at %d %s" % (kind, len(v), junk, where + 1, block)
     if kind == "zerores":
         n = rnd.choice([24, 36, 48, 60, 96, 144])
         if rnd.random() < 0.7:
@@ -505,7 +529,7 @@ def bad_fields(folder, input_name, title):
         for name in names:
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, folder)
-            if rel == input_name or name.upper() in GROWTH_FILES:
+            if rel == input_name:
                 continue
             try:
                 text = read(path)
@@ -576,6 +600,10 @@ def classify(rc, out, timed_out, found=(), lost=(), desc=""):
         # parameters is the user's value as read, not a result: counted apart.
         if all(KEY_TABLE.match(line) for _, line in found):
             return "keyecho", field_signature(found)
+        # The growth-rate files of a log decomposition are counted apart from
+        # the other files, so that both kinds show in the summary.
+        if all(os.path.basename(rel).upper() in GROWTH_FILES for rel, _ in found):
+            return "badgrowth", field_signature(found)
         return "badfield", field_signature(found)
     lines = [l.strip() for l in out.split("\n") if l.strip()]
     if rc == 0 and "PROCESSING COMPLETED" in out:
@@ -669,7 +697,8 @@ def main():
         return cls, sig
 
     status = campaign(cases, runner, classified, good=("completed", "stopped", "keyecho", "blockstop"),
-                      bad=("silent", "sanitizer", "crash", "hang", "badfield", "lostgood"), out_dir=args.out,
+                      bad=("silent", "sanitizer", "crash", "hang", "badfield", "badgrowth", "lostgood"),
+                      out_dir=args.out,
                       suffix=".ITR",
                       jobs=min(args.jobs, 3), progress_every=250, keep_output=4000,
                       title="seed %d, mix %s" % (args.seed, args.mix))
