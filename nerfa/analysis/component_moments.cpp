@@ -129,6 +129,27 @@ void model_moments(PolyRef alpha, PolyRef beta, double v, int la, VecRef<double>
     r(0) = g(0);
 }
 
+// Moments of a stationary process: a finite variance of at least 0 and
+// autocorrelations of magnitude at most 1. An AR side with a root on the unit
+// circle (an MA of the model with a unit root, which the search reaches at
+// XL = 1) has none: the system of BFAC is singular and gives NaN or Infinity,
+// or, near singular, values that no process has.
+bool moments_exist(VecRef<const double> a, int la) {
+    if (!std::isfinite(a(1)) || a(1) < 0.0) return false;
+    for (int k = 1; k <= la; ++k)
+        if (!(std::abs(a(k + 1)) <= 1.0 + 1e-8)) return false;
+    return true;
+}
+
+// Components that have no finite moments in their stationary transformation
+// in this call (an AR root of the component on the unit circle that its
+// differencing does not take out, as a given seasonal AR factor 1 + B^MQ
+// beside the seasonal sum): their component arrays hold 0, the tables say
+// UNDEFINED and their files are not written.
+std::array<bool, 5> undefined_component{};
+
+bool& component_undefined(Component c) { return undefined_component[static_cast<std::size_t>(c) - 1]; }
+
 // Component in its stationary transformation: delta_X X = theta_X / alpha_X b,
 // Var(b) = V; the irregular is white noise of variance V.
 void component_moments(Component c, double v, int la) {
@@ -140,6 +161,10 @@ void component_moments(Component c, double v, int la) {
     }
     const Model m = model_of(c);
     model_moments(m.alpha, m.ma, v, la, a);
+    if (!moments_exist(a, la)) {
+        clear_lags(a, la);
+        component_undefined(c) = true;
+    }
 }
 
 // Components whose estimator has no finite moments in this call (indexed by
@@ -156,18 +181,6 @@ std::array<bool, 5> estimate_variance_not_computed{};
 
 bool& estimate_variance_missing(Component c) {
     return estimate_variance_not_computed[static_cast<std::size_t>(c) - 1];
-}
-
-// Moments of a stationary process: a finite variance of at least 0 and
-// autocorrelations of magnitude at most 1. An AR side with a root on the unit
-// circle (an MA of the model with a unit root, which the search reaches at
-// XL = 1) has none: the system of BFAC is singular and gives NaN or Infinity,
-// or, near singular, values that no process has.
-bool moments_exist(VecRef<const double> a, int la) {
-    if (!std::isfinite(a(1)) || a(1) < 0.0) return false;
-    for (int k = 1; k <= la; ++k)
-        if (!(std::abs(a(k + 1)) <= 1.0 + 1e-8)) return false;
-    return true;
 }
 
 // Estimator in the stationary transformation of the component:
@@ -267,7 +280,7 @@ std::array<double, 6> cells(Component left, Component right, int lag) {
 constexpr const char* kNote = "(/,/,' ',' (*) IN UNITS OF VAR(A)')";
 
 // The six cells 2(3(2X,F11.3),4X), a value too wide for F11.3 in the places
-// it needs; an estimator without finite moments shows
+// it needs; a component or estimator without finite moments shows
 // UNDEFINED in its field, an estimate variance that VAR(A) = 0 leaves
 // without a unit NOT COMPUTED in its thirteen places.
 void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Component left, Component right,
@@ -277,7 +290,8 @@ void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Co
     std::string fmt = "(" + lead;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const Component c = i < 3 ? left : right;
-        if (i % 3 == kEstimator - 1 && estimator_undefined(c)) {
+        if ((i % 3 == kEstimator - 1 && estimator_undefined(c)) ||
+            (i % 3 == kComponent - 1 && component_undefined(c))) {
             fmt += "2X,A11,";
             items.emplace_back("  UNDEFINED");
         } else if (lag == 0 && i % 3 == kEstimate - 1 && estimate_variance_missing(c)) {
@@ -294,12 +308,15 @@ void row(const std::string& lead, std::initializer_list<common::FmtArg> head, Co
     write_listing(fmt, items);
 }
 
-// The notes under a table that shows an estimator without finite moments or
-// an estimate variance not computed.
+// The notes under a table that shows a component or an estimator without
+// finite moments or an estimate variance not computed.
 void undefined_note(std::initializer_list<Component> shown) {
     const auto any = [&](bool& (*flag)(Component)) {
         return std::any_of(shown.begin(), shown.end(), [&](Component c) { return flag(c); });
     };
+    if (any(component_undefined))
+        write_listing("(/,2X,A)", {"UNDEFINED: THE COMPONENT HAS NO FINITE MOMENTS (AN AR ROOT OF ITS STATIONARY "
+                                   "TRANSFORMATION ON THE UNIT CIRCLE)"});
     if (any(estimator_undefined))
         write_listing("(/,2X,A)", {"UNDEFINED: THE ESTIMATOR HAS NO FINITE MOMENTS (AN MA ROOT OF THE MODEL ON THE UNIT "
                                    "CIRCLE)"});
@@ -419,6 +436,7 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
     }};
 
     undefined_estimator.fill(false);
+    undefined_component.fill(false);
     estimate_variance_not_computed.fill(false);
     if (IPRINT == 1) write_listing("(/,/,4X,'WIENER-KOLMOGOROV FILTERS (ONE SIDE)',/)", {});
     for (const Step& s : steps) {
@@ -448,7 +466,8 @@ void AUTOCOMP(VecRef<const double>, VecRef<const double>, VecRef<const double> T
         for (const AcfFile& f : kAcfFiles) {
             PlotName name(f.name);
             // No file of moments that do not exist; none of an earlier series either.
-            if (f.kind == kEstimator && estimator_undefined(f.c))
+            if ((f.kind == kEstimator && estimator_undefined(f.c)) ||
+                (f.kind == kComponent && component_undefined(f.c)))
                 remove_plot_file(name, "\\acf\\");
             else
                 PLOTACF0(name, PlotTitle(f.title), acf_array(f.c, f.kind), la, 0, 0);

@@ -588,6 +588,62 @@ TEST_F(NerfaComponentMoments, EstimatorsWithoutFiniteMomentsAreUndefinedAndGetNo
     }
 }
 
+TEST_F(NerfaComponentMoments, ComponentsWithoutFiniteMomentsAreUndefinedAndGetNoFile) {
+    // A quarterly seasonal whose AR keeps a factor that its differencing does
+    // not take out: 1 + c B^4 beside the seasonal sum 1 + B + B^2 + B^3 (a
+    // given seasonal AR beside BD = 1). At c = 1 the roots of 1 + B^4 lie on
+    // the unit circle (|B| = 1, by hand), the stationary transformation has
+    // no finite variance and BFAC's system is singular: the component column
+    // says UNDEFINED, with its note, and ACFTSEAS.T2 is not written (a stale
+    // copy is removed). At c = 0.5 the roots have modulus 0.5^(-1/4) > 1 and
+    // the moments exist. The estimator (AR alpha_S theta) shares the factor
+    // and is undefined with it.
+    for (const double c : {1.0, 0.5}) {
+        SCOPED_TRACE(c);
+        reset_blocks();
+        CMDLINE.GRAPHDIR = "graph";
+        SERIESINFO.MQ = 4;
+        ComponentModels m;
+        m.theta = {1.0, -0.5};
+        m.seas_s = {1.0, 0.0, 0.0, 0.0, c};
+        m.seas_ns = {1.0, 1.0, 1.0, 1.0};
+        m.seas_ma = {1.0, 0.3};
+        m.store();
+        dir.write("graph/acf/acftseas.t2", "stale\n");
+        nerfa_test::Capture local;
+        call = std::make_unique<Call>();
+        call->mq = 4;
+        call->vars = 0.4, call->virr = 0.3;
+        call->ifile = 0;
+        call->run();
+        const bool undefined = c == 1.0;
+        const Lines out = local.listing();
+        for (const auto& l : out) {
+            EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
+            EXPECT_EQ(l.find("Infinity"), std::string::npos) << l;
+        }
+        EXPECT_EQ(std::count(out.begin(), out.end(),
+                             "  UNDEFINED: THE COMPONENT HAS NO FINITE MOMENTS (AN AR ROOT OF ITS STATIONARY "
+                             "TRANSFORMATION ON THE UNIT CIRCLE)"),
+                  undefined ? 1 : 0);
+        EXPECT_EQ(fs::exists(dir.path() / "graph/acf/acftseas.t2"), !undefined);
+        EXPECT_EQ(fs::exists(dir.path() / "graph/acf/acfrseas.t2"), !undefined);
+        for (int k = 0; k <= 8; ++k) {
+            EXPECT_TRUE(std::isfinite(acf(Component::seasonal, 1, k))) << k;
+            if (undefined) {
+                EXPECT_EQ(acf(Component::seasonal, 1, k), 0.0) << k;
+            }
+        }
+        if (!undefined) {
+            // 1 + 0.5 B^4 z = (1 + 0.3 B) b, Var(b) = 0.4: gamma(0) =
+            // 0.4 (1 + 0.09) / (1 - 0.25) = 0.581333 (an AR(1) in B^4 with an
+            // MA at lag 1, by hand).
+            EXPECT_NEAR(acf(Component::seasonal, 1, 0), 0.4 * 1.09 / 0.75, 1e-9);
+        }
+        EXPECT_EQ(acf(Component::seasonal, 2, 0) != 0.0, !undefined);
+    }
+}
+
 TEST_F(NerfaComponentMoments, TinyEstimatorVarianceGivesZeroAutocorrelationsAndKeepsItsVariance) {
     airline();
     call->vart = 1e-7;  // V^2 = 1e-14 < 1e-13
