@@ -142,6 +142,45 @@ TEST(GolvaBatchRun, ABlockFoundAfterOtherRecordsIsNamed) {
                                         golva_test::padded("GOOD2"), "PROCESSING COMPLETED"}));
 }
 
+// Records of remarks between a series' values and its own block: the block is
+// taken, the series is filtered, and the console counts the records passed
+// over (one record is singular, two are plural). Under ITER=2 the series
+// after the first carry no block: the saved block is restored, nothing is
+// passed over, and the count of the first series is not said again.
+TEST(GolvaBatchRun, RecordsPassedOverBeforeTheBlockAreCounted) {
+    const std::string keys = " $INPUT " + golva_test::kBatchGoodKeys + " $\n";
+    const std::string iter2 = " $INPUT ITER=2, LAM=1, METHOD=1, FILTER=2, XC=0.1, DI=4, MFREC=12 $\n";
+    auto series = [](const std::string& name) { return name + "\n144 1949 1 1\n" + golva_test::cycle_values(); };
+    struct Case {
+        const char* what;
+        std::string input;
+        std::vector<std::string> console;
+        std::size_t filtered;  // blocks in SERIE.KUV
+    };
+    const Case cases[] = {
+        {"one record", series("ONE") + "REMARK A\n" + keys,
+         {golva_test::padded("ONE"), "      1 RECORD BEFORE THE BLOCK INPUT WAS PASSED OVER, THE FIRST: \"REMARK A\"",
+          "PROCESSING COMPLETED"},
+         1},
+        {"two records", series("TWO") + "REMARK A\n  REMARK B\n" + keys,
+         {golva_test::padded("TWO"), "      2 RECORDS BEFORE THE BLOCK INPUT WERE PASSED OVER, THE FIRST: \"REMARK A\"",
+          "PROCESSING COMPLETED"},
+         1},
+        {"ITER=2", series("FIRST") + "REMARK A\n" + iter2 + series("SECOND") + series("THIRD"),
+         {golva_test::padded("FIRST"), "      1 RECORD BEFORE THE BLOCK INPUT WAS PASSED OVER, THE FIRST: \"REMARK A\"",
+          golva_test::padded("SECOND"), golva_test::padded("THIRD"), "PROCESSING COMPLETED"},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GolvaRun g;
+        const auto& r = g.run(c.input);
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(g.console(), c.console);
+        EXPECT_EQ(kuv_blocks(g.lines("SERIE.KUV")).size(), c.filtered);
+    }
+}
+
 TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWithTheReason) {
     // Where the values of a series in the input file end is not known once
     // one cannot be read, so the run ends there; the series before it is

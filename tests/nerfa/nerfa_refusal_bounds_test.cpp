@@ -173,6 +173,10 @@ TEST(NerfaRefusalBounds, KeysDatesOrdersAndLengthsAtTheirBounds) {
         decomposed(short_series("MTWELVE", "M=12")),
         given_up(short_series("MELEVEN", "M=11"),
                  "NOT ENOUGHT OBSERVATIONS: M=11 IS SMALLER THAN MQ=12: TOO FEW AUTOCORRELATIONS"),
+        // M = MQ in a series too short for its model (the AR side of BP=2
+        // with D=1 spans 1 + 2 x 12 = 25 lags, one more than the 24 values,
+        // by hand): the length is the reason, not M.
+        given_up(short_series("MTWELVBP", "M=12, BP=2"), "NOT ENOUGHT OBSERVATIONS"),
         // Start year 0 .. 9999, start period 1 .. MQ.
         given_up(started("YEARNEG", "-1 1"), "THE STARTING YEAR IS NOT BETWEEN 0 AND 9999"),
         decomposed(started("YEARZERO", "0 1")),

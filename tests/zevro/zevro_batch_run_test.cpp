@@ -144,6 +144,10 @@ TEST(ZevroBatch, ABadSeriesBetweenTwoGoodOnesEndsOnlyItself) {
         // that the Householder step takes (the MA derivatives of the first
         // step are of the order of the differenced values, 6e30 and more).
         {"scaled-1e30-levels", "SCALED", "THE SERIES IS TOO LARGE FOR THE ESTIMATION: THE DERIVATIVES OF ITS RESIDUALS REACH "},
+        // The same in units of 1e-29, just past the limit: the differenced
+        // values (1-B)(1-B^12) x reach 29 x 1e29 (numpy), so the derivatives
+        // lie between 1e30 and ten times that.
+        {"scaled-1e29-levels", "SCALED", "THE SERIES IS TOO LARGE FOR THE ESTIMATION: THE DERIVATIVES OF ITS RESIDUALS REACH "},
         // IREG 1 and no REG block: the search for it meets the next series'
         // INPUT block, and the next series is read from its title. With IREG
         // 2 and one block (a user outlier, which does not count as a

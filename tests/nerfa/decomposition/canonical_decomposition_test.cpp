@@ -444,6 +444,45 @@ TEST(NerfaModelSpectrum, DivisionByANearlyLowerDegreeArIsRefusedOrApproximated) 
     }
 }
 
+TEST(NerfaModelSpectrum, AnInaccurateDivisionIsApproximatedUnderEitherNoadmissThatAllowsIt) {
+    // (1 - B)(1 - 0.01 B) x = (1 - 0.4 B)(1 - 0.6 B^12) e with both AR
+    // factors in the trend-cycle and no transitory AR, so that the spectrum's
+    // numerator is divided by the whole denominator. As a polynomial in
+    // c = cos w the denominator's second root is c = (1 + a^2) / (2a) = 50.005
+    // (by hand), so the quotient of the degree-13 numerator grows like 50^k
+    // and its rounding (1e-16 x 50^11, some 5e2) far exceeds the 1e-5 of the
+    // numerator that the division must keep: the split fails its test.
+    // NOADMISS 0 refuses the model (result 2); NOADMISS 1 and 2 (the value
+    // that a model approximated once carries) both approximate it (result 0,
+    // NOADMISS 3), with the box of the approximation.
+    struct Case {
+        int noadmiss, result, noadmiss_after;
+    };
+    for (const Case k : {Case{0, 2, 0}, Case{1, 0, 3}, Case{2, 0, 3}}) {
+        SCOPED_TRACE(testing::Message() << "NOADMISS " << k.noadmiss);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Decomposition m;
+        m.thtot = {1.0, -0.4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -0.6, 0.24};
+        m.phit = {1.0, -1.01, 0.01};
+        m.phic = {1.0};
+        m.phis = {1.0};
+        m.phisa = {1.0, -1.01, 0.01};
+        m.nphtot = 3;
+        m.mq = 12;
+        m.bd = 0;
+        m.d = 1;
+        m.out = 1;
+        m.noadmiss = k.noadmiss;
+        EXPECT_EQ(m.run(), k.result);
+        EXPECT_EQ(m.noadmiss, k.noadmiss_after);
+        const auto lines = cap.listing();
+        auto has = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) != lines.end(); };
+        EXPECT_TRUE(has(" THE SPECTRUM OF THE MODEL CANNOT BE DIVIDED ACCURATELY: AN AR ROOT OF THE MODEL IS NEAR 0"));
+        EXPECT_EQ(has("            THE MODEL IS APPROXIMATED"), k.result == 0);
+    }
+}
+
 TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) {
     // (1 + aB)(1 - B) x = (1 - 0.4B)(1 - 0.6B^12) e, the model of log
     // AirPassengers with a small AR estimate: a quotient of the degree-13

@@ -96,5 +96,44 @@ TEST(NerfaComponentEstimates, DegenerateEstimatesAreFoundInTheScaleOfTheLevels) 
     }
 }
 
+TEST(NerfaComponentEstimates, LevelEstimatesStayWithinAHundredfoldOfTheSeriesAsRead) {
+    // The series as read: 10 values from 2000 to 3000; trend-cycle and SA
+    // series equal to it, seasonal and transitory factors 0, then one
+    // estimate at one period set as the row says. Bound by hand: the
+    // trend-cycle and the SA series within 100 x 3000 = 300000 in magnitude
+    // at every observation, the first and the last included; the seasonal
+    // and transitory estimates only finite.
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        int component;  // 1 trend-cycle, 2 SA series, 3 seasonal, 4 transitory
+        int t;
+        double value;
+        bool bounded;
+    };
+    const Case cases[] = {
+        {1, 5, 300000.0, true},   {1, 5, 300001.0, false}, {1, 5, -300001.0, false},
+        {1, 10, 300001.0, false}, {1, 1, -300001.0, false},
+        {2, 5, 300000.0, true},   {2, 5, 300001.0, false}, {2, 10, -300001.0, false},
+        {2, 10, -300000.0, true}, {2, 1, 300001.0, false},
+        {3, 5, 1e9, true},        {3, 10, std::numeric_limits<double>::quiet_NaN(), false},
+        {4, 5, -1e9, true},       {4, 10, -inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "component " << c.component << " t " << c.t << " " << c.value);
+        reset_blocks();
+        SERIESINFO.NZ = 10;
+        common::Vec<double, 10> x;
+        SigexResults& s = SIGEXRESULTS;
+        for (int t = 1; t <= 10; ++t) {
+            x(t) = 2000.0 + 1000.0 * (t - 1) / 9.0;
+            s.TREND(t) = s.SA(t) = x(t);
+            s.SEASONAL(t) = s.TRANS(t) = 0.0;
+        }
+        auto& set = c.component == 1 ? s.TREND : c.component == 2 ? s.SA : c.component == 3 ? s.SEASONAL : s.TRANS;
+        set(c.t) = c.value;
+        EXPECT_EQ(level_estimates_bounded(x), c.bounded);
+    }
+}
+
 }  // namespace
 }  // namespace nerfa

@@ -206,6 +206,30 @@ TEST(NerfaSampleStatistics, ValuesWithoutVarianceHaveNoAutocorrelations) {
     EXPECT_FALSE(variance_vanishes(1e-20, 1.0));
 }
 
+// Whether values vary is judged against their own size: the differenced log
+// airline series in units of 1e-14 (a variance of about 2e-31, below any
+// fixed threshold of 1e-24), of 1e-30 and of 1e14 varies exactly as in units
+// of 1. Autocorrelations do not depend on the units: numpy on the unscaled
+// series (divisor N, mean not removed) gives r(1) -0.3411002, r(2) 0.1051055,
+// r(12) -0.3866446 and the Ljung-Box sum 131 * 133 * sum r(k)^2 / (131 - k)
+// over lags 1 .. 24 of 74.262389.
+TEST(NerfaSampleStatistics, ValuesOfAnySizeVary) {
+    for (const double unit : {1e-14, 1e-30, 1e14}) {
+        SCOPED_TRACE(unit);
+        nerfa_test::Capture cap;
+        reset_blocks();
+        auto w = vec(nerfa_test::airline_w());
+        for (int t = 1; t <= 131; ++t) w(t) *= unit;
+        common::Vec<double, 50> r;
+        SERIESINFO.QLB = -7.0;
+        EXPECT_TRUE(AUTO(131, w, 30, r, 24, 131, 0, 0, 12, 0, 0));
+        EXPECT_NEAR(r(1), -0.3411002, 5e-8);
+        EXPECT_NEAR(r(2), 0.1051055, 5e-8);
+        EXPECT_NEAR(r(12), -0.3866446, 5e-8);
+        EXPECT_NEAR(SERIESINFO.QLB, 74.262389, 5e-6);
+    }
+}
+
 // The partial autocorrelations of such values: their heading and the note.
 TEST(NerfaSampleStatistics, PartialAutocorrelationsNotComputed) {
     nerfa_test::Capture cap;
