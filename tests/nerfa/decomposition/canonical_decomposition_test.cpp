@@ -455,8 +455,7 @@ TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) 
     // trend-cycle minimum theta(1)^2 / (4 (1 + a)^2) at pi plus the minimum of
     // the transitory part; at a = 0.1 and 0.01 from
     // tests/data/nerfa/small_ar_root_reference.py (mpmath, 60 digits), the
-    // grid's values agree to 1e-9. The listing prints it with five decimals;
-    // the program's search for the minima leaves up to 6e-7.
+    // grid's values agree to 1e-9. The listing prints it with five decimals.
     struct Case {
         double a, virr;
         int result;
@@ -486,6 +485,79 @@ TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) 
         ASSERT_EQ(m.run(), k.result);
         EXPECT_NEAR(ESTSPECTRA.VIRR, k.virr, 1e-6);
         EXPECT_EQ(m.noadmiss, 0);
+    }
+}
+
+// The canonical minima, and so the irregular variance, are exact to rounding
+// wherever the minimum lies: at frequency 0 or pi, where the searches reach
+// the end of the band only by halving or the grid check lies too near the
+// search's end point to be taken, and inside the band, where the searches
+// stop with a step of 5e-4 rad and their last value lay above the minimum
+// by up to 1e-5 of it (a steep spectrum of a seasonal MA). References in 50
+// digits, tests/data/nerfa/canonical_minima_exact_reference.py (mpmath: a
+// grid over [0, pi] and golden sections), and the closed forms at 0 and pi
+// noted with the cases; the program's values before this rule are noted
+// where they were off.
+TEST(NerfaModelSpectrum, CanonicalMinimaAreExactToRounding) {
+    struct Case {
+        const char* what;
+        std::vector<double> thtot, phit, phic, phis;
+        int mq, d, bd;
+        double virr;
+    };
+    // (1 + c B^12) times a regular factor (1 + b B).
+    auto seasonal_ma = [](double b, double c) {
+        std::vector<double> t(14, 0.0);
+        t[0] = 1.0, t[1] = b, t[12] = c, t[13] = b * c;
+        return t;
+    };
+    const std::vector<double> s12(12, 1.0);
+    const Case cases[] = {
+        // 0.6^2 / 1.3^2 at 0 (was 2.8e-12 above).
+        {"at 0, transitory alone", {1.0, -0.4}, {1.0}, {1.0, 0.3}, {1.0}, 12, 0, 0, 0.2130177514792899287},
+        // (0.4 * 0.6)^2 / 1.15^2 at 0: log AirPassengers without mean.
+        {"at 0, seasonal MA", seasonal_ma(-0.4, -0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.043553875236294898063},
+        // (0.6 * 0.4)^2 / 0.85^2 at pi.
+        {"at pi, seasonal MA", seasonal_ma(0.4, -0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.079723183391003462117},
+        // At 2.8821 rad (was 2.8e-7 above).
+        {"inside, near pi", seasonal_ma(0.7, 0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.029980952756770920125},
+        // At 0.2615 rad (was 1.9e-8 above).
+        {"inside, near 0", seasonal_ma(-0.4, 0.6), {1.0}, {1.0, -0.2}, {1.0}, 12, 0, 0, 0.094789817378387816511},
+        // Trend-cycle (1 - B) with its minimum at pi, transitory (1 + 0.15B)
+        // with its own next to 0 (was 8.8e-8 above).
+        {"trend-cycle at pi, transitory inside", seasonal_ma(-0.4, -0.6), {1.0, -1.0}, {1.0, 0.15}, {1.0}, 12, 1, 0,
+         0.065893186213463507607},
+        // The airline model: trend-cycle (1 - B)^2 at pi, the seasonal
+        // minimum inside the band (was 1.1e-12 above).
+        {"seasonal inside", seasonal_ma(-0.4, -0.3), {1.0, -2.0, 1.0}, {1.0}, s12, 12, 1, 1, 0.20714416266053939317},
+    };
+    auto times = [](const std::vector<double>& a, const std::vector<double>& b) {
+        std::vector<double> c(a.size() + b.size() - 1, 0.0);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+        return c;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Decomposition m;
+        m.thtot = k.thtot;
+        m.phit = k.phit;
+        m.phic = k.phic;
+        m.phis = k.phis;
+        // The seasonally adjusted series' AR: all but the seasonal factor.
+        m.phisa = times(k.phit, k.phic);
+        m.nphtot = static_cast<int>(times(m.phisa, k.phis).size());
+        m.mq = k.mq;
+        m.d = k.d;
+        m.bd = k.bd;
+        m.out = 2;
+        m.noadmiss = 0;
+        ASSERT_EQ(m.run(), 0);
+        // Rounding of the spectra as cosine series and of their partial
+        // fractions: some units of 1e-16 against coefficients of order 1.
+        EXPECT_NEAR(ESTSPECTRA.VIRR, k.virr, 1e-14);
     }
 }
 
