@@ -499,60 +499,44 @@ TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) 
 // noted with the cases; the program's values before this rule are noted
 // where they were off.
 TEST(NerfaModelSpectrum, CanonicalMinimaAreExactToRounding) {
+    using nerfa_test::seasonal_ma;
+    using nerfa_test::times;
     struct Case {
         const char* what;
-        std::vector<double> thtot, phit, phic, phis;
-        int mq, d, bd;
+        std::vector<double> theta, phit, phis, phic;
+        int d, bd;
         double virr;
     };
-    // (1 + c B^12) times a regular factor (1 + b B).
-    auto seasonal_ma = [](double b, double c) {
-        std::vector<double> t(14, 0.0);
-        t[0] = 1.0, t[1] = b, t[12] = c, t[13] = b * c;
-        return t;
-    };
-    const std::vector<double> s12(12, 1.0);
+    const std::vector<double> none = {1.0}, s12(12, 1.0);
     const Case cases[] = {
         // 0.6^2 / 1.3^2 at 0 (was 2.8e-12 above).
-        {"at 0, transitory alone", {1.0, -0.4}, {1.0}, {1.0, 0.3}, {1.0}, 12, 0, 0, 0.2130177514792899287},
+        {"at 0, transitory alone", {1.0, -0.4}, none, none, {1.0, 0.3}, 0, 0, 0.2130177514792899287},
         // (0.4 * 0.6)^2 / 1.15^2 at 0: log AirPassengers without mean.
-        {"at 0, seasonal MA", seasonal_ma(-0.4, -0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.043553875236294898063},
+        {"at 0, seasonal MA", times({1.0, -0.4}, seasonal_ma(-0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.043553875236294898063},
         // (0.6 * 0.4)^2 / 0.85^2 at pi.
-        {"at pi, seasonal MA", seasonal_ma(0.4, -0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.079723183391003462117},
+        {"at pi, seasonal MA", times({1.0, 0.4}, seasonal_ma(-0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.079723183391003462117},
         // At 2.8821 rad (was 2.8e-7 above).
-        {"inside, near pi", seasonal_ma(0.7, 0.6), {1.0}, {1.0, 0.15}, {1.0}, 12, 0, 0, 0.029980952756770920125},
+        {"inside, near pi", times({1.0, 0.7}, seasonal_ma(0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.029980952756770920125},
         // At 0.2615 rad (was 1.9e-8 above).
-        {"inside, near 0", seasonal_ma(-0.4, 0.6), {1.0}, {1.0, -0.2}, {1.0}, 12, 0, 0, 0.094789817378387816511},
+        {"inside, near 0", times({1.0, -0.4}, seasonal_ma(0.6)), none, none, {1.0, -0.2}, 0, 0,
+         0.094789817378387816511},
         // Trend-cycle (1 - B) with its minimum at pi, transitory (1 + 0.15B)
         // with its own next to 0 (was 8.8e-8 above).
-        {"trend-cycle at pi, transitory inside", seasonal_ma(-0.4, -0.6), {1.0, -1.0}, {1.0, 0.15}, {1.0}, 12, 1, 0,
-         0.065893186213463507607},
+        {"trend-cycle at pi, transitory inside", times({1.0, -0.4}, seasonal_ma(-0.6)), {1.0, -1.0}, none,
+         {1.0, 0.15}, 1, 0, 0.065893186213463507607},
         // The airline model: trend-cycle (1 - B)^2 at pi, the seasonal
         // minimum inside the band (was 1.1e-12 above).
-        {"seasonal inside", seasonal_ma(-0.4, -0.3), {1.0, -2.0, 1.0}, {1.0}, s12, 12, 1, 1, 0.20714416266053939317},
-    };
-    auto times = [](const std::vector<double>& a, const std::vector<double>& b) {
-        std::vector<double> c(a.size() + b.size() - 1, 0.0);
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
-        return c;
+        {"seasonal inside", times({1.0, -0.4}, seasonal_ma(-0.3)), {1.0, -2.0, 1.0}, s12, none, 1, 1,
+         0.20714416266053939317},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         reset_blocks();
         nerfa_test::Capture cap;
-        Decomposition m;
-        m.thtot = k.thtot;
-        m.phit = k.phit;
-        m.phic = k.phic;
-        m.phis = k.phis;
-        // The seasonally adjusted series' AR: all but the seasonal factor.
-        m.phisa = times(k.phit, k.phic);
-        m.nphtot = static_cast<int>(times(m.phisa, k.phis).size());
-        m.mq = k.mq;
-        m.d = k.d;
-        m.bd = k.bd;
-        m.out = 2;
+        Decomposition m = Decomposition::of_factors(k.theta, k.phit, k.phis, k.phic, k.d, k.bd);
         m.noadmiss = 0;
         ASSERT_EQ(m.run(), 0);
         // Rounding of the spectra as cosine series and of their partial
