@@ -273,6 +273,17 @@ double checked_minimum(double fmin, double wbest) {
             fd = at(d);
         }
     }
+    // A minimum at 0 or pi, where the bracket has closed on the end of the
+    // band (to within 1e-6 rad), is the value there. The spectrum is flat at its minimum, and a
+    // point beside the end can come out lower by a rounding error; taken as
+    // the minimum, it would leave the canonical numerator, whose double zero
+    // lies at the end, positive there, and move the MA root of the component
+    // that belongs on the unit circle by the square root of that error.
+    if (a < 1e-6 || b > kPi - 1e-6) {
+        const double end = a < 1e-6 ? 0.0 : kPi;
+        double fe;
+        if (value(end, fe) && fe <= std::min({fmin, fc, fd}) + 1e-12 * std::abs(fe)) return fe;
+    }
     take(fc, c);
     take(fd, d);
     return fmin;

@@ -90,3 +90,26 @@ if __name__ == "__main__":
     # the seasonal minimum inside the band.
     r = decompose([(1, -0.4), S12(-0.3)], [(1, -1), (1, -1)], [(1,) * 12], [])
     print("%-48s irregular %s" % ("(1-B)(1-B^12) x = (1-0.4B)(1-0.3B^12) a", mp.nstr(r["irregular"], 20)))
+    # NerfaModelSpectrum.ATrendMinimumAtPiLeavesTheRootAtPiExact: the
+    # airline model (1 - B)(1 - B^12) x = (1 + t B)(1 + s B^12) a that ZEVRO
+    # estimated for log USAccDeaths. Its trend-cycle numerator
+    # W = A - m T (m the minimum, at pi) is 2 V (1 + x)(1 + r^2 - 2 r x) in
+    # x = cos w: the MA (1 + B)(1 - r B) = 1 + (1 - r) B - r B^2.
+    from small_ar_root_reference import spec as cspec, bpoly as cbpoly, pmul as cpmul, pdivmod as cpdivmod
+    from small_ar_root_reference import padd as cpadd, minimum as cminimum, matrix, lu_solve
+    t, s = mpf(-0.4710972971598531), mpf(-0.59787843440560484)
+    N = cspec(cbpoly((1, t), S12(s)))
+    T, S = cspec(cbpoly((1, -1), (1, -1))), cspec(cbpoly((1,) * 12))
+    Q, R = cpdivmod(N, cpmul(T, S))
+    cols = [cpmul([mpf(0)] * j + [mpf(1)], S) for j in range(len(T) - 1)]
+    cols += [cpmul([mpf(0)] * j + [mpf(1)], T) for j in range(len(S) - 1)]
+    M = matrix(len(cols), len(cols))
+    for j, col in enumerate(cols):
+        for i in range(len(cols)):
+            M[i, j] = col[i] if i < len(col) else 0
+    x = lu_solve(M, matrix([R[i] if i < len(R) else 0 for i in range(len(cols))]))
+    A = [x[i] for i in range(len(T) - 1)]
+    q, _ = cpdivmod(cpadd(A, T, -cminimum(A, T)), [mpf(1), mpf(1)])
+    x0 = -q[0] / q[1]
+    r = x0 - sqrt(x0**2 - 1)
+    print("trend-cycle MA at pi: theta1 %s theta2 %s" % (mp.nstr(1 - r, 17), mp.nstr(-r, 17)))

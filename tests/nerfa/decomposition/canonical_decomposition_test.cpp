@@ -545,6 +545,23 @@ TEST(NerfaModelSpectrum, CanonicalMinimaAreExactToRounding) {
     }
 }
 
+// A minimum at the end of the band is the spectrum's value there. The
+// canonical trend-cycle numerator of an airline model has a double zero at
+// pi, its MA the root -1: a value beside pi lower than the one at pi by a
+// rounding error (1.6e-16 of it), taken as the minimum, moved the other MA
+// root by 2.4e-8. The model ZEVRO estimated for log USAccDeaths; its
+// trend-cycle MA (1 + B)(1 - r B) from
+// tests/data/nerfa/canonical_minima_exact_reference.py (mpmath, 50 digits).
+TEST(NerfaModelSpectrum, ATrendMinimumAtPiLeavesTheRootAtPiExact) {
+    reset_blocks();
+    nerfa_test::Capture cap;
+    Decomposition m = Decomposition::airline(12, {1.0, -0.4710972971598531}, -0.59787843440560484);
+    ASSERT_EQ(m.run(), 0);
+    ASSERT_EQ(m.ntht, 3);
+    EXPECT_NEAR(m.tht(2), 0.041879645937688874, 1e-12);
+    EXPECT_NEAR(m.tht(3), -0.95812035406231113, 1e-12);
+}
+
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {
     reset_blocks();
     {
