@@ -284,8 +284,12 @@ double checked_minimum(double fmin, double wbest) {
         double fe;
         if (value(end, fe) && fe <= std::min({fmin, fc, fd}) + 1e-12 * std::abs(fe)) return fe;
     }
-    take(fc, c);
-    take(fd, d);
+    // The value at the point the sections closed on, evaluated once: the
+    // lowest of all the values near a flat minimum lies below it by a
+    // rounding error, which would leave the canonical numerator positive
+    // where its double zero belongs, as above.
+    const double wc = (a + b) / 2.0;
+    take(at(wc), wc);
     return fmin;
 }
 
