@@ -209,7 +209,7 @@ void split_remainder(VecRef<double> r, int nr, VecRef<const double> nden, int nn
 // reaches them) are evaluated themselves, so that the minimum is exact to
 // rounding wherever it lies. Every value taken is the spectrum at a
 // frequency of the band: the refined minimum is never above the one found
-// before, nor below the true one.
+// before, nor below the true one by more than a rounding error.
 double checked_minimum(double fmin, double wbest) {
     static common::Vec<double, 301> den;  // den(j + 1) at the grid point j
     double scale = 0.0;
@@ -274,11 +274,12 @@ double checked_minimum(double fmin, double wbest) {
         }
     }
     // A minimum at 0 or pi, where the bracket has closed on the end of the
-    // band (to within 1e-6 rad), is the value there. The spectrum is flat at its minimum, and a
-    // point beside the end can come out lower by a rounding error; taken as
-    // the minimum, it would leave the canonical numerator, whose double zero
-    // lies at the end, positive there, and move the MA root of the component
-    // that belongs on the unit circle by the square root of that error.
+    // band (to within 1e-6 rad), is the value there. The spectrum is flat at
+    // its minimum, and a point beside the end can come out lower by a
+    // rounding error; taken as the minimum, it would leave the canonical
+    // numerator, whose double zero lies at the end, positive there, and move
+    // the MA root of the component that belongs on the unit circle by the
+    // square root of that error.
     if (a < 1e-6 || b > kPi - 1e-6) {
         const double end = a < 1e-6 ? 0.0 : kPi;
         double fe;
