@@ -373,7 +373,11 @@ void block_setup(Name& ONEFILE) {
     effect_fault.clear();
     d.ZVCHECK = ZevroCheck::none;
     s.NPERROW = std::max(s.MQ, 4);
-    if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = 1;
+    // OUT 2 switches the run to one listing for the rest of the run, as -OF
+    // does: the flag is kept among the values that a series given up restores,
+    // or the next series would close the one listing and open (and so replace)
+    // a file of its own name, or write into a closed unit.
+    if (r.ITER != 0 && r.OUT == 2) CMDLINE.ONELIST = d.SAVEDONELIST = 1;
     CMDLINE.MODELORIGIN = m.INIT == 2 ? 0 : -1;
     if (s.ZEVRO == 999 || s.ZEVRO == 0) {
         s.ZEVRO = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 #include "nerfa/decomposition/estimator_densities.hpp"
@@ -195,8 +196,20 @@ void split_remainder(VecRef<double> r, int nr, VecRef<const double> nden, int nn
 // component spectrum that is negative at some frequencies, which no MA model
 // has: its factorisation fits poorly or gives a negative innovation variance.
 // Where a grid value lies below fmin, away from wbest, a further search
-// starts there, and the lowest value of all is the minimum. Grid points next
-// to a unit root of the denominator (within rounding of 0) are passed over.
+// starts there. Grid points next to a unit root of the denominator (within
+// rounding of 0) are passed over.
+//
+// The searches stop once a step is below WTOL (5e-4 rad), and their first
+// brackets may stand beside an end of the band that they approach only by
+// halving: the value they return can lie above the minimum by the curvature
+// times a squared step, 1e-5 of it where a seasonal MA makes the spectrum
+// steep. The lowest point found is therefore refined by golden sections
+// within a grid step on either side (the minimum lies there, as the grid
+// around it is higher), and the ends of that interval (0 or pi where it
+// reaches them) are evaluated themselves, so that the minimum is exact to
+// rounding wherever it lies. Every value taken is the spectrum at a
+// frequency of the band: the refined minimum is never above the one found
+// before, nor below the true one by more than a rounding error.
 double checked_minimum(double fmin, double wbest) {
     static common::Vec<double, 301> den;  // den(j + 1) at the grid point j
     double scale = 0.0;
@@ -215,12 +228,69 @@ double checked_minimum(double fmin, double wbest) {
         }
     }
     const double wlow = kPi * jlow / 300.0;
+    double wmin = wbest;
+    auto take = [&](double f, double w) {
+        if (f < fmin) {
+            fmin = f;
+            wmin = w;
+        }
+    };
     if (jlow >= 0 && glow < fmin && std::abs(wlow - wbest) > 5.0 * COMPSPECTRA.WSTEP) {
         MinimumRun third;
         COMPSPECTRA.WSTART = wlow;
         MINIM(third.f, third.w, third.fail);
-        fmin = std::min({glow, third.f, fmin});
+        take(third.f, third.w);
     }
+    if (jlow >= 0) take(glow, wlow);
+
+    // The spectrum at w, or nothing next to a unit root of its denominator,
+    // where the ratio is one of rounding errors.
+    auto value = [&](double w, double& f) {
+        if (!(std::abs(spectrum_denominator(w)) > 1e-10 * scale)) return false;
+        f = spectrum_ratio(w);
+        return true;
+    };
+    constexpr double kBig = std::numeric_limits<double>::max();
+    auto at = [&](double w) {
+        double f;
+        return value(w, f) ? f : kBig;
+    };
+    const double h = kPi / 300.0;
+    double a = std::max(0.0, wmin - h), b = std::min(kPi, wmin + h);
+    take(at(a), a);
+    take(at(b), b);
+    const double r = (std::sqrt(5.0) - 1.0) / 2.0;
+    double c = b - r * (b - a), d = a + r * (b - a);
+    double fc = at(c), fd = at(d);
+    while (b - a > 1e-10) {
+        if (fc < fd) {
+            b = d, d = c, fd = fc;
+            c = b - r * (b - a);
+            fc = at(c);
+        } else {
+            a = c, c = d, fc = fd;
+            d = a + r * (b - a);
+            fd = at(d);
+        }
+    }
+    // A minimum at 0 or pi, where the bracket has closed on the end of the
+    // band (to within 1e-6 rad), is the value there. The spectrum is flat at
+    // its minimum, and a point beside the end can come out lower by a
+    // rounding error; taken as the minimum, it would leave the canonical
+    // numerator, whose double zero lies at the end, positive there, and move
+    // the MA root of the component that belongs on the unit circle by the
+    // square root of that error.
+    if (a < 1e-6 || b > kPi - 1e-6) {
+        const double end = a < 1e-6 ? 0.0 : kPi;
+        double fe;
+        if (value(end, fe) && fe <= std::min({fmin, fc, fd}) + 1e-12 * std::abs(fe)) return fe;
+    }
+    // The value at the point the sections closed on, evaluated once: the
+    // lowest of all the values near a flat minimum lies below it by a
+    // rounding error, which would leave the canonical numerator positive
+    // where its double zero belongs, as above.
+    const double wc = (a + b) / 2.0;
+    take(at(wc), wc);
     return fmin;
 }
 

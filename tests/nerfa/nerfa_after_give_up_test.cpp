@@ -308,3 +308,89 @@ TEST(NerfaAfterGiveUp, TheSeriesFileReplacesAnOldOneByANewFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// OUT=2 in a run over several series switches the run to one listing, named
+// after the series that switched it, from that series on, as -OF does: later
+// series have no listing of their own. A series given up after the switch
+// leaves the run on that listing: without the given-up series, the listing
+// and the comparison file are the same, record for record, except for the
+// records that say why it was given up, which stand together where it stood.
+TEST(NerfaAfterGiveUp, AfterOutTwoTheOneListingKeepsEverySeriesAfterAGiveUp) {
+    struct Case {
+        const char* what;
+        std::string bad_keys;
+        std::string reason;  // the console line's reason
+        std::string listed;  // the text of a record among the listing's inserted ones
+        bool handed_over;    // the later series are handed over by ZEVRO
+        const char* next;    // title of the series after the given-up one
+    };
+    const Case cases[] = {
+        {"key range", "LAM=2", "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1", "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1",
+         false, "SECOND"},
+        // The next series has the name of the one listing: it must not replace it.
+        {"key range, next of the listing's name", "LAM=2", "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1",
+         "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1", false, "FIRST"},
+        {"given model explosive", "INIT=2, P=1, PHI=-1.5, TH=-0.4", "THE GIVEN MODEL IS EXPLOSIVE: PHI",
+         "THE GIVEN MODEL IS EXPLOSIVE: THE AR POLYNOMIAL OF PHI", false, "SECOND"},
+        {"key range, handed over", "LAM=2", "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1",
+         "LAM = 2 OUTSIDE THE ALLOWED RANGE 0 TO 1", true, "SECOND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto series = [&](const std::string& title, const std::string& keys) {
+            SeriesText s = airline(title, keys);
+            return nerfa_test::series_text(c.handed_over ? handed_over(s) : s);
+        };
+        // The first switches to one listing, the series after the given-up
+        // one asks for a full listing, the last for the compact one again.
+        const std::string first = series("FIRST", "OUT=2");
+        const std::string rest = series(c.next, "OUT=0") + series("THIRD", "OUT=2");
+        std::string console_with, console_without;
+        const auto with = run_files(first + series("BAD", c.bad_keys) + rest, console_with);
+        const auto without = run_files(first + rest, console_without);
+        EXPECT_NE(console_with.find("      " + c.reason + " - SERIES GIVEN UP : BAD\n"), std::string::npos)
+            << console_with;
+        EXPECT_EQ(console_with.find("GIVEN UP : " + std::string(c.next)), std::string::npos) << console_with;
+        EXPECT_EQ(console_with.find("GIVEN UP : THIRD"), std::string::npos) << console_with;
+
+        // One listing and one comparison file, named after the first series.
+        for (const auto* files : {&with, &without}) {
+            std::vector<std::string> outputs;
+            for (const auto& [name, text] : *files)
+                if (name.compare(0, 7, "OUTPUT/") == 0) outputs.push_back(name);
+            EXPECT_EQ(outputs, (std::vector<std::string>{"OUTPUT/FIRST.CMP", "OUTPUT/FIRST.NRF"}));
+        }
+        ASSERT_TRUE(with.count("OUTPUT/FIRST.NRF") && without.count("OUTPUT/FIRST.NRF"));
+        EXPECT_TRUE(with.at("OUTPUT/FIRST.CMP") == without.at("OUTPUT/FIRST.CMP"));
+
+        // The listing without the given-up series holds all three series: the
+        // compact head records of the first and third, the full third part
+        // of the second.
+        const auto a = lines_of(with.at("OUTPUT/FIRST.NRF"));
+        const auto b = lines_of(without.at("OUTPUT/FIRST.NRF"));
+        auto head_of = [&](const std::string& title) {
+            return std::count_if(b.begin(), b.end(),
+                                 [&](const std::string& l) { return l.compare(0, title.size() + 4, title + "    ") == 0; });
+        };
+        EXPECT_EQ(head_of("FIRST"), 1);
+        EXPECT_EQ(head_of("THIRD"), 1);
+        EXPECT_EQ(std::count(b.begin(), b.end(), " THIRD PART:"), 1);
+        // The run with it: the same records, with one block inserted that
+        // holds the reason.
+        std::size_t pre = 0;
+        while (pre < a.size() && pre < b.size() && a[pre] == b[pre]) ++pre;
+        std::size_t post = 0;
+        while (post < a.size() - pre && post < b.size() - pre && a[a.size() - 1 - post] == b[b.size() - 1 - post])
+            ++post;
+        EXPECT_EQ(pre + post, b.size()) << "records of the other series differ or are missing";
+        ASSERT_GE(a.size(), b.size());
+        bool reason_listed = false;
+        for (std::size_t i = pre; i < a.size() - post; ++i)
+            reason_listed = reason_listed || a[i].find(c.listed) != std::string::npos;
+        EXPECT_TRUE(reason_listed) << "the inserted records do not say why the series was given up";
+    }
+}
+
+}  // namespace

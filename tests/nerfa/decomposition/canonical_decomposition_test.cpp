@@ -494,8 +494,7 @@ TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) 
     // trend-cycle minimum theta(1)^2 / (4 (1 + a)^2) at pi plus the minimum of
     // the transitory part; at a = 0.1 and 0.01 from
     // tests/data/nerfa/small_ar_root_reference.py (mpmath, 60 digits), the
-    // grid's values agree to 1e-9. The listing prints it with five decimals;
-    // the program's search for the minima leaves up to 6e-7.
+    // grid's values agree to 1e-9. The listing prints it with five decimals.
     struct Case {
         double a, virr;
         int result;
@@ -526,6 +525,80 @@ TEST(NerfaModelSpectrum, SmallTransitoryArRootsAreDividedToThePrintedPrecision) 
         EXPECT_NEAR(ESTSPECTRA.VIRR, k.virr, 1e-6);
         EXPECT_EQ(m.noadmiss, 0);
     }
+}
+
+// The canonical minima, and so the irregular variance, are exact to rounding
+// wherever the minimum lies: at frequency 0 or pi, where the searches reach
+// the end of the band only by halving or the grid check lies too near the
+// search's end point to be taken, and inside the band, where the searches
+// stop with a step of 5e-4 rad and their last value lay above the minimum
+// by up to 1e-5 of it (a steep spectrum of a seasonal MA). References in 50
+// digits, tests/data/nerfa/canonical_minima_exact_reference.py (mpmath: a
+// grid over [0, pi] and golden sections), and the closed forms at 0 and pi
+// noted with the cases; the program's values before this rule are noted
+// where they were off.
+TEST(NerfaModelSpectrum, CanonicalMinimaAreExactToRounding) {
+    using nerfa_test::seasonal_ma;
+    using nerfa_test::times;
+    struct Case {
+        const char* what;
+        std::vector<double> theta, phit, phis, phic;
+        int d, bd;
+        double virr;
+    };
+    const std::vector<double> none = {1.0}, s12(12, 1.0);
+    const Case cases[] = {
+        // 0.6^2 / 1.3^2 at 0 (was 2.8e-12 above).
+        {"at 0, transitory alone", {1.0, -0.4}, none, none, {1.0, 0.3}, 0, 0, 0.2130177514792899287},
+        // (0.4 * 0.6)^2 / 1.15^2 at 0: log AirPassengers without mean.
+        {"at 0, seasonal MA", times({1.0, -0.4}, seasonal_ma(-0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.043553875236294898063},
+        // (0.6 * 0.4)^2 / 0.85^2 at pi.
+        {"at pi, seasonal MA", times({1.0, 0.4}, seasonal_ma(-0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.079723183391003462117},
+        // At 2.8821 rad (was 2.8e-7 above).
+        {"inside, near pi", times({1.0, 0.7}, seasonal_ma(0.6)), none, none, {1.0, 0.15}, 0, 0,
+         0.029980952756770920125},
+        // At 0.2615 rad (was 1.9e-8 above).
+        {"inside, near 0", times({1.0, -0.4}, seasonal_ma(0.6)), none, none, {1.0, -0.2}, 0, 0,
+         0.094789817378387816511},
+        // Trend-cycle (1 - B) with its minimum at pi, transitory (1 + 0.15B)
+        // with its own next to 0 (was 8.8e-8 above).
+        {"trend-cycle at pi, transitory inside", times({1.0, -0.4}, seasonal_ma(-0.6)), {1.0, -1.0}, none,
+         {1.0, 0.15}, 1, 0, 0.065893186213463507607},
+        // The airline model: trend-cycle (1 - B)^2 at pi, the seasonal
+        // minimum inside the band (was 1.1e-12 above).
+        {"seasonal inside", times({1.0, -0.4}, seasonal_ma(-0.3)), {1.0, -2.0, 1.0}, s12, none, 1, 1,
+         0.20714416266053939317},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        reset_blocks();
+        nerfa_test::Capture cap;
+        Decomposition m = Decomposition::of_factors(k.theta, k.phit, k.phis, k.phic, k.d, k.bd);
+        m.noadmiss = 0;
+        ASSERT_EQ(m.run(), 0);
+        // Rounding of the spectra as cosine series and of their partial
+        // fractions: some units of 1e-16 against coefficients of order 1.
+        EXPECT_NEAR(ESTSPECTRA.VIRR, k.virr, 1e-14);
+    }
+}
+
+// A minimum at the end of the band is the spectrum's value there. The
+// canonical trend-cycle numerator of an airline model has a double zero at
+// pi, its MA the root -1: a value beside pi lower than the one at pi by a
+// rounding error (1.6e-16 of it), taken as the minimum, moved the other MA
+// root by 2.4e-8. The model ZEVRO estimated for log USAccDeaths; its
+// trend-cycle MA (1 + B)(1 - r B) from
+// tests/data/nerfa/canonical_minima_exact_reference.py (mpmath, 50 digits).
+TEST(NerfaModelSpectrum, ATrendMinimumAtPiLeavesTheRootAtPiExact) {
+    reset_blocks();
+    nerfa_test::Capture cap;
+    Decomposition m = Decomposition::airline(12, {1.0, -0.4710972971598531}, -0.59787843440560484);
+    ASSERT_EQ(m.run(), 0);
+    ASSERT_EQ(m.ntht, 3);
+    EXPECT_NEAR(m.tht(2), 0.041879645937688874, 1e-12);
+    EXPECT_NEAR(m.tht(3), -0.95812035406231113, 1e-12);
 }
 
 TEST(NerfaModelSpectrum, ModelsBeyondTheCapacitiesAreRefusedWithAMessage) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text.hpp"
@@ -11,6 +12,22 @@
 #include "nerfa/decomposition/canonical_decomposition.hpp"
 
 namespace nerfa_test {
+
+// The product of two polynomials in B, coefficients from the power 0 up.
+inline std::vector<double> times(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> c(a.size() + b.size() - 1, 0.0);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
+    return c;
+}
+
+// 1 + c B^12.
+inline std::vector<double> seasonal_ma(double c) {
+    std::vector<double> p(13, 0.0);
+    p[0] = 1.0;
+    p[12] = c;
+    return p;
+}
 
 struct Decomposition {
     // In.
@@ -52,6 +69,24 @@ struct Decomposition {
         return m;
     }
 
+    // A monthly model given by its MA and the AR factors of its components,
+    // on the listing without banners (OUT 2); the seasonally adjusted
+    // series takes every AR factor but the seasonal one.
+    static Decomposition of_factors(std::vector<double> theta, std::vector<double> phit, std::vector<double> phis,
+                                    std::vector<double> phic, int d, int bd) {
+        Decomposition m;
+        m.thtot = std::move(theta);
+        m.phit = std::move(phit);
+        m.phis = std::move(phis);
+        m.phic = std::move(phic);
+        m.phisa = times(m.phit, m.phic);
+        m.nphtot = static_cast<int>(times(m.phisa, m.phis).size());
+        m.mq = 12;
+        m.d = d;
+        m.bd = bd;
+        m.out = 2;
+        return m;
+    }
     int run() {
         common::Vec<double, 40> a, t, c, s, sa;
         fill(a, thtot), fill(t, phit), fill(c, phic), fill(s, phis), fill(sa, phisa);

@@ -24,20 +24,8 @@ namespace {
 using nerfa_test::Decomposition;
 using Poly = std::vector<double>;
 
-Poly times(const Poly& a, const Poly& b) {
-    Poly c(a.size() + b.size() - 1, 0.0);
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < b.size(); ++j) c[i + j] += a[i] * b[j];
-    return c;
-}
-
-// 1 + c B^12.
-Poly seasonal_ma(double c) {
-    Poly p(13, 0.0);
-    p[0] = 1.0;
-    p[12] = c;
-    return p;
-}
+using nerfa_test::seasonal_ma;
+using nerfa_test::times;
 
 constexpr double kAbsent = -1.0;  // the component is not in the model
 
@@ -49,17 +37,7 @@ struct Case {
 };
 
 Decomposition model_of(const Case& k, int noadmiss) {
-    Decomposition m;
-    m.thtot = k.theta;
-    m.phit = k.phit;
-    m.phis = k.phis;
-    m.phic = k.phic;
-    m.phisa = times(k.phit, k.phic);
-    m.nphtot = static_cast<int>(times(times(k.phit, k.phis), k.phic).size());
-    m.mq = 12;
-    m.d = k.d;
-    m.bd = k.bd;
-    m.out = 2;
+    Decomposition m = Decomposition::of_factors(k.theta, k.phit, k.phis, k.phic, k.d, k.bd);
     m.noadmiss = noadmiss;
     return m;
 }
