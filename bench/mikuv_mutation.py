@@ -31,6 +31,8 @@ by default (build/test/mikuv, as `make test` builds it). A run ends as one of:
     lost        a good series got no dating
     changed     a good series was dated otherwise than alone
     nonfinite   a NaN or an infinity in a file that MIKUV wrote
+    stars       a field of asterisks in a file that MIKUV wrote (its own texts
+                marked by asterisks aside)
     status      an exit status other than 0 (MIKUV always ends with 0)
     sanitizer   a sanitizer report (undefined behaviour, address error)
     crash       a failed index check, any other signal
@@ -60,6 +62,10 @@ TIME_LIMIT = 20.0
 CARD = re.compile(r"^.{13} \d \d \d \d \d .\S")
 FIXED = re.compile(r"fixed array: .*")
 NONFINITE = re.compile(r"(^|[\s=])[-+]?(nan|inf|infinity)(\s|$)", re.I)
+# A field of asterisks where a number belongs; the program's own texts marked
+# by asterisks ("********* ERROR INPUT TURNING POINTS ... ********") are left out.
+STARS = re.compile(r"\*\*")
+OWN_STARS = re.compile(r"\*{3,} [A-Z][^*]* \*{3,}|^\s*\*+\s*$|\"[^\"]*\"")  # and texts of the input in quotes
 
 
 def blocks_of(text):
@@ -368,7 +374,7 @@ def main():
             totals["good"] += len(text.good)
             totals["lost"] += lost
             totals["changed"] += changed
-        bad = ""
+        bad = stars = ""
         for f, content in sorted(files.items()):
             for n, line in enumerate(content.split("\n")):
                 # the first two records of a listing echo the option card and the title
@@ -377,12 +383,16 @@ def main():
                 if NONFINITE.search(line):
                     bad = "%s:%d: %s" % (f, n + 1, line[:100])
                     break
+                if not stars and STARS.search(OWN_STARS.sub("", line)):
+                    stars = "%s:%d: %s" % (f, n + 1, line[:100])
             if bad:
                 break
         dated = bool((results(files, text.bad) or (None, ""))[1])
         out += "\n@@LOST %d\n@@CHANGED %d\n@@DATED %d" % (lost, changed, dated)
         if bad:
             out += "\n@@NONFINITE " + bad
+        if stars:
+            out += "\n@@STARS " + stars
         return rc, out, timed_out
 
     def classify(rc, out, timed_out):
@@ -395,6 +405,8 @@ def main():
             return "status", "exit %d" % rc
         if "NONFINITE" in tags:
             return "nonfinite", re.sub(r"[-+]?\d+(\.\d+)?([eEdD][-+]?\d+)?", "N", tags["NONFINITE"])[:160]
+        if "STARS" in tags:
+            return "stars", re.sub(r"[-+]?\d+(\.\d+)?([eEdD][-+]?\d+)?", "N", tags["STARS"])[:160]
         lines = [l for l in console.split("\n") if l.strip() and l != " KUV "]
         if int(tags.get("LOST", 0)):
             return "lost", "lost after: %s" % re.sub(r"\d+", "N", " | ".join(lines)[:160])
@@ -406,7 +418,7 @@ def main():
 
     status = campaign(cases, one, classify,
                       good=("dated", "refused", "undated"),
-                      bad=("lost", "changed", "nonfinite", "status", "sanitizer", "crash", "hang"),
+                      bad=("lost", "changed", "nonfinite", "stars", "status", "sanitizer", "crash", "hang"),
                       out_dir=args.out, suffix=".KUV", jobs=min(args.jobs, 3), progress_every=500,
                       keep_output=4000, title="seed %d" % args.seed)
     print("good series: %d, lost %d, dated otherwise than alone %d" %
