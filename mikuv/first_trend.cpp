@@ -19,12 +19,25 @@ float mean_of(SeriesIn X, int i, int j) {
     return s / static_cast<float>(j - i + 1);
 }
 
-// Mean and population standard deviation of X(1..n).
-void mean_and_deviation(SeriesIn X, int n, float& mean, float& sd) {
-    mean = mean_of(X, 1, n);
+// Mean and population standard deviation of X(1..n), in single precision.
+// Where a sum overflows it (a value many orders above the rest of the
+// series, or a deviation from a trend whose extrapolated ends have run
+// away) both are formed again in double precision, so that the listing
+// shows the values rather than an overflow.
+void mean_and_deviation(SeriesIn X, int n, double& mean, double& sd) {
+    const float m = mean_of(X, 1, n);
     float s = 0.0f;
-    for (int k = 1; k <= n; ++k) s += (X(k) - mean) * (X(k) - mean);
+    for (int k = 1; k <= n; ++k) s += (X(k) - m) * (X(k) - m);
+    mean = m;
     sd = std::sqrt(s / static_cast<float>(n));
+    if (std::isfinite(mean) && std::isfinite(sd)) return;
+    double dm = 0.0;
+    for (int k = 1; k <= n; ++k) dm += X(k);
+    dm /= n;
+    double ds = 0.0;
+    for (int k = 1; k <= n; ++k) ds += (X(k) - dm) * (X(k) - dm);
+    mean = dm;
+    sd = std::sqrt(ds / n);
 }
 
 }  // namespace
@@ -116,7 +129,10 @@ void NEWSUB(int& status) {
         put(r.X(2).A("MOVING AVERAGES FOR GROWTH RATE CALCULATIONS"));
         empty_lines(3);
         r.clear();
-        put(r.X(5).A("A=").F(9, 2, A).X(5).A("B=").F(9, 2, B).X(5).A("Y=").F(9, 2, Y).X(5).A("Z=").F(9, 2, Z));
+        put(r.X(5).A("A=").F(value_width(9, 2, A), 2, A).X(5).A("B=")
+                .F(value_width(9, 2, B), 2, B).X(5).A("Y=")
+                .F(value_width(9, 2, Y), 2, Y).X(5).A("Z=")
+                .F(value_width(9, 2, Z), 2, Z));
         empty_lines(2);
         r.clear();
         put(r.X(5).A("GROWTH RATE BEGINNING").X(20).A("GROWTH RATE END"));
@@ -125,7 +141,7 @@ void NEWSUB(int& status) {
         put(r.X(8).A("(LN B - LN A)/2N").X(21).A("(LN Z - LN Y)/2N"));
         empty_lines(1);
         r.clear();
-        put(r.X(9).F(9, 6, gB).X(29).F(9, 6, gE));
+        put(r.X(9).F(value_width(9, 6, gB), 6, gB).X(29).F(value_width(9, 6, gE), 6, gE));
         empty_lines(3);
         r.clear();
         put(r.X(2).A("N =").I(3, 12));
@@ -138,11 +154,12 @@ void NEWSUB(int& status) {
         empty_lines(2);
         for (int k = 1; k <= h; ++k) {
             r.clear();
-            put(r.I(3, k).X(7).F(7, 0, TREND1(k)).X(23).F(7, 0, TREND1(n - h + k)));
+            put(r.I(3, k).X(7).F(value_width(7, 0, TREND1(k)), 0, TREND1(k)).X(23)
+                    .F(value_width(7, 0, TREND1(n - h + k)), 0, TREND1(n - h + k)));
         }
     }
     if (st.PRINTOPT >= 1) {
-        float mx = 0, sx = 0, md = 0, sd = 0;
+        double mx = 0, sx = 0, md = 0, sd = 0;
         mean_and_deviation(st.XDATA, n, mx, sx);
         mean_and_deviation(D, n, md, sd);
         empty_lines(5);
@@ -151,9 +168,6 @@ void NEWSUB(int& status) {
         empty_lines(2);
         empty_lines(1);
         r.clear();
-        // The sums of squares overflow single precision for a deviation
-        // from a trend whose extrapolated ends have run away (a value many
-        // orders above the rest of the series).
         r.X(10).A("S.A. DATA ").X(5);
         put_fixed(r, 11, 4, mx);
         put_fixed(r.X(5), 11, 4, sx);

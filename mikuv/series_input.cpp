@@ -310,6 +310,11 @@ bool read_next_series() {
         skip_series(" NO YEAR IN THE FIRST YEAR RECORD");
         return false;
     }
+    // The turning-point file gives the year of a turn in four places.
+    if (const int last = st.FYEAR + (st.NOBS - 1) / (st.PERIOD == 2 ? 4 : 12); last > 9999) {
+        skip_series(" LAST YEAR " + std::to_string(last) + " PAST 9999, THE LAST YEAR THE FILES HOLD");
+        return false;
+    }
     if (st.TPINPUT == 0) {
         if (const std::string why = input_turn_outside(); !why.empty()) {
             skip_series(why);

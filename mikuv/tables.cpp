@@ -1,6 +1,7 @@
 #include "mikuv/tables.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/record.hpp"
@@ -17,10 +18,13 @@ constexpr const char* kMonthHeader =
 
 }  // namespace
 
-int value_width(int w, int d, float x) {
-    // The widest Fw.d of a float has fewer than 50 characters.
+int value_width(int w, int d, double x) {
+    // The widest Fw.d of a float has fewer than 50 characters; a double
+    // beyond the floats (a mean formed in double precision) is measured by
+    // its digits.
     const std::string full = common::fmt_F(50, d, x);
-    const int k = static_cast<int>(full.size() - full.find_first_not_of(' '));
+    int k = static_cast<int>(full.size() - full.find_first_not_of(' '));
+    if (full.front() == '*') k = std::snprintf(nullptr, 0, "%.*f", d, x);
     return k < w ? w : k + 1;
 }
 
@@ -125,11 +129,11 @@ void TITPR(int kind) {
     st.TITLE10 = t;
 }
 
-void put_fixed(common::Record& r, int w, int d, float x) {
+void put_fixed(common::Record& r, int w, int d, double x) {
     if (std::isinf(x))
         r.A(std::string(static_cast<std::size_t>(w), '*'));
     else
-        r.F(w, d, x);
+        r.F(value_width(w, d, x), d, x);
 }
 
 void CBAR(SeriesIn S, int line, bool mark) {
@@ -161,10 +165,21 @@ void CBAR(SeriesIn S, int line, bool mark) {
             sum += std::fabs((S(j + d) - S(j)) / S(j)) * 100.0f;
         }
         const int count = pairs - left_out;
-        // A value far below the others (the scaled series keeps values down
-        // to the least positive float) makes a percent change, or their sum,
-        // overflow single precision.
-        put_fixed(r, 10, 2, count > 0 ? sum / static_cast<float>(count) : 0.0f);
+        double mean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+        if (!std::isfinite(mean)) {
+            // A value far below the others (the scaled series keeps values
+            // down to the least positive float) makes a percent change, or
+            // their sum, overflow single precision: the mean is formed again
+            // in double precision.
+            double dsum = 0.0;
+            for (int p = 1; p <= pairs; ++p) {
+                const int j = quarterly ? 3 * p : p;
+                const int d = quarterly ? 3 * (k - 1) + 1 : k;
+                if (S(j) != 0.0f) dsum += std::fabs((double(S(j + d)) - S(j)) / S(j)) * 100.0;
+            }
+            mean = dsum / count;
+        }
+        put_fixed(r, 10, 2, mean);
     }
     put(r);
 }

@@ -28,17 +28,17 @@ void BAR(SeriesIn T, int kind);
 // the series S; `mark` asks for the mark of the components that carry one.
 void CBAR(SeriesIn S, int line, bool mark);
 
-// Appends x to r in a field of width w with d decimals; a value that has
-// overflowed single precision (a sum of large terms, a square) is beyond any
-// field and is written as w asterisks, as a value too large for it.
-void put_fixed(common::Record& r, int w, int d, float x);
+// Appends x to r in a field of width w with d decimals, widened by
+// value_width for a value too large for it; an infinite value is beyond any
+// field and is written as w asterisks.
+void put_fixed(common::Record& r, int w, int d, double x);
 
 // The width of the field of x with d decimals: w, or one more than its
 // digits need when they would fill w or more, so that a value too large for
 // its column is still written in full with a blank before it (a final trend
 // in the units of the series as read can be far larger than the scaled
 // series the columns were made for).
-int value_width(int w, int d, float x);
+int value_width(int w, int d, double x);
 
 // The rows of a year table of X(1..n) from FYEAR: monthly rows of 12 values
 // in width 9 with `dm` decimals, or (quarterly) rows of the first month of

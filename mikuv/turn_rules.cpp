@@ -8,6 +8,7 @@
 #include "mikuv/final_stage.hpp"
 #include "mikuv/result_files.hpp"
 #include "mikuv/run_files.hpp"
+#include "mikuv/tables.hpp"
 
 namespace mikuv {
 
@@ -133,7 +134,8 @@ void TEST(SeriesIn v, int& status) {
             int year = 0, period = 0;
             CONVR(t, year, period);
             r.clear();
-            r.X(1).A(kText[static_cast<int>(why)]).I(5, t).I(5, year).I(5, period).F(9, 2, v(t)).X(5);
+            r.X(1).A(kText[static_cast<int>(why)]).I(5, t).I(5, year).I(5, period)
+                    .F(value_width(9, 2, v(t)), 2, v(t)).X(5);
             switch (why) {
             case Reject::troughs_close: r.A("TROUGHS LESS THAN ").I(2, M).A(" MO APART"); break;
             case Reject::peaks_close: r.A(" PEAKS LESS THAN ").I(2, M).A(" MO APART"); break;

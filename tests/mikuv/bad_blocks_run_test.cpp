@@ -121,6 +121,26 @@ std::vector<BadBlock> bad_blocks() {
     flat.value_format = "%15.5f";
     flat.turn_records = "TPIN 163 366 268 370 471 173 275 279 381 482 186" + std::string(26, ' ') + "\n";
     out.push_back({flat.text(), ""});
+
+    // One value far from the others in series that are dated: a value of
+    // 1e-6, 1e-13 or 1e-40 in the 13th month makes percent changes of 1e10
+    // and more (beyond single precision at 1e-40), a value of 1e21 or 1e30
+    // a spike far above the rest (1e21 also far above the first trend).
+    // Their listings write every number in full.
+    auto lone = [&](const char* name, double value, int detrending, int deviation) {
+        KuvSeries s = good_series(name);
+        s.values[12] = value;
+        s.detrending = detrending;
+        s.deviation = deviation;
+        s.printopt = 3;
+        s.value_format = "%15.7e";
+        out.push_back({s.text(), ""});
+    };
+    lone("TINY6", 1e-6, 1, 1);
+    lone("TINY13", 1e-13, 0, 0);
+    lone("TINY40", 1e-40, 1, 0);
+    lone("SPIKE21", 1e21, 0, 1);
+    lone("SPIKE30", 1e30, 1, 0);
     return out;
 }
 
@@ -151,6 +171,21 @@ TEST(MikuvBadBlocks, EveryGoodSeriesIsDatedAroundABlockOfEveryKind) {
         EXPECT_EQ(dir.read("OUTKUV/" + name + ".DAT"), dir.read("OUTKUV/GOOD0.DAT")) << name;
     }
     EXPECT_NE(dir.read("OUTKUV/FLAT.TXT").find("MEAN OF RATIOS TO SPENCER CURVE= NOT DEFINED"), std::string::npos);
+
+    // No number field of asterisks in the files of the series with one value
+    // far from the others (their listings hold no other asterisks than the
+    // marks " ___ *", " __ *", " _ *" and "* C IS TREND-ADJUSTED.").
+    for (const char* name : {"TINY6", "TINY13", "TINY40", "SPIKE21", "SPIKE30"}) {
+        SCOPED_TRACE(name);
+        // The spike of 1e21 pulls the first trend so far that the deviation
+        // from it has no final turns; the others are dated.
+        if (std::string(name) != "SPIKE21")
+            EXPECT_FALSE(dir.read("FDESC/" + std::string(name) + ".FEK").empty()) << "final turns";
+        EXPECT_FALSE(dir.read("OUTKUV/" + std::string(name) + ".TXT").empty());
+        EXPECT_EQ(dir.read("OUTKUV/" + std::string(name) + ".DAT").find('*'), std::string::npos);
+        for (const std::string& line : mikuv_test::file_lines(dir, "OUTKUV/" + std::string(name) + ".TXT"))
+            EXPECT_EQ(line.find("**"), std::string::npos) << line;
+    }
 
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
         if (!entry.is_regular_file() || entry.path().filename() == "SERIE.KUV") continue;

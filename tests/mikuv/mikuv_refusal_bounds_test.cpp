@@ -32,6 +32,9 @@
 //   (12 (year - 1900) + month < 0): from January 1898, a turn at t = 23 is
 //   November 1899, refused; t = 24 is December 1899 (date 0, which ends the
 //   list of phases) and t = 25 January 1900, both accepted;
+// - the turning-point file gives a year in four places: the last year of
+//   the series, first year + (observations - 1) div 12 (div 4 quarterly),
+//   must not pass 9999;
 // - a first year record with year 0 has no year.
 #include <gtest/gtest.h>
 
@@ -307,6 +310,20 @@ std::vector<Case> turn_cases() {
     out.push_back(accepted("a turn in December 1899", from("DEC1899", 1898, 24), 240));
     out.push_back(accepted("a turn in January 1900", from("JAN1900", 1898, 25), 240));
     out.push_back(refused("first year 0", from("YEAR0", 0, 0), " NO YEAR IN THE FIRST YEAR RECORD"));
+    // The turning-point file writes the year in four places: 240 months
+    // from 9980 end in 9999, from 9981 in 10000; 80 quarters likewise.
+    out.push_back(accepted("last year 9999", from("Y9980", 9980, 0), 240, true, "  9999 "));
+    out.push_back(refused("last year 10000", from("Y9981", 9981, 0),
+                          " LAST YEAR 10000 PAST 9999, THE LAST YEAR THE FILES HOLD"));
+    KuvSeries q = cycle("Q9980", 80, 2);
+    q.first_year = 9980;
+    out.push_back(accepted("last quarterly year 9999", q, 80, true, "  9999 "));
+    q = cycle("Q9981", 80, 2);
+    q.first_year = 9981;
+    out.push_back(refused("last quarterly year 10000", q, " LAST YEAR 10000 PAST 9999, THE LAST YEAR THE FILES HOLD"));
+    KuvSeries late = cycle("Y9999", 240);
+    late.first_year = 9999;
+    out.push_back(refused("first year 9999", late, " LAST YEAR 10018 PAST 9999, THE LAST YEAR THE FILES HOLD"));
     out.push_back(refused("first year 1", from("YEAR1", 1, 0), " A TURNING POINT BEFORE 1900. NO FINAL TREND"));
     return out;
 }

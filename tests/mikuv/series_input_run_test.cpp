@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "mikuv/series_input.hpp"
 #include "tests/mikuv/kuv_text.hpp"
@@ -258,14 +260,17 @@ TEST(MikuvRun, ASeriesWhoseFirstTrendSinglePrecisionCannotKeepPositiveIsDropped)
     }
 }
 
-TEST(MikuvRun, StatisticsBeyondSinglePrecisionAreTooLargeForTheirFields) {
+TEST(MikuvRun, StatisticsBeyondSinglePrecisionAreWrittenInFull) {
     // The cycle at level 10 with 9.99999e20 in April of its first year, as
     // a difference from its first trend: the growth rate from the first two
     // 75-month means, one with the spike and one without, extrapolates the
     // trend's first values to about 1e19 in the scaled units (1e5 for the
     // spike), so the sum of squared deviations (1e38 and more per term, by
     // hand) overflows the largest float, 3.4e38. The mean and standard
-    // deviation are written as too large for their fields of 11.
+    // deviation of the differences are written in full, each with a blank
+    // before it; they are checked against the mean and population standard
+    // deviation of the 240 differences of the listing's table, formed here
+    // in long double.
     TempFolder dir;
     KuvSeries spike = cycle_series("SPIKE");
     spike.detrending = 0;
@@ -275,11 +280,36 @@ TEST(MikuvRun, StatisticsBeyondSinglePrecisionAreTooLargeForTheirFields) {
     spike.value_format = "%15.6g";
     const auto r = run_mikuv(dir, cycle_series("FIRST").text() + spike.text() + cycle_series("NEXT").text());
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(contains(file_lines(dir, "OUTKUV/SPIKE.TXT"),
-                         "          RATIO DATA     ***********     ***********"));
+    const auto lines = file_lines(dir, "OUTKUV/SPIKE.TXT");
+    std::vector<long double> diff;
+    std::vector<std::string> stats;
+    bool in_table = false;
+    for (const std::string& line : lines) {
+        if (line.find("DIFFERENCE FROM 75 MONTH MOVING AVERAGE (FIRST TREND)") != std::string::npos) in_table = true;
+        if (in_table && line.size() > 7 && line.substr(0, 3) == "  1") {
+            std::istringstream row(line.substr(7));
+            for (std::string v; row >> v;) diff.push_back(std::stold(v));
+        }
+        if (line.empty() && !diff.empty()) in_table = false;
+        if (line.rfind("          RATIO DATA ", 0) == 0) {
+            std::istringstream row(line.substr(20));
+            for (std::string v; row >> v;) stats.push_back(v);
+        }
+    }
+    ASSERT_EQ(diff.size(), 240u);
+    ASSERT_EQ(stats.size(), 2u);
+    long double mean = 0, ss = 0;
+    for (long double d : diff) mean += d;
+    mean /= diff.size();
+    for (long double d : diff) ss += (d - mean) * (d - mean);
+    const long double sd = std::sqrt(ss / diff.size());
+    EXPECT_GT(ss, 3.40282e38L);  // the sum of squares passes the largest float
+    EXPECT_NEAR(std::stold(stats[0]) / mean, 1.0L, 1e-6L) << stats[0];
+    EXPECT_NEAR(std::stold(stats[1]) / sd, 1.0L, 1e-6L) << stats[1];
     for (const char* f : {"OUTKUV/SPIKE.TXT", "OUTKUV/SPIKE.DAT"}) {
         EXPECT_EQ(dir.read(f).find("NaN"), std::string::npos) << f;
         EXPECT_EQ(dir.read(f).find("Inf"), std::string::npos) << f;
+        EXPECT_EQ(dir.read(f).find("**"), std::string::npos) << f;
     }
     expect_dated_alike(dir, "NEXT", "FIRST");
 }

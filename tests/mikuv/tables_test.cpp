@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/mikuv/mikuv_test_support.hpp"
 
@@ -109,21 +111,64 @@ TEST_F(Tables, PercentChangesLeaveOutPairsFromAZero) {
     EXPECT_EQ(lines[1].substr(lines[1].size() - 10), "      0.00");
 }
 
-TEST_F(Tables, PercentChangesBeyondSinglePrecisionAreTooLargeForTheirField) {
-    // A value of 1e-37 among values of 100: the change from it over k months
-    // is (100 - 1e-37) / 1e-37 * 100 = 1e41 percent (by hand), beyond the
-    // largest float (3.4e38). Every k of 1 .. 11 has the pair from position
-    // 5 among its 24 - k pairs: the mean does not fit the field.
+TEST_F(Tables, PercentChangesBeyondSinglePrecisionAreWrittenInFull) {
+    // A value of 2^-120 among values of 128: the change from it over k
+    // months is (128 - 2^-120) / 2^-120 * 100, which is 25 * 2^129 (1.7e40)
+    // in double precision, beyond the largest float (3.4e38). Every k of
+    // 1 .. 11 has the pair from position 5 among its 24 - k pairs, k <= 4
+    // also the pair to it (a change of 100, lost beside 1.7e40), the others
+    // none: the mean is 25 * 2^129 / (24 - k), here as printed by Python's
+    // "%.2f" of that double, each in the width its digits need plus one.
     st.NOBS = 24;
     Series s;
-    for (int i = 1; i <= 24; ++i) s(i) = 100.0f;
-    s(5) = 1e-37f;
+    for (int i = 1; i <= 24; ++i) s(i) = 128.0f;
+    s(5) = std::ldexp(1.0f, -120);
     mikuv::CBAR(s, 1, true);
     const auto lines = capture.listing();
     ASSERT_EQ(lines.size(), 2u);
+    const char* means[11] = {
+        "739744275915083576803233289592023023616.00",  "773369015729405667469363858630676316160.00",
+        "810196111716520143907285853321893511168.00",  "850705917302346158658436518579420528640.00",
+        "895479912949838125373397367695662383104.00",  "945228797002606809372545586904101289984.00",
+        "1000830490943936728358502940365740310528.00", "1063382396627932698323045648224275660800.00",
+        "1134274556403128261916491175382109650944.00", "1215294167574780291418792505897163685888.00",
+        "1308778334311301817424300979005719314432.00",
+    };
     std::string expected = " TCI ";
-    for (int k = 1; k <= 11; ++k) expected += std::string(10, '*');
+    for (const char* m : means) expected += std::string(" ") + m;
     EXPECT_EQ(lines[1], expected);
+}
+
+TEST_F(Tables, PercentChangesTooWideForTheirFieldKeepABlankBeforeThem) {
+    // Values of 100 with 0.0001 at position 5 (by hand): the change from
+    // it is (100 - 0.0001) / 0.0001 * 100 = 99999900 percent, to it 99.9999.
+    // Over 1 month the 23 pairs give (99999900 + 99.9999) / 23 = 4347826.09,
+    // ten places that would fill F10.2; over 11 months the 13 pairs give
+    // 99999900 / 13 = 7692300.00. Single precision keeps about 7 digits, so
+    // the values are compared to within 1, the layout exactly: every field
+    // has a blank before its digits.
+    st.NOBS = 24;
+    Series s;
+    for (int i = 1; i <= 24; ++i) s(i) = 100.0f;
+    s(5) = 0.0001f;
+    mikuv::CBAR(s, 5, true);
+    const auto lines = capture.listing();
+    ASSERT_EQ(lines.size(), 2u);
+    // "   I" then eleven fields, each with a blank before its digits.
+    ASSERT_EQ(lines[1].substr(0, 5), "   I ");
+    std::vector<std::string> fields;
+    for (std::size_t at = 5; at < lines[1].size();) {
+        const std::size_t start = lines[1].find_first_not_of(' ', at);
+        ASSERT_NE(start, std::string::npos);
+        ASSERT_EQ(lines[1][start - 1], ' ');
+        const std::size_t end = lines[1].find(' ', start);
+        fields.push_back(lines[1].substr(start, end == std::string::npos ? std::string::npos : end - start));
+        at = end == std::string::npos ? lines[1].size() : end;
+    }
+    ASSERT_EQ(fields.size(), 11u);
+    EXPECT_EQ(lines[1].substr(5, 11), " " + fields[0]);
+    EXPECT_NEAR(std::stod(fields[0]), 4347826.09, 1.0);
+    EXPECT_NEAR(std::stod(fields[10]), 99999900.0 / 13.0, 1.0);
 }
 
 TEST_F(Tables, SummaryOfADetrendedSeriesHasNoTrendLinesNorMarks) {
