@@ -22,44 +22,19 @@ namespace {
 std::string fault;  // why the last read of values failed
 
 // The records of the input file as GOLVA's readers take them (the title and
-// count line, the values, the name lines, the INPUT block). They are counted,
-// so that a value can be named by its record, and the last one can be given
-// once more, whole (to the block reader, after a look for where the values
-// of a series end) or from a point on (to a read that goes on past a value
-// that is not a number).
-class InputRecords : public common::LineReader {
-public:
-    bool next_line(std::string& line) override {
-        if (again_) {
-            again_ = false;
-            line = last_;
-            return true;
-        }
-        if (!common::units().unit(unit::input).next_line(line)) return false;
-        ++number_;
-        last_ = line;
-        return true;
-    }
-    void give_again() { again_ = true; }
-    void give_again_from(std::string rest) {
-        last_ = std::move(rest);
-        again_ = true;
-    }
-    void restart() {
-        again_ = false;
-        last_.clear();
-        number_ = 0;
-    }
-    const std::string& last() const { return last_; }
-    long long number() const { return number_; }
-
-private:
-    std::string last_;
-    bool again_ = false;
-    long long number_ = 0;  // the records of the file read so far: the number of the last one
-};
-
-InputRecords records;
+// count line, the values, the name lines, the INPUT block): counted, so that
+// a value can be named by its record, and the last one can be given once
+// more (to the block reader after a look for where the values of a series
+// end, or from a point on to a read that goes on past a value that is not a
+// number). They read unit 5 from the start of the program on.
+common::RecordsGivenAgain& input() {
+    static common::RecordsGivenAgain records = [] {
+        common::RecordsGivenAgain r;
+        r.restart(common::units().unit(unit::input));
+        return r;
+    }();
+    return records;
+}
 
 // The records of a data file as the free-layout reader takes them, counted:
 // a value that cannot be read is named by its record.
@@ -78,7 +53,7 @@ private:
 };
 
 // NZ reals in free layout from the data file on unit n, `what` in the
-// messages, after its `nheader` header records. 0, or 1 with the reason in
+// messages, after its `nheader` header input(). 0, or 1 with the reason in
 // `fault`.
 int read_values(int n, common::VecRef<double> x, int NZ, const std::string& what, int nheader) {
     if (NZ > x.size()) return 1;  // the driver refuses such a count before
@@ -112,16 +87,16 @@ bool values_end_at_own_block(int NZ, const common::FreeFault& first) {
     for (;;) {
         const long long n = NZ + 1 - items;
         past.resize(static_cast<std::size_t>(n));
-        records.give_again_from(std::move(rest));
+        input().give_again_from(std::move(rest));
         common::FreeFault f;
-        switch (common::read_free_reals(records, past.data(), static_cast<int>(n), &f)) {
+        switch (common::read_free_reals(input(), past.data(), static_cast<int>(n), &f)) {
         case common::FreeStatus::ok: return false;  // an item more than NZ, or a slash
         case common::FreeStatus::end_of_file: return false;
         case common::FreeStatus::bad_value: break;
         }
-        if (common::record_opens_block(records.last(), "INPUT")) {
+        if (common::record_opens_block(input().last(), "INPUT")) {
             if (items + f.item != NZ) return false;
-            records.give_again();
+            input().give_again();
             return true;
         }
         items += f.item + f.items;
@@ -136,17 +111,17 @@ std::string file_named(const common::Text<80>& name) { return "THE FILE " + std:
 
 const std::string& values_fault() { return fault; }
 
-common::LineReader& input_records() { return records; }
+common::LineReader& input_records() { return input(); }
 
-void restart_input_records() { records.restart(); }
+void restart_input_records() { input().restart(common::units().unit(unit::input)); }
 
 void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int& READMODE, int& status) {
     std::string line;
     status = 1;
-    if (!records.next_line(line)) return;
+    if (!input().next_line(line)) return;
     title = line;
     int counts[4] = {NZ, year, period, READMODE};
-    switch (common::read_free_ints(records, counts, 4)) {
+    switch (common::read_free_ints(input(), counts, 4)) {
     case common::FreeStatus::ok: break;
     case common::FreeStatus::end_of_file: return;
     case common::FreeStatus::bad_value: input_error("THE COUNT LINE OF A SERIES CANNOT BE READ");
@@ -162,24 +137,24 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     status = 1;
     if (NZ > x.size()) return;  // the driver refuses such a count before
     common::FreeFault f;
-    switch (common::read_free_reals(records, x.data(), NZ, &f)) {
+    switch (common::read_free_reals(input(), x.data(), NZ, &f)) {
     case common::FreeStatus::ok: status = 0; return;
     case common::FreeStatus::end_of_file:
         fault = "THE INPUT FILE SERIE ENDS BEFORE " + std::to_string(NZ) + " VALUES.";
         return;
     case common::FreeStatus::bad_value: break;
     }
-    fault = "THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD " + std::to_string(records.number()) +
+    fault = "THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD " + std::to_string(input().number()) +
             ": " + f.token + ".";
     // A record that opens the block where a value is expected: the series
     // is shorter than its count, and where its values end is not known.
-    if (common::record_opens_block(records.last(), "INPUT")) return;
+    if (common::record_opens_block(input().last(), "INPUT")) return;
     if (values_end_at_own_block(NZ, f)) status = 3;
 }
 
 common::Text<80> read_name_line() {
     std::string line;
-    if (!records.next_line(line)) input_error("END OF FILE WHERE A FILE OR FOLDER NAME IS EXPECTED");
+    if (!input().next_line(line)) input_error("END OF FILE WHERE A FILE OR FOLDER NAME IS EXPECTED");
     return common::Text<80>(line);
 }
 
