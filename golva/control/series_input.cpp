@@ -53,7 +53,7 @@ private:
 };
 
 // NZ reals in free layout from the data file on unit n, `what` in the
-// messages, after its `nheader` header input(). 0, or 1 with the reason in
+// messages, after its `nheader` header records. 0, or 1 with the reason in
 // `fault`.
 int read_values(int n, common::VecRef<double> x, int NZ, const std::string& what, int nheader) {
     if (NZ > x.size()) return 1;  // the driver refuses such a count before
