@@ -192,4 +192,24 @@ TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWhereTheCountIsNotBorne
     }
 }
 
+TEST(GolvaBatchRun, AFirstSeriesGivenUpUnderIter2LeavesItsBlockToTheLaterOnes) {
+    // The first series' value "1O" (record 3) is not a number, but its 12
+    // items stand before its own block: the series is given up, its block
+    // (ITER 2) is kept, and the two later series, which carry no block, are
+    // filtered with it.
+    GolvaRun g;
+    const std::string values = "12 1990 1 1\n1 2 3 4 5 6 7 8 9 10 11 12\n";
+    const auto& r = g.run("BAD\n12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11 12\n" +
+                          std::string(" $INPUT ITER=2, LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2 $\n") +
+                          "NEXT\n" + values + "LAST\n" + values);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(g.console(),
+              (std::vector<std::string>{golva_test::padded("BAD"),
+                                        "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD 3: 1O.",
+                                        golva_test::kNotFiltered + "BAD", golva_test::padded("NEXT"),
+                                        golva_test::padded("LAST"), "", "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                        "PROCESSING COMPLETED"}));
+    EXPECT_EQ(g.lines("SERIE.YOX"), (std::vector<std::string>{"GNUPLOT\\NEXT.DAT", "GNUPLOT\\LAST.DAT"}));
+}
+
 }  // namespace
