@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -55,6 +56,49 @@ public:
 private:
     std::vector<std::string> lines_;
     std::size_t pos_ = 0;
+};
+
+// The records of another reader, counted, of which the last one read can be
+// given once more: whole (to a reader that has to see the record at which
+// another one stopped) or from a point on (to a free-layout read that goes
+// on after a value it could not take, FreeFault::rest). A record given again
+// is not counted again.
+class RecordsGivenAgain : public LineReader {
+public:
+    bool next_line(std::string& line) override {
+        if (again_) {
+            again_ = false;
+            line = last_;
+            return true;
+        }
+        if (in_ == nullptr || !in_->next_line(line)) return false;
+        ++number_;
+        last_ = line;
+        return true;
+    }
+    // Reads from in, from nothing read or given again.
+    void restart(LineReader& in) {
+        in_ = &in;
+        again_ = false;
+        last_.clear();
+        number_ = 0;
+    }
+    void give_again() { again_ = true; }
+    // The last record becomes rest, given again.
+    void give_again_from(std::string rest) {
+        last_ = std::move(rest);
+        again_ = true;
+    }
+    // The last record read (or what was given again of it).
+    const std::string& last() const { return last_; }
+    // The records read from the other reader: the number of the last one.
+    long long number() const { return number_; }
+
+private:
+    LineReader* in_ = nullptr;
+    std::string last_;
+    bool again_ = false;
+    long long number_ = 0;
 };
 
 }  // namespace common

@@ -83,7 +83,9 @@ bool read_past_values(int NZ) {
     if (NZ > kMaxPassedOver) return false;
     int status = 0;
     GETSERIE(past, NZ, status);
-    return status == 0;
+    // A value that is not a number among them, where the count holds up to
+    // the series' block: the series is refused for its length all the same.
+    return status == 0 || (status == 3 && !run.block_saved);
 }
 
 // Checks of a new series and its values (steps 5 to 9). A series of fewer
@@ -138,6 +140,15 @@ void read_series() {
         run.nfolder = zevro::ISTRLEN(run.folder.view(), 80);
         break;
     default: break;
+    }
+    if (status == 3 && run.READMODE == 1 && !run.block_saved) {
+        // A value that is not a number, where the count holds up to the
+        // series' own block: the series is given up once its block has been
+        // read. Under ITER 2 a later series carries no block of its own, so
+        // nothing shows where its values end.
+        run.series_fault = values_fault();
+        run.has_values = false;
+        return;
     }
     if (status != 0 && run.READMODE == 1) {
         // The values in the input file end or cannot be read: where the
@@ -264,9 +275,15 @@ bool import_model() {
 
 void table(int nper) { TABLA(run.x, run.NZ, 3, run.year, run.period, nper); }
 
+// The years that the four columns of a year in the tables and in SERIE.KUV
+// can hold.
+constexpr long long kFirstYear = -999;
+constexpr long long kLastYear = 9999;
+
 // Refuses a series that cannot be filtered: one without values of its own
-// (READMODE 3 or outside 0 to 3 without an import), and one whose start
-// period has no place in the rows of its tables.
+// (READMODE 3 or outside 0 to 3 without an import), one whose start period
+// has no place in the rows of its tables, and one whose years do not fit
+// their columns.
 bool series_usable(int nper) {
     std::string why;
     if (!run.has_values)
@@ -276,6 +293,14 @@ bool series_usable(int nper) {
         why = "MFREC " + std::to_string(nper) + " IS GREATER THAN " + std::to_string(kMaxObs) + ".";
     else if (run.period < 1 || run.period > nper)
         why = "THE START PERIOD " + std::to_string(run.period) + " IS NOT BETWEEN 1 AND " + std::to_string(nper) + ".";
+    else if (const long long last = run.year + (run.NZ + run.period - 2LL) / nper;
+             run.year < kFirstYear || last > kLastYear)
+        // The tables and SERIE.KUV give each year in four columns.
+        why = run.year < kFirstYear || run.year > kLastYear
+                  ? "THE START YEAR " + std::to_string(run.year) + " IS NOT BETWEEN " + std::to_string(kFirstYear) +
+                        " AND " + std::to_string(kLastYear) + ", THE YEARS THAT FOUR COLUMNS HOLD."
+                  : "THE SERIES ENDS IN THE YEAR " + std::to_string(last) + ", AFTER " + std::to_string(kLastYear) +
+                        ", THE LAST YEAR THAT FOUR COLUMNS HOLD.";
     if (why.empty()) return true;
     give_up(why);
     return false;
@@ -382,6 +407,7 @@ void read_title(int& status) {
 
 void GOLVA() {
     run = Run{};
+    restart_input_records();
     auto& u = common::units();
     u.open_console(unit::console);
     int status = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/units.hpp"
+#include "golva/control/series_input.hpp"
 #include "golva/files/golva_units.hpp"
 #include "zevro/files/file_units.hpp"
 
@@ -90,7 +91,7 @@ void NMLST(InputKeys& k, int NZ, int nsize, int mode, int& status) {
         std::string why;
         common::PassedOver passed;
         last_passed = {};
-        const common::BlockResult r = common::read_block(u.unit(unit::input), "INPUT", table, true, &why, &passed);
+        const common::BlockResult r = common::read_block(input_records(), "INPUT", table, true, &why, &passed);
         last_fault = why;
         if (r == common::BlockResult::read) {
             // A block that stands after other records (a series whose own

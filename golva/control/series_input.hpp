@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/fixed.hpp"
+#include "common/lines.hpp"
 #include "common/text.hpp"
 
 namespace golva {
@@ -22,7 +23,10 @@ inline constexpr int kMaxObs = 625;
 void GETSERIENAME(common::Text<72>& title, int& NZ, int& year, int& period, int& READMODE, int& status);
 
 // GETSERIE: NZ values in free layout from the input file into x(1..NZ).
-// status 0; 1 at the end of the file or at a value that cannot be read.
+// status 0; 1 at the end of the file or at a value that cannot be read; 3 at
+// a value that cannot be read where the items up to the series' own INPUT
+// block number exactly NZ (the series alone can be given up: the next
+// record read is its block).
 void GETSERIE(common::VecRef<double> x, int NZ, int& status);
 
 // GETMFILE: reads a file name (80 characters) from the next record of the
@@ -45,6 +49,11 @@ void read_plot_values(common::Text<80>& name, int nheader, common::VecRef<double
 // returned status 1 failed: the file, and the value that cannot be read (with
 // its record in a named file) or that the values end too soon.
 const std::string& values_fault();
+
+// The records of the input file, as every reader of it takes them (the
+// block reader among them), and their start anew for a run.
+common::LineReader& input_records();
+void restart_input_records();
 
 // The next record of the input file as an 80-character name (the file-name
 // line of READMODE 0 and 2, the folder line of READMODE 3). The end of the

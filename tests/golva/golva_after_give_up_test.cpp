@@ -65,6 +65,10 @@ std::vector<Kind> kinds() {
     std::string step;
     for (int i = 0; i < 24; ++i) step += i < 12 ? "1e-300 " : "1.7e308 ";
     const std::string m12 = "LAM=0, MFREC=12, ";
+    // 104, the eleventh value of the first record of values (record 3),
+    // keyed with a letter O.
+    std::string letter_o = air_values(144);
+    letter_o.replace(letter_o.find(" 104 "), 5, " 1O4 ");
     return {
         {"too few values", "THE SERIES HAS 8 OBSERVATIONS",
          series("BAD", "8 1949 1 1", air_values(8), m12 + "METHOD=1, FILTER=2, XC=0.1, DI=4")},
@@ -79,6 +83,10 @@ std::vector<Kind> kinds() {
          series("BAD", "30 1990 1 2", "WIDE.T\n", m12 + "METHOD=1")},
         {"a value that cannot be read", "STARS.T HOLDS A VALUE THAT CANNOT BE READ",
          series("BAD", "24 1990 1 2", "STARS.T\n", m12 + "METHOD=1")},
+        {"a value that is not a number", "CANNOT BE READ IN RECORD 3: 1O4",
+         series("BAD", "144 1949 1 1", letter_o, m12 + "METHOD=1, FILTER=2, XC=0.1, DI=4")},
+        {"a start year past 9999", "THE START YEAR 100000",
+         series("BAD", "144 100000 1 1", air_values(144), m12 + "METHOD=1, FILTER=2, XC=0.1, DI=4")},
         {"start period 0", "THE START PERIOD 0",
          series("BAD", "144 1949 0 1", air_values(144), m12 + "METHOD=1, FILTER=2, XC=0.1, DI=4")},
         {"logs beyond the exponential", "ITS EXPONENTIAL IS NOT FINITE",

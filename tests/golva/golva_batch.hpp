@@ -87,6 +87,24 @@ inline std::vector<std::string> length_warning(const std::string& title, int nz)
 // and followed by a good one.
 inline std::vector<BatchSeries> batch_classes() {
     std::vector<BatchSeries> v;
+    // A value keyed with a letter O for a zero ("1O4" for 104, the eleventh
+    // value of the first record) where the 144 items up to the series' own
+    // block bear out its count: the series alone is given up. It stands
+    // first after GOOD0 (15 records), so its values begin in record 18.
+    std::string letter_o = air_values(144);
+    letter_o.replace(letter_o.find(" 104 "), 5, " 1O4 ");
+    v.push_back(passed_over("BADVAL", "BADVAL airline with a letter O for a zero\n144 1949 1 1\n" + letter_o +
+                                          " $INPUT " + kBatchGoodKeys + " $\n",
+                            "THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD 18: 1O4."));
+    // Years that do not fit the four columns of the tables and of
+    // SERIE.KUV: a start year past 9999, and 144 months from January 9990,
+    // whose last year is 9990 + 11 = 10001.
+    v.push_back(passed_over("WIDEYEAR", "WIDEYEAR\n144 100000 1 1\n" + air_values(144) + " $INPUT " +
+                                            kBatchGoodKeys + " $\n",
+                            "THE START YEAR 100000 IS NOT BETWEEN -999 AND 9999, THE YEARS THAT FOUR COLUMNS HOLD."));
+    v.push_back(passed_over("ENDYEAR", "ENDYEAR\n144 9990 1 1\n" + air_values(144) + " $INPUT " + kBatchGoodKeys +
+                                           " $\n",
+                            "THE SERIES ENDS IN THE YEAR 10001, AFTER 9999, THE LAST YEAR THAT FOUR COLUMNS HOLD."));
     // METHOD 4 with Butterworth orders whose result the program cannot
     // compute to its printed digits (order 12 by a low cut-off, measured;
     // order 25 from the tolerances, whose penalty system is singular in the

@@ -72,9 +72,9 @@ TEST(GolvaBatchRun, EveryGoodSeriesIsFilteredAndEveryOtherIsNamed) {
         want.insert(want.end(), b.console.begin(), b.console.end());
         if (!b.filtered) ++passed;
     }
-    ASSERT_EQ(passed, 7);
+    ASSERT_EQ(passed, 10);
     want.push_back("");
-    want.push_back("      7 SERIES WERE NOT FILTERED (SEE ABOVE).");
+    want.push_back("      10 SERIES WERE NOT FILTERED (SEE ABOVE).");
     want.push_back("PROCESSING COMPLETED");
     EXPECT_EQ(g.console(), want);
 
@@ -181,21 +181,74 @@ TEST(GolvaBatchRun, RecordsPassedOverBeforeTheBlockAreCounted) {
     }
 }
 
-TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWithTheReason) {
-    // Where the values of a series in the input file end is not known once
-    // one cannot be read, so the run ends there; the series before it is
-    // handed on.
+TEST(GolvaBatchRun, InlineValuesThatCannotBeReadEndTheRunWhereTheCountIsNotBorneOut) {
+    // Where the items from the count line to the series' own block do not
+    // number its count, where its values end is not known once one cannot
+    // be read, so the run ends there; the series before it is handed on.
+    // GOOD0 takes records 1 to 15, so BAD's values begin in record 18 (7
+    // under ITER 2, after FIRST's title, count line, one record of values
+    // and block).
+    const std::string keys = " $INPUT ITER=3, LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2 $\n";
+    struct Case {
+        std::string what;
+        std::string first;  // the series before BAD
+        std::string bad;    // BAD's count line and what follows it
+        std::string reason;
+    };
+    const std::string good0 = golva_test::good_series(0).record;
+    const std::string first = "FIRST\n12 1990 1 1\n1 2 3 4 5 6 7 8 9 10 11 12\n" +
+                              std::string(" $INPUT ITER=2, LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2 $\n");
+    const std::string read = "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD ";
+    const std::vector<Case> cases = {
+        // commas separate values: "1,2E" is 1 and 2E, 13 items for 12, and no block
+        {"13 items, no block", good0, "12 1990 1 1\n1 2 3 4,5 6 7 1,2E 9 10 11 12\n", read + "18: 2E."},
+        {"11 items before the block", good0, "12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11\n" + keys, read + "18: 1O."},
+        {"13 items before the block", good0, "12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11 12 13\n" + keys,
+         read + "18: 1O."},
+        {"a repeat past the count", good0, "12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 3*11\n" + keys, read + "18: 1O."},
+        {"a slash after the value", good0, "12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11 /\n12\n" + keys,
+         read + "18: 1O."},
+        {"a second record before the block", good0, "12 1990 1 1\n1 2 3 4 5 6\n7 8 9 1O 11 12\n13\n" + keys,
+         read + "19: 1O."},
+        // Under ITER 2 a later series carries no block: the record after its
+        // values is not its block, whatever it holds.
+        {"a later series under ITER 2", first, "12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11 12\n" + keys,
+         read + "7: 1O."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GolvaRun g;
+        const auto& r = g.run(c.first + "BAD\n" + c.bad + golva_test::good_series(1).record);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string before = c.first == good0 ? "GOOD0" : "FIRST";
+        EXPECT_EQ(g.console(), (std::vector<std::string>{golva_test::padded(before), c.reason,
+                                                         "      THE RUN ENDS AT THE SERIES : BAD", "",
+                                                         "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                                         "PROCESSING COMPLETED"}));
+        if (before == "GOOD0") {
+            EXPECT_EQ(kuv_blocks(g.lines("SERIE.KUV")).count("GOOD0"), 1u);
+        }
+    }
+}
+
+TEST(GolvaBatchRun, AFirstSeriesGivenUpUnderIter2LeavesItsBlockToTheLaterOnes) {
+    // The first series' value "1O" (record 3) is not a number, but its 12
+    // items stand before its own block: the series is given up, its block
+    // (ITER 2) is kept, and the two later series, which carry no block, are
+    // filtered with it.
     GolvaRun g;
-    const auto& r = g.run(golva_test::good_series(0).record + "BAD\n12 1990 1 1\n1 2 3 4,5 6 7 1,2E 9 10 11 12\n" +
-                          golva_test::good_series(1).record);
+    const std::string values = "12 1990 1 1\n1 2 3 4 5 6 7 8 9 10 11 12\n";
+    const auto& r = g.run("BAD\n12 1990 1 1\n1 2 3 4 5 6 7 8 9 1O 11 12\n" +
+                          std::string(" $INPUT ITER=2, LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2 $\n") +
+                          "NEXT\n" + values + "LAST\n" + values);
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(g.console(), (std::vector<std::string>{golva_test::padded("GOOD0"),
-                                                     // commas separate values: "1,2E" is 1 and 2E
-                                                     "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ: 2E.",
-                                                     "      THE RUN ENDS AT THE SERIES : BAD", "",
-                                                     "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
-                                                     "PROCESSING COMPLETED"}));
-    EXPECT_EQ(kuv_blocks(g.lines("SERIE.KUV")).count("GOOD0"), 1u);
+    EXPECT_EQ(g.console(),
+              (std::vector<std::string>{golva_test::padded("BAD"),
+                                        "      THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD 3: 1O.",
+                                        golva_test::kNotFiltered + "BAD", golva_test::padded("NEXT"),
+                                        golva_test::padded("LAST"), "", "      1 SERIES WAS NOT FILTERED (SEE ABOVE).",
+                                        "PROCESSING COMPLETED"}));
+    EXPECT_EQ(g.lines("SERIE.YOX"), (std::vector<std::string>{"GNUPLOT\\NEXT.DAT", "GNUPLOT\\LAST.DAT"}));
 }
 
 }  // namespace

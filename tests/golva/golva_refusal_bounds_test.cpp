@@ -66,14 +66,15 @@ struct Bound {
     int period = 1;
     int readmode = 1;
     std::string data = {};  // the line after the count line for READMODE 0, 2, 3 (values for 1 when not empty)
+    long long year = 1990;  // the start year
 };
 
 const std::string kGoodKeys = "LAM=1, MFREC=4, METHOD=1, FILTER=1, XC=0.1, DI=2";
 
 std::string record(const std::string& name, int nz, int period, int readmode, const std::string& data,
-                   const std::string& keys) {
-    std::string r =
-        name + "\n" + std::to_string(nz) + " 1990 " + std::to_string(period) + " " + std::to_string(readmode) + "\n";
+                   const std::string& keys, long long year = 1990) {
+    std::string r = name + "\n" + std::to_string(nz) + " " + std::to_string(year) + " " + std::to_string(period) +
+                    " " + std::to_string(readmode) + "\n";
     if (readmode == 1)
         r += data.empty() ? air_values(nz) : data + "\n";
     else if (readmode != -1 && readmode != 4)
@@ -97,7 +98,7 @@ void run_bounds(const std::vector<Bound>& cases, GolvaRun& g) {
     int refused = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Bound& c = cases[i];
-        serie += record(c.name, c.nz, c.period, c.readmode, c.data, c.keys);
+        serie += record(c.name, c.nz, c.period, c.readmode, c.data, c.keys, c.year);
         if (c.outcome == Outcome::refused && (c.nz < 12 || c.nz > 625)) {
             for (const std::string& l : length_warning(c.name, c.nz)) console.push_back(l);
         }
@@ -210,6 +211,12 @@ TEST(GolvaRefusalBounds, StartPeriodsAndTheOutputPeriods) {
     auto period = [](int p, int n) {
         return "THE START PERIOD " + std::to_string(p) + " IS NOT BETWEEN 1 AND " + std::to_string(n) + ".";
     };
+    auto start = [](long long y) {
+        return "THE START YEAR " + std::to_string(y) + " IS NOT BETWEEN -999 AND 9999, THE YEARS THAT FOUR COLUMNS HOLD.";
+    };
+    auto ends = [](long long y) {
+        return "THE SERIES ENDS IN THE YEAR " + std::to_string(y) + ", AFTER 9999, THE LAST YEAR THAT FOUR COLUMNS HOLD.";
+    };
     run_bounds(
         {
             // The start period lies in 1..MFREC (1..4 when MFREC is 0 or less).
@@ -237,12 +244,59 @@ TEST(GolvaRefusalBounds, StartPeriodsAndTheOutputPeriods) {
             {"Y50", 589, keys(12), Outcome::no_kuv, "THE SERIES SPANS 50 YEARS, MORE THAN THE 49 THAT MIKUV READS"},
             {"Q99", 396, keys(4), Outcome::handed_on},
             {"Q100", 397, keys(4), Outcome::no_kuv, "THE SERIES SPANS 100 YEARS, MORE THAN THE 99 THAT MIKUV READS"},
+            // The years of the tables and of SERIE.KUV have four columns:
+            // -999 to 9999. 24 quarters from 9994 end in 9999, from 9995 in
+            // 10000; from the second quarter of 9994 they reach the first
+            // quarter of 10000 (7 rows).
+            {"Y9994", 24, keys(4), Outcome::handed_on, "", 1, 1, "", 9994},
+            {"Y9995", 24, keys(4), Outcome::refused, ends(10000), 1, 1, "", 9995},
+            {"Y9994Q2", 24, keys(4), Outcome::refused, ends(10000), 2, 1, "", 9994},
+            {"Y100000", 24, keys(4), Outcome::refused, start(100000), 1, 1, "", 100000},
+            {"YMAXINT", 24, keys(4), Outcome::refused, start(2147483647), 1, 1, "", 2147483647},
+            {"YM999", 24, keys(4), Outcome::handed_on, "", 1, 1, "", -999},
+            {"YM1000", 24, keys(4), Outcome::refused, start(-1000), 1, 1, "", -1000},
         },
         g);
     // The option cards count the years of the accepted long series.
     const auto kuv = g.lines("SERIE.KUV");
     EXPECT_GE(golva_test::find(kuv, "Y49           1 1 1 1 1 49"), 0);
     EXPECT_GE(golva_test::find(kuv, "Q99           2 1 1 1 1 99"), 0);
+}
+
+TEST(GolvaRefusalBounds, InlineValuesThatAreNotNumbers) {
+    // A value of the input file that is not a number, where the items up to
+    // the series' own block bear out its count: that series alone is given
+    // up, with the value and its record. GOOD0 takes records 1 to 5 (title,
+    // count line, two records of values, block) and each case with the good
+    // series after it 10 records, so case i (from 0) has its two records of
+    // values at 8 + 10i and 9 + 10i (by hand).
+    GolvaRun g;
+    const std::string a = "112 118 132 129 121 135 148 148 136 119 104 118";  // air_values(24), first record
+    const std::string b = "115 126 141 135 125 149 170 170 158 133 114 140";  // its second
+    auto with = [](std::string r, const std::string& from, const std::string& to) {
+        return r.replace(r.find(from), from.size(), to);
+    };
+    auto bad = [](int record, const std::string& token) {
+        return "THE INPUT FILE SERIE HOLDS A VALUE THAT CANNOT BE READ IN RECORD " + std::to_string(record) + ": " +
+               token + ".";
+    };
+    run_bounds(
+        {
+            {"V1O4", 24, kGoodKeys, Outcome::refused, bad(8, "1O4"), 1, 1, with(a, "104", "1O4") + "\n" + b},
+            // a repeat stands for its count of items: 2*1O4 for 104 118
+            {"VREPEAT", 24, kGoodKeys, Outcome::refused, bad(18, "2*1O4"), 1, 1,
+             with(a, "104 118", "2*1O4") + "\n" + b},
+            // the last value, in the record before the block
+            {"VLAST", 24, kGoodKeys, Outcome::refused, bad(29, "14O"), 1, 1, a + "\n" + with(b, "140", "14O")},
+            // two values: the first is named
+            {"VTWO", 24, kGoodKeys, Outcome::refused, bad(38, "1O4"), 1, 1,
+             with(a, "104", "1O4") + "\n" + with(b, "170", "I70")},
+            // commas separate the values
+            {"VCOMMAS", 24, kGoodKeys, Outcome::refused, bad(49, "l49"), 1, 1,
+             a + "\n" + with("115,126,141,135,125,149,170,170,158,133,114,140", "149", "l49")},
+            {"VNAN", 24, kGoodKeys, Outcome::refused, bad(58, "NaN"), 1, 1, with(a, "104", "NaN") + "\n" + b},
+        },
+        g);
 }
 
 TEST(GolvaRefusalBounds, DesignKeys) {

@@ -288,14 +288,21 @@ TEST(GolvaRun, ExtremeInputsEndWithAMessage) {
     GolvaRun g;
     std::string v = values(24);
     v.replace(0, 10, "-1.0E-10  ");
-    const std::string serie = "TINY\n24 2147483647 2 1\n" + v + " $INPUT METHOD=5, FILTER=8, ITER=3, MFREC=12 $\n" +
-                              "WIDE\n24 1990 1 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8, MFREC=2147483647 $\n";
+    const std::string serie = "TINY\n24 1990 2 1\n" + v + " $INPUT METHOD=5, FILTER=8, ITER=3, MFREC=12 $\n" +
+                              "WIDE\n24 1990 1 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8, ITER=3, MFREC=2147483647 $\n" +
+                              "YEAR\n24 2147483647 2 1\n" + values(24) + " $INPUT METHOD=5, FILTER=8, MFREC=12 $\n";
     const auto& r = g.run(serie);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_GT(find(g.lines("OUTPUT/WIDE.GLV"), " MFREC 2147483647 IS GREATER THAN 625."), 0);
+    // The year 2147483647 does not fit the four columns of a year.
+    EXPECT_GT(find(g.lines("OUTPUT/YEAR.GLV"), " THE START YEAR 2147483647 IS NOT BETWEEN -999 AND 9999, THE YEARS "
+                                               "THAT FOUR COLUMNS HOLD."),
+              0);
+    // TINY alone reaches SERIE.KUV: from its second period on, its first
+    // year record is period 1 of 1991 (the 11 values of 1990 left out).
     const auto kuv = g.lines("SERIE.KUV");
-    ASSERT_GE(kuv.size(), 3u);
-    EXPECT_EQ(kuv[2].substr(0, 6), " **** ");  // the year after 2147483647 does not fit I4
+    ASSERT_EQ(kuv.size(), 4u);
+    EXPECT_EQ(kuv[2].substr(0, 6), " 1991 ");
 }
 
 }  // namespace
