@@ -84,6 +84,8 @@ public:
         number_ = 0;
     }
     void give_again() { again_ = true; }
+    // A record given again and not yet read is not given after all.
+    void forget() { again_ = false; }
     // The last record becomes rest, given again.
     void give_again_from(std::string rest) {
         last_ = std::move(rest);

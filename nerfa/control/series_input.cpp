@@ -24,42 +24,9 @@ namespace {
 // goes on after a value that is not a number can be given the rest of the
 // record where that value stood. The records of the file are counted, so
 // that a message can say where a value stands.
-class InputRecords : public common::LineReader {
-public:
-    bool next_line(std::string& line) override {
-        if (again_) {
-            again_ = false;
-            line = last_;
-            return true;
-        }
-        if (!common::units().unit(unit::input).next_line(line)) return false;
-        ++number_;
-        last_ = line;
-        return true;
-    }
-    void give_again() { again_ = true; }
-    void give_rest_again(std::string rest) {
-        last_ = std::move(rest);
-        again_ = true;
-    }
-    void forget() { again_ = false; }
-    void restart() {
-        again_ = false;
-        last_.clear();
-        number_ = 0;
-    }
-    const std::string& last() const { return last_; }
-    long long number() const { return number_; }
+common::RecordsGivenAgain records;
 
-private:
-    std::string last_;
-    bool again_ = false;
-    long long number_ = 0;  // the records of the file read so far: the number of the last one
-};
-
-InputRecords records;
-
-InputRecords& input() { return records; }
+common::RecordsGivenAgain& input() { return records; }
 
 // Whether the last record read opens the INPUT block, in either notation
 // ($INPUT ... $END, &INPUT ... /), as the block reader will find it.
@@ -158,7 +125,7 @@ ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, bool s
         if (st == common::FreeStatus::ok && slash_is_value && f.slash) {
             k += f.item + 1;
             if (k >= n) return ListEnd::read;
-            records.give_rest_again(std::move(f.rest));
+            records.give_again_from(std::move(f.rest));
             continue;
         }
         if (st == common::FreeStatus::ok) return ListEnd::read;
@@ -174,7 +141,7 @@ ListEnd read_past_non_numbers(T* items, int n, Name name, bool rows_only, bool s
                     " (RECORD " + std::to_string(records.number()) + " OF THE INPUT FILE)";
         k += f.item + f.items;
         if (k >= n) return ListEnd::read;
-        records.give_rest_again(std::move(f.rest));
+        records.give_again_from(std::move(f.rest));
     }
 }
 
@@ -185,7 +152,7 @@ std::string row_fault;
 
 }  // namespace
 
-void restart_input_records() { records.restart(); }
+void restart_input_records() { records.restart(common::units().unit(unit::input)); }
 
 const std::string& series_value_fault() { return value_fault; }
 

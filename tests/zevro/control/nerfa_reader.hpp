@@ -46,6 +46,7 @@ inline void connect_nerfa_input(common::LineBuffer& in) {
     std::string line;
     while (in.next_line(line)) common::units().write_line(nerfa::unit::input, line);
     common::units().rewind(nerfa::unit::input);
+    nerfa::restart_input_records();
 }
 
 // Without the series records (later models of an ITER 1 run) NERFA keeps
