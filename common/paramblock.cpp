@@ -22,7 +22,10 @@
 // comma after a value only separates; a comma directly after '=' or after
 // another comma is an empty value, which leaves its element as it was and
 // counts as one. A key that follows a value (or a comma) begins the next item.
-// A close may stand wherever a key or a value may stand.
+// A close may stand wherever a key or a value may stand. A '$' or '&'
+// directly followed by a name other than END is the opening mark of a block:
+// met before the close, it makes the block unreadable rather than closing it,
+// so that a block left open does not take in the block after it.
 //
 // Choices where the notation leaves freedom: a comma right after the block
 // name is passed over; KEY= followed directly by a close gives the key no
@@ -265,7 +268,7 @@ bool find_block(Records& r, std::string_view name, PassedOver* passed) {
     return false;
 }
 
-enum class Tok { key, value, comma, equals, element, close, end_of_file };
+enum class Tok { key, value, comma, equals, element, close, mark, end_of_file };
 
 struct Token {
     Tok kind;
@@ -284,6 +287,13 @@ Token next_token(Records& r) {
         std::size_t b = r.pos;
         if (is_blank(c)) { ++r.pos; continue; }
         if (c == '!') { r.pos = s.size(); continue; }
+        if ((c == '$' || c == '&') && r.pos + 1 < s.size() && is_letter(s[r.pos + 1])) {
+            const std::size_t e = name_end(s, r.pos + 1, false);
+            if (!same_name(std::string_view(s).substr(r.pos + 1, e - r.pos - 1), "END")) {
+                r.pos = e;
+                return {Tok::mark, std::string_view(s).substr(b, e - b)};
+            }
+        }
         if (c == ',' || c == '=' || is_close(c)) {
             ++r.pos;
             return {c == ',' ? Tok::comma : c == '=' ? Tok::equals : Tok::close, std::string_view(s).substr(b, 1)};
@@ -360,6 +370,8 @@ private:
     std::vector<unsigned char> bytes_;
 };
 
+constexpr const char* kMarkFault = "OPENING MARK OF A BLOCK BEFORE THE CLOSE";
+
 // Reads the items of a found block up to its close. On a fault, fault names it
 // and text holds the offending text.
 BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string& fault, std::string& text) {
@@ -378,6 +390,7 @@ BlockResult read_items(Records& r, std::span<const KeyEntry> table, std::string&
         switch (t.kind) {
             case Tok::end_of_file: return BlockResult::end_of_file;
             case Tok::close: return BlockResult::read;  // the caller's next read starts on the next record
+            case Tok::mark: return fail(kMarkFault, t.text);
             case Tok::equals:
                 return fail(state == State::first_key ? "EQUALS SIGN WHERE A KEY IS EXPECTED"
                                                       : "EQUALS SIGN WHERE A VALUE IS EXPECTED", t.text);
@@ -529,6 +542,8 @@ std::string block_fault_key(std::string_view why, std::string_view name) {
     const bool at_key = fault == "UNKNOWN KEY" || fault == "TOO MANY VALUES FOR KEY" ||
                         fault == "KEY NOT FOLLOWED BY AN EQUALS SIGN" || fault.find("ELEMENT NUMBER") != std::string::npos;
     if (at_key) return "KEY " + upper(text) + ": " + fault;
+    // A mark stands for no key's value, whatever equals sign precedes it.
+    if (fault == kMarkFault) return fault + " \"" + text + "\"";
     const std::size_t at = record.find(text);
     const std::string key = at == std::string_view::npos ? std::string() : key_before(record, at);
     if (key.empty()) return fault + " \"" + text + "\"";

@@ -61,7 +61,8 @@ KeyEntry text_key(const char* name, Text<N>& t) {
 enum class BlockResult {
     read,         // the block was found and closed; the keys hold its values
     end_of_file,  // the records ended before the block was found or before it was closed
-    unreadable,   // a form error, an unknown key, an element number out of range, too many values or a bad value
+    unreadable,   // a form error, an unknown key, an element number out of range, too many values, a bad value
+                  // or the opening mark of a block before the close
 };
 
 // Searches the next block with the given name and reads its items into the
@@ -78,6 +79,8 @@ enum class BlockResult {
 // Items are KEY=values or KEY(i)=values (see paramblock.cpp for the full
 // grammar); a closing '/', '$' or '&' ends the block and the rest of its
 // record is passed over, so the next read begins on the following record.
+// A '$' or '&' directly followed by a name other than END opens a block: met
+// inside a block, it makes the block unreadable.
 //
 // Only the keys and elements that the block gives a value change. With
 // all_or_nothing every key is put back as it was unless the result is read;

@@ -183,7 +183,9 @@ TEST(ParamBlockRead, RecordOpensBlockAsTheSearchFindsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
         EXPECT_EQ(common::record_opens_block(c.record, "INPUT"), c.opens);
-        Outcome o = read(std::string(c.record) + "\n$INPUT LAM=3 $");
+        // A block that the record leaves open is closed by the "/" record, so
+        // that the later block is read only where the record opens none.
+        Outcome o = read(std::string(c.record) + "\n/\n$INPUT LAM=3 $");
         EXPECT_EQ(o.result, BlockResult::read);
         if (c.opens) EXPECT_NE(o.keys.LAM, 3);
         else EXPECT_EQ(o.keys.LAM, 3);
@@ -270,6 +272,44 @@ TEST(ParamBlockRead, FormErrorsAreUnreadable) {
         EXPECT_EQ(o.result, BlockResult::unreadable);
         EXPECT_TRUE(o.keys == Keys());
         EXPECT_NE(o.why, "");
+    }
+}
+
+TEST(ParamBlockRead, OpeningMarkInsideABlockIsUnreadable) {
+    // A block left open meets the mark of the next block: a '$' or '&' right
+    // before a name other than END opens a block, so the open block cannot
+    // be parsed (it neither closes there nor takes in the block after it).
+    // The close forms beside them ("$END", "&end", a '$' before a blank) still
+    // close. The records at fault are read off each text by hand.
+    struct Case {
+        const char* text;
+        const char* record;  // the record named by the description
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"$INPUT LAM=0,\n\n $INPUT IMEAN=0 $\nNEXT", " $INPUT IMEAN=0 $", "$INPUT"},
+        {"$INPUT LAM=0 &INPUT IMEAN=0 $", "$INPUT LAM=0 &INPUT IMEAN=0 $", "&INPUT"},
+        {"$INPUT PHI=1,\n $REG IREG=1 $", " $REG IREG=1 $", "$REG"},
+        {"$INPUT LAM=\n$input IMEAN=0 $", "$input IMEAN=0 $", "$input"},
+        {"$INPUT PHI(2)=0.5 $ENDX", "$INPUT PHI(2)=0.5 $ENDX", "$ENDX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Outcome o = read(c.text);
+        EXPECT_EQ(o.result, BlockResult::unreadable);
+        EXPECT_TRUE(o.keys == Keys());
+        EXPECT_EQ(o.why, std::string("OPENING MARK OF A BLOCK BEFORE THE CLOSE \"") + c.mark +
+                             "\" IN THE BLOCK INPUT, RECORD: " + c.record);
+        // No key is named: the mark is no key's value.
+        EXPECT_EQ(common::block_fault_key(o.why, "INPUT"),
+                  std::string("OPENING MARK OF A BLOCK BEFORE THE CLOSE \"") + c.mark + "\"");
+    }
+    for (const char* text : {"$INPUT LAM=0 &end\nNEXT", "$INPUT LAM=0 $End\nNEXT", "$INPUT LAM=0 $ INPUT\nNEXT"}) {
+        SCOPED_TRACE(text);
+        Outcome o = read(text);
+        EXPECT_EQ(o.result, BlockResult::read);
+        EXPECT_EQ(o.keys.LAM, 0);
+        EXPECT_EQ(o.next, "NEXT");
     }
 }
 

@@ -181,6 +181,45 @@ TEST_F(ZevroRun, AnUnreadableBlockAbortsTheRun) {
     EXPECT_EQ(out.back(), "PROGRAM ABORTED");
 }
 
+TEST_F(ZevroRun, ABlockLeftOpenStopsAtTheMarkOfTheNextBlock) {
+    // The first block is left open on its record; the block after an empty
+    // record would otherwise be taken into it (ITER=3 lost, the series after
+    // it never read). The run stops with the report of an unreadable block
+    // that names the mark; the good series after it are not treated.
+    auto r = run(record("ALPHA", 36, " $INPUT P=1,\n\n $INPUT ITER=3 $") + record("BETA", 36, " $INPUT ITER=3 $"));
+    EXPECT_EQ(r.status, 1);
+    auto out = lines_of(r.output);
+    EXPECT_TRUE(contains(out, "      ERROR IN THE NAMELIST \"INPUT\" "));
+    EXPECT_TRUE(contains(out, "      OPENING MARK OF A BLOCK BEFORE THE CLOSE \"$INPUT\""));
+    EXPECT_TRUE(contains(out, "      FOR THE SERIES : ALPHA" + std::string(67, ' ')));
+    EXPECT_EQ(out.back(), "PROGRAM ABORTED");
+    EXPECT_FALSE(exists("OUTPUT/BETA.ZVR"));
+}
+
+TEST_F(ZevroRun, ARefusedFirstSeriesLeavesTheRegressionTableToTheNext) {
+    // -t writes one VARTABLE.ZVR row per observation of each treated series
+    // (NPRED 0). A first series refused as it is read (mostly zero, or a
+    // value that is not a number) must not keep the table from opening: the
+    // two good series after it get the rows they get without it, 36 + 40.
+    const std::string goods = record("ALPHA", 36, " $INPUT ITER=3 $") + record("BETA", 40, " $INPUT ITER=3 $");
+    ASSERT_EQ(run(goods, {"-t"}).status, 0);
+    const std::vector<std::string> alone = listing("VARTABLE.ZVR");
+    ASSERT_EQ(alone.size(), 36u + 40u);
+
+    std::string zeros = "ZEROS\n12 1990 1\n0 0 0 0 0 0 0 0 1 2 3 4\n $INPUT ITER=3 $\n";
+    std::string not_a_number = record("BADVAL", 36, " $INPUT ITER=3 $");
+    not_a_number.replace(not_a_number.find("\n100 ") + 1, 3, "1O0");
+    for (const std::string& bad : {zeros, not_a_number}) {
+        SCOPED_TRACE(bad.substr(0, bad.find('\n')));
+        fs::remove("OUTPUT/VARTABLE.ZVR");
+        auto r = run(bad + goods, {"-t"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.output.find("THE SERIES IS NOT TREATED"), std::string::npos);
+        ASSERT_TRUE(exists("OUTPUT/VARTABLE.ZVR"));
+        EXPECT_EQ(listing("VARTABLE.ZVR"), alone);
+    }
+}
+
 TEST_F(ZevroRun, AMissingInputFileEndsTheRunWithoutAListing) {
     auto r = test_support::run_program(ZEVRO_EXE, {"-i", "NOSUCH"});
     EXPECT_EQ(r.status, 0);

@@ -183,7 +183,9 @@ void presets_before_listing() {
     }
     apply_rsa_presets(PASSONKEYS.RSA);
 
-    if (DRIVER.series_read == 1 && COMLINE.table == 1) open_named(2, 23);
+    // VARTABLE.ZVR opens at the first series that gets this far, so that a
+    // first series refused as it was read does not leave the run without it.
+    if (COMLINE.table == 1 && !units.is_open(unit::vartable)) open_named(2, unit::vartable);
     if (DRIVER.run_tables == 1) open_run_tables();
 
     // OUT 2: the run tables and one listing for the run, discarded.

@@ -28,7 +28,9 @@ void preset_kludar();
 // 625 observations stops the run with the console report of a series too long.
 // The run tables (units 3, 13, 14) are opened whenever the run-tables flag is
 // set and they are not yet open, so that a request after the first series is
-// served too; VARTABLE.ZVR (unit 23, switch -t) is opened at the first series.
+// served too; VARTABLE.ZVR (unit 23, switch -t) is opened, likewise once, at
+// the first series that reaches these presets (a series refused as it was
+// read does not).
 void presets_before_listing();
 
 // The presets for the hand-over to NERFA: NPRED0 := 0 and, with NERFA above

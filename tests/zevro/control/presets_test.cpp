@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -245,15 +246,27 @@ TEST_F(Presets, Out2AtALaterSeriesKeepsIoutsave2) {
     EXPECT_EQ(common::units().unit(7).kind(), common::Unit::Kind::file);
 }
 
-TEST_F(Presets, VartableOpensAtTheFirstSeriesOnly) {
+// VARTABLE.ZVR opens at the first series that reaches the presets, whatever
+// the count of series read (a first series refused as it was read counts but
+// never gets here), and once open it keeps the rows of the earlier series.
+TEST_F(Presets, VartableOpensOnceAtTheFirstSeriesThatGetsHere) {
+    auto& u = common::units();
     COMLINE.table = 1;
     DRIVER.series_read = 2;
     presets_before_listing();
-    EXPECT_FALSE(common::units().is_open(23));
-    DRIVER.series_read = 1;
-    presets_before_listing();
-    EXPECT_TRUE(common::units().is_open(23));
+    ASSERT_TRUE(u.is_open(23));
     EXPECT_TRUE(std::filesystem::exists("OUTPUT/VARTABLE.ZVR"));
+    u.write_line(23, "ROW OF SERIES 2");
+    DRIVER.series_read = 3;
+    presets_before_listing();
+    u.write_line(23, "ROW OF SERIES 3");
+    u.close(23);
+    std::ifstream in("OUTPUT/VARTABLE.ZVR");
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "ROW OF SERIES 2");
+    EXPECT_EQ(second, "ROW OF SERIES 3");
 }
 
 // A block that asks for the run tables at a later series gets them opened
