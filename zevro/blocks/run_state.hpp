@@ -64,6 +64,7 @@ struct DriverState {
     double start_time = 0;        // SECNDS at program start; restarted by each MATRIX.M row
     double table_start_time = 0;  // clock of the per-series times of the run tables
     int series_read = 0;          // series read by the readers (not further models of one series)
+    int first_preset_series = 0;  // series_read of the first series that reached the presets (0: none yet)
     bool block_saved = false;     // the INPUT block is saved on scratch unit 32
     int run_tables = 0;           // 1 when the run tables are open
     bool banner_written = false;  // banner written into the one listing of the run

@@ -63,6 +63,7 @@ bool start_run() {
     DRIVER.table_start_time = SECNDS();
     SERIESID.ISERIE = 1;
     DRIVER.series_read = 0;
+    DRIVER.first_preset_series = 0;
     DRIVER.block_saved = false;
     DRIVER.run_tables = 0;
     SERIESID.ITER = 0;

@@ -188,8 +188,11 @@ void presets_before_listing() {
     if (COMLINE.table == 1 && !units.is_open(unit::vartable)) open_named(2, unit::vartable);
     if (DRIVER.run_tables == 1) open_run_tables();
 
-    // OUT 2: the run tables and one listing for the run, discarded.
-    if (DRIVER.series_read == 1 && md.IOUT == 2) {
+    // OUT 2 of the first series that gets this far (a first series refused
+    // as it was read never does): the run tables and one listing for the
+    // run, discarded.
+    if (DRIVER.first_preset_series == 0) DRIVER.first_preset_series = DRIVER.series_read;
+    if (DRIVER.series_read == DRIVER.first_preset_series && md.IOUT == 2) {
         DRIVER.run_tables = 1;
         k.IGRBAR = 0;
         SERIESID.IOF = 1;

@@ -236,6 +236,7 @@ TEST_F(Presets, OutModes) {
 
 TEST_F(Presets, Out2AtALaterSeriesKeepsIoutsave2) {
     DRIVER.series_read = 2;
+    DRIVER.first_preset_series = 1;  // the first series got here
     SERIESID.IOF = 1;  // set by the first series
     MODELDIMS.IOUT = 2;
     presets_before_listing();
@@ -244,6 +245,31 @@ TEST_F(Presets, Out2AtALaterSeriesKeepsIoutsave2) {
     EXPECT_EQ(k.PG, 0);
     EXPECT_FALSE(common::units().is_open(3));
     EXPECT_EQ(common::units().unit(7).kind(), common::Unit::Kind::file);
+}
+
+// OUT 2 of the first series that reaches the presets switches the run to
+// its run tables and one listing, also when a first series refused as it was
+// read (counted, but never here) stands before it; the later models of that
+// series (ITER 1: the count stays) keep the switch, a later series does not
+// make it.
+TEST_F(Presets, Out2OfTheFirstSeriesThatGetsHereSwitchesTheRun) {
+    auto& u = common::units();
+    int status = 0;
+    NMLST(k, 120, 64, 0, status);
+    MODELDIMS.NZ = 120;
+    FOLDERS.OUTDIR = "OUTPUT";
+    FOLDERS.NOUTDIR = 6;
+    u.close_all();
+    open_listing();
+    DRIVER.series_read = 2;  // the first series was refused as it was read
+    MODELDIMS.IOUT = 2;
+    presets_before_listing();
+    EXPECT_EQ(DRIVER.first_preset_series, 2);
+    EXPECT_EQ(PASSONKEYS.IOUTSAVE, 3);
+    EXPECT_EQ(SERIESID.IOF, 1);
+    EXPECT_EQ(DRIVER.run_tables, 1);
+    EXPECT_TRUE(u.is_open(3));
+    EXPECT_EQ(u.unit(7).kind(), common::Unit::Kind::scratch);
 }
 
 // VARTABLE.ZVR opens at the first series that reaches the presets, whatever
