@@ -54,7 +54,6 @@ protected:
 
     void open_listing() { test_support::open_listing_file(); }
     // The records written into the listing so far.
-    // The records written into the listing so far.
     Lines listing() { return test_support::read_listing_file(); }
     // The series x(1..n) as read: XLEV and XORIG, NZ and NZEFF.
     static void series(const std::vector<double>& x) {
@@ -254,13 +253,6 @@ TEST_F(Presets, Out2AtALaterSeriesKeepsIoutsave2) {
 // make it.
 TEST_F(Presets, Out2OfTheFirstSeriesThatGetsHereSwitchesTheRun) {
     auto& u = common::units();
-    int status = 0;
-    NMLST(k, 120, 64, 0, status);
-    MODELDIMS.NZ = 120;
-    FOLDERS.OUTDIR = "OUTPUT";
-    FOLDERS.NOUTDIR = 6;
-    u.close_all();
-    open_listing();
     DRIVER.series_read = 2;  // the first series was refused as it was read
     MODELDIMS.IOUT = 2;
     presets_before_listing();
