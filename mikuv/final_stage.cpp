@@ -31,8 +31,8 @@ void value_rule_line(int turn, int witness) {
     CONVR(witness, y2, p2);
     empty_lines(2);
     common::Record r;
-    put(r.X(10).I(5, y1).I(3, p1).F(value_width(10, 2, st.XDEV(turn)), 2, st.XDEV(turn)).I(5, y2).I(3, p2)
-            .F(value_width(10, 2, st.XDEV(witness)), 2, st.XDEV(witness)).X(2)
+    put(r.X(10).I(5, y1).I(3, p1).A(fixed_field(10, 2, st.XDEV(turn))).I(5, y2).I(3, p2)
+            .A(fixed_field(10, 2, st.XDEV(witness))).X(2)
             .A("ELIMINATE TURN"));
 }
 
@@ -119,14 +119,14 @@ bool PR1(SeriesIn v, common::VecRef<const int> T, int& count, int flag) {
     if (count >= 1 && st.FIRSTTYPE == 1) {
         empty_lines(1);
         r.clear();
-        put(r.X(70).I(4, YR(1)).I(4, MO(1)).F(value_width(12, 2, v(T(1))), 2, v(T(1))));
+        put(r.X(70).I(4, YR(1)).I(4, MO(1)).A(fixed_field(12, 2, v(T(1)))));
         i = 2;
     }
     for (; i <= count; i += 2) {
         empty_lines(1);
         r.clear();
-        r.X(38).I(4, YR(i)).I(4, MO(i)).F(value_width(12, 2, v(T(i))), 2, v(T(i)));
-        if (i + 1 <= count) r.X(12).I(4, YR(i + 1)).I(4, MO(i + 1)).F(value_width(12, 2, v(T(i + 1))), 2, v(T(i + 1)));
+        r.X(38).I(4, YR(i)).I(4, MO(i)).A(fixed_field(12, 2, v(T(i))));
+        if (i + 1 <= count) r.X(12).I(4, YR(i + 1)).I(4, MO(i + 1)).A(fixed_field(12, 2, v(T(i + 1))));
         put(r);
     }
 

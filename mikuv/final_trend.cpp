@@ -134,9 +134,9 @@ bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
         for (int k = J; k <= LP; ++k) {
             r.clear();
             r.X(14).I(2, k - 1).X(7).I(4, by(k) + 1900).I(3, bm(k)).X(5).I(4, by(k + 1) + 1900).I(3, bm(k + 1)).X(6)
-                .F(value_width(12, 2, std::exp(PH(k))), 2, std::exp(PH(k)));
+                .A(fixed_field(12, 2, std::exp(PH(k))));
             if (k >= J + 1 && k <= LP - 1)
-                r.X(5).F(value_width(12, 2, std::exp(TA(k))), 2, std::exp(TA(k))).X(16).I(4, my(k) + 1900).I(4, mm(k));
+                r.X(5).A(fixed_field(12, 2, std::exp(TA(k)))).X(16).I(4, my(k) + 1900).I(4, mm(k));
             put(r);
         }
     }
@@ -159,15 +159,15 @@ bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
             r.clear();
             put(r.X(25).X(2).I(3, by(m - 1)).I(3, bm(m - 1)).I(3, by(m)).I(3, bm(m)).X(2).I(3, by(m + 1))
                     .I(3, bm(m + 1)).I(3, by(m + 2)).I(3, bm(m + 2)).I(4, my(m)).I(4, mm(m))
-                    .F(value_width(14, 5, SL(m)), 5, SL(m))
-                    .F(value_width(14, 5, WSL(m)), 5, WSL(m)));
+                    .A(fixed_field(14, 5, SL(m)))
+                    .A(fixed_field(14, 5, WSL(m))));
         }
         if (m == LP - 1) break;
         S(m) = (TA(m + 1) - TA(m)) / (TM(m + 1) - TM(m));
         last_step = S(m);
         if (st.PRINTOPT >= 3) {
             r.clear();
-            put(r.X(61).F(value_width(14, 5, S(m)), 5, S(m)));
+            put(r.X(61).A(fixed_field(14, 5, S(m))));
         }
         const int E = static_cast<int>(TM(m + 1));
         for (int i = f; i <= E; ++i) P(i) = P(i - 1) + S(m);
@@ -180,7 +180,7 @@ bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
             const float adj = static_cast<float>((sx - sp) / static_cast<double>(E - rr + 1));
             if (st.PRINTOPT >= 3) {
                 r.clear();
-                put(r.X(89).F(value_width(14, 5, adj), 5, adj));
+                put(r.X(89).A(fixed_field(14, 5, adj)));
             }
             for (int i = rr; i <= E; ++i) P(i) = P(i) + adj;
         }
@@ -200,7 +200,7 @@ bool TRIPLE(common::VecRef<const int> YR, common::VecRef<int> MO, int& NT) {
         for (int i = f; i <= n; ++i) P(i) = P(i - 1) + b;
         if (st.PRINTOPT >= 3) {
             r.clear();
-            put(r.X(89).F(value_width(14, 5, b), 5, b));
+            put(r.X(89).A(fixed_field(14, 5, b)));
         }
     }
 

@@ -129,10 +129,8 @@ void NEWSUB(int& status) {
         put(r.X(2).A("MOVING AVERAGES FOR GROWTH RATE CALCULATIONS"));
         empty_lines(3);
         r.clear();
-        put(r.X(5).A("A=").F(value_width(9, 2, A), 2, A).X(5).A("B=")
-                .F(value_width(9, 2, B), 2, B).X(5).A("Y=")
-                .F(value_width(9, 2, Y), 2, Y).X(5).A("Z=")
-                .F(value_width(9, 2, Z), 2, Z));
+        put(r.X(5).A("A=").A(fixed_field(9, 2, A)).X(5).A("B=").A(fixed_field(9, 2, B)).X(5).A("Y=")
+                .A(fixed_field(9, 2, Y)).X(5).A("Z=").A(fixed_field(9, 2, Z)));
         empty_lines(2);
         r.clear();
         put(r.X(5).A("GROWTH RATE BEGINNING").X(20).A("GROWTH RATE END"));
@@ -141,7 +139,7 @@ void NEWSUB(int& status) {
         put(r.X(8).A("(LN B - LN A)/2N").X(21).A("(LN Z - LN Y)/2N"));
         empty_lines(1);
         r.clear();
-        put(r.X(9).F(value_width(9, 6, gB), 6, gB).X(29).F(value_width(9, 6, gE), 6, gE));
+        put(r.X(9).A(fixed_field(9, 6, gB)).X(29).A(fixed_field(9, 6, gE)));
         empty_lines(3);
         r.clear();
         put(r.X(2).A("N =").I(3, 12));
@@ -154,8 +152,7 @@ void NEWSUB(int& status) {
         empty_lines(2);
         for (int k = 1; k <= h; ++k) {
             r.clear();
-            put(r.I(3, k).X(7).F(value_width(7, 0, TREND1(k)), 0, TREND1(k)).X(23)
-                    .F(value_width(7, 0, TREND1(n - h + k)), 0, TREND1(n - h + k)));
+            put(r.I(3, k).X(7).A(fixed_field(7, 0, TREND1(k))).X(23).A(fixed_field(7, 0, TREND1(n - h + k))));
         }
     }
     if (st.PRINTOPT >= 1) {

@@ -48,7 +48,7 @@ void FINALTP(SeriesIn Y) {
         r.clear();
         const float value = in_series ? st.XREAD(k(i)) : 0.0f;
         r.X(2).A(peak(i) ? "P" : "T").X(1).I(4, year(i)).I(4, period(i)).X(2).I(4, k(i))
-            .F(value_width(12, 2, value), 2, value);
+            .A(fixed_field(12, 2, value));
         dat.write_line(r.str());
         if (in_series) mark(k(i)) = peak(i) ? 1.0f : -1.0f;
     }

@@ -108,8 +108,8 @@ void smoothing_step(int& STAGEWORD) {
     if (st.PRINTOPT > 1) {
         empty_lines(2);
         if (defined > 0)
-            put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE=").F(value_width(9, 2, mean), 2, mean).X(5).A("STD.DEV. = ")
-                    .F(value_width(10, 3, sd), 3, sd));
+            put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE=").A(fixed_field(9, 2, mean)).X(5).A("STD.DEV. = ")
+                    .A(fixed_field(10, 3, sd)));
         else
             put(r.X(5).A("MEAN OF RATIOS TO SPENCER CURVE= NOT DEFINED").X(5).A("STD.DEV. = NOT DEFINED")
                     .A("  (THE SPENCER CURVE IS 0 AT EVERY OBSERVATION)"));
@@ -130,8 +130,8 @@ void smoothing_step(int& STAGEWORD) {
                 int year = 0, period = 0;
                 CONVR(i, year, period);
                 r.clear();
-                put(r.I(5, i).I(6, year).I(6, period).F(value_width(10, 2, st.XDEV(i)), 2, st.XDEV(i))
-                        .F(value_width(10, 2, st.XSMOOTH(i)), 2, st.XSMOOTH(i)));
+                put(r.I(5, i).I(6, year).I(6, period).A(fixed_field(10, 2, st.XDEV(i)))
+                        .A(fixed_field(10, 2, st.XSMOOTH(i))));
             }
         } else {
             st.XSPENB(i) = st.XDEV(i);

@@ -28,6 +28,8 @@ int value_width(int w, int d, double x) {
     return k < w ? w : k + 1;
 }
 
+std::string fixed_field(int w, int d, double x) { return common::fmt_F(value_width(w, d, x), d, x); }
+
 void write_year_rows(common::LineWriter& out, SeriesIn X, int n, bool quarterly, int dm, int dq) {
     const DatingState& st = DATINGSTATE;
     const int rows = (n + 11) / 12;
@@ -38,10 +40,10 @@ void write_year_rows(common::LineWriter& out, SeriesIn X, int n, bool quarterly,
         const int first = 12 * (row - 1) + 1;
         if (quarterly) {
             r.X(8);
-            for (int i = first; i <= n && i < first + 12; i += 3) r.F(value_width(12, dq, X(i)), dq, X(i)).X(9);
+            for (int i = first; i <= n && i < first + 12; i += 3) r.A(fixed_field(12, dq, X(i))).X(9);
         } else {
             r.X(3);
-            for (int i = first; i <= n && i < first + 12; ++i) r.F(value_width(9, dm, X(i)), dm, X(i));
+            for (int i = first; i <= n && i < first + 12; ++i) r.A(fixed_field(9, dm, X(i)));
         }
         out.write_line(r.str());
     }
@@ -133,7 +135,7 @@ void put_fixed(common::Record& r, int w, int d, double x) {
     if (std::isinf(x))
         r.A(std::string(static_cast<std::size_t>(w), '*'));
     else
-        r.F(value_width(w, d, x), d, x);
+        r.A(fixed_field(w, d, x));
 }
 
 void CBAR(SeriesIn S, int line, bool mark) {

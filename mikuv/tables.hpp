@@ -2,6 +2,8 @@
 // qualifier and the summary measures of a series and its components.
 #pragma once
 
+#include <string>
+
 #include "common/lines.hpp"
 #include "common/record.hpp"
 #include "mikuv/smoothing.hpp"
@@ -39,6 +41,9 @@ void put_fixed(common::Record& r, int w, int d, double x);
 // in the units of the series as read can be far larger than the scaled
 // series the columns were made for).
 int value_width(int w, int d, double x);
+
+// x in Fw.d, in the field of value_width(w, d, x).
+std::string fixed_field(int w, int d, double x);
 
 // The rows of a year table of X(1..n) from FYEAR: monthly rows of 12 values
 // in width 9 with `dm` decimals, or (quarterly) rows of the first month of

@@ -25,7 +25,7 @@ void turn_row(int k, int obs, float value) {
     int year = 0, period = 0;
     CONVR(obs, year, period);
     common::Record r;
-    put(r.X(37).I(3, k).I(5, obs).I(7, year).I(3, period).F(value_width(9, 2, value), 2, value));
+    put(r.X(37).I(3, k).I(5, obs).I(7, year).I(3, period).A(fixed_field(9, 2, value)));
 }
 
 // Peaks (sign +1) or troughs (sign -1) of v: the opening window, then the
@@ -120,7 +120,7 @@ void WTP(SeriesIn v, int& status) {
                 CONVR(loser, year, period);
                 r.clear();
                 put(r.X(1).A("REJECTIONS MULTIPLE PEAKS OR TROUGHS : OBS ").I(4, loser).A(" YEAR  MO/Q ")
-                        .I(5, year).I(3, period).A(" VALUE ").F(value_width(10, 2, v(loser)), 2, v(loser)));
+                        .I(5, year).I(3, period).A(" VALUE ").A(fixed_field(10, 2, v(loser))));
             }
             if (later_wins) st.TT1(kept) = obs;
             continue;
@@ -210,7 +210,7 @@ void TP2(int& STAGEWORD) {
                 CONVR(st.TT1(k), year, period);
                 r.clear();
                 put(r.X(37).I(3, st.TT1(k)).I(5, year).X(7).I(3, period)
-                        .F(value_width(9, 2, st.XDEV(st.TT1(k))), 2, st.XDEV(st.TT1(k))));
+                        .A(fixed_field(9, 2, st.XDEV(st.TT1(k)))));
             }
         }
     }

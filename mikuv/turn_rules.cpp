@@ -135,7 +135,7 @@ void TEST(SeriesIn v, int& status) {
             CONVR(t, year, period);
             r.clear();
             r.X(1).A(kText[static_cast<int>(why)]).I(5, t).I(5, year).I(5, period)
-                    .F(value_width(9, 2, v(t)), 2, v(t)).X(5);
+                    .A(fixed_field(9, 2, v(t))).X(5);
             switch (why) {
             case Reject::troughs_close: r.A("TROUGHS LESS THAN ").I(2, M).A(" MO APART"); break;
             case Reject::peaks_close: r.A(" PEAKS LESS THAN ").I(2, M).A(" MO APART"); break;

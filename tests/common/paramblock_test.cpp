@@ -176,6 +176,9 @@ TEST(ParamBlockRead, RecordOpensBlockAsTheSearchFindsIt) {
         {"TITLE $INPUT", true},          // a name before the mark does not hide it
         {"R&D SPENDING", false},         // '&' followed by another name
         {" $REG LAM=0 $", false},        // a block of another name
+        {"$INPUTS X=1 $", false},        // a longer name
+        {"'A' $INPUT $", false},         // a quote passes over the rest of the record
+        {"AIRLINE PASSENGERS", false},
         {"1 2 $INPUT LAM=0 $", false},  // a digit passes over the rest of the record
         {"ABC 2148 1752", false},
         {"", false},
@@ -190,6 +193,7 @@ TEST(ParamBlockRead, RecordOpensBlockAsTheSearchFindsIt) {
         if (c.opens) EXPECT_NE(o.keys.LAM, 3);
         else EXPECT_EQ(o.keys.LAM, 3);
     }
+    EXPECT_TRUE(common::record_opens_block(" $REG IUSER=1 $", "REG"));
 }
 
 TEST(ParamBlockRead, OtherBlockNamePassedOver) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/free_read.hpp"
+#include "common/paramblock.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/model.hpp"
@@ -246,9 +247,9 @@ public:
         if (met_input || !input_records().next_line(line)) return false;
         read.push_back(line);
         if (stop_at_input_ && !reg_seen_) {
-            if (holds_block_mark(line, "REG")) {
+            if (common::record_opens_block(line, "REG")) {
                 reg_seen_ = true;
-            } else if (holds_block_mark(line, "INPUT")) {
+            } else if (common::record_opens_block(line, "INPUT")) {
                 met_input = true;
                 return false;
             }

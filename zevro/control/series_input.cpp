@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/free_read.hpp"
+#include "common/paramblock.hpp"
 #include "common/record.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/run_state.hpp"
@@ -73,24 +74,6 @@ bool count_list_items(const std::string& line, bool& after_comma, long long& cou
     return true;
 }
 
-// The first item of a record that is not a number: the value at fault.
-std::string first_bad_item(const std::string& line) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == ',') { ++i; continue; }
-        std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',' && line[j] != '/') ++j;
-        const std::string_view token = std::string_view(line).substr(i, j - i);
-        long long r = 0;
-        std::string_view text;
-        double x = 0;
-        if (!common::split_repeat(token, r, text) || (!text.empty() && !common::parse_real(text, x)))
-            return std::string(token);
-        i = j;
-    }
-    return {};
-}
-
 // After a value that is not a number: whether the series' own INPUT block
 // shows where its values end. The records from the one after the count line
 // up to the first record with an INPUT mark must hold exactly NZ items; then
@@ -101,7 +84,7 @@ std::string first_bad_item(const std::string& line) {
 bool values_end_at_own_block(int NZ, const std::string& bad) {
     // A record that holds the mark is the block itself, met before the NZ
     // values: the series is too short, and its end cannot be told.
-    if (holds_block_mark(bad, "INPUT")) return false;
+    if (common::record_opens_block(bad, "INPUT")) return false;
     long long items = 0;
     bool after_comma = true;
     bool counted = true;
@@ -110,7 +93,7 @@ bool values_end_at_own_block(int NZ, const std::string& bad) {
     std::string line;
     bool met_mark = false;
     while (counted && items <= NZ && input_records().next_line(line)) {
-        met_mark = holds_block_mark(line, "INPUT");
+        met_mark = common::record_opens_block(line, "INPUT");
         ahead.push_back(line);
         if (met_mark) break;
         counted = count_list_items(line, after_comma, items);
@@ -172,7 +155,8 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
     if (NZ > x.size()) { status = 1; return; }  // the caller rejects such a count before
     reader.taken.clear();
     reader.keep_taken = true;
-    const common::FreeStatus read = common::read_free_reals(reader, x.data(), NZ);
+    common::FreeFault fault;
+    const common::FreeStatus read = common::read_free_reals(reader, x.data(), NZ, &fault);
     reader.keep_taken = false;
     switch (read) {
     case common::FreeStatus::ok:
@@ -186,7 +170,7 @@ void GETSERIE(common::VecRef<double> x, int NZ, int& status) {
         status = 1;
         const std::string bad = reader.last;
         if (values_end_at_own_block(NZ, bad)) {
-            value_fault = "THE VALUE " + shown(first_bad_item(bad)) + " OF THE SERIES IS NOT A NUMBER, IN THE RECORD " +
+            value_fault = "THE VALUE " + shown(fault.token) + " OF THE SERIES IS NOT A NUMBER, IN THE RECORD " +
                           shown(bad);
             status = 3;
         }

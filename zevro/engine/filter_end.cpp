@@ -65,12 +65,6 @@ void message(const char* text) { common::units().write_line(unit::listing, commo
 
 namespace {
 common::Mat<double, 64, 64> indicator_gram_factor;
-
-// R(i, j), i <= j, of the nc-column factor that HOUS packs by diagonals.
-inline double packed_factor(int i, int j, int nc) {
-    const int d = j - i;
-    return OUTLWORK.WORK(i + d * nc - d * (d - 1) / 2);
-}
 }  // namespace
 
 int mean_columns_before_indicators() {
@@ -95,7 +89,7 @@ bool missing_indicator_determinant(int nc, double& D1, double& D2) {
         const int j = k0 + i;  // its concentrated column
         if (j > nc) continue;
         ++ns;
-        for (int row = 1; row <= nc; ++row) B(row, ns) = row <= j ? packed_factor(row, j, nc) : 0.0;
+        for (int row = 1; row <= nc; ++row) B(row, ns) = row <= j ? factor_entry(row, j, nc) : 0.0;
         rows = std::max(rows, j);
     }
     // X'X = B'B: Givens rotations reduce B to triangular form, whose squared

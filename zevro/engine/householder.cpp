@@ -108,11 +108,6 @@ void column_scale(const double* x, int n, double& amax, double& sigma2) {
     sigma2 = ss;
 }
 
-// Position of R(i, j), i <= j, in the packed triangle of an n-column factor.
-inline int packed(int i, int j, int n) {
-    const int d = j - i;
-    return i + d * n - d * (d - 1) / 2;
-}
 }  // namespace
 
 void HOUS(int m, int n, int mode, int& band) {
@@ -206,11 +201,11 @@ void HOUS(int m, int n, int mode, int& band) {
 double factor_column_norm(int j, int n) {
     const auto& R = OUTLWORK.WORK;
     double amax = 0.0;
-    for (int k = 1; k <= j; ++k) amax = std::max(amax, std::fabs(R(packed(k, j, n))));
+    for (int k = 1; k <= j; ++k) amax = std::max(amax, std::fabs(R(packed_position(k, j, n))));
     if (!(amax > 0.0) || !std::isfinite(amax)) return amax;
     double s = 0.0;
     for (int k = 1; k <= j; ++k) {
-        const double u = R(packed(k, j, n)) / amax;
+        const double u = R(packed_position(k, j, n)) / amax;
         s += u * u;
     }
     return amax * std::sqrt(s);
@@ -218,6 +213,14 @@ double factor_column_norm(int j, int n) {
 
 bool negligible_pivot(int j, int n) {
     return !(std::fabs(OUTLWORK.WORK(j)) > kRankTolerance * factor_column_norm(j, n));
+}
+
+double factor_entry(int i, int j, int n) { return OUTLWORK.WORK(packed_position(i, j, n)); }
+
+bool full_column_rank(int n) {
+    for (int j = 1; j <= n; ++j)
+        if (negligible_pivot(j, n)) return false;
+    return true;
 }
 
 void SOLSAH(int m, int n, common::VecRef<double> b) {
@@ -245,7 +248,7 @@ void SOLSAH(int m, int n, common::VecRef<double> b) {
     b(n) = c(n) / R(n);
     for (int k = n - 1; k >= 1; --k) {
         double t = c(k);
-        for (int j = n; j >= k + 1; --j) t -= R(packed(k, j, n)) * b(j);
+        for (int j = n; j >= k + 1; --j) t -= R(packed_position(k, j, n)) * b(j);
         b(k) = t / R(k);
     }
 }

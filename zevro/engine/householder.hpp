@@ -55,6 +55,19 @@ inline constexpr double kHousScaleLimit = 1e30;
 inline constexpr double kRankTolerance = 1e-10;
 bool negligible_pivot(int j, int n);
 
+// Position of R(i, j), i <= j, in the packed triangle of an n-column factor.
+inline int packed_position(int i, int j, int n) {
+    const int d = j - i;
+    return i + d * n - d * (d - 1) / 2;
+}
+
+// R(i, j), i <= j, of the packed n-column factor in OUTLWORK.WORK.
+double factor_entry(int i, int j, int n);
+
+// True when no pivot of the packed n-column factor is negligible against its
+// column (negligible_pivot): the design is of full column rank.
+bool full_column_rank(int n);
+
 // The norm of column j of the packed n-column factor R in OUTLWORK.WORK
 // (the norm of column j of the matrix that HOUS factorised), formed without
 // overflow for columns in large units.

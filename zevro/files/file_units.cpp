@@ -6,7 +6,6 @@
 
 #include "common/clock.hpp"
 #include "common/cmdline.hpp"
-#include "common/paramblock.hpp"
 #include "common/units.hpp"
 #include "zevro/blocks/series.hpp"
 
@@ -137,15 +136,6 @@ common::LineReader& input_records() { return input_reader; }
 
 void give_back_input(const std::vector<std::string>& records) {
     INPUT_GIVEN_BACK.insert(INPUT_GIVEN_BACK.begin(), records.begin(), records.end());
-}
-
-bool holds_block_mark(std::string_view record, std::string_view name) {
-    // The block reader itself decides: after a mark in the record, a block
-    // without keys is either closed (by the record itself or by the "/"
-    // record that follows) or refused for its first key; without a mark the
-    // search reaches the end of the two records.
-    common::LineBuffer two({std::string(record), "/"});
-    return common::read_block(two, name, {}, true) != common::BlockResult::end_of_file;
 }
 
 void OPCLO(int iof, int ioutsave) {

@@ -113,11 +113,6 @@ common::LineReader& input_records();
 // again in their order, before any record given back earlier.
 void give_back_input(const std::vector<std::string>& records);
 
-// True when a search for the block `name` (INPUT or REG) would find its mark
-// in this one record: the mark as the block reader sees it, not hidden after
-// a number or a quote.
-bool holds_block_mark(std::string_view record, std::string_view name);
-
 // OPCLO: the closing of the listing between two series or models.
 //   iof       in  IOF, 1 when the run writes one listing (-OF).
 //   ioutsave  in  the saved OUT mode of the series just treated.

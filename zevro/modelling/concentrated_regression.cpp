@@ -47,12 +47,6 @@ int undetermined_count = 0;
 // series' count when the missing observations are not regressors).
 int missing_regressors() { return MODELDIMS.IMISSR == 1 ? MODELDIMS.NMISSR : 0; }
 
-// Position of R(i, j), i <= j, in the triangle packed by diagonals.
-int packed(int i, int j, int n) {
-    const int k = j - i;
-    return i + k * n - k * (k - 1) / 2;
-}
-
 // The heading of the table; its first text line is also how the filter-
 // design program finds the table in a listing.
 void table_heading() {
@@ -117,8 +111,7 @@ void outlier_row(int i, double v, double se, double t, bool short_form) {
 // stays symmetric. The factor in the work vector is left as it is.
 void covariance(int nc, double s2) {
     auto& W = WORKMAT;
-    const auto& R = OUTLWORK.WORK;
-    auto T = [&](int i, int j) { return R(packed(i, j, nc)); };
+    auto T = [&](int i, int j) { return factor_entry(i, j, nc); };
     for (int j = 1; j <= nc; ++j) {
         W(j, nc + j) = 1.0 / T(j, j);
         for (int i = j - 1; i >= 1; --i) {
@@ -137,11 +130,6 @@ void covariance(int nc, double s2) {
         }
 }
 
-bool has_negligible_pivot(int nc) {
-    for (int i = 1; i <= nc; ++i)
-        if (negligible_pivot(i, nc)) return true;
-    return false;
-}
 
 // The estimates and t-values of a quiet pass (mode 0) whose design is not of
 // full column rank: a leap-year column that vanishes on a span without a
@@ -157,9 +145,8 @@ bool has_negligible_pivot(int nc) {
 void rank_deficient_estimates(common::VecRef<const double> Y, double SSQ, common::Vec<double, kWorkColumns>& b,
                               common::Vec<double, kWorkColumns>& t) {
     const ModelDims& md = MODELDIMS;
-    const auto& R = OUTLWORK.WORK;
     const int nc = md.ICONCE;
-    auto T = [&](int i, int j) { return i <= j ? R(packed(i, j, nc)) : 0.0; };
+    auto T = [&](int i, int j) { return i <= j ? factor_entry(i, j, nc) : 0.0; };
     common::Vec<int, kWorkColumns> left_out;
     auto& undetermined = undetermined_in_last_pass;
     for (int i = 1; i <= nc; ++i) {
@@ -308,7 +295,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
     if (MODE == 0) {
         undetermined_count = 0;
         for (int i = 1; i <= std::min(nc, kWorkColumns); ++i) undetermined_in_last_pass(i) = 0;
-        if (nc <= kWorkColumns && has_negligible_pivot(nc)) {
+        if (nc <= kWorkColumns && !full_column_rank(nc)) {
             quiet_rank_deficient(X, Y, SSQ);
             return;
         }
@@ -316,7 +303,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
 
     // The printed model: a column in the span of the others (to rounding)
     // leaves its coefficient, and those it is confounded with, undetermined.
-    if (MODE == 1 && nc <= kWorkColumns && has_negligible_pivot(nc)) refuse_series(kNotFullRank);
+    if (MODE == 1 && nc <= kWorkColumns && !full_column_rank(nc)) refuse_series(kNotFullRank);
 
     if (MODE != 2) {
         // Back substitution R b = y.
@@ -324,7 +311,7 @@ void CONCEN(common::VecRef<double> X, common::VecRef<const double> Y, double SSQ
         const auto& R = OUTLWORK.WORK;
         for (int i = nc; i >= 1; --i) {
             double s = Y(i);
-            for (int j = i + 1; j <= nc; ++j) s -= b(j) * R(packed(i, j, nc));
+            for (int j = i + 1; j <= nc; ++j) s -= b(j) * factor_entry(i, j, nc);
             b(i) = s / R(i);
             // A zero pivot: the design matrix is not of full column rank and
             // the coefficient is not determined by the data (0/0). A quiet

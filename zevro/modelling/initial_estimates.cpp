@@ -34,14 +34,6 @@ void failure_lines() {
     u.write_line(unit::listing, "");
 }
 
-// True when no pivot of the K-column factor that HOUS left is negligible
-// against its column.
-bool full_column_rank(int K) {
-    for (int j = 1; j <= K; ++j)
-        if (negligible_pivot(j, K)) return false;
-    return true;
-}
-
 // Number of coefficients of the expanded multiplicative model when every
 // product term has a free coefficient.
 int expanded_count(int p, int bp, int q, int bq) { return p + bp + p * bp + q + bq + q * bq; }

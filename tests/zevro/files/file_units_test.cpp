@@ -378,28 +378,6 @@ TEST(TitleFileNames, AreMadeHarmless) {
     set_args({});
 }
 
-// The block marks that a search for an INPUT block finds in one record, as
-// the block reader's search rules give them: '$' or '&', blanks, the name in
-// any case and then no further letter or digit; a number or a quote earlier
-// in the record hides the rest of it; a name or a comma does not.
-TEST(InputRecords, BlockMarksAreThoseTheBlockReaderFinds) {
-    struct Case { const char* record; bool input; };
-    const Case cases[] = {
-        {" $INPUT ITER=3 $", true},
-        {"&input lam=0 /", true},
-        {"$ INPUT", true},           // the block continues on later records
-        {"TITLE $INPUT $", true},    // a name does not hide the mark
-        {"$INPUTS X=1 $", false},    // another name
-        {"$REG IUSER=1 $", false},
-        {"1 2 3 $INPUT $", false},   // after a number
-        {"'A' $INPUT $", false},     // after a quote
-        {"AIRLINE PASSENGERS", false},
-        {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(zevro::holds_block_mark(c.record, "INPUT"), c.input) << c.record;
-    EXPECT_TRUE(zevro::holds_block_mark(" $REG IUSER=1 $", "REG"));
-}
-
 // Records given back are read before the file's next record, in their order,
 // and before those given back earlier.
 TEST(InputRecords, RecordsGivenBackComeFirst) {
